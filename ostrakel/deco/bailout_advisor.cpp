@@ -63,6 +63,28 @@ double ocDensity(const Gas& gas, double depth, const DiveEnvironment& env) {
     return env.pressureAtDepth(depth) * (0.1786 * gas.fHe + 1.251 * gas.fN2() + 1.428 * gas.fO2);
 }
 
+/// The open-circuit mix with helium added in whole percents, its oxygen kept, until the
+/// planner's own density check at the bottom passes: a proposal is judged by the dangers its
+/// plan then reports. The mix itself when no helium brings it there.
+Gas withinDensity(const Gas& gas, double depth, const DiveEnvironment& env) {
+    const double pressure = env.pressureAtDepth(depth);
+    const auto over = [pressure](const Gas& mix) {
+        return GasSelection::shownDensity(GasSelection::density(mix, pressure)) >
+               GasSelection::densityRecommended;
+    };
+    if (!over(gas)) {
+        return gas;
+    }
+    const double o2 = std::round(gas.fO2 * 100);
+    for (double he = std::round(gas.fHe * 100) + 1; o2 + he <= 100; ++he) {
+        const Gas mix(o2 / 100, he / 100);
+        if (!over(mix)) {
+            return mix;
+        }
+    }
+    return gas;
+}
+
 double usable(const Cylinder& cylinder, double reserveBar) {
     return std::max(0.0, cylinder.volumeL * (cylinder.startPressureBar - reserveBar));
 }
@@ -353,7 +375,7 @@ AdviceResult AdviceRun::advise() {
         if (!chosen) {
             return impossible(Code::noMix);
         }
-        main_ = certified(*chosen, ccr_, mainMode);
+        main_ = certified(ccr_ ? *chosen : withinDensity(*chosen, maxDepth_, env_), ccr_, mainMode);
     }
 
     // Step 5: the bailout bottom gas of a rebreather, safe to switch to from the loop.

@@ -21,6 +21,8 @@
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -100,6 +102,7 @@ constexpr int duplicateHelp = 1023;
 constexpr int copyName = 1024;      ///< {0}: name
 constexpr int deleteAsk = 802;      ///< {0}: name
 constexpr int levelText = 20750;    ///< {0}: depth with its unit, {1}: minutes
+constexpr int caveLineText = 28560; ///< {0}: distance to the target, {1}: its depth
 constexpr int exportFailed = 14620; ///< {0}: file, {1}: reason
 constexpr int unitsOutOfDate = 24850;
 
@@ -126,6 +129,16 @@ bool& SavedPlansView::cavesOnlyOnce() {
 }
 
 QString SavedPlansView::levelsText(const ostrakel::PlanInput& plan) {
+    if (plan.vizu) {
+        // A cave plan's levels are the engine's swim legs, not stays: the row names the line as
+        // the cave screens do, and the run time beside it.
+        if (plan.vizu->points.empty()) {
+            return QString();
+        }
+        const ostrakel::VizuPoint& target = plan.vizu->target();
+        return q(ostrakel::I18n::text(caveLineText, ostrakel::VizuFormat::metres(target.distanceM),
+                                      ostrakel::VizuFormat::metres(target.depthM)));
+    }
     QStringList parts;
     for (const auto& level : plan.levels) {
         // A one-level plan names its bottom time as its result and print do.

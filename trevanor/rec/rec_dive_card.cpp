@@ -12,6 +12,7 @@
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/rec_basis.hpp"
 #include "ostrakel/deco/repetitive.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -161,9 +162,13 @@ void RecDiveCard::header(const RecCardData& in) {
     const ostrakel::TextArg depth = ostrakel::Units::isImperial()
                                         ? ostrakel::TextArg(in.dive.depthM)
                                         : ostrakel::TextArg(RecText::whole(in.dive.depthM));
-    auto* title =
-        line(q(ostrakel::I18n::text(406, in.index + 1, depth, RecText::whole(in.dive.durationMin))),
-             "rec.card.title", this);
+    // The bottom time with the descent, as the plan's name and the guided planner give it.
+    RecState alone = in.state;
+    alone.dives = {in.dive};
+    const double bottomMin =
+        ostrakel::PlanFormatter::bottomTimeMinutes(recPlanInput(alone, 0, std::nullopt));
+    auto* title = line(q(ostrakel::I18n::text(406, in.index + 1, depth, RecText::whole(bottomMin))),
+                       "rec.card.title", this);
     title->setWordWrap(false);
     QFont font = title->font();
     font.setBold(true);

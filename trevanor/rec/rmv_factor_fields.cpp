@@ -15,8 +15,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -156,17 +158,23 @@ RmvFactorFields::RmvFactorFields(double bottom, double deco, double sacBottom, Q
     fields->addWidget(decoField_);
     fields->addStretch(1);
     column->addLayout(fields);
-    error_ = new QLabel(this);
+    // The refusal takes the summary's place in one slot as tall as the taller of the two, so
+    // that what lies below never moves when it comes or goes.
+    lines_ = new QStackedWidget(this);
+    lines_->setObjectName("rmvFactors.lines");
+    summary_ = new QLabel(lines_);
+    summary_->setObjectName("breathFactors");
+    TextStyles::note(summary_);
+    summary_->setWordWrap(true);
+    error_ = new QLabel(lines_);
     error_->setObjectName("breathFactorErr");
     TextStyles::caption(error_);
     error_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
     error_->setWordWrap(true);
-    error_->hide();
-    column->addWidget(error_);
-    summary_ = new QLabel(this);
-    summary_->setObjectName("breathFactors");
-    TextStyles::note(summary_);
-    column->addWidget(summary_);
+    lines_->addWidget(summary_);
+    lines_->addWidget(error_);
+    lines_->setCurrentWidget(summary_);
+    column->addWidget(lines_);
     refreshSummary();
 
     const auto wire = [this](RmvFactorField* field, bool isBottom) {
@@ -231,12 +239,22 @@ QLineEdit* RmvFactorFields::decoEdit() const {
 }
 
 void RmvFactorFields::setError(const std::optional<QString>& message) {
-    error_->setText(message.value_or(QString()));
-    error_->setVisible(message.has_value());
+    if (message) {
+        // Written before it shows, so the slot already has the room it needs.
+        error_->setText(*message);
+        lines_->setCurrentWidget(error_);
+    } else {
+        lines_->setCurrentWidget(summary_);
+    }
 }
 
 void RmvFactorFields::refreshSummary() {
     summary_->setText(q(RmvFactorText::chain(bottom_, deco_, sacBottom_)));
+    if (lines_->currentWidget() != error_) {
+        // The refusal's words wait in the slot, which is then already as tall as they need.
+        error_->setText(
+            q(ostrakel::OwUiText::text("owFactorNotSaved", RmvFactorText::show(bottom_))));
+    }
 }
 
 } // namespace trevanor

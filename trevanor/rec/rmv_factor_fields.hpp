@@ -9,6 +9,7 @@
 #include <string>
 
 class QLabel;
+class QStackedWidget;
 class QLineEdit;
 
 namespace trevanor {
@@ -58,6 +59,7 @@ private:
     double sacBottom_;
     RmvFactorField* bottomField_;
     RmvFactorField* decoField_;
+    QStackedWidget* lines_;
     QLabel* error_;
     QLabel* summary_;
 };

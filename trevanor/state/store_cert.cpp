@@ -168,16 +168,22 @@ void StoreCert::checkPrompt() {
                                                     issues(store_.tech_, &store_.plans().result()));
     if (pending.empty()) {
         promptShown_.reset();
+        // Put right: the same issue coming back later is a new change, asked about again.
+        std::erase_if(asked_, [&](const Prompt& p) { return p.first == store_.tech_.id; });
         return;
     }
     std::set<std::string> keys;
     for (const CertIssue& issue : pending) {
         keys.insert(issue.key);
     }
-    if (promptShown_ && promptShown_->first == store_.tech_.id && promptShown_->second == keys) {
+    Prompt prompt{store_.tech_.id, std::move(keys)};
+    // Answered once for this plan as it stands: opening it again does not ask again.
+    if (asked_.contains(prompt)) {
+        promptShown_ = std::move(prompt);
         return;
     }
-    promptShown_ = Prompt{store_.tech_.id, std::move(keys)};
+    asked_.insert(prompt);
+    promptShown_ = std::move(prompt);
     setConfirmPrompt(std::move(pending));
 }
 

@@ -89,6 +89,8 @@ private:
     mutable double capsUntil_ = 0; // seconds since 2001 after which a card's expiry passed
     std::optional<std::vector<ostrakel::CertIssue>> confirmPrompt_;
     std::optional<Prompt> promptShown_;
+    /// Every plan and issue set asked about while the application runs.
+    std::set<Prompt> asked_;
     std::optional<ostrakel::EquipmentPrompt::Kind> equipmentPrompt_;
     std::set<ostrakel::Uuid> equipmentAsked_;
     bool equipmentTypicalThisSession_ = false;

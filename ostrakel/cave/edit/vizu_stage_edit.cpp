@@ -2,11 +2,15 @@
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/caveplan/vizu_ids_internal.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/deco/set_name.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/util/text_case.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +93,41 @@ PlanInput setStage(const PlanInput& input, std::string_view cylinderId, bool isS
     });
     changed.stages = std::move(stages);
     return recompiled(input, changed);
+}
+
+std::string stageChoiceName(const PlanInput& input, std::int64_t cylinderIndex) {
+    if (!input.vizu || cylinderIndex < 0 ||
+        cylinderIndex >= static_cast<std::int64_t>(input.cylinders.size())) {
+        return {};
+    }
+    const auto plain = [&](std::size_t i) {
+        const Cylinder& cylinder = input.cylinders[i];
+        return GasWords::shown(cylinder.gas.name()) + " " + SetName::of(cylinder);
+    };
+    const auto own = static_cast<std::size_t>(cylinderIndex);
+    const std::string name = plain(own);
+    // Two buttons that read alike leave the diver guessing which cylinder stays where.
+    int alike = 0;
+    int place = 0;
+    for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
+        if (canBeStage(input, static_cast<std::int64_t>(i)) && plain(i) == name) {
+            ++alike;
+            if (i <= own) {
+                ++place;
+            }
+        }
+    }
+    if (alike < 2) {
+        return name;
+    }
+    const VizuPlan& cave = *input.vizu;
+    const std::string id = input.cylinders[own].id.text();
+    for (std::size_t s = 0; s < cave.stages.size(); ++s) {
+        if (lowerCased(cave.stages[s].cylinderId) == lowerCased(id)) {
+            return Vizu::stageLabel(input, cave, static_cast<std::int64_t>(s)) + " · " + name;
+        }
+    }
+    return name + " (" + std::to_string(place) + ")";
 }
 
 bool canBeStage(const PlanInput& input, std::int64_t cylinderIndex) {

@@ -36,6 +36,10 @@ PlanInput setStage(const PlanInput& input, std::string_view cylinderId, bool isS
 /// rebreather a deco or bailout cylinder; on open circuit any but a diluent, the back cylinder
 /// or a side of the sidemount pair.
 bool canBeStage(const PlanInput& input, std::int64_t cylinderIndex);
+/// The name a stage choice gives the cylinder at `cylinderIndex`: its gas and size, and when
+/// another offered cylinder reads the same, its stage label ("S1 · EAN50 7 L") or, before it
+/// is a stage, its place among the look-alikes ("EAN50 7 L (2)"). Empty outside the list.
+std::string stageChoiceName(const PlanInput& input, std::int64_t cylinderIndex);
 /// The route kind chosen; a traverse or circuit has no hold at the target. Unchanged with an
 /// atlas route or when the kind is already the plan's.
 PlanInput setRouteKind(const PlanInput& input, VizuRouteKind kind);

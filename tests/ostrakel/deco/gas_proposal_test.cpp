@@ -3,6 +3,8 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_set_review.hpp"
+#include "ostrakel/deco/planner_text.hpp"
+#include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/model/scr_settings.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
@@ -30,6 +32,30 @@ GasSetAcceptance acceptance() {
 }
 
 } // namespace
+
+TEST(GasProposal, PickedBottomGasPassesThePlansOwnDensityCheck) {
+    // A proposal marked as the one to take must not be what its own result then warns about.
+    const auto densityWarning = [](const PlanWarning& w) {
+        return w.textId == PlannerText::bottomDensityHigh.value ||
+               w.textId == PlannerText::bottomDensityLimit.value;
+    };
+    for (const double depth : {45.0, 50.0, 55.0, 60.0, 65.0, 70.0, 75.0, 80.0, 90.0}) {
+        for (const auto mode : {GasSelectionMode::agency, GasSelectionMode::density}) {
+            SCOPED_TRACE(testing::Message() << depth << " m, mode " << static_cast<int>(mode));
+            auto input = PlanInput::sampleTech();
+            input.settings.gasSetGasMode = mode;
+            input.settings.model = DecoModel::buhlmannGF(30, 70);
+            input.levels = {level(depth, 24)};
+            const auto proposed = fresh(input);
+            ASSERT_TRUE(proposed);
+            const auto result = Planning::plan(*proposed);
+            ASSERT_FALSE(result.error) << *result.error;
+            for (const auto& w : result.warnings) {
+                EXPECT_FALSE(densityWarning(w)) << w.text;
+            }
+        }
+    }
+}
 
 TEST(GasProposal, FreshGivesNothingWithoutADive) {
     auto noLevels = PlanInput::sampleTech();

@@ -116,6 +116,29 @@ private slots:
         QCOMPARE(SavedPlansView::levelsText(none), QString());
     }
 
+    void caveRowNamesTheLineNotLevels() {
+        // A cave plan keeps its swim legs as levels; the row must not read them as stays.
+        PlanInput cave = ostrakel::testing::ocLineWithStage();
+        cave.levels = {{ostrakel::Uuid::random(), 30, 67, 0}, {ostrakel::Uuid::random(), 5, 67, 0}};
+        const struct {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+            const char* row;
+        } cases[] = {
+            {"metric", ostrakel::UnitSystem::metric, "en", "300 m of line, target at 30 m"},
+            {"imperial", ostrakel::UnitSystem::imperial, "en", "984 ft of line, target at 98 ft"},
+            {"russian", ostrakel::UnitSystem::metric, "ru", "линия 300 м, цель на глубине 30 м"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedUnits units(c.units);
+            ostrakel::tests::ScopedLanguage language(c.language);
+            const QString row = SavedPlansView::levelsText(cave);
+            QVERIFY2(!row.contains(QString::fromUtf8("×")), c.name);
+            QCOMPARE(row, QString::fromUtf8(c.row));
+        }
+    }
+
     void rowMinutesAreTheResultScreensMinutes() {
         // The row reads the same whole minutes as the result screen's clock, which never
         // shows a started minute as done.

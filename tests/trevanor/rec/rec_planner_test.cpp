@@ -8,16 +8,21 @@
 #include "trevanor/rec/rec_text.hpp"
 #include "trevanor/rec/rmv_factor_fields.hpp"
 #include "trevanor/state/rec_calculation.hpp"
+#include "trevanor/state/rec_state.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/widgets/int_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/planner.hpp"
+#include "ostrakel/deco/rec_basis.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/physics/gas.hpp"
 #include "ostrakel/physics/vpmb_params.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -192,6 +197,37 @@ private slots:
         RecDiveCard metres(card(0, 45, 43, result(0, 5, 10, 100)), {});
         QVERIFY2(labelText(metres, "rec.card.title").contains("18 m, 45 min"),
                  qPrintable(labelText(metres, "rec.card.title")));
+    }
+
+    void titleGivesTheBottomTimeThePlansNameGives() {
+        // Typed as time at depth, the bottom time with the descent is what the name counts.
+        ostrakel::I18n::setLanguage("en");
+        const struct {
+            const char* name;
+            std::optional<std::string> basis;
+            double typedMin;
+            const char* title;
+        } cases[] = {
+            {"time at depth, 0.9 min descent", std::string(ostrakel::RecBasis::bottom), 45,
+             "Dive 1: 18 m, 46 min"},
+            {"a started minute counts", std::string(ostrakel::RecBasis::bottom), 44.2,
+             "Dive 1: 18 m, 46 min"},
+            {"no basis: the typed time", std::nullopt, 45, "Dive 1: 18 m, 45 min"},
+        };
+        for (const auto& c : cases) {
+            auto data = card(0, c.typedMin, 43, result(0, 5, 10, 100));
+            data.state.timeBasis = c.basis;
+            data.state.descentRate = 20;
+            RecDiveCard view(data, {});
+            QVERIFY2(labelText(view, "rec.card.title").startsWith(QString::fromLatin1(c.title)),
+                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(c.name),
+                                                             labelText(view, "rec.card.title"))));
+            const double named = ostrakel::PlanFormatter::bottomTimeMinutes(
+                recPlanInput(data.state, 0, std::nullopt));
+            QVERIFY2(labelText(view, "rec.card.title")
+                         .contains(QStringLiteral(", %1 min").arg(static_cast<int>(named))),
+                     c.name);
+        }
     }
 
     void everyWordOfTheNarrowestCardsShowsWhole() {
@@ -437,6 +473,40 @@ private slots:
         QTest::keyClicks(edit, "1.8");
         QVERIFY(fields.error().isEmpty());
         QCOMPARE(fields.bottom(), 1.8);
+    }
+
+    void aRefusedFactorMovesNothingBelowIt() {
+        for (const char* language : {"ru", "en"}) {
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            RecPlannerView view(*session.store);
+            view.resize(1200, 760);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            auto* factors = find<RmvFactorFields>(view, "rmvFactors");
+            auto* below = find<QPushButton>(view, "rec.addDive");
+            QVERIFY2(factors && below, language);
+            const auto refuse = [&] {
+                factors->bottomEdit()->setFocus();
+                factors->bottomEdit()->selectAll();
+                QTest::keyClicks(factors->bottomEdit(), "9,5");
+                factors->decoEdit()->setFocus();
+            };
+            QVERIFY(staysStill(
+                below, refuse, [&] { return !factors->error().isEmpty(); },
+                QStringLiteral("rec factor refused (%1)").arg(QLatin1String(language))));
+            const auto mend = [&] {
+                factors->bottomEdit()->setFocus();
+                factors->bottomEdit()->selectAll();
+                QTest::keyClicks(factors->bottomEdit(), "1,6");
+            };
+            QVERIFY(staysStill(
+                below, mend, [&] { return factors->error().isEmpty(); },
+                QStringLiteral("rec factor mended (%1)").arg(QLatin1String(language))));
+        }
+        ostrakel::I18n::setLanguage("en");
     }
 
     void editsGoToTheStateAndCardsFollow() {

@@ -96,6 +96,47 @@ private slots:
         }
     }
 
+    void aPlanOpenedAgainIsNotAskedAgain() {
+        Folders folders;
+        writeOpenWaterCard(folders);
+        Session session(folders);
+        QVERIFY(session.settled());
+        QVERIFY(session->cert().confirmPrompt());
+        const PlanInput first = session->tech();
+        // Answered "change the plan", then another plan and back, unchanged.
+        session->cert().setConfirmPrompt(std::nullopt);
+        PlanInput other = first;
+        other.id = ostrakel::Uuid::random();
+        const struct {
+            const char* name;
+            const PlanInput* plan;
+            bool asked;
+        } opens[] = {{"the other plan, first opened", &other, true},
+                     {"the first plan again", &first, false},
+                     {"the other plan again", &other, false},
+                     {"the first plan once more", &first, false}};
+        for (const auto& open : opens) {
+            session->plans().load(*open.plan);
+            QVERIFY(session.settled());
+            // The equipment question goes first and is answered; then the check is due.
+            if (session->cert().equipmentPrompt()) {
+                session->cert().useTypicalEquipment();
+                QVERIFY(session.settled());
+            }
+            QVERIFY2(!session->cert().equipmentPrompt(), open.name);
+            session->cert().checkPrompt();
+            QVERIFY2(session->cert().confirmPrompt().has_value() == open.asked, open.name);
+            session->cert().setConfirmPrompt(std::nullopt);
+        }
+        // A change of the plan's issues asks again.
+        PlanInput dry = session->tech();
+        dry.settings.suit = ostrakel::SuitType::dry;
+        session->setTech(dry);
+        QVERIFY(session.settled());
+        session->cert().checkPrompt();
+        QVERIFY(session->cert().confirmPrompt());
+    }
+
     void confirmingWritesThePlanAndItsSavedCopy() {
         Folders folders;
         writeOpenWaterCard(folders);

@@ -10,6 +10,7 @@
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/set_name.hpp"
@@ -160,6 +161,14 @@ VizuLineDecoCard::VizuLineDecoCard(PlanInput input, ostrakel::Vizu::VizuResult r
     scroll->viewport()->installEventFilter(this);
     schedule_->installEventFilter(this);
     column->addWidget(scroll);
+    // Warnings are sentences: they wrap to the card rather than hide past its edge.
+    warnings_ = VizuUx::label(QString(), this);
+    warnings_->setObjectName("line.deco.warnings");
+    warnings_->setTextFormat(Qt::PlainText);
+    warnings_->setWordWrap(true);
+    warnings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    warnings_->setFont(mono);
+    column->addWidget(warnings_);
     setState(std::move(input), std::move(result));
 }
 
@@ -188,7 +197,7 @@ std::string VizuLineDecoCard::schedule(const PlanInput& input,
                                        const ostrakel::Vizu::VizuResult& result) {
     ostrakel::PlanResult copy = result.plan;
     copy.steps = afterExit(input, result);
-    copy.warnings = result.warnings;
+    copy.warnings.clear();
     copy.exactSteps.clear();
     copy.segments.clear();
     // Closed on the figures of the time line above it.
@@ -204,6 +213,17 @@ std::string VizuLineDecoCard::schedule(const PlanInput& input,
     return text;
 }
 
+std::string VizuLineDecoCard::warnings(const ostrakel::Vizu::VizuResult& result) {
+    std::string text;
+    for (const auto& warning : result.warnings) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += ostrakel::PlanFormatter::severityMark(warning.severity) + " " + warning.text;
+    }
+    return text;
+}
+
 void VizuLineDecoCard::setState(PlanInput input, ostrakel::Vizu::VizuResult result) {
     if (result.error) {
         setVisible(false);
@@ -211,6 +231,8 @@ void VizuLineDecoCard::setState(PlanInput input, ostrakel::Vizu::VizuResult resu
     }
     times_->setText(q(ostrakel::VizuFormatter::timesLine(result)));
     schedule_->setText(q(schedule(input, result)));
+    warnings_->setText(q(warnings(result)));
+    warnings_->setVisible(!warnings_->text().isEmpty());
     fitSchedule();
     setVisible(true);
 }

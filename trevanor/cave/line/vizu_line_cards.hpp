@@ -54,9 +54,11 @@ public:
     /// descent and levels, and a gas switch at the exit itself.
     static std::vector<ostrakel::PlanStep> afterExit(const ostrakel::PlanInput& input,
                                                      const ostrakel::Vizu::VizuResult& result);
-    /// The schedule lines of those steps, joined by line feeds.
+    /// The schedule lines of those steps, with the totals and gas left, joined by line feeds.
     static std::string schedule(const ostrakel::PlanInput& input,
                                 const ostrakel::Vizu::VizuResult& result);
+    /// The result's warnings, each after its severity mark, joined by line feeds.
+    static std::string warnings(const ostrakel::Vizu::VizuResult& result);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +69,7 @@ private:
 
     QLabel* times_;
     QLabel* schedule_;
+    QLabel* warnings_;
     QScrollArea* scroll_ = nullptr;
 };
 

@@ -237,7 +237,8 @@ private:
                 stage && stage->dropPointId &&
                 q(*stage->dropPointId).compare(q(row_.id), Qt::CaseInsensitive) == 0;
             const std::string label = VizuUxText::text(
-                "PT_STAGE_HERE", cylinder.gas.name() + " " + ostrakel::SetName::of(cylinder));
+                "PT_STAGE_HERE",
+                ostrakel::VizuEdit::stageChoiceName(input_, static_cast<std::int64_t>(n)));
             auto* button = tall((selected ? QStringLiteral("✓ ") : QString()) + q(label),
                                 rowId("vizu.pt.stage.", row_.index), parent);
             VizuUx::tint(button, selected);

@@ -205,8 +205,8 @@ void VizuPointMenu::rebuild() {
             ostrakel::lowerCased(*stage->dropPointId) == ostrakel::lowerCased(point.id);
         const QString text =
             (here ? QStringLiteral("✓ ") : QString()) +
-            q(VizuUxText::text("PT_STAGE_HERE", ostrakel::GasWords::shown(cylinder.gas.name()) +
-                                                    " " + ostrakel::SetName::of(cylinder)));
+            q(VizuUxText::text("PT_STAGE_HERE", ostrakel::VizuEdit::stageChoiceName(
+                                                    data_.input, static_cast<std::int64_t>(i))));
         const std::optional<std::string> drop =
             here ? std::nullopt : std::optional<std::string>(point.id);
         auto* button = act(text, "vizu.menu.stage", [apply, cylinderId, drop] {

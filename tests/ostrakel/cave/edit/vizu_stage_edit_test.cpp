@@ -106,6 +106,28 @@ TEST(VizuEditSetStage, EntryCacheFollowsTheDropPoint) {
     EXPECT_EQ(back.vizu->stages[0].externalCacheDepthM, 6);
 }
 
+TEST(VizuEditStageChoiceName, LookAlikeCylindersAreToldApart) {
+    // Two EAN50 stages of one size: each choice names its own cylinder.
+    PlanInput input = inputOf(
+        {cylinderOf(1, GasRole::bottom), cylinderOf(2, GasRole::deco, Gas::nitrox(50)),
+         cylinderOf(3, GasRole::deco, Gas::nitrox(50)), cylinderOf(4, GasRole::deco, Gas::oxygen)},
+        *caveInput({{0, 5}, {100, 20}, {200, 25}}).vizu);
+    const std::string plain1 = VizuEdit::stageChoiceName(input, 1);
+    const std::string plain2 = VizuEdit::stageChoiceName(input, 2);
+    EXPECT_NE(plain1, plain2);
+    EXPECT_NE(plain1.find("EAN50"), std::string::npos);
+    EXPECT_NE(plain2.find("(2)"), std::string::npos);
+    // A cylinder with nothing like it reads by its gas and size alone.
+    EXPECT_EQ(VizuEdit::stageChoiceName(input, 3).find('('), std::string::npos);
+    // Once a stage, it goes by its stage label.
+    const PlanInput staged = VizuEdit::setStage(input, idText(3), true, std::string("P1"));
+    const std::string labelled = VizuEdit::stageChoiceName(staged, 2);
+    EXPECT_EQ(labelled.rfind("S1 · ", 0), 0u) << labelled;
+    EXPECT_NE(labelled, VizuEdit::stageChoiceName(staged, 1));
+    EXPECT_EQ(VizuEdit::stageChoiceName(staged, -1), "");
+    EXPECT_EQ(VizuEdit::stageChoiceName(staged, 9), "");
+}
+
 TEST(VizuEditCanBeStage, ByModeAndRole) {
     PlanInput input = inputOf({cylinderOf(1, GasRole::bottom), cylinderOf(2, GasRole::bottom),
                                cylinderOf(3, GasRole::deco), cylinderOf(4, GasRole::diluent),

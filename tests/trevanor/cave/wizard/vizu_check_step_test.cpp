@@ -317,6 +317,15 @@ private slots:
                 QVERIFY2(scroll->viewport()->height() >=
                              schedule->heightForWidth(schedule->width()),
                          qPrintable(where));
+                // The warnings wrap inside the card instead of running past its right edge.
+                auto* warnings = card->findChild<QLabel*>("line.deco.warnings");
+                QVERIFY2(warnings && warnings->wordWrap(), qPrintable(where));
+                QVERIFY2(!schedule->text().contains(QString::fromUtf8("‼")), qPrintable(where));
+                if (!warnings->text().isEmpty()) {
+                    const QRect shownWarnings(warnings->mapTo(rig.page.get(), QPoint(0, 0)),
+                                              warnings->size());
+                    QVERIFY2(shownWarnings.right() <= shownCard.right(), qPrintable(where));
+                }
             }
         }
     }
