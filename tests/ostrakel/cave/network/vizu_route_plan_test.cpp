@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ostrakel_tests::vizu_route_plan_test_cpp {
 
@@ -282,7 +283,13 @@ TEST(VizuRoutePlanPrimaries, StageOffersNameTheSizeInTheDiversUnits) {
         ASSERT_TRUE(r.cylinders) << c.language;
         ASSERT_FALSE(r.cylinders->stages.empty()) << c.language;
         for (const auto& offer : r.cylinders->stages) {
-            EXPECT_NE(offer.text.find(c.unit), std::string::npos) << offer.text;
+            // In imperial units the figure is the gas held at the fill, not the litres.
+            const std::string figure =
+                c.units == UnitSystem::imperial
+                    ? std::to_string(std::lround(offer.volumeL * offer.fillBar /
+                                                 Units::litresPerCubicFoot))
+                    : std::string();
+            EXPECT_NE(offer.text.find(figure + c.unit), std::string::npos) << offer.text;
             EXPECT_EQ(offer.text.find(c.foreign), std::string::npos) << offer.text;
         }
     }
