@@ -9,6 +9,7 @@
 #include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <fmt/format.h>
@@ -58,7 +59,15 @@ std::string loggedCylinderLabel(const LogCylinder& cylinder, const Cylinders::Ca
     if (auto name = Cylinders::label(cylinder.body, catalog)) {
         return std::move(*name);
     }
-    const std::string volume = (cylinder.twin ? "2×" : "") + I18n::number(cylinder.volumeL);
+    std::string volume = cylinder.twin ? "2×" : "";
+    if (Units::isImperial()) {
+        // An imperial diver names a cylinder by the gas it holds at its fill, not by its water.
+        const auto cubicFeet = roundedInt64(Units::cylinderCubicFeet(
+            cylinder.volumeL, cylinder.startBar.value_or(Units::defaultFillBar)));
+        volume += cubicFeet ? I18n::number(double(*cubicFeet)) : std::string("—");
+    } else {
+        volume += I18n::number(cylinder.volumeL);
+    }
     return text("LOGGED_CYL", Cylinders::gasShown(cylinder.gas), volume);
 }
 

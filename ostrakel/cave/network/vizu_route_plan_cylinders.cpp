@@ -14,6 +14,7 @@
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <algorithm>
@@ -91,6 +92,16 @@ std::string markText(const std::string& kind) {
 
 std::string litres(double volumeL) {
     return I18n::localizeDecimal(VizuFormat::one(volumeL, false));
+}
+
+/// A cylinder's size as the diver names it: litres of water, or in imperial units the cubic feet
+/// of gas it holds at `fillBar`.
+std::string sizeFigure(double volumeL, double fillBar) {
+    if (!Units::isImperial()) {
+        return litres(volumeL);
+    }
+    const auto cubicFeet = roundedInt64(Units::cylinderCubicFeet(volumeL, fillBar));
+    return cubicFeet ? I18n::number(double(*cubicFeet)) : std::string("—");
 }
 
 bool inZone(const VizuPlan& cave, double d) {
@@ -178,8 +189,8 @@ std::string cylinderName(const PlanInput& input, std::size_t index) {
             }
         }
     }
-    return litres(c.volumeL) + " " + Units::label(UnitQuantity::gasVolume) + " \u00B7 " +
-           c.gas.name();
+    return sizeFigure(c.volumeL, c.sizePressureBar()) + " " +
+           Units::label(UnitQuantity::gasVolume) + " \u00B7 " + c.gas.name();
 }
 
 namespace detail {
@@ -283,8 +294,8 @@ void settleCylinders(Work& w) {
                          .dropM = p.distanceM,
                          .ruleBar = oneDecimal(p.ruleBar),
                          .landmark = marks[i]};
-        offer.text = text("CYL_STAGE", offer.label, litres(p.size.volumeL), offer.gas,
-                          VizuFormat::metres(p.distanceM));
+        offer.text = text("CYL_STAGE", offer.label, sizeFigure(p.size.volumeL, p.size.fillBar),
+                          offer.gas, VizuFormat::metres(p.distanceM));
         if (offer.landmark) {
             offer.text += text("CYL_STAGE_MARK", markText(*offer.landmark));
         }

@@ -356,6 +356,32 @@ TEST(Weights, HistoryThatCannotBeDescribed) {
                                   text("HISTORY_NO_MODEL")}));
 }
 
+TEST(Weights, HistoryNamesALoggedCylinderInTheDiversUnits) {
+    // A logged 2 × 12 L twin set filled to 200 bar, with no catalogue model to name it by.
+    struct Case {
+        const char* language;
+        UnitSystem units;
+        const char* size;
+        const char* foreign;
+    };
+    const Case cases[] = {{"en", UnitSystem::metric, "2×12 L", "cu ft"},
+                          {"en", UnitSystem::imperial, "2×85 cu ft", "12 L"},
+                          {"ru", UnitSystem::imperial, "2×85 куб. фт", "12 л"},
+                          {"de", UnitSystem::imperial, "2×85 ft³", "12 L"}};
+    for (const auto& c : cases) {
+        tests::ScopedLanguage language(c.language);
+        tests::ScopedUnits units(c.units);
+        auto twin = loggedOwn(10, 10);
+        twin.body.reset();
+        twin.twin = true;
+        twin.volumeL = 12;
+        const auto advice = adviseAt0({cylinder(ownBody(10, 10))}, {loggedDive(6, {twin}, 100)});
+        const std::string history = tail(advice.lines, 2).front();
+        EXPECT_NE(history.find(c.size), std::string::npos) << history;
+        EXPECT_EQ(history.find(c.foreign), std::string::npos) << history;
+    }
+}
+
 TEST(Weights, LoggedEndBar) {
     struct Case {
         const char* what;

@@ -73,12 +73,20 @@ private slots:
             QVERIFY(minutes && pressure);
             QVERIFY2(roundMarks(*minutes), qPrintable(minutes->categoriesLabels().join(" / ")));
             QVERIFY2(roundMarks(*pressure), qPrintable(pressure->categoriesLabels().join(" / ")));
+            // Partial pressures read in bar in both systems, as a ppO2 does: the title, the
+            // values and the reading under the plot name the same unit.
+            QVERIFY2(pressure->titleText().endsWith(QStringLiteral(", bar")),
+                     qPrintable(pressure->titleText()));
+            const auto* reading = chart.findChild<QLabel*>("tissuePressureTime.readout");
+            QVERIFY(reading);
+            QVERIFY2(reading->text().contains(QStringLiteral(" bar")) &&
+                         !reading->text().contains(QStringLiteral("psi")),
+                     qPrintable(reading->text()));
             if (units == ostrakel::UnitSystem::metric) {
                 metricTop = pressure->max();
             } else {
-                // The title says psi: so do the values, about 14.5 times the bar figures.
-                QVERIFY(pressure->titleText().contains(QStringLiteral("psi")));
-                QVERIFY2(std::abs(pressure->max() / metricTop - ostrakel::Units::psiPerBar) < 0.5,
+                // The same dive on the feet grid: bar figures of the same size, not psi.
+                QVERIFY2(std::abs(pressure->max() / metricTop - 1) < 0.2,
                          qPrintable(QString::number(pressure->max())));
             }
         }

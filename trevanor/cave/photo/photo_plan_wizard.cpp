@@ -597,11 +597,13 @@ void PhotoPlanWizard::refreshOffers() {
     // Only a map sheet carries ruler lengths; a chosen file is read for them instead.
     const auto& offers = model_.source() ? model_.offers() : none;
     offersBox_->setVisible(!offers.empty());
-    if (shownOffers_ == offers && shownOffersLanguage_ == ostrakel::I18n::language()) {
+    if (shownOffers_ == offers && shownOffersLanguage_ == ostrakel::I18n::language() &&
+        shownOffersUnits_ == ostrakel::Units::system()) {
         return;
     }
     shownOffers_ = offers;
     shownOffersLanguage_ = ostrakel::I18n::language();
+    shownOffersUnits_ = ostrakel::Units::system();
     while (auto* item = offersRow_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -627,10 +629,16 @@ void PhotoPlanWizard::refreshOffers() {
                : unit == "m" ? trimmed(ostrakel::I18n::text(mText))
                              : unit;
     };
+    // The length in the diver's own unit beside the one printed on the sheet.
+    const auto length = [&number](double metres) {
+        return ostrakel::Units::isImperial()
+                   ? ostrakel::Units::number(metres, ostrakel::UnitQuantity::depth)
+                   : number(metres);
+    };
     for (const auto& offer : offers) {
         auto* offerButton = wizardButton(
             qs(ostrakel::VizuAtlasMap::Text::text("SCALE_OFFER", number(offer.value),
-                                                  unitWord(offer.unit), number(offer.metres))),
+                                                  unitWord(offer.unit), length(offer.metres))),
             "photoOffer", offersBox_);
         connect(offerButton, &QPushButton::clicked, this,
                 [this, metres = offer.metres] { model_.setRulerLength(metres); });

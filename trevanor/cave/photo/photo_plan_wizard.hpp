@@ -6,6 +6,7 @@
 
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
 #include "ostrakel/cave/photo/vizu_photo_scale_bar.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QDialog>
 #include <QPointer>
@@ -89,6 +90,7 @@ private:
     QHBoxLayout* offersRow_ = nullptr;
     std::vector<ostrakel::VizuAtlasMap::Offer> shownOffers_;
     std::string shownOffersLanguage_;
+    ostrakel::UnitSystem shownOffersUnits_ = ostrakel::UnitSystem::metric;
     struct BarCache {
         std::vector<ostrakel::VizuPhotoPlan::TextItem> items;
         std::uint64_t sheetGeneration = 0;

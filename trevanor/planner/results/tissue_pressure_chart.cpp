@@ -8,7 +8,6 @@
 
 #include "ostrakel/physics/zhl16c.hpp"
 #include "ostrakel/text/text_id.hpp"
-#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QCategoryAxis>
@@ -80,12 +79,6 @@ std::string pressureMark(double v) {
 
 std::string minuteMark(double v) {
     return TissuePressureTimeChart::number(v).toStdString();
-}
-
-/// Bar to the diver's pressure unit: the axis title and the reading name psi in imperial units,
-/// so the values must be psi too.
-double shownPressure(double bar) {
-    return ostrakel::Units::isImperial() ? bar * ostrakel::Units::psiPerBar : bar;
 }
 
 } // namespace
@@ -300,7 +293,7 @@ void TissuePressureTimeChart::redraw() {
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
     const double tEnd = TPC::timeEnd(*samples);
-    const double top = TPC::pressureTop(shownPressure(samples->maximum(gas_)));
+    const double top = TPC::pressureTop(samples->maximum(gas_));
     // Marks at round minutes, not at fifths of the dive.
     auto* xAxis = markedAxis(0, tEnd, 5, false, &minuteMark, chart);
     xAxis->setTitleText(text(Words::elapsed));
@@ -331,7 +324,7 @@ void TissuePressureTimeChart::redraw() {
                 series->attachAxis(yAxis);
                 segment = p.segment;
             }
-            series->append(p.time, shownPressure(p.value(std::size_t(c), gas_)));
+            series->append(p.time, p.value(std::size_t(c), gas_));
         }
     }
     if (const auto* s = samples->nearest(requestedTime_)) {
@@ -342,7 +335,7 @@ void TissuePressureTimeChart::redraw() {
         dashed.setDashPattern({3, 3});
         rule->setPen(dashed);
         auto* mark = new QScatterSeries(chart);
-        mark->append(s->time, shownPressure(s->value(std::size_t(compartment_), gas_)));
+        mark->append(s->time, s->value(std::size_t(compartment_), gas_));
         mark->setColor(compartmentColour(compartment_));
         mark->setBorderColor(compartmentColour(compartment_));
         mark->setMarkerSize(8);
@@ -368,14 +361,12 @@ void TissuePressureTimeChart::showReading() {
     }
     const auto c = std::size_t(compartment_);
     const QString minute = text(Words::minute);
-    const QString bar =
-        ostrakel::Units::isImperial()
-            ? QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::pressure))
-            : text(Words::bar);
+    // Partial pressures read in bar in both unit systems, as a ppO2 does everywhere else.
+    const QString bar = text(Words::bar);
     reading_->setText(text(Words::compartment) + " " + QString::number(compartment_ + 1) + " · " +
-                      number(s->time) + " " + minute + " · N₂ " + number(shownPressure(s->n2[c])) +
-                      " " + bar + " · He " + number(shownPressure(s->he[c])) + " " + bar +
-                      " · N₂ + He " + number(shownPressure(s->n2[c] + s->he[c])) + " " + bar);
+                      number(s->time) + " " + minute + " · N₂ " + number(s->n2[c]) + " " + bar +
+                      " · He " + number(s->he[c]) + " " + bar + " · N₂ + He " +
+                      number(s->n2[c] + s->he[c]) + " " + bar);
     slider_->setAccessibleDescription(number(s->time) + " " + minute);
     const auto& points = samples->points;
     const double t0 = points.front().time;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ostrakel_tests::vizu_route_plan_test_cpp {
 
@@ -246,12 +247,52 @@ TEST(VizuRoutePlanPrimaries, TwinsetSidemountAndKeep) {
 }
 
 TEST(VizuRoutePlanPrimaries, CylinderNames) {
-    const ScopedLanguage de("de");
-    const ScopedUnits metric(UnitSystem::metric);
-    PlanInput in = input();
-    in.cylinders = {cylinderOf(1, GasRole::bottom, Gas::air, 11.1)};
-    EXPECT_EQ(cylinderName(in, 0),
-              "11,1 " + Units::label(UnitQuantity::gasVolume) + " \u00B7 " + Gas::air.name());
+    // An imperial diver names a cylinder by the gas it holds: 11.1 L filled to 207 bar is 81 cu ft,
+    // never the litre figure under a cubic-feet label.
+    struct Case {
+        const char* language;
+        UnitSystem units;
+        std::string name;
+    };
+    const Case cases[] = {{"de", UnitSystem::metric, "11,1 l"},
+                          {"en", UnitSystem::imperial, "81 cu ft"},
+                          {"ru", UnitSystem::imperial, "81 куб. фт"}};
+    for (const auto& c : cases) {
+        const ScopedLanguage language(c.language);
+        const ScopedUnits units(c.units);
+        PlanInput in = input();
+        in.cylinders = {cylinderOf(1, GasRole::bottom, Gas::air, 11.1, 207)};
+        EXPECT_EQ(cylinderName(in, 0), c.name + " \u00B7 " + Gas::air.name()) << c.language;
+    }
+}
+
+TEST(VizuRoutePlanPrimaries, StageOffersNameTheSizeInTheDiversUnits) {
+    struct Case {
+        const char* language;
+        UnitSystem units;
+        const char* unit;
+        const char* foreign;
+    };
+    const Case cases[] = {{"en", UnitSystem::metric, " L ", "cu ft"},
+                          {"en", UnitSystem::imperial, " cu ft ", " L "},
+                          {"ru", UnitSystem::imperial, " куб. фт ", " л "}};
+    for (const auto& c : cases) {
+        const ScopedLanguage language(c.language);
+        const ScopedUnits units(c.units);
+        const Result r = plan(input(), mainLine(), "E", "T", Options{}, {});
+        ASSERT_TRUE(r.cylinders) << c.language;
+        ASSERT_FALSE(r.cylinders->stages.empty()) << c.language;
+        for (const auto& offer : r.cylinders->stages) {
+            // In imperial units the figure is the gas held at the fill, not the litres.
+            const std::string figure =
+                c.units == UnitSystem::imperial
+                    ? std::to_string(std::lround(offer.volumeL * offer.fillBar /
+                                                 Units::litresPerCubicFoot))
+                    : std::string();
+            EXPECT_NE(offer.text.find(figure + c.unit), std::string::npos) << offer.text;
+            EXPECT_EQ(offer.text.find(c.foreign), std::string::npos) << offer.text;
+        }
+    }
 }
 
 } // namespace

@@ -96,16 +96,17 @@ private slots:
             QString typed;
             double typedM;
             const char* bound; // the end of the longest length the field takes
+            const char* offer; // the end of the offer: the sheet's length in the diver's unit
         };
         const Case cases[] = {
             {"en", ostrakel::UnitSystem::metric, QStringLiteral("Scale bar length, m"),
-             QStringLiteral("61.0"), QStringLiteral("20"), 20, " m)"},
+             QStringLiteral("61.0"), QStringLiteral("20"), 20, " m)", "(= 61.0 m)"},
             {"en", ostrakel::UnitSystem::imperial, QStringLiteral("Scale bar length, ft"),
-             QStringLiteral("200"), QStringLiteral("100"), 30.48, "617 ft)"},
+             QStringLiteral("200"), QStringLiteral("100"), 30.48, "617 ft)", "(= 200 ft)"},
             {"ru", ostrakel::UnitSystem::imperial, QStringLiteral("Длина линейки, фт"),
-             QStringLiteral("200"), QStringLiteral("32,5"), 9.906, "617 фт)"},
+             QStringLiteral("200"), QStringLiteral("32,5"), 9.906, "617 фт)", "(= 200 фт)"},
             {"ru", ostrakel::UnitSystem::metric, QStringLiteral("Длина линейки, м"),
-             QStringLiteral("61,0"), QStringLiteral("12,5"), 12.5, "000 м)"},
+             QStringLiteral("61,0"), QStringLiteral("12,5"), 12.5, "000 м)", "(= 61,0 м)"},
         };
         Folders folders;
         Session session(folders);
@@ -127,6 +128,8 @@ private slots:
             m.rulerTap({600, 100});
             const auto buttons = wizard.findChildren<QPushButton*>(QStringLiteral("photoOffer"));
             QVERIFY2(buttons.size() == 1, name.constData());
+            QVERIFY2(buttons[0]->text().endsWith(QString::fromUtf8(c.offer)),
+                     qPrintable(buttons[0]->text()));
             QTest::mouseClick(buttons[0], Qt::LeftButton);
             auto* field = child<QLineEdit>(wizard, "photoRuler");
             QCOMPARE(field->text(), c.offered);
