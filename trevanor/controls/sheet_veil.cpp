@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -76,6 +77,16 @@ private:
 };
 
 } // namespace
+
+QWidget* sectionOf(QWidget* widget) {
+    QWidget* section = widget;
+    for (QWidget* at = widget; at != nullptr && !at->isWindow(); at = at->parentWidget()) {
+        if (qobject_cast<QStackedWidget*>(at->parentWidget()) != nullptr) {
+            section = at;
+        }
+    }
+    return section;
+}
 
 void veilWhileShown(QDialog* sheet, QWidget* page, QWidget* bar) {
     if (sheet == nullptr || page == nullptr || page->isWindow()) {

@@ -185,11 +185,16 @@ QStringList showingThrough(MainWindow& window, QDialog* sheet, int& looked) {
     }
     const QImage shot = window.grab().toImage();
     const int top = sheet->mapToGlobal(QPoint(0, 0)).y();
+    const QRect sheetRect = sheet->frameGeometry();
     QStringList through;
-    for (QWidget* widget : page->findChildren<QWidget*>()) {
+    for (QWidget* widget : window.currentPage()->findChildren<QWidget*>()) {
         const QString text = shownText(widget);
-        if (text.trimmed().isEmpty() || !widget->isVisible() || widget->window() != &window ||
-            widget->mapToGlobal(QPoint(0, 0)).y() < top) {
+        // The page under the sheet, and whatever else of the section lies where the sheet is.
+        const bool under =
+            page->isAncestorOf(widget) ||
+            sheetRect.intersects(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+        if (text.trimmed().isEmpty() || !under || !widget->isVisible() ||
+            widget->window() != &window || widget->mapToGlobal(QPoint(0, 0)).y() < top) {
             continue;
         }
         // Cut by what holds it (a scrolled page), not by what lies over it: that is the test.
