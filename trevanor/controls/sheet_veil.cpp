@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
-#include <QStackedWidget>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 namespace trevanor {
 
 namespace {
+
+constexpr const char* sectionProperty = "trevanorSection";
 
 class SheetVeil : public QObject {
 public:
@@ -78,14 +80,19 @@ private:
 
 } // namespace
 
+void markSection(QWidget* page) {
+    if (page != nullptr) {
+        page->setProperty(sectionProperty, true);
+    }
+}
+
 QWidget* sectionOf(QWidget* widget) {
-    QWidget* section = widget;
     for (QWidget* at = widget; at != nullptr && !at->isWindow(); at = at->parentWidget()) {
-        if (qobject_cast<QStackedWidget*>(at->parentWidget()) != nullptr) {
-            section = at;
+        if (at->property(sectionProperty).toBool()) {
+            return at;
         }
     }
-    return section;
+    return widget;
 }
 
 void veilWhileShown(QDialog* sheet, QWidget* page, QWidget* bar) {

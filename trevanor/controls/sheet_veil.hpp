@@ -13,8 +13,11 @@ namespace trevanor {
 /// No page, or a page that is itself a window, gets no cover.
 void veilWhileShown(QDialog* sheet, QWidget* page, QWidget* bar = nullptr);
 
-/// The outermost page of the window's stacks that holds `widget` (a section with its own
-/// header and tabs), else `widget` itself: what a sheet centred over the window lies on.
+/// Marks `page` as the section the window shows (with its own header and tabs).
+void markSection(QWidget* page);
+
+/// The marked section that holds `widget`, else `widget` itself: what a sheet centred over the
+/// window lies on.
 QWidget* sectionOf(QWidget* widget);
 
 } // namespace trevanor

@@ -615,6 +615,7 @@ void MainWindow::rebuildDetail() {
     pageShown_ = nav_.shownPane();
     pageBuilt_ = true;
     page_ = buildPane(pageShown_);
+    markSection(page_);
     detailLayout_->addWidget(page_, 1);
     pageFocus_ = nullptr;
     bool focusKept = false;

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <functional>
@@ -78,6 +79,9 @@ QString shownText(const QWidget* widget) {
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return button->text();
+    }
+    if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+        return tabs->count() > 0 ? tabs->tabText(0) : QString();
     }
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
         return edit->text().isEmpty() ? edit->placeholderText() : edit->text();
