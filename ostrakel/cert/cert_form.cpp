@@ -31,7 +31,7 @@ std::optional<Problem> problem(bool agencyChosen, const DiverCertification& card
     if (card.issueDate && card.issueDate->secondsSince2001 - now.secondsSince2001 > 86400) {
         return at(Field::issueDate, "cpIssueFuture");
     }
-    if (card.issueDate && card.expirationDate && *card.expirationDate < *card.issueDate) {
+    if (card.expiresBeforeIssue()) {
         return at(Field::expirationDate, "cpExpBeforeIssue");
     }
     return std::nullopt;

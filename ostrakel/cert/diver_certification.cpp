@@ -58,6 +58,10 @@ bool DiverCertification::isExpired(Date now) const {
     return expirationDate && *expirationDate < now;
 }
 
+bool DiverCertification::expiresBeforeIssue() const {
+    return issueDate && expirationDate && *expirationDate < *issueDate;
+}
+
 bool DiverCertification::countsAt(Date date, bool expiredStopCounting) const {
     if (!expirationDate || !(*expirationDate < date)) {
         return true;

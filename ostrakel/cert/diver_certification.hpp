@@ -93,6 +93,9 @@ struct DiverCertification {
     CertificationStatus status(Date now) const;
     /// The expiration date lies strictly before `now`.
     bool isExpired(Date now) const;
+    /// Whether both dates are known and the expiry comes before the issue: such dates are
+    /// refused, and the card is never offered for use past its expiry.
+    bool expiresBeforeIssue() const;
     /// Whether the card counts towards the diver's grants at `date`: unexpired, accepted after
     /// expiry, or expired while `expiredStopCounting` (the certification switch) is off.
     bool countsAt(Date date, bool expiredStopCounting) const;

@@ -25,7 +25,10 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
                                        bool inPlace)
     : QWidget(parent) {
     setObjectName(QStringLiteral("cert.expired"));
-    shown_ = switchOn && card.isExpired(ostrakel::Date::now());
+    // Dates that contradict each other are refused beside the expiry: offering to use such a
+    // card past its expiry would read as a way round the refusal.
+    const bool refused = card.expiresBeforeIssue();
+    shown_ = switchOn && !refused && card.isExpired(ostrakel::Date::now());
     // In a list a valid card keeps no room. A sheet keeps the room for a date moved into the
     // past, and says in it how long the card is valid.
     if (!shown_ && !(inPlace && switchOn)) {
@@ -58,9 +61,18 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
 
     auto* offered = page();
     auto* offeredRow = rowOf(offered);
+    // The offer says what it is about: a bare "Use anyway" read as a way past whatever stood
+    // above it.
+    auto* offerText = new QLabel(certWebText("cpExpiredAcceptTitle"), offered);
+    offerText->setObjectName(QStringLiteral("cert.expired.offer"));
+    offerText->setTextFormat(Qt::PlainText);
     auto* accept = new QPushButton(certWebText("cpExpiredAccept"), offered);
     accept->setObjectName(QStringLiteral("cert.expired.accept"));
+    offerText->setBuddy(accept);
+    offerText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    offerText->setMinimumHeight(accept->sizeHint().height());
     // At the top of the room: a question opening under the offer moves it nowhere.
+    offeredRow->addWidget(offerText, 0, Qt::AlignTop);
     offeredRow->addWidget(accept, 0, Qt::AlignTop);
     offeredRow->addStretch(1);
 
@@ -129,8 +141,10 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
     if (!shown_) {
         auto* valid = page();
         auto* validRow = rowOf(valid);
+        // Refused dates get no line of their own: the refusal beside the expiry says it all.
         auto* state =
-            new QLabel(card.expirationDate
+            new QLabel(refused ? QString()
+                       : card.expirationDate
                            ? q(ostrakel::I18n::text(
                                  622, CertDates::shortText(*card.expirationDate).toStdString()))
                            : q(ostrakel::I18n::text(2469)),

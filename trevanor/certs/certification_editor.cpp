@@ -407,11 +407,12 @@ void CertificationEditor::refresh() {
 
 void CertificationEditor::refreshExpired() {
     const auto card = current();
-    const int state =
-        !(ostrakel::Fix181Gate::certOn(store_.defaults()) && card.isExpired(ostrakel::Date::now()))
-            ? 0
-        : card.expiredAccepted == true ? 2
-                                       : 1;
+    const int state = card.expiresBeforeIssue() ? 3
+                      : !(ostrakel::Fix181Gate::certOn(store_.defaults()) &&
+                          card.isExpired(ostrakel::Date::now()))
+                          ? 0
+                      : card.expiredAccepted == true ? 2
+                                                     : 1;
     // Rebuilt only when its state changes: a question being asked survives typing elsewhere.
     // A valid card's line names its expiry, so a new date is a new state.
     const QString key = QString::number(state) +

@@ -4,6 +4,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/safe_question.hpp"
 #include "trevanor/controls/sheet_below.hpp"
+#include "trevanor/controls/sheet_veil.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/dive_profile_sheet.hpp"
@@ -646,6 +647,7 @@ void DiveLogView::edit(const ostrakel::DiveLogEntry& entry) {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     keepSheetBelow(sheet, header_);
+    veilWhileShown(sheet, this, header_);
     editor_ = sheet;
     sheet->open();
 }

@@ -9,6 +9,7 @@
 #include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/sheet_below.hpp"
+#include "trevanor/controls/sheet_veil.hpp"
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/pane/plan_tab_session.hpp"
@@ -312,6 +313,7 @@ void MainWindow::showLogDraft() {
         log = page_->findChild<DiveLogView*>();
     }
     keepSheetBelow(sheet, log != nullptr ? log->toolbar() : nullptr);
+    veilWhileShown(sheet, page_, log != nullptr ? log->toolbar() : nullptr);
     logEditor_ = sheet;
     logEditorDraft_ = draft->id;
     connect(sheet, &QDialog::finished, this, [this, sheet] {
@@ -613,6 +615,7 @@ void MainWindow::rebuildDetail() {
     pageShown_ = nav_.shownPane();
     pageBuilt_ = true;
     page_ = buildPane(pageShown_);
+    markSection(page_);
     detailLayout_->addWidget(page_, 1);
     pageFocus_ = nullptr;
     bool focusKept = false;

@@ -432,13 +432,9 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
     auto* to = line(q(text(TripText::flightTo)), draft_.to, "flight-to", {});
     connect(from, &QLineEdit::textEdited, this, [this, from] { enterCode(from, true); });
     connect(to, &QLineEdit::textEdited, this, [this, to] { enterCode(to, false); });
-    // A name that found its airport shows as the code kept, once the diver leaves the field.
-    // Shown in capitals throughout, so a name does not change case as its first letters pass
-    // for a code.
+    // What is typed shows as typed; the code of the airport it found shows once the diver
+    // leaves the field.
     for (const auto& [edit, code] : {std::pair{from, &draft_.from}, std::pair{to, &draft_.to}}) {
-        QFont capitals = edit->font();
-        capitals.setCapitalization(QFont::AllUppercase);
-        edit->setFont(capitals);
         connect(edit, &QLineEdit::editingFinished, this, [edit, code] {
             if (ostrakel::Trips::iataOk(*code) && s(edit->text()) != *code) {
                 edit->setText(q(*code));
@@ -565,18 +561,13 @@ std::string FlightEditor::tripDayNoon() const {
 }
 
 void FlightEditor::enterCode(QLineEdit* edit, bool departure) {
-    // A code is typed in capitals as it goes; a longer text may name the airport by its city
-    // or hold its code among other words. Cut to its first three letters it named another
-    // airport ("Denpasar" is not "DEN"): a text that names no one airport stays as typed, is
-    // refused beside the field and keeps Save off until it is mended.
+    // A text longer than a code may name the airport by its city or hold its code among other
+    // words. Cut to its first three letters it named another airport ("Denpasar" is not "DEN"):
+    // a text that names no one airport is refused beside the field and keeps Save off until it
+    // is mended. The field is never rewritten under the typing cursor.
     const std::string normal = ostrakel::Trips::normalizeIata(s(edit->text()));
     const auto found = ostrakel::Airports::find(normal);
     const std::string typed = normal.size() <= 3 ? normal : found.value_or(normal);
-    if (normal.size() <= 3 && q(normal) != edit->text()) {
-        const int cursor = edit->cursorPosition();
-        edit->setText(q(normal));
-        edit->setCursorPosition(std::min(cursor, static_cast<int>(edit->text().size())));
-    }
     (departure ? draft_.from : draft_.to) = typed;
     if (typed.size() == 3) {
         if (const auto zone = ostrakel::Airports::zone(typed)) {

@@ -142,7 +142,8 @@ public:
     QToolButton* copyBooking() const { return copy_; }
 
 private:
-    /// Keeps the first three capitals of a typed code and fills the zone of a known airport.
+    /// Reads the typed text as an airport code, leaving the text as typed, and fills the zone of
+    /// a known airport.
     void enterCode(QLineEdit* edit, bool departure);
     void check();
     /// Noon of the trip's day the flight most likely leaves on; empty for a trip without dates.

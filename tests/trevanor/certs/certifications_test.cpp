@@ -643,28 +643,30 @@ private slots:
         agency->setCurrentIndex(agency->findData(QStringLiteral("tdi")));
         QTRY_VERIFY(!agencyNote->isVisible());
         QVERIFY(still());
-        // A card issued ten days ago that expired before it was issued: the offer for an expired
-        // card comes, then Save refuses the dates.
+        // A card issued ten days ago that expired before it was issued: Save refuses the dates,
+        // and no offer for an expired card comes with them.
         static_cast<QCheckBox*>(find("cert.editor.hasIssue"))->setChecked(true);
         static_cast<QDateEdit*>(find("cert.editor.issue"))
             ->setDate(QDate::currentDate().addDays(-10));
         static_cast<QCheckBox*>(find("cert.editor.hasExpiration"))->setChecked(true);
         static_cast<QDateEdit*>(find("cert.editor.expiration"))
             ->setDate(QDate::currentDate().addDays(-20));
-        QTRY_VERIFY(find("cert.expired.accept") != nullptr &&
-                    find("cert.expired.accept")->isVisible());
-        QVERIFY2(still(), "the offer for an expired card pushed the fields down");
         QTest::mouseClick(save, Qt::LeftButton);
         auto* datesNote = find("cert.editor.problem.expirationDate");
         QTRY_VERIFY(datesNote->isVisible());
         QCOMPARE(static_cast<QLabel*>(datesNote)->text(),
                  QString::fromStdString(ostrakel::ProfileWebText::text("cpExpBeforeIssue")));
+        QVERIFY(find("cert.expired.accept") == nullptr ||
+                !find("cert.expired.accept")->isVisible());
         QVERIFY(inView(find("cert.editor.expiration")));
         QVERIFY2(still(), "the refusal pushed the fields down");
+        // Mended into a card that merely expired: the refusal goes and the offer takes its room.
         static_cast<QDateEdit*>(find("cert.editor.expiration"))
             ->setDate(QDate::currentDate().addDays(-5));
         QTRY_VERIFY(!datesNote->isVisible());
-        QVERIFY(still());
+        QTRY_VERIFY(find("cert.expired.accept") != nullptr &&
+                    find("cert.expired.accept")->isVisible());
+        QVERIFY2(still(), "the offer for an expired card pushed the fields down");
         editor->reject();
     }
 
@@ -817,6 +819,84 @@ private slots:
         QTRY_VERIFY(noteText("cert.editor.problem.expirationDate").isEmpty());
         QTest::mouseClick(save, Qt::LeftButton);
         QTRY_COMPARE(session->certCards().certificationCards().size(), std::size_t{1});
+    }
+
+    void datesThatContradictAreRefusedAloneAndAnExpiredCardIsOfferedWithItsText() {
+        // Issued 10 May 2020, expiring 1 Jan 2019: the refusal came with a bare "Use anyway"
+        // under it, read as a way past it; clicking it took the refusal away and asked about an
+        // expired card, and Cancel left the button standing alone. The refusal stands alone in
+        // one place; only a card whose dates agree is offered, and its offer says what it is.
+        for (const char* code : {"en", "ru"}) {
+            const ostrakel::tests::ScopedLanguage language(code);
+            Folders folders;
+            Session session(folders);
+            QWidget window;
+            window.resize(1200, 800);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            DiverCertification card;
+            card.agency = ostrakel::CertificationAgency::tdi;
+            card.level = "Advanced Nitrox";
+            auto* editor = new CertificationEditor(*session.store, card, fixed(""), &window);
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            editor->open();
+            QVERIFY(QTest::qWaitForWindowExposed(editor));
+            const auto find = [editor](const char* name) {
+                return editor->findChild<QWidget*>(QString::fromLatin1(name));
+            };
+            const auto showing = [&](const char* name) {
+                auto* widget = find(name);
+                return widget != nullptr && widget->isVisible();
+            };
+            const auto noteText = [&] {
+                auto* note = static_cast<QLabel*>(find("cert.editor.problem.expirationDate"));
+                return note->isVisible() ? note->text() : QString();
+            };
+            const auto noteAt = [&] {
+                auto* note = find("cert.editor.problem.expirationDate");
+                return QRect(note->mapTo(editor, QPoint(0, 0)), note->size());
+            };
+            const QString beforeIssue =
+                QString::fromStdString(ostrakel::ProfileWebText::text("cpExpBeforeIssue"));
+            static_cast<QCheckBox*>(find("cert.editor.hasIssue"))->setChecked(true);
+            static_cast<QDateEdit*>(find("cert.editor.issue"))->setDate(QDate(2020, 5, 10));
+            static_cast<QCheckBox*>(find("cert.editor.hasExpiration"))->setChecked(true);
+            static_cast<QDateEdit*>(find("cert.editor.expiration"))->setDate(QDate(2019, 1, 1));
+            QTRY_COMPARE(noteText(), beforeIssue);
+            QVERIFY2(!showing("cert.expired.accept"), code);
+            QVERIFY2(!showing("cert.expired.confirm"), code);
+            const QRect first = noteAt();
+            QTest::mouseClick(find("cert.editor.save"), Qt::LeftButton);
+            QTRY_COMPARE(noteText(), beforeIssue);
+            QCOMPARE(noteAt(), first);
+            QVERIFY2(!showing("cert.expired.accept"), code);
+            QVERIFY(editor->isVisible());
+            QVERIFY(session->certCards().certificationCards().empty());
+
+            // Issued before it expired, the card is only out of date: the offer comes, named.
+            static_cast<QDateEdit*>(find("cert.editor.issue"))->setDate(QDate(2018, 1, 1));
+            QTRY_VERIFY2(noteText().isEmpty(), code);
+            QTRY_VERIFY2(showing("cert.expired.accept"), code);
+            const auto offerStands = [&] {
+                auto* text = static_cast<QLabel*>(find("cert.expired.offer"));
+                return text != nullptr && text->isVisible() && !text->text().isEmpty() &&
+                       text->text() !=
+                           static_cast<QPushButton*>(find("cert.expired.accept"))->text();
+            };
+            QVERIFY2(offerStands(), code);
+            auto* offer = find("cert.expired.accept");
+            offer->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(offer->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY2(showing("cert.expired.confirm.cancel"), code);
+            QVERIFY(find("cert.expired.confirm.cancel")->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY2(showing("cert.expired.accept"), code);
+            QVERIFY2(!showing("cert.expired.confirm"), code);
+            QVERIFY2(offerStands(), code);
+            QVERIFY(editor->current().expiredAccepted != std::optional<bool>(true));
+            editor->reject();
+        }
     }
 
     void tabLeavesTheNotesForTheButtonsBelow() {

@@ -84,6 +84,12 @@ struct EditorRig : PhotoRig {
     }
 };
 
+/// A field's text as its font draws it: a font set in capitals shows every letter as one.
+QString shown(const QLineEdit* edit) {
+    return edit->font().capitalization() == QFont::AllUppercase ? edit->text().toUpper()
+                                                                : edit->text();
+}
+
 QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -462,7 +468,7 @@ private slots:
             QCOMPARE(editor.windowTitle(), q(ostrakel::I18n::text(TripText::flightAdd)));
             auto* from = editor.findChild<QLineEdit*>("flight-from");
             QTest::keyClicks(from, " hrg ");
-            QCOMPARE(from->text(), QStringLiteral("HRG"));
+            QCOMPARE(from->text(), QStringLiteral(" hrg "));
             QCOMPARE(editor.draft().from, std::string("HRG"));
             QCOMPARE(editor.draft().departZone, std::string("Africa/Cairo"));
             QCOMPARE(editor.airportProposal()->isVisibleTo(&editor), fixOn);
@@ -504,6 +510,7 @@ private slots:
         };
         const Case cases[] = {
             {"city and code", "Denpasar DPS", "DPS", "Asia/Makassar", false},
+            {"a code in small letters", "dps", "DPS", "Asia/Makassar", false},
             {"city", "denpasar", "DPS", "Asia/Makassar", false},
             {"city in Russian", "Денпасар", "DPS", "Asia/Makassar", false},
             {"a name of no airport", "Denver", "DENVER", "", true},
@@ -527,15 +534,13 @@ private slots:
             QVERIFY2(editor.draft().departZone == c.zone, c.name);
             QVERIFY2(editor.badCode()->isVisible() == c.refused, c.name);
             QVERIFY2(editor.saveButton()->isEnabled() == !c.refused, c.name);
-            QVERIFY2(!c.refused ||
-                         from->text().compare(QString::fromUtf8(c.typed), Qt::CaseInsensitive) == 0,
-                     c.name);
+            // What is typed shows as typed ("FRANKFURT FRA" stood in capitals until the field
+            // was left), whatever it is read as.
+            QVERIFY2(shown(from) == QString::fromUtf8(c.typed), c.name);
             // Leaving the field shows the code a name found.
             editor.findChild<QLineEdit*>("flight-number")->setFocus();
             QTRY_VERIFY2(!from->hasFocus(), c.name);
-            QVERIFY2(from->text().compare(c.refused ? QString::fromUtf8(c.typed) : q(c.code),
-                                          Qt::CaseInsensitive) == 0,
-                     c.name);
+            QVERIFY2(shown(from) == (c.refused ? QString::fromUtf8(c.typed) : q(c.code)), c.name);
         }
     }
 

@@ -1,0 +1,23 @@
+// A plain cover over the page a sheet was opened from, so nothing of the page shows beside or
+// under the sheet as if it were part of the form.
+#pragma once
+
+class QDialog;
+class QWidget;
+
+namespace trevanor {
+
+/// While `sheet` is shown, `page` is covered by an opaque plain surface in the window's own
+/// colour, below `bar`'s foot when `bar` is given and shown (a bar kept in sight stays so). The
+/// cover follows the page's size and goes with the sheet. The window's notice bar lies over it.
+/// No page, or a page that is itself a window, gets no cover.
+void veilWhileShown(QDialog* sheet, QWidget* page, QWidget* bar = nullptr);
+
+/// Marks `page` as the section the window shows (with its own header and tabs).
+void markSection(QWidget* page);
+
+/// The marked section that holds `widget`, else `widget` itself: what a sheet centred over the
+/// window lies on.
+QWidget* sectionOf(QWidget* widget);
+
+} // namespace trevanor
