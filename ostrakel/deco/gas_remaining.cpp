@@ -429,6 +429,10 @@ std::string line(const Group& group, std::string_view name) {
            reserveBarText(group.row);
 }
 
+std::string groupName(const PlanInput& plan, const Group& group, const RowName& name) {
+    return group.count < 2 && name ? name(group.row) : defaultName(plan, group.row);
+}
+
 std::vector<std::string> lines(const PlanInput& plan, const std::optional<PlanResult>& result,
                                Scenario scenario, const RowName& name) {
     if (!result) {
@@ -443,7 +447,7 @@ std::vector<std::string> lines(const PlanInput& plan, const std::optional<PlanRe
     }
     std::vector<std::string> out{heading(plan, scenario)};
     for (const auto& group : groups(list)) {
-        out.push_back(line(group, name ? name(group.row) : defaultName(plan, group.row)));
+        out.push_back(line(group, groupName(plan, group, name)));
     }
     return out;
 }
