@@ -311,7 +311,8 @@ TEST(DuzeduridFastRoad, StopsWhereAnswersAreMissing) {
         EXPECT_EQ(quick.current, N::plan);
         EXPECT_TRUE(quick.filled.contains(N::plan));
         EXPECT_TRUE(NodeValue::proposes(quick));
-        EXPECT_EQ(DuzeduridEdit::sig(quick.answers), DuzeduridEdit::sig((chosen ? start : stepped).answers));
+        EXPECT_EQ(DuzeduridEdit::sig(quick.answers),
+                  DuzeduridEdit::sig((chosen ? start : stepped).answers));
     }
 
     // The automatic road takes the calculated optimal set and reaches the plan.
