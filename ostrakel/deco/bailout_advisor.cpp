@@ -131,9 +131,11 @@ struct GasNeed {
 class AdviceRun {
 public:
     AdviceRun(const PlanInput& input, const std::optional<GasCapabilities>& caps,
-              const std::optional<FixedMixes>& mixes, bool certifyOwn)
+              const std::optional<FixedMixes>& mixes, bool certifyOwn,
+              const std::optional<Cylinder>& kitMain)
         : original_(input), in_(input.withMinimumSwitchTime()), s_(in_.settings), env_(in_.env),
           caps_(caps), mixes_(mixes), certifyOwn_(certifyOwn), ccr_(in_.isCCR()),
+          kit_(in_.isCCR() ? std::nullopt : kitMain),
           gasMode_(s_.gasSetGasMode.value_or(GasSelectionMode::agency)),
           diluentMode_(s_.gasSetDiluentMode.value_or(GasSelectionMode::density)),
           set_(ProposalCylinders::of()), fill_(set_.fillBar) {}
@@ -164,6 +166,8 @@ private:
     const std::optional<FixedMixes>& mixes_;
     const bool certifyOwn_;
     const bool ccr_;
+    /// The diver's main set, sized before any set of the offer.
+    const std::optional<Cylinder> kit_;
     const GasSelectionMode gasMode_;
     const GasSelectionMode diluentMode_;
     /// Taken once, so one run proposes from one set whatever the units do meanwhile.
@@ -243,9 +247,10 @@ PlanInput AdviceRun::probe() const {
 
     const Cylinder* own = own_ ? &in_.cylinders[*own_] : nullptr;
     std::vector<Cylinder> cylinders;
+    const Cylinder* sized = own ? own : (kit_ ? &*kit_ : nullptr);
     cylinders.emplace_back(ownId_, main_, ccr_ ? GasRole::diluent : GasRole::bottom,
-                           own ? own->volumeL : (ccr_ ? 3.0 : 24.0),
-                           own ? own->startPressureBar : fill_, true);
+                           sized ? sized->volumeL : (ccr_ ? 3.0 : 24.0),
+                           sized ? sized->startPressureBar : fill_, true);
     cylinders.insert(cylinders.end(), carried_.begin(), carried_.end());
     for (const auto& entry : list_) {
         const bool isCarried = std::any_of(carried_.begin(), carried_.end(), [&](const auto& c) {
@@ -707,6 +712,22 @@ AdviceResult AdviceRun::advise() {
     if (ownSuffices) {
         volume = own->volumeL;
         pressure = own->startPressureBar;
+    } else if (kit_ && !mainOverCap) {
+        Cylinder filled = *kit_;
+        filled.gas = main_;
+        if (usable(filled, reserve) >= mainLitres - eps) {
+            volume = kit_->volumeL;
+            pressure = kit_->startPressureBar;
+        } else {
+            Cylinder proposed = filled;
+            proposed.volumeL = volume;
+            proposed.startPressureBar = fill_;
+            proposed.workingPressureBar.reset();
+            proposed.body.reset();
+            notes_.push_back(I18n::text(GasSetText::kitMainShort, SetName::of(*kit_),
+                                        volumeText(usable(filled, reserve)), pressureText(reserve),
+                                        volumeText(mainLitres), SetName::of(proposed)));
+        }
     }
     auto main =
         proposal(ccr_ ? GasRole::diluent : GasRole::bottom, main_, volume, pressure, 0, maxDepth_,
@@ -772,9 +793,10 @@ AdviceResult AdviceRun::advise() {
 }
 
 AdviceResult adviseOnce(const PlanInput& input, const std::optional<GasCapabilities>& caps,
-                        const std::optional<FixedMixes>& mixes, bool certifyOwn) {
+                        const std::optional<FixedMixes>& mixes, bool certifyOwn,
+                        const std::optional<Cylinder>& kitMain) {
     try {
-        return AdviceRun(input, caps, mixes, certifyOwn).advise();
+        return AdviceRun(input, caps, mixes, certifyOwn, kitMain).advise();
     } catch (const Cancelled&) {
         return AdviceResult{std::nullopt, GasSetImpossible::of(Code::planFailed, input,
                                                                WarningArg::nested(cancelledText))};
@@ -790,7 +812,13 @@ std::optional<BailoutAdvice> advise(const PlanInput& input,
 
 AdviceResult adviseResult(const PlanInput& input, const std::optional<GasCapabilities>& caps,
                           const std::optional<FixedMixes>& mixes) {
-    AdviceResult first = adviseOnce(input, caps, mixes, false);
+    return adviseResult(input, caps, mixes, std::nullopt);
+}
+
+AdviceResult adviseResult(const PlanInput& input, const std::optional<GasCapabilities>& caps,
+                          const std::optional<FixedMixes>& mixes,
+                          const std::optional<Cylinder>& kitMain) {
+    AdviceResult first = adviseOnce(input, caps, mixes, false, kitMain);
     if (!caps || caps->trimix || !first.advice) {
         return first;
     }
@@ -804,7 +832,7 @@ AdviceResult adviseResult(const PlanInput& input, const std::optional<GasCapabil
     const auto own = std::find_if(input.cylinders.begin(), input.cylinders.end(),
                                   [&](const auto& c) { return c.id == *replacing->replaces; });
     if (own != input.cylinders.end() && own->gas.fHe > 0 && sameMix(replacing->gas, own->gas)) {
-        return adviseOnce(input, caps, mixes, true);
+        return adviseOnce(input, caps, mixes, true, kitMain);
     }
     return first;
 }

@@ -45,6 +45,12 @@ std::optional<BailoutAdvice> advise(const PlanInput& input,
 /// Absent capabilities limit nothing; absent mixes mean no agency programme.
 AdviceResult adviseResult(const PlanInput& input, const std::optional<GasCapabilities>& caps,
                           const std::optional<FixedMixes>& mixes);
+/// `adviseResult` for a plan whose cylinders were set aside, with the diver's open-circuit main
+/// set `kitMain`: the proposed main gas goes into that set when the worst case leaves its gas
+/// above the reserve, else into the larger set the check asks for, with a note saying so.
+AdviceResult adviseResult(const PlanInput& input, const std::optional<GasCapabilities>& caps,
+                          const std::optional<FixedMixes>& mixes,
+                          const std::optional<Cylinder>& kitMain);
 
 /// Both fractions differ by less than 0.005.
 bool sameMix(const Gas& a, const Gas& b);

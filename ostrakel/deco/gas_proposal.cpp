@@ -58,12 +58,22 @@ std::optional<PlanInput> fresh(const PlanInput& input, const std::optional<GasCa
         return std::nullopt;
     }
 
+    // The diver's own main set sizes the proposed main gas before any set of the offer does.
+    std::optional<Cylinder> kitMain;
+    if (const auto at = copy.levels.front().cylinderIndex;
+        !copy.isCCR() && at >= 0 && static_cast<std::size_t>(at) < copy.cylinders.size()) {
+        const auto& own = copy.cylinders[static_cast<std::size_t>(at)];
+        if (own.enabled && own.role == GasRole::bottom && own.volumeL > 0 &&
+            std::isfinite(own.volumeL) && std::isfinite(own.startPressureBar)) {
+            kitMain = own;
+        }
+    }
     PlanInput blank = copy;
     blank.cylinders.clear();
     for (auto& level : blank.levels) {
         level.cylinderIndex = 0;
     }
-    const auto result = BailoutAdvisor::adviseResult(blank, caps, mixes);
+    const auto result = BailoutAdvisor::adviseResult(blank, caps, mixes, kitMain);
     if (!result.advice) {
         return std::nullopt;
     }

@@ -429,6 +429,20 @@ std::string line(const Group& group, std::string_view name) {
            reserveBarText(group.row);
 }
 
+std::string groupName(const PlanInput& plan, const std::vector<Row>& rows, const Group& group,
+                      const RowName& name) {
+    if (!name) {
+        return defaultName(plan, group.row);
+    }
+    std::string named = name(group.row);
+    for (const auto& row : rows) {
+        if (sameCylinder(group.row, row) && name(row) != named) {
+            return defaultName(plan, group.row);
+        }
+    }
+    return named;
+}
+
 std::vector<std::string> lines(const PlanInput& plan, const std::optional<PlanResult>& result,
                                Scenario scenario, const RowName& name) {
     if (!result) {
@@ -443,7 +457,7 @@ std::vector<std::string> lines(const PlanInput& plan, const std::optional<PlanRe
     }
     std::vector<std::string> out{heading(plan, scenario)};
     for (const auto& group : groups(list)) {
-        out.push_back(line(group, name ? name(group.row) : defaultName(plan, group.row)));
+        out.push_back(line(group, groupName(plan, list, group, name)));
     }
     return out;
 }

@@ -139,6 +139,10 @@ std::string shortfallVolumeText(double shortfallBar, double volumeL);
 std::string missing(const Row& row, const std::optional<std::string>& shortfall);
 /// "name: used · left · reserve", or with a count head for several cylinders.
 std::string line(const Group& group, std::string_view name);
+/// A group of `rows` by `name` (absent: `defaultName`); by `defaultName` when `name` tells its
+/// cylinders apart (numbered among their twins), since the group is all of them.
+std::string groupName(const PlanInput& plan, const std::vector<Row>& rows, const Group& group,
+                      const RowName& name);
 /// The heading and one line per group; nothing without a result, the heading and a failure
 /// line for a failed plan. `name` absent: `defaultName`.
 std::vector<std::string> lines(const PlanInput& plan, const std::optional<PlanResult>& result,

@@ -57,6 +57,9 @@ inline constexpr TextId mainCap{1422};
 inline constexpr TextId mainBeyondReserve{24900};
 /// {0} gas needed; {1} the largest main set's gas above the reserve; {2} the reserve.
 inline constexpr TextId mainBreaksReserve{24901};
+/// {0} the diver's main set; {1} its gas above the reserve; {2} the reserve; {3} the worst
+/// case's gas; {4} the set proposed instead.
+inline constexpr TextId kitMainShort{28600};
 /// {0} the ppO2 limit; {1} the allowance a switch may go over it (ppO2, no unit).
 inline constexpr TextId switchAllowance{24902};
 /// {0} maximum depth; {1} certified depth.

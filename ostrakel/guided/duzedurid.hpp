@@ -80,8 +80,12 @@ ModeTree setRoute(const ModeTree& tree, std::optional<double> entry,
 ModeTree removeRoute(const ModeTree& tree);
 ModeTree fillFromPlan(const ModeTree& tree, const PlanInput& input, const DiveEnvironment& env);
 bool canFast(const ModeTree& tree);
+/// A rebreather's bailout step the diver left untouched: the planner proposes the bailout set,
+/// by the quick road as through the steps.
+bool bailoutLeftToPlanner(const ModeTree& tree);
 /// Fills the remaining steps, stopping at the rebreather step while an answer there is missing
-/// or out of range, and at the gas step while the hand-entered rows are incomplete.
+/// or out of range, and at the gas step while the hand-entered rows are incomplete (none typed
+/// on an open-circuit plan).
 ModeTree fastToPlan(const ModeTree& tree);
 /// The same with the calculated optimal gas set chosen when no branch is.
 ModeTree fastToPlanAuto(const ModeTree& tree);

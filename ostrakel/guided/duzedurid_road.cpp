@@ -107,9 +107,16 @@ bool canFast(const ModeTree& tree) {
     return tree.filled.contains(ProvNode::gf) || tree.filled.contains(ProvNode::plan);
 }
 
+bool bailoutLeftToPlanner(const ModeTree& tree) {
+    return tree.mode == ProvMode::ccrTech &&
+           tree.answers.branch.value_or(GasBranch::manual) == GasBranch::manual &&
+           !tree.answers.memory(GasBranch::manual).manual;
+}
+
 ModeTree fastToPlan(const ModeTree& start) {
     auto tree = start;
-    if (!tree.answers.branch && tree.mode != ProvMode::rec) {
+    const bool proposed = bailoutLeftToPlanner(tree);
+    if (!tree.answers.branch && tree.mode != ProvMode::rec && !proposed) {
         tree.answers.branch = GasBranch::manual;
         tree.answers = tree.answers.withMemory(GasBranch::manual, [](BranchMemory m) {
             m.seen = true;
@@ -133,7 +140,7 @@ ModeTree fastToPlan(const ModeTree& start) {
         tree.current = ProvNode::dil;
         return tree;
     }
-    if (holds(ProvNode::gas) && tree.answers.branch == GasBranch::manual &&
+    if (holds(ProvNode::gas) && tree.answers.branch == GasBranch::manual && !proposed &&
         DuzeduridGasFork::manualMissing(
             tree.answers.memory(GasBranch::manual).manual.value_or(std::vector<ManualGas>{}))) {
         filled.erase(ProvNode::gas);

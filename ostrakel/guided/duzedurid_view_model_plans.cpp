@@ -3,6 +3,7 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/text_trim.hpp"
@@ -145,7 +146,17 @@ void DuzeduridViewModel::preselectCalcPick(ProvMode mode, CalcPick pick) {
     if (answers.branch != GasBranch::calc || memory.calcPicked || memory.calcPick == pick) {
         return;
     }
-    gasEdit(mode, branchWrite(GasBranch::calc, [pick](BranchMemory& m) { m.calcPick = pick; }));
+    // The planner's own choice is no edit of the diver's: no step is marked, and a plan already
+    // built takes the set at once, where the diver stands.
+    const auto c = context();
+    update(mode, [&](const ModeTree& t) {
+        auto picked = Duzedurid::answer(
+            t, branchWrite(GasBranch::calc, [pick](BranchMemory& m) { m.calcPick = pick; }));
+        if (picked.summary && !picked.stale && picked.filled.contains(ProvNode::plan)) {
+            picked.summary = DuzeduridMapper::summary(picked, c);
+        }
+        return picked;
+    });
 }
 
 void DuzeduridViewModel::setManual(ProvMode mode, std::vector<ManualGas> list) {

@@ -91,7 +91,7 @@ void GasLeftBlock::show(const ostrakel::PlanInput& input,
         auto* lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(1);
-        const std::string n = name ? name(row) : GR::defaultName(input, row);
+        const std::string n = GR::groupName(input, rows, group, name);
         auto* title =
             gasLeftLine(entry, group.count < 2 ? n
                                                : ostrakel::I18n::text(ostrakel::GasLeftText::each,

@@ -2,11 +2,13 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/bailout_advisor.hpp"
 #include "ostrakel/deco/gas_set_review.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/model/scr_settings.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,62 @@ TEST(GasProposal, FreshOpenCircuitSet) {
         EXPECT_EQ(proposed->levels[i].cylinderIndex, main - proposed->cylinders.begin());
         EXPECT_EQ(proposed->levels[i].id, input.levels[i].id);
         EXPECT_EQ(proposed->levels[i].depthM, input.levels[i].depthM);
+    }
+}
+
+TEST(GasProposal, TheDiversTwinCarriesTheProposedBackGasUnlessTheWorstCaseFallsShort) {
+    // A diver on a 2 x 12 L twin was proposed 4 x 12 L: the cylinders were set aside before the
+    // main gas was sized, so the size came from the offered sets, never from the kit.
+    struct Case {
+        const char* name;
+        double depthM;
+        double minutes;
+        bool kept;
+    };
+    for (const auto& c : {Case{"twin enough", 40, 20, true}, Case{"twin short", 50, 25, false}}) {
+        SCOPED_TRACE(c.name);
+        auto input = PlanInput::sampleTech();
+        input.cylinders.erase(input.cylinders.begin() + 1, input.cylinders.end());
+        auto& twin = input.cylinders[0];
+        twin.gas = Gas(0.21, 0); // air, which the depth may not suit: the gas is proposed anew
+        twin.volumeL = 24;
+        twin.startPressureBar = 232;
+        input.levels = {level(c.depthM, c.minutes)};
+
+        const auto proposed = fresh(input);
+        ASSERT_TRUE(proposed);
+        const auto& main = proposed->cylinders.at(
+            static_cast<std::size_t>(proposed->levels.front().cylinderIndex));
+        EXPECT_EQ(main.role, GasRole::bottom);
+        EXPECT_EQ(main.id, twin.id);
+
+        auto blank = input;
+        blank.cylinders.clear();
+        blank.levels.front().cylinderIndex = 0;
+        const auto advice =
+            BailoutAdvisor::adviseResult(blank, std::nullopt, std::nullopt, twin).advice;
+        ASSERT_TRUE(advice);
+        const auto said =
+            std::find_if(advice->notes.begin(), advice->notes.end(), [&](const std::string& note) {
+                return note.find(SetName::of(twin)) != std::string::npos;
+            });
+        if (c.kept) {
+            EXPECT_EQ(main.volumeL, 24);
+            EXPECT_EQ(main.startPressureBar, 232);
+            EXPECT_EQ(said, advice->notes.end()) << *said;
+        } else {
+            EXPECT_GT(main.volumeL, 24);
+            ASSERT_NE(said, advice->notes.end())
+                << "the more is said, naming the twin: " << ::testing::PrintToString(advice->notes);
+            EXPECT_NE(said->find(SetName::of(main)), std::string::npos) << *said;
+            EXPECT_EQ(said->rfind(I18n::text(TextId{28600}, "").substr(0, 8), 0), 0u) << *said;
+        }
+        // Made again, as every recalculation does, the proposal stays where it is.
+        const auto again = fresh(*proposed);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->cylinders.at(static_cast<std::size_t>(again->levels.front().cylinderIndex))
+                      .volumeL,
+                  main.volumeL);
     }
 }
 

@@ -414,6 +414,18 @@ TEST(GasRemaining, NamesAndLines) {
         defaultName(twins, rows(twins, resultWith(twins, {use(0, 600, 50)}), Scenario::plan)[0]);
     EXPECT_EQ(twinLines[1].rfind(I18n::text(GasLeftText::each, 2, name) + " used 50 bar", 0), 0u)
         << twinLines[1];
+    // A caller names each cylinder, numbered among its twins; the group is named as a kind,
+    // and by the caller's name where it names every cylinder of the group alike.
+    const auto numbered =
+        lines(twins, resultWith(twins, {use(0, 600, 50), use(1, 600, 50)}), Scenario::plan,
+              [&](const Row& r) {
+                  return defaultName(twins, r) + " (" + std::to_string(r.index + 1) + ")";
+              });
+    ASSERT_EQ(numbered.size(), 3u);
+    EXPECT_EQ(numbered[1], twinLines[1]);
+    const auto alike = lines(twins, resultWith(twins, {use(0, 600, 50), use(1, 600, 50)}),
+                             Scenario::plan, [](const Row&) { return std::string("Twin"); });
+    EXPECT_EQ(alike[1].rfind(I18n::text(GasLeftText::each, 2, "Twin"), 0), 0u) << alike[1];
 }
 
 TEST(GasRemaining, ASetIsNamedAsItsCylindersInEitherSystem) {

@@ -2,6 +2,7 @@
 // route, the fast road and the operations on the whole state.
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
+#include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -289,6 +290,30 @@ TEST(DuzeduridFastRoad, StopsWhereAnswersAreMissing) {
     a.o2Bar = 200;
     a.setpointHigh = 1.9;
     EXPECT_EQ(Duzedurid::fastToPlan(complete).current, N::dil);
+
+    // The same answers in range, the bailout step untouched: the quick road plans the proposed
+    // bailout as the steps do, from the same answers, instead of stopping at the bailout step.
+    a.setpointHigh = 1.3;
+    auto stepped = complete;
+    for (int i = 0; i < 20 && stepped.current != N::plan; ++i) {
+        stepped = Duzedurid::next(stepped);
+    }
+    ASSERT_EQ(stepped.current, N::plan);
+    for (const bool chosen : {false, true}) {
+        auto start = complete;
+        if (chosen) {
+            // The hand entry opened, nothing typed: still the planner's set.
+            start.answers.branch = GasBranch::manual;
+        }
+        SCOPED_TRACE(chosen ? "hand entry opened" : "untouched");
+        ASSERT_TRUE(Duzedurid::bailoutLeftToPlanner(start));
+        const auto quick = Duzedurid::fastToPlan(start);
+        EXPECT_EQ(quick.current, N::plan);
+        EXPECT_TRUE(quick.filled.contains(N::plan));
+        EXPECT_TRUE(NodeValue::proposes(quick));
+        EXPECT_EQ(DuzeduridEdit::sig(quick.answers),
+                  DuzeduridEdit::sig((chosen ? start : stepped).answers));
+    }
 
     // The automatic road takes the calculated optimal set and reaches the plan.
     const auto automatic = Duzedurid::fastToPlanAuto(Duzedurid::newTree(ProvMode::ocTech));

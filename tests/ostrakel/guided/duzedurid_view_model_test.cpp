@@ -5,6 +5,7 @@
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_edit.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
@@ -804,6 +805,33 @@ TEST(DuzeduridViewModel, ThePlannerPreselectsACardOnlyUntilTheDiverPicksOne) {
     EXPECT_EQ(stored.value("calcPicked", false), true);
     stored.erase("calcPicked");
     EXPECT_FALSE(fromJson(stored, std::type_identity<BranchMemory>{}).calcPicked);
+}
+
+TEST(DuzeduridViewModel, APreselectionAfterThePlanIsBuiltMarksNoStepAndPlansTheSet) {
+    // The plan built before the cards came; their preselection marked the gas step "changed"
+    // as if the diver had edited it, and left the plan on the set it had moved away from.
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::ocTech;
+    rig.model->selectBranch(mode, GasBranch::calc);
+    rig.model->computePlan(mode, false, false);
+    const auto before = rig.model->tree(mode);
+    ASSERT_TRUE(before.summary && !before.stale && before.filled.contains(ProvNode::plan));
+    rig.model->preselectCalcPick(mode, CalcPick::reserve);
+    const auto& after = rig.model->tree(mode);
+    EXPECT_EQ(after.answers.memory(GasBranch::calc).calcPick, CalcPick::reserve);
+    EXPECT_FALSE(after.answers.memory(GasBranch::calc).calcPicked);
+    EXPECT_FALSE(after.stale);
+    for (const auto& [node, mark] : DuzeduridEdit::marks(after)) {
+        EXPECT_EQ(mark, EditMark::none) << rawValue(node);
+    }
+    ASSERT_TRUE(after.summary);
+    EXPECT_EQ(*after.summary, DuzeduridMapper::summary(after, rig.model->context()));
+    EXPECT_NE(after.summary->gas, before.summary->gas) << "the reserve set is another set";
+    EXPECT_EQ(after.current, before.current) << "the diver stays where they are";
+    // The diver's own pick is still an edit.
+    rig.model->setCalcPick(mode, CalcPick::optimal);
+    EXPECT_EQ(rig.model->tree(mode).stale, ProvNode::gas);
 }
 
 TEST(DuzeduridViewModel, TheEnvironmentLineNamesEachBreathingRateAndGivesItAUnit) {

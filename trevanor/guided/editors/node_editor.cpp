@@ -10,6 +10,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 
+#include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -174,6 +175,7 @@ bool NodeEditor::blocked() const {
     case ProvNode::gas:
         // A step shown done with a cylinder still to fill would leave the plan button refusing.
         return a.branch == ostrakel::GasBranch::manual &&
+               !ostrakel::Duzedurid::bailoutLeftToPlanner(tree) &&
                ostrakel::DuzeduridGasFork::manualMissing(
                    a.memory(ostrakel::GasBranch::manual)
                        .manual.value_or(std::vector<ostrakel::ManualGas>{}));

@@ -164,10 +164,12 @@ std::optional<std::string> blocker(const ostrakel::ModeTree& tree) {
     }
     // Cylinders that cannot be planned yet: the computation would only stop at them. From an
     // earlier step the quick road still runs, and asks for the gases when it gets there.
-    if (holds(steps, ProvNode::gas) && !a.branch && tree.current == ProvNode::gas) {
+    // A rebreather's bailout left untouched is the planner's to propose, on this road too.
+    const bool proposed = ostrakel::Duzedurid::bailoutLeftToPlanner(tree);
+    if (holds(steps, ProvNode::gas) && !a.branch && tree.current == ProvNode::gas && !proposed) {
         return VizuUxText::text("FAST_NEEDS_GAS");
     }
-    if (holds(steps, ProvNode::gas) && a.branch == ostrakel::GasBranch::manual &&
+    if (holds(steps, ProvNode::gas) && a.branch == ostrakel::GasBranch::manual && !proposed &&
         ostrakel::DuzeduridGasFork::manualMissing(
             a.memory(ostrakel::GasBranch::manual)
                 .manual.value_or(std::vector<ostrakel::ManualGas>{}))) {

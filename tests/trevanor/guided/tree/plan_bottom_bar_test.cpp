@@ -90,6 +90,39 @@ private slots:
         ostrakel::I18n::setLanguage("en");
     }
 
+    void anUntouchedBailoutStepIsPlannedByTheButtonAsByTheSteps() {
+        // The button refused a rebreather plan whose bailout step was left to the planner,
+        // while going on through the steps planned the proposed set: the button plans it too.
+        const auto mode = ProvMode::ccrTech;
+        TreeWorld world;
+        world.answerDt(mode, 45, 25);
+        world.vm().edit(mode, ProvNode::dil, [](ostrakel::TreeAnswers a) {
+            a.diluent = "Tx 21/35";
+            a.spDescentDepth = 12;
+            a.spAscentDepth = 6;
+            a.diluentVolumeL = 3;
+            a.o2VolumeL = 3;
+            a.o2Bar = 200;
+            a.setpointHigh = 1.3;
+            return a;
+        });
+        auto page = openPage(world, mode);
+        for (int i = 0; i < 12 && world.tree(mode).current != ProvNode::gas; ++i) {
+            world.vm().next(mode);
+        }
+        settle(*page);
+        QCOMPARE(world.tree(mode).current, ProvNode::gas);
+        QVERIFY(!world.tree(mode).answers.branch);
+        auto* fast = shown<QPushButton>(*page, "plan.fast");
+        QVERIFY(fast && fast->isEnabled());
+        QVERIFY(shown<QLabel>(*page, "plan.fastHint") == nullptr);
+        press(*page, "plan.fast");
+        QVERIFY(idle(world));
+        QVERIFY(waitFor([&] { return world.tree(mode).summary.has_value(); }));
+        QVERIFY(!world.ctx.state().gasAsk.has_value());
+        QCOMPARE(world.tree(mode).current, ProvNode::plan);
+    }
+
     void handEnteredCylindersNotFilledInBlockTheComputationInEveryLanguage() {
         TreeWorld world;
         world.answerDt(ProvMode::ocTech);
