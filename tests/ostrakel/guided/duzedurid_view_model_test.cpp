@@ -376,7 +376,7 @@ TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits)
         const tests::ScopedUnits feet(UnitSystem::imperial);
         rig.make();
         rig.model->edit(mode, ProvNode::dt, [](TreeAnswers a) {
-            a.depth = 50;
+            a.depth = 60;
             a.time = 30;
             return a;
         });

@@ -168,8 +168,9 @@ private slots:
     }
 
     void aSetFailedByAnotherDangerDoesNotBlameItsReserve() {
-        // At 62 m for 23 min every set fails by a hypoxic bottom gas and CNS 103 %, with 84 bar
-        // left above a 50 bar reserve: the caption read "reserve ✗".
+        // At 62 m for 20 min every set fails by a danger other than its gas, with more than the
+        // 50 bar reserve left: the caption read "reserve ✗". (At 23 min a bottom mix within the
+        // density limit now takes the gas below the reserve too.)
         struct Case {
             const char* language;
             double depthM;
@@ -177,8 +178,8 @@ private slots:
             const char* reserveFails;
             const char* planFails;
         };
-        const Case cases[] = {{"ru", 62, 23, "резерв ✗", "план ✗"},
-                              {"en", 62, 23, "reserve ✗", "plan ✗"},
+        const Case cases[] = {{"ru", 62, 20, "резерв ✗", "план ✗"},
+                              {"en", 62, 20, "reserve ✗", "plan ✗"},
                               {"en", 50, 20, "reserve ✗", "plan ✗"}};
         bool dangerOnly = false;
         for (const auto& c : cases) {

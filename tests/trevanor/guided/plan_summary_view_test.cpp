@@ -180,7 +180,7 @@ private slots:
         Folders folders;
         Session session(folders);
         ostrakel::Units::set(ostrakel::UnitSystem::imperial);
-        const auto feet = computed(*session.store, ProvMode::ocTech, 50, 30);
+        const auto feet = computed(*session.store, ProvMode::ocTech, 60, 30);
         QVERIFY(feet);
         QVERIFY(session.settled());
         ostrakel::Units::set(ostrakel::UnitSystem::metric);

@@ -38,7 +38,7 @@ private slots:
             {"en", ostrakel::UnitSystem::metric, 30, 50, true},
             {"en", ostrakel::UnitSystem::imperial, 30, 50, true},
             {"ru", ostrakel::UnitSystem::metric, 30, 50, true},
-            {"ru", ostrakel::UnitSystem::imperial, 20, 20, true},
+            {"ru", ostrakel::UnitSystem::imperial, 20, 60, true},
         };
         for (const Case& c : cases) {
             LocaleGuard locale;
