@@ -18,6 +18,7 @@
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planner.hpp"
+#include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -41,6 +42,10 @@
 namespace ostrakel::DuzeduridMapper {
 
 namespace {
+
+/// {0} CNS percent of the bailout scenario.
+constexpr int bailoutCnsCritical = 28700;
+constexpr int bailoutCnsHigh = 28701;
 
 /// The remaining pressure of a code, rounded half up as a whole number.
 std::string wholeBar(double bar) {
@@ -297,6 +302,18 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
                         std::move(mappedInput.rowCylinders)};
 }
 
+/// The bailout's CNS warning named as the bailout's: the main plan's own figure is the one the
+/// cards and the tile show, and a bare second figure would read as a contradiction.
+PlanWarning asBailouts(const PlanWarning& warning) {
+    if (warning.textId == PlannerText::cnsCritical.value) {
+        return PlanWarning(warning.severity, bailoutCnsCritical, warning.textArgs);
+    }
+    if (warning.textId == PlannerText::cnsHigh.value) {
+        return PlanWarning(warning.severity, bailoutCnsHigh, warning.textArgs);
+    }
+    return warning;
+}
+
 } // namespace
 
 DuzeduridRun run(const ModeTree& tree, const DuzeduridContext& c) {
@@ -373,11 +390,12 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
     // already raises is named once.
     std::vector<PlanWarning> warnings = plan.warnings;
     if (bailout) {
-        for (const auto& warning : bailout->warnings) {
+        for (const auto& raw : bailout->warnings) {
             // A bailout that cannot be planned says so once, as its error.
-            if (bailout->error && warning.text == *bailout->error) {
+            if (bailout->error && raw.text == *bailout->error) {
                 continue;
             }
+            const PlanWarning warning = asBailouts(raw);
             if (std::none_of(warnings.begin(), warnings.end(),
                              [&](const PlanWarning& w) { return w.text == warning.text; })) {
                 warnings.push_back(warning);

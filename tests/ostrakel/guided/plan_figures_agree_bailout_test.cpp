@@ -5,9 +5,11 @@
 
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace ostrakel_tests::plan_figures_agree_bailout_test_cpp {
@@ -103,6 +105,33 @@ TEST(PlanFiguresAgree, ABailoutCylinderCountIsOneFigureInEveryLanguageAndUnit) {
                 << variant.name << " · " << gas << ": " << again;
         }
     }
+}
+
+TEST(PlanFiguresAgree, TheBailoutsCnsIsNamedAsTheBailouts) {
+    const tests::ScopedUnits units(UnitSystem::metric);
+    const tests::ScopedLanguage language("en");
+    // 60 m for 25 min on the loop with 50 % and oxygen to bail out onto: the bailout's ascent takes
+    // the clock past the limit while the loop stays well below it.
+    auto tree = withRows(
+        ProvMode::ccrTech,
+        {row("Tx 19/43", {}, 11.1, 4), row("EAN50", 21.0, 11.1, 2), row("O2", 6.0, 11.1, 2)}, 60,
+        25);
+    tree.answers.diluent = "Tx 18/45";
+    const auto run = DuzeduridMapper::run(tree, context(UnitSystem::metric));
+    ASSERT_TRUE(run.bailout);
+    const auto isCns = [](const PlanWarning& w) { return w.textId == 319 || w.textId == 320; };
+    ASSERT_TRUE(std::any_of(run.bailout->warnings.begin(), run.bailout->warnings.end(), isCns))
+        << "the reference plan no longer reaches the bailout CNS warning";
+    ASSERT_FALSE(std::any_of(run.result.warnings.begin(), run.result.warnings.end(), isCns));
+    bool named = false;
+    for (const std::string& code : run.summary.warnings) {
+        const std::string text = PlanCodes::warning(code, {}, false);
+        if (contains(text, "CNS")) {
+            EXPECT_TRUE(text.starts_with("Bailout: CNS")) << text;
+            named = true;
+        }
+    }
+    EXPECT_TRUE(named);
 }
 
 } // namespace ostrakel_tests::plan_figures_agree_bailout_test_cpp
