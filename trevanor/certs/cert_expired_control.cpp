@@ -91,10 +91,10 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
     states->addWidget(offered);
     states->addWidget(accepted);
 
-    // The question is asked here, never in a box over the screen. In a sheet it takes the
-    // offer's place in the kept room; in a list row it opens under the offer, which stays
-    // where the pointer is, so a second click on it does not accept the card.
-    auto* asking = inPlace ? page() : new QWidget(this);
+    // The question is asked here, never in a box over the screen, and takes the offer's place
+    // in the kept room: the row keeps its height and its column its width, and a second click
+    // where the offer was does not accept the card.
+    auto* asking = page();
     asking->setObjectName(QStringLiteral("cert.expired.confirm"));
     auto* askColumn = new QVBoxLayout(asking);
     askColumn->setContentsMargins(0, 0, 0, 0);
@@ -114,18 +114,9 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
     answers->addWidget(no);
     answers->addStretch(1);
     askColumn->addLayout(answers);
-    if (inPlace) {
-        states->addWidget(asking);
-    } else {
-        column->addWidget(asking);
-        asking->hide();
-    }
-    const auto ask = [this, states, offered, asking, inPlace](bool on) {
-        if (inPlace) {
-            states->setCurrentWidget(on ? asking : offered);
-        } else {
-            asking->setVisible(on);
-        }
+    states->addWidget(asking);
+    const auto ask = [this, states, offered, asking](bool on) {
+        states->setCurrentWidget(on ? asking : offered);
         emit roomChanged();
     };
     connect(accept, &QPushButton::clicked, this, [ask, no] {

@@ -11,9 +11,8 @@ namespace trevanor {
 
 /// Empty unless the card switch is on and the card expired before now. `onSet(true)` once the
 /// diver confirmed in the control itself, `onSet(false)` at once for the undo button; the
-/// caller stores it. In a sheet (`inPlace`) the question takes the room the control keeps for
-/// its largest state; in a list row it opens under the offer, and `roomChanged` asks for the
-/// row to be sized again.
+/// caller stores it. The question takes the room the control keeps for its largest state; in a
+/// sheet (`inPlace`) a valid card keeps that room too and says in it how long the card holds.
 class CertExpiredControl : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +23,7 @@ public:
     bool shown() const { return shown_; }
 
 signals:
-    /// The question opened or closed: the control's height changed.
+    /// The question opened or closed.
     void roomChanged();
 
 private:

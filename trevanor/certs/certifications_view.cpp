@@ -7,6 +7,7 @@
 #include "trevanor/certs/certification_editor.hpp"
 #include "trevanor/certs/record_list_parts.hpp"
 #include "trevanor/certs/status_badge.hpp"
+#include "trevanor/controls/foot_bar.hpp"
 #include "trevanor/controls/held_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/safe_question.hpp"
@@ -28,9 +29,11 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -134,10 +137,14 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
 
     // The summary stands under the list: a card that adds a line to it leaves the rows where
     // the pointer is.
-    summary_ = new CertLevelSummary(store_, this);
-    auto* summaryBox = new QVBoxLayout;
+    // The window's notice bar stands above it, over the list, whose last rows scroll clear.
+    auto* summaryFoot = new QWidget(this);
+    summaryFoot->setObjectName(QStringLiteral("cert.summary.foot"));
+    summary_ = new CertLevelSummary(store_, summaryFoot);
+    auto* summaryBox = new QVBoxLayout(summaryFoot);
     summaryBox->setContentsMargins(10, 8, 10, 8);
     summaryBox->addWidget(summary_);
+    keepNoticesAbove(summaryFoot);
 
     const int widths[] = {80, 0, 110, 100, 100, 110, 90, 170};
     const auto body = RecordListParts::body(
@@ -150,7 +157,7 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     table_->viewport()->installEventFilter(this);
     outer->addWidget(body_, 1);
-    outer->addLayout(summaryBox);
+    outer->addWidget(summaryFoot);
 
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
         switch (field) {
@@ -175,6 +182,20 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
 void CertificationsView::rebuild() {
     summary_->refresh();
     cards_ = store_.certCards().certificationCards();
+    // While the page is shown the rows keep their order and a new card comes in below them:
+    // a card added on top would push the row under the pointer down.
+    if (isVisible()) {
+        const auto place = [this](const ostrakel::DiverCertification& card) {
+            const auto found = std::find(shownOrder_.begin(), shownOrder_.end(), card.id);
+            return found - shownOrder_.begin();
+        };
+        std::stable_sort(cards_.begin(), cards_.end(),
+                         [&place](const auto& a, const auto& b) { return place(a) < place(b); });
+    }
+    shownOrder_.clear();
+    for (const auto& card : cards_) {
+        shownOrder_.push_back(card.id);
+    }
     body_->setCurrentIndex(cards_.empty() ? 0 : 1);
     const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
     const auto now = ostrakel::Date::now();
@@ -238,9 +259,6 @@ void CertificationsView::rebuild() {
                 cells.levelBox);
             auto* levelRows = static_cast<QBoxLayout*>(cells.levelBox->layout());
             levelRows->insertWidget(levelRows->count() - 1, cells.expired);
-            // The question opens under the offer: the row grows below the pointer.
-            connect(cells.expired, &CertExpiredControl::roomChanged, this,
-                    &CertificationsView::fitLevels, Qt::QueuedConnection);
             // Shown now rather than by the layout's later call: the row is sized below.
             cells.expired->setVisible(cells.expired->shown());
             cells.expiredState = expiredState;
@@ -279,6 +297,23 @@ void CertificationsView::rebuild() {
         }
     }
     fitLevels();
+}
+
+void CertificationsView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The page left: the list takes the store's order the next time it is seen.
+    if (!event->spontaneous()) {
+        orderDropped_ = true;
+    }
+}
+
+void CertificationsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (orderDropped_) {
+        orderDropped_ = false;
+        shownOrder_.clear();
+        rebuild();
+    }
 }
 
 bool CertificationsView::eventFilter(QObject* watched, QEvent* event) {
@@ -337,8 +372,7 @@ CertificationsView::Row CertificationsView::makeRow(int row) {
     lineStates->addWidget(cells.line);
     lineStates->addWidget(cells.lineOther);
     levelRows->addWidget(lineBox);
-    // A row taller than its level cell keeps the cell's lines at the top: a question opening
-    // under the offer grows the row below it and moves nothing above.
+    // A row taller than its level cell keeps the cell's lines at the top.
     levelRows->addStretch(1);
     table_->setCellWidget(row, 1, cells.levelBox);
 

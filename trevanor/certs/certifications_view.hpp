@@ -75,6 +75,8 @@ private:
     };
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void rebuild();
     /// The Level column as wide as its widest cell needs, or the room left, and each row as
     /// tall as its Level cell is at that width: the cell wraps, and a row sized on its
@@ -91,6 +93,9 @@ private:
     QPointer<QWidget> editor_;
     std::vector<ostrakel::DiverCertification> cards_;
     std::vector<Row> rows_;
+    /// The cards in the order the list shows them while the page is shown.
+    std::vector<ostrakel::Uuid> shownOrder_;
+    bool orderDropped_ = false;
 };
 
 } // namespace trevanor

@@ -1,10 +1,12 @@
 // The certifications under the pointer: a card added moves no row, the list asks about an
-// expired card in its own row, and a valid card's sheet says how long the card holds.
+// expired card in its own row, the summary stays clear of a notice, and a valid card's sheet
+// says how long the card holds.
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/certs/certification_editor.hpp"
 #include "trevanor/certs/certifications_view.hpp"
+#include "trevanor/shell/notice_bar.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -13,9 +15,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace trevanor::tests::cert_stay_still_test {
 
@@ -59,79 +63,183 @@ class StayStillCertsTest : public QObject {
 
 private slots:
     void init() { ostrakel::I18n::setLanguage("en"); }
+    void cleanup() { ostrakel::I18n::setLanguage("en"); }
 
     void aCardAddedMovesNoRowOfTheList() {
-        Folders folders;
-        Session session(folders);
-        session->certCards().upsertCertification(
-            card("Open Water", ostrakel::CertificationAgency::padi));
-        CertificationsView view(*session.store, [] { return std::make_shared<NoRecognizer>(); });
-        view.resize(1100, 600);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto* table = view.findChild<QTableWidget*>("cert.table");
-        QTRY_COMPARE(table->rowCount(), 1);
-        settleLayouts();
-        const int linesBefore = summaryLines(view);
-        const auto rowAt = [table](int row) {
-            return table->viewport()->mapToGlobal(
-                table->visualRect(table->model()->index(row, 0)).topLeft());
+        // A card added goes first in the store: the rows shown stay where they are, the new
+        // one comes in below them until the page is left.
+        struct Case {
+            const char* name;
+            ostrakel::DiverCertification shown;
+            ostrakel::DiverCertification added;
+            bool addsSummaryLine;
         };
-        const QPoint first = rowAt(0);
-        const QPoint header = table->horizontalHeader()->mapToGlobal(QPoint(0, 0));
-        // A card of another kind: the summary gains a line.
-        session->certCards().upsertCertification(
-            card("Full Cave Diver", ostrakel::CertificationAgency::tdi));
-        QTRY_COMPARE(table->rowCount(), 2);
-        settleLayouts();
-        QVERIFY2(summaryLines(view) > linesBefore, "the second card adds no summary line");
-        QCOMPARE(table->horizontalHeader()->mapToGlobal(QPoint(0, 0)), header);
-        // The list's first row stands where it stood.
-        QCOMPARE(rowAt(0).y(), first.y());
+        const Case cases[] = {
+            {"a card of another kind", card("Open Water", ostrakel::CertificationAgency::padi),
+             card("Full Cave Diver", ostrakel::CertificationAgency::tdi), true},
+            {"a valid card after an expired one",
+             card("Advanced Trimix Diver", ostrakel::CertificationAgency::tdi, -30),
+             card("Nitrox", ostrakel::CertificationAgency::padi, 365), false},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            session->certCards().upsertCertification(c.shown);
+            CertificationsView view(*session.store,
+                                    [] { return std::make_shared<NoRecognizer>(); });
+            view.resize(1100, 600);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            auto* table = view.findChild<QTableWidget*>("cert.table");
+            QTRY_COMPARE(table->rowCount(), 1);
+            settleLayouts();
+            const int linesBefore = summaryLines(view);
+            auto* level = table->cellWidget(0, 1);
+            const QPoint levelAt = level->mapToGlobal(QPoint(0, 0));
+            auto* offer = level->findChild<QPushButton*>("cert.expired.accept");
+            const QPoint offerAt =
+                offer && offer->isVisible() ? offer->mapToGlobal(QPoint(0, 0)) : QPoint();
+            const QPoint header = table->horizontalHeader()->mapToGlobal(QPoint(0, 0));
+            session->certCards().upsertCertification(c.added);
+            QTRY_COMPARE(table->rowCount(), 2);
+            settleLayouts();
+            QVERIFY2(summaryLines(view) > linesBefore || !c.addsSummaryLine, c.name);
+            QCOMPARE(table->horizontalHeader()->mapToGlobal(QPoint(0, 0)), header);
+            const auto levelText = [table](int row) {
+                return table->cellWidget(row, 1)->findChild<QLabel*>()->text();
+            };
+            QVERIFY2(levelText(0) == QString::fromStdString(c.shown.level), c.name);
+            QVERIFY2(table->cellWidget(0, 1)->mapToGlobal(QPoint(0, 0)) == levelAt, c.name);
+            if (offer) {
+                QVERIFY2(offer->isVisible() && offer->mapToGlobal(QPoint(0, 0)) == offerAt, c.name);
+            }
+            // Left and seen again, the list takes the store's order: the newest first.
+            view.hide();
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QTRY_VERIFY2(levelText(0) == QString::fromStdString(c.added.level), c.name);
+        }
     }
 
     void theListAsksAboutAnExpiredCardInItsRow() {
-        Folders folders;
-        Session session(folders);
-        session->certCards().upsertCertification(
-            card("Advanced Trimix Diver", ostrakel::CertificationAgency::tdi, -30));
-        CertificationsView view(*session.store, [] { return std::make_shared<NoRecognizer>(); });
-        view.resize(1100, 600);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto* table = view.findChild<QTableWidget*>("cert.table");
-        QTRY_COMPARE(table->rowCount(), 1);
-        settleLayouts();
-        auto* cell = table->cellWidget(0, 1);
-        auto* offer = cell->findChild<QPushButton*>("cert.expired.accept");
-        QVERIFY(offer && offer->isVisible());
-        const QPoint offerAt = offer->mapToGlobal(QPoint(0, 0));
-        // A box over the list, had one come, is seen and cancelled rather than waited on.
-        bool boxed = false;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, &view, [&boxed] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                boxed = true;
-                box->reject();
+        // The question takes the offer's place: no row or column changes size, nothing is
+        // cut or pushed out of the list, and one "Use anyway" is left in the cell.
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders);
+            session->certCards().upsertCertification(
+                card("Advanced Trimix Diver", ostrakel::CertificationAgency::tdi, -30));
+            session->certCards().upsertCertification(
+                card("Nitrox", ostrakel::CertificationAgency::padi, 365));
+            CertificationsView view(*session.store,
+                                    [] { return std::make_shared<NoRecognizer>(); });
+            view.resize(1100, 600);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            auto* table = view.findChild<QTableWidget*>("cert.table");
+            QTRY_COMPARE(table->rowCount(), 2);
+            settleLayouts();
+            int expiredRow = -1;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                auto* offer =
+                    table->cellWidget(row, 1)->findChild<QPushButton*>("cert.expired.accept");
+                expiredRow = offer && offer->isVisible() ? row : expiredRow;
             }
-        });
-        watch.start(10);
-        QTest::mouseClick(offer, Qt::LeftButton, {}, offer->rect().center());
-        QPushButton* yes = nullptr;
-        QTRY_VERIFY(boxed ||
-                    ((yes = cell->findChild<QPushButton*>("cert.expired.confirm.accept")) &&
-                     yes->isVisible()));
-        watch.stop();
-        QVERIFY2(!boxed, "the question came in a box over the list");
-        // The offer stays under the pointer; the question opens under it, in the row.
-        settleLayouts();
-        QCOMPARE(offer->mapToGlobal(QPoint(0, 0)), offerAt);
-        const QRect question(yes->mapTo(table->viewport(), QPoint(0, 0)), yes->size());
-        QTRY_VERIFY(table->visualRect(table->model()->index(0, 1)).contains(question));
-        QVERIFY(cell->findChild<QPushButton*>("cert.expired.confirm.cancel")->hasFocus());
-        yes->click();
-        QTRY_COMPARE(session->certCards().certificationCards().front().expiredAccepted,
-                     std::optional<bool>(true));
+            QVERIFY2(expiredRow >= 0, language);
+            auto* cell = table->cellWidget(expiredRow, 1);
+            auto* offer = cell->findChild<QPushButton*>("cert.expired.accept");
+            const auto sizes = [table] {
+                QList<int> all;
+                for (int row = 0; row < table->rowCount(); ++row) {
+                    all << table->rowHeight(row);
+                }
+                for (int column = 0; column < table->columnCount(); ++column) {
+                    all << table->columnWidth(column);
+                }
+                return all;
+            };
+            const QList<int> before = sizes();
+            const QPoint offerAt = offer->mapToGlobal(QPoint(0, 0));
+            // A box over the list, had one come, is seen and cancelled rather than waited on.
+            bool boxed = false;
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, &view, [&boxed] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    boxed = true;
+                    box->reject();
+                }
+            });
+            watch.start(10);
+            QTest::mouseClick(offer, Qt::LeftButton, {}, offer->rect().center());
+            QPushButton* yes = nullptr;
+            QTRY_VERIFY(boxed ||
+                        ((yes = cell->findChild<QPushButton*>("cert.expired.confirm.accept")) &&
+                         yes->isVisible()));
+            watch.stop();
+            QVERIFY2(!boxed, "the question came in a box over the list");
+            settleLayouts();
+            QCOMPARE(sizes(), before);
+            QVERIFY2(!offer->isVisible(), language);
+            const QRect question(yes->mapTo(table->viewport(), QPoint(0, 0)), yes->size());
+            QVERIFY2(table->visualRect(table->model()->index(expiredRow, 1)).contains(question),
+                     language);
+            QVERIFY2(!table->horizontalScrollBar()->isVisible(), language);
+            // The row's buttons stay whole and inside the list.
+            for (int row = 0; row < table->rowCount(); ++row) {
+                auto* actions = table->cellWidget(row, 7);
+                for (auto* button : actions->findChildren<QAbstractButton*>()) {
+                    QVERIFY2(button->width() >= button->sizeHint().width(), language);
+                    const QRect at(button->mapTo(table->viewport(), QPoint(0, 0)), button->size());
+                    QVERIFY2(table->viewport()->rect().contains(at), language);
+                }
+            }
+            QVERIFY(cell->findChild<QPushButton*>("cert.expired.confirm.cancel")->hasFocus());
+            // The click that asked lands on no answer when repeated.
+            QVERIFY2(cell->childAt(cell->mapFromGlobal(offerAt + QPoint(2, 2))) != yes, language);
+            yes->click();
+            QTRY_VERIFY2(
+                [&] {
+                    for (const auto& stored : session->certCards().certificationCards()) {
+                        if (stored.level == "Advanced Trimix Diver") {
+                            return stored.expiredAccepted == std::optional<bool>(true);
+                        }
+                    }
+                    return false;
+                }(),
+                language);
+        }
+    }
+
+    void theSummaryStandsClearOfANotice() {
+        // "What your cards allow" stays readable while a notice shows, at a usual and a short
+        // page.
+        for (const QSize size : {QSize(1100, 600), QSize(900, 420)}) {
+            Folders folders;
+            Session session(folders);
+            session->certCards().upsertCertification(
+                card("Open Water", ostrakel::CertificationAgency::padi));
+            QWidget over;
+            auto* column = new QVBoxLayout(&over);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* view = new CertificationsView(
+                *session.store, [] { return std::make_shared<NoRecognizer>(); }, &over);
+            column->addWidget(view);
+            NoticeBar bar(*session.store, &over);
+            over.resize(size);
+            over.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&over));
+            settleLayouts();
+            session.store->sayAsGiven(std::string(160, 'x') + " " + std::string(160, 'y'));
+            bar.showNotice();
+            QVERIFY(bar.isVisible());
+            const auto onPage = [&](QWidget* widget) {
+                return QRect(widget->mapTo(&over, QPoint(0, 0)), widget->size());
+            };
+            auto* summary = view->findChild<QWidget*>("cert.summary");
+            QVERIFY(summary && summary->isVisible());
+            QTRY_VERIFY(!onPage(&bar).intersects(onPage(summary)));
+        }
     }
 
     void aValidCardsSheetSaysHowLongItHolds() {
