@@ -47,6 +47,8 @@ constexpr int maxRows = 300;
 constexpr ostrakel::TextId flyPendingText{27980};
 /// A flight's fly-after-dive line while no dive before it is known.
 constexpr ostrakel::TextId noDiveBeforeText{28480};
+/// A time with the zone its wall clock is in.
+constexpr ostrakel::TextId zonedTimeText{28650};
 
 /// Takes the height its held text would take at the same width: a shorter line in its place
 /// would let what lies below move up, and back down once the answer comes.
@@ -175,6 +177,12 @@ QString wallText(std::int64_t ms, const std::string& zone, bool withDate) {
     return withDate ? DateForms::dateTime(at) : DateForms::time(at.time());
 }
 
+/// As `wallText`, naming the zone: the trip page sets dives logged in one zone beside flights
+/// leaving in another, and an unnamed clock there reads as the wrong hour to fly.
+QString zonedText(std::int64_t ms, const std::string& zone, bool withDate) {
+    return q(text(zonedTimeText, wallText(ms, zone, withDate).toStdString(), zone));
+}
+
 } // namespace
 
 namespace TripControls {
@@ -228,7 +236,7 @@ QString flyText(ostrakel::TextId id, const ostrakel::TripSafety::FlightCheck& ch
     const bool withDate =
         dated || !ostrakel::TripTime::sameLocalDay(check.departAt, clear, zone, device);
     return q(text(id, wallText(check.departAt, zone, withDate).toStdString(),
-                  wallText(clear, zone, withDate).toStdString()));
+                  zonedText(clear, zone, withDate).toStdString()));
 }
 
 } // namespace
@@ -258,7 +266,7 @@ FlyState flyState(const ostrakel::Flight& flight,
             state.kind = FlyState::Kind::noDive;
             const std::string zone = ostrakel::TripTime::resolve(longest.zone, device).id;
             state.words =
-                q(text(noDiveBeforeText, wallText(longest.departAt, zone, true).toStdString()));
+                q(text(noDiveBeforeText, zonedText(longest.departAt, zone, true).toStdString()));
         }
         return state;
     }
@@ -305,7 +313,9 @@ QWidget* diveLine(const ostrakel::DiveLogEntry& entry, QWidget* parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
     column->addWidget(plain(q(entry.site.empty() ? entry.sourceLabel() : entry.site), box));
-    const QString date = DateForms::dateTime(entry.date);
+    const QString date =
+        q(text(zonedTimeText, DateForms::dateTime(entry.date).toStdString(),
+               ostrakel::TripTime::resolve({}, ostrakel::TripTime::deviceZone()).id));
     const int digits = ostrakel::Units::isImperial() ? 0 : 1;
     const std::string depth = ostrakel::I18n::localizeDecimal(
         ostrakel::Units::number(entry.maxDepthM, ostrakel::UnitQuantity::depth, digits) + " " +

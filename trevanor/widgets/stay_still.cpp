@@ -278,6 +278,18 @@ QScrollArea* StayStill::area() const {
 void StayStill::anchor(QWidget* control) {
     auto* found = areaOf(control);
     if (found == nullptr) {
+        // A sheet over the page takes the diver's hand off it: what the page does once the
+        // sheet is answered is no move under the pointer, and the anchor left behind (often
+        // a button gone with the sheet's answer) would hold the row below it instead. A popup
+        // belongs to the control that opened it.
+        const QWidget* window = control->window();
+        if (area() && window != area()->window() && window->windowType() != Qt::Popup &&
+            window->windowType() != Qt::ToolTip) {
+            giveBack();
+            control_ = nullptr;
+            chain_.clear();
+            path_.clear();
+        }
         return;
     }
     if (area_ != found) {

@@ -10,6 +10,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 
@@ -280,9 +281,64 @@ private slots:
             const QString shown = texts.join(QStringLiteral(" | "));
             const QString expected = DateForms::dateTime(when);
             QCOMPARE(expected, QString::fromStdString(TripUI::local("2025-03-15T09:05")));
-            QVERIFY2(shown.contains(expected + QStringLiteral(" · ")), qPrintable(shown));
+            const QString zoned = QString::fromStdString(ostrakel::I18n::text(
+                ostrakel::TextId{28650}, expected.toStdString(),
+                ostrakel::TripTime::resolve({}, ostrakel::TripTime::deviceZone()).id));
+            QVERIFY2(shown.contains(zoned + QStringLiteral(" · ")), qPrintable(shown));
             QVERIFY2(shown.contains(QString::fromUtf8(c.depth)), qPrintable(shown));
         }
+    }
+
+    void theFlyAfterBoxNamesItsZoneBesideADiveLoggedInAnother() {
+        // A Cairo trip with a dive logged on a computer kept on UTC: the box's clock and the
+        // dive's clock are two hours apart, and neither may pass for the other.
+        ostrakel::tests::ScopedLanguage language("en");
+        SectionsRig rig;
+        auto dive = loggedAt("2026-12-30T10:00");
+        dive.durationMin = 46;
+        rig.log = {dive};
+        auto t = trip("2026-12-28");
+        t.timeZone = "Africa/Cairo";
+        t.diveIds = {dive.id.lowercaseText()};
+        ostrakel::Flight back;
+        back.id = "back";
+        back.number = "MS2";
+        back.departLocal = "2026-12-31T14:00";
+        back.departZone = "Africa/Cairo";
+        back.arriveZone = "UTC";
+        t.flights = {back};
+        QVERIFY(rig.book->upsert(t));
+        TripDetailView page(*rig.ui, "t", {});
+        page.resize(800, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto texts = [&page] {
+            QStringList out;
+            for (const auto* label : page.findChildren<QLabel*>()) {
+                if (label->isVisible()) {
+                    out << label->text();
+                }
+            }
+            return out.join(QLatin1Char('\n'));
+        };
+        const auto zoned = [](const char* wall, const char* zone) {
+            return QString::fromStdString(ostrakel::I18n::text(
+                ostrakel::TextId{28650}, std::string(wall), std::string(zone)));
+        };
+        // 10:46 UTC, the dive's end, and a day's wait: 12:46 on Cairo's clock the next day.
+        const QString clear = zoned("12:46 PM", "Africa/Cairo");
+        QTRY_VERIFY2(texts().contains(clear), qPrintable(texts()));
+        const std::string device =
+            ostrakel::TripTime::resolve({}, ostrakel::TripTime::deviceZone()).id;
+        QVERIFY2(texts().contains(zoned("12/30/2026 10:00 AM", device.c_str())),
+                 qPrintable(texts()));
+        const auto checks = rig.ui->checks(*rig.book->trip("t"));
+        QCOMPARE(checks.size(), std::size_t{1});
+        const auto end = *ostrakel::TripTime::epoch("2026-12-30T10:46", "UTC", "UTC");
+        QCOMPARE(checks[0].until, end + 24 * 3'600'000LL);
+        QCOMPARE(QString::fromStdString(
+                     ostrakel::TripTime::local(checks[0].until, "Africa/Cairo", "UTC")),
+                 QStringLiteral("2026-12-31T12:46"));
     }
 
     void plannedDivesShowInTimeOrder() {

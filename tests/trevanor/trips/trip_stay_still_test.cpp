@@ -2,6 +2,7 @@
 // zone offer's "Correct it" opens the zone picker, and the lines read their times as the
 // flight rows do.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/wait_bounds.hpp"
 #include "tests/trevanor/trips/photo_test_support.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/texts/date_forms.hpp"
@@ -19,6 +20,7 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,6 +109,10 @@ QString visibleTexts(const QWidget& root) {
         }
     }
     return texts.join(QLatin1Char('\n'));
+}
+
+bool over(const QWidget& page, const QPoint& global) {
+    return QRect(page.mapToGlobal(QPoint(0, 0)), page.size()).contains(global);
 }
 
 /// The zone picker open over the sheets, if any.
@@ -244,6 +250,45 @@ private slots:
                 open->close();
             }
         }
+    }
+
+    void aZoneCorrectedInTheSheetLeavesThePageWhereItWas() {
+        // "Correct it" goes with the offer once the sheet's zone is applied: the page used to
+        // come back pushed down by the card's height, holding for the pointer what stood below
+        // the card, and the next click landed on the empty band.
+        Rig rig;
+        auto t = trip("");
+        t.flights.front().arriveZone = "Africa/Cairo";
+        QVERIFY(rig.book->upsert(t));
+        TripDetailView page(*rig.ui, "t", {});
+        page.resize(800, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QPushButton* fix = nullptr;
+        QTRY_VERIFY((fix = shown<QPushButton>(page, "zone-fix")) != nullptr);
+        settleLayouts();
+        // The page draws itself anew as its checks come: the button found first may be gone.
+        QTRY_VERIFY((fix = shown<QPushButton>(page, "zone-fix")) != nullptr);
+        const QStringList still{"trip-title", "trip-edit", "trip-flight-add"};
+        const auto before = placesOf(page, still);
+        QCOMPARE(before.size(), std::size_t(still.size()));
+        QTest::mouseMove(fix, fix->rect().center());
+        QTest::mouseClick(fix, Qt::LeftButton, {}, fix->rect().center());
+        ZonePickerSheet* picker = nullptr;
+        QTRY_VERIFY((picker = openPicker()) != nullptr);
+        chooseIn(*picker, QStringLiteral("Africa/Cairo"));
+        QTRY_VERIFY(openPicker() == nullptr);
+        auto* editor = qobject_cast<TripEditor*>(page.sheet());
+        QVERIFY(editor != nullptr);
+        QPushButton* save = editor->saveButton();
+        QTest::mouseMove(save, save->rect().center());
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        QTRY_COMPARE(rig.book->trip("t")->timeZone, std::string("Africa/Cairo"));
+        QTRY_VERIFY(page.sheet() == nullptr || !page.sheet()->isVisible());
+        QTRY_VERIFY(shown(page, "zone-fix") == nullptr);
+        settleLayouts();
+        QVERIFY(over(page, QCursor::pos()));
+        QCOMPARE(placesOf(page, still), before);
     }
 
     void theCardsAnswersTakeTheKeys() {
