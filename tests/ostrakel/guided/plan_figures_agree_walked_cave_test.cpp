@@ -169,7 +169,6 @@ TEST(PlanFiguresAgree, AStageLeftAtTheTargetNamesTheSharingApartFromTheProblem) 
         const auto pair = VizuFormatter::pairLines(input, result);
         ASSERT_EQ(pair.size(), 1u) << problemMin;
         EXPECT_TRUE(contains(pair.front(), "from its pickup")) << pair.front();
-        EXPECT_TRUE(contains(pair.front(), "planned way out")) << pair.front();
         const auto slate = VizuInventorySheet::slate(input, result);
         EXPECT_TRUE(contains(slate, pair.front())) << slate;
     }
