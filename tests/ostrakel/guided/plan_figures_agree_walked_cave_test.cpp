@@ -144,6 +144,36 @@ TEST(PlanFiguresAgree, ALostStageLeavesOneFigureAtOnePlace) {
     }
 }
 
+TEST(PlanFiguresAgree, AStageLeftAtTheTargetNamesTheSharingApartFromTheProblem) {
+    // With S1 left at the target the slate read "S1 shared with a buddy is 171 bar short" a line
+    // above "Problem at the target: stage S1 does not last for two divers: 187 bar missing": two
+    // scenarios, the second with the minutes spent on the problem, read as one figure twice.
+    for (const double problemMin : {3.0, 1.0}) {
+        const tests::ScopedLanguage language("en");
+        auto input = walkedLine();
+        auto& cave = input.vizu.mutate();
+        cave.stages.front().dropPointId = cave.points.back().id;
+        cave.outOfGas.problemMin = problemMin;
+        const auto result = checked(input);
+        ASSERT_EQ(result.stages.size(), 1u);
+        const double pairBar = result.stages.front().pairLeftBar;
+        ASSERT_LT(pairBar, -0.5) << problemMin;
+        ASSERT_TRUE(result.outOfGas);
+        const auto atTarget =
+            std::find_if(result.outOfGas->begin(), result.outOfGas->end(), [&](const auto& row) {
+                return row.point == static_cast<std::int64_t>(cave.points.size()) - 1 &&
+                       row.stageBar;
+            });
+        ASSERT_NE(atTarget, result.outOfGas->end()) << problemMin;
+        EXPECT_LT(*atTarget->stageBar, pairBar - 1) << "the problem on the way out costs gas";
+        const auto pair = VizuFormatter::pairLines(input, result);
+        ASSERT_EQ(pair.size(), 1u) << problemMin;
+        EXPECT_TRUE(contains(pair.front(), "from its pickup")) << pair.front();
+        const auto slate = VizuInventorySheet::slate(input, result);
+        EXPECT_TRUE(contains(slate, pair.front())) << slate;
+    }
+}
+
 TEST(PlanFiguresAgree, RouteTimeAndBottomTimeAreNamedApart) {
     // The wet notes and the result read "Time on the route 43 min" and the slate "bottom time
     // 41 min": two figures, each named with what it counts, so neither reads as the other.
