@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
     // The text catalogue is read beside the data folder, so the first plan never waits for it.
     std::jthread catalogue(ostrakel::I18n::preload);
     trevanor::WheelGuard::install(app);
-    trevanor::WindowKeys::install(app);
+    trevanor::WindowKeys::install(app, &QCoreApplication::quit);
     trevanor::DateTyping::install(app);
     trevanor::StayStill::install(app);
     trevanor::installSheetDecoder();

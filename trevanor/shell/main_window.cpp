@@ -61,6 +61,7 @@
 #include "trevanor/tech/tech_planner_view.hpp"
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/trips/trips_page.hpp"
+#include "trevanor/widgets/window_keys.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
@@ -437,7 +438,7 @@ void MainWindow::buildMenus() {
     connect(settings, &QAction::triggered, this, &MainWindow::openSettings);
     auto* quit = file->addAction(q(ostrakel::I18n::text(TextId{9600})));
     quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+    connect(quit, &QAction::triggered, this, [] { WindowKeys::quit(); });
     auto* help = menuBar()->addMenu(q(ostrakel::I18n::text(TextId{9602})));
     help->setObjectName(QStringLiteral("menu.help"));
     auto* glossary = help->addAction(q(ostrakel::HelpText::text("ui.glossary")));

@@ -100,6 +100,7 @@ NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) 
     text_->setTextFormat(Qt::PlainText);
     more_ = new QLabel(this);
     more_->setObjectName(QStringLiteral("alert.bar.more"));
+    more_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     details_ = new QToolButton(this);
     details_->setObjectName(QStringLiteral("alert.bar.details"));
     details_->hide();
@@ -141,6 +142,9 @@ void NoticeBar::retranslate() {
     const QMargins inside = layout()->contentsMargins();
     const int line = std::max({ok_->sizeHint().height(), undo_->sizeHint().height(),
                                older_->sizeHint().height(), text_->fontMetrics().height()});
+    // The count keeps to the foot as the buttons do, but on a line as tall as theirs: a one-line
+    // message is centred in that height, and the count with it.
+    more_->setMinimumHeight(line);
     setProperty(sheetRoomProperty,
                 line + inside.top() + inside.bottom() + 2 * frameWidth() + 2 * noticeEdge);
     if (!isVisible()) {

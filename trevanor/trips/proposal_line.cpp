@@ -82,6 +82,12 @@ void ProposalLine::setWhy(const QString& why) {
     present(State::offered);
 }
 
+void ProposalLine::offerAgain() {
+    if (state_ == State::setAside) {
+        present(State::offered);
+    }
+}
+
 void ProposalLine::present(State state) {
     state_ = state;
     text_->setText(proposalText("propose", why_));

@@ -26,6 +26,8 @@ public:
     /// A different proposal starts afresh, offered; the same one keeps the choice made.
     void setWhy(const QString& why);
     const QString& why() const { return why_; }
+    /// Set aside, offered again as it stood (the correction it was set aside for was dropped).
+    void offerAgain();
     State state() const { return state_; }
 
     QPushButton* acceptButton() const { return accept_; }

@@ -83,6 +83,9 @@ ZonePickerSheet::ZonePickerSheet(std::string current, QWidget* parent)
     column->addWidget(list_, 1);
     auto* device = new QListWidgetItem(q(TripUI::zoneLabel({})), list_);
     device->setData(Qt::UserRole, QString());
+    if (chosen_.empty()) {
+        list_->setCurrentItem(device);
+    }
     for (const auto& zone : zones()) {
         auto* item = new QListWidgetItem(q(zone), list_);
         item->setData(Qt::UserRole, q(zone));
@@ -108,6 +111,14 @@ ZonePickerSheet::ZonePickerSheet(std::string current, QWidget* parent)
         chosen_ = s(item->data(Qt::UserRole).toString());
         accept();
     });
+}
+
+void ZonePickerSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Only a list laid out at its size can scroll the current zone into the middle.
+    if (auto* current = list_->currentItem()) {
+        list_->scrollToItem(current, QAbstractItemView::PositionAtCenter);
+    }
 }
 
 void ZonePickerSheet::filter(const QString& words) {
@@ -162,6 +173,18 @@ void ZoneField::setValue(std::string zone) {
     label_->setText(q(TripUI::zoneLabel(zone_)));
     emit valueChanged(zone_);
 }
+
+namespace {
+
+void offerAgainUnlessPicked(ZoneField* field, ProposalLine* proposal) {
+    // Correcting the offer is choosing another zone: a picker closed without a choice (Escape,
+    // Cancel) corrected nothing, and the offer stays for the diver to answer.
+    if (auto* picker = field->picker()) {
+        QObject::connect(picker, &QDialog::rejected, proposal, &ProposalLine::offerAgain);
+    }
+}
+
+} // namespace
 
 // --- Item sheets ---------------------------------------------------------------------------
 
@@ -309,6 +332,7 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
             holdProposalRoom();
             zone_->pickButton()->setFocus(Qt::OtherFocusReason);
             zone_->pick();
+            offerAgainUnlessPicked(zone_, proposal_);
         });
     proposalRoom_ = new QWidget(this);
     auto* proposalColumn = new QVBoxLayout(proposalRoom_);
@@ -458,6 +482,7 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
             ZoneField* field = proposedDeparture_ ? departZone_ : arriveZone_;
             field->pickButton()->setFocus(Qt::OtherFocusReason);
             field->pick();
+            offerAgainUnlessPicked(field, proposal_);
         });
     proposal_->setParent(told);
     proposal_->setStem(QStringLiteral("zone-from-airport.proposal"));

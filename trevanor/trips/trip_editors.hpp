@@ -29,7 +29,8 @@ class LocalDateField;
 class ProposalLine;
 class TripUI;
 
-/// Every zone the trip times accept, sorted; searchable, and "no zone" for the computer's.
+/// Every zone the trip times accept, sorted; searchable, and "no zone" for the computer's. The
+/// current zone (the computer's one too) is selected and shown in the middle of the list.
 class ZonePickerSheet : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +39,9 @@ public:
     QListWidget* list() const { return list_; }
     const std::string& chosen() const { return chosen_; }
     static const std::vector<std::string>& zones();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void filter(const QString& text);

@@ -9,11 +9,29 @@
 
 namespace trevanor {
 
-void WindowKeys::install(QCoreApplication& app) {
+namespace {
+
+WindowKeys* installed() {
+    auto* app = QCoreApplication::instance();
+    return app == nullptr ? nullptr
+                          : app->findChild<WindowKeys*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void WindowKeys::install(QCoreApplication& app, std::function<void()> endApp) {
     if (app.findChild<WindowKeys*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) {
         return;
     }
-    app.installEventFilter(new WindowKeys(&app));
+    auto* keys = new WindowKeys(&app);
+    keys->endApp_ = std::move(endApp);
+    app.installEventFilter(keys);
+}
+
+void WindowKeys::setEndApp(std::function<void()> endApp) {
+    if (auto* keys = installed()) {
+        keys->endApp_ = std::move(endApp);
+    }
 }
 
 bool WindowKeys::closes(const QWidget* window) {
@@ -42,10 +60,18 @@ void WindowKeys::quit() {
             return;
         }
     }
+    bool open = false;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMainWindow*>(top) != nullptr && top->isVisible()) {
             top->close();
+            open = open || top->isVisible();
         }
+    }
+    // Closing the last window ends the application only when nothing else holds it: a side
+    // window, a hidden top-level or a pending job would leave a process with no window.
+    auto* keys = installed();
+    if (!open && keys != nullptr && keys->endApp_) {
+        keys->endApp_();
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QCoreApplication;
 class QWidget;
 
@@ -17,16 +19,23 @@ class WindowKeys : public QObject {
 public:
     using QObject::QObject;
 
-    /// Installs one filter on `app` (again: nothing), owned by it.
-    static void install(QCoreApplication& app);
+    /// Installs one filter on `app` (again: nothing), owned by it. `endApp` runs once the main
+    /// window has closed on Ctrl+Q (the application passes `QCoreApplication::quit`); empty:
+    /// nothing more happens.
+    static void install(QCoreApplication& app, std::function<void()> endApp = {});
+    /// Replaces the installed filter's `endApp` (none installed: nothing).
+    static void setEndApp(std::function<void()> endApp);
     /// True for the windows the keys close.
     static bool closes(const QWidget* window);
-    /// Rejects the open dialogs and sheets, the innermost first, then closes the main window;
-    /// stops at one that stays open to ask about unsaved work.
+    /// Rejects the open dialogs and sheets, the innermost first, then closes the main window and
+    /// ends the application; stops at one that stays open to ask about unsaved work.
     static void quit();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> endApp_;
 };
 
 } // namespace trevanor

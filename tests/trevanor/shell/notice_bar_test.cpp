@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -366,6 +367,35 @@ private slots:
                      qPrintable(QString::fromLatin1(what) + QStringLiteral(": ") +
                                 places().join(QStringLiteral(", ")) + QStringLiteral(" not ") +
                                 before.join(QStringLiteral(", "))));
+        }
+    }
+
+    void theCountSitsOnTheMessagesLine() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        session->setShowMessage(false);
+        QFrame* bar = barOf(window);
+        auto* text = bar->findChild<QLabel*>("alert.bar.text");
+        auto* more = bar->findChild<QLabel*>("alert.bar.more");
+        session->sayAsGiven("Saved.");
+        session->sayAsGiven("Plan copied.");
+        QTRY_VERIFY(bar->isVisible() && more->isVisible());
+        for (const char* language : {"en", "ru", "zh"}) {
+            session->kits().changeLanguage(language);
+            settleLayouts();
+            // Both labels centre their text: the centres of their boxes are those of the lines.
+            const int message = text->mapTo(bar, text->rect().center()).y();
+            const int count = more->mapTo(bar, more->rect().center()).y();
+            QVERIFY2(std::abs(message - count) <= 1,
+                     qPrintable(QStringLiteral("%1: message at %2, count at %3")
+                                    .arg(QLatin1String(language))
+                                    .arg(message)
+                                    .arg(count)));
         }
     }
 };

@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -940,6 +941,95 @@ private slots:
         QCOMPARE(shown, 1);
         ZoneField field("");
         QVERIFY(!field.label()->text().isEmpty()); // the computer's zone, named
+    }
+
+    void theZonePickerShowsTheCurrentZone() {
+        // Selected and scrolled to, the computer's zone as much as one far down the list.
+        for (const char* zone : {"", "Africa/Cairo", "Pacific/Auckland", "America/New_York"}) {
+            EditorRig rig;
+            auto trip = stored();
+            trip.timeZone = zone;
+            QVERIFY(rig.book->upsert(trip));
+            TripEditor editor(*rig.ui, trip, {});
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            editor.zoneField()->pick();
+            QTRY_VERIFY2(editor.zoneField()->picker() != nullptr &&
+                             editor.zoneField()->picker()->isVisible(),
+                         zone);
+            QListWidget* list = editor.zoneField()->picker()->list();
+            QListWidgetItem* current = list->currentItem();
+            QVERIFY2(current != nullptr, zone);
+            QCOMPARE(current->data(Qt::UserRole).toString(), QString::fromLatin1(zone));
+            QVERIFY2(current->isSelected(), zone);
+            QTRY_VERIFY2(list->viewport()->rect().contains(list->visualItemRect(current)), zone);
+            editor.zoneField()->picker()->reject();
+        }
+    }
+
+    void escapeInTheZonePickerKeepsTheOffer() {
+        // "Correct it" opens the picker; closed without a choice it corrected nothing, and the
+        // offer stays. A zone chosen there is the correction.
+        struct Case {
+            const char* name;
+            bool flight;
+            bool choose;
+        };
+        const Case cases[] = {{"flight, Escape", true, false},
+                              {"flight, a zone chosen", true, true},
+                              {"trip, Escape", false, false},
+                              {"trip, a zone chosen", false, true}};
+        for (const auto& c : cases) {
+            EditorRig rig;
+            auto trip = stored();
+            ostrakel::Flight out;
+            out.number = "MS 750";
+            out.arriveZone = "Africa/Cairo";
+            trip.flights = {out};
+            QVERIFY(rig.book->upsert(trip));
+            std::unique_ptr<EditorSheet> sheet;
+            ProposalLine* offer = nullptr;
+            ZoneField* field = nullptr;
+            if (c.flight) {
+                auto flight =
+                    std::make_unique<FlightEditor>(*rig.ui, "t", ostrakel::Flight{}, true);
+                QTest::keyClicks(flight->findChild<QLineEdit*>("flight-from"), "hrg");
+                offer = flight->airportProposal();
+                field = flight->findChild<ZoneField*>("flight-depart-zone");
+                sheet = std::move(flight);
+            } else {
+                auto editor = std::make_unique<TripEditor>(
+                    *rig.ui, trip, std::function<void(const std::string&)>{});
+                offer = editor->zoneProposal();
+                field = editor->zoneField();
+                sheet = std::move(editor);
+            }
+            sheet->resize(700, 700);
+            sheet->show();
+            QVERIFY2(QTest::qWaitForWindowExposed(sheet.get()), c.name);
+            const std::string before = field->value();
+            QTRY_VERIFY2(offer->isVisible(), c.name);
+            const QString why = offer->why();
+            offer->fixButton()->click();
+            QTRY_VERIFY2(field->picker() != nullptr && field->picker()->isVisible(), c.name);
+            QPointer<ZonePickerSheet> picker = field->picker();
+            QTRY_VERIFY2(picker->search()->hasFocus(), c.name);
+            if (c.choose) {
+                QTest::keyClicks(picker->search(), "bangkok");
+                QTest::keyClick(picker->search(), Qt::Key_Return);
+            } else {
+                QTest::keyClick(picker->search(), Qt::Key_Escape);
+            }
+            QTRY_VERIFY2(!picker || !picker->isVisible(), c.name);
+            QCOMPARE(field->value(), c.choose ? std::string("Asia/Bangkok") : before);
+            if (c.choose) {
+                QCOMPARE(offer->state(), ProposalLine::State::setAside);
+            } else {
+                QTRY_VERIFY2(offer->isVisible(), c.name);
+                QCOMPARE(offer->state(), ProposalLine::State::offered);
+                QCOMPARE(offer->why(), why);
+            }
+        }
     }
 
     void theDivePickerLinksTickedAndUnlinksUntickedDives() {

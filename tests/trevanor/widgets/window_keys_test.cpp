@@ -113,6 +113,8 @@ private slots:
             {"a sheet with unsaved work", true, false, true},
         };
         for (const auto& c : cases) {
+            int ended = 0;
+            WindowKeys::setEndApp([&ended] { ++ended; });
             QMainWindow main;
             auto* field = new QLineEdit(&main);
             main.setCentralWidget(field);
@@ -149,12 +151,16 @@ private slots:
                 // Asked inside the sheet; nothing closes behind the diver's back.
                 QCOMPARE(sheet->asked, 1);
                 QVERIFY2(sheet->isVisible() && main.isVisible(), c.name);
+                QCOMPARE(ended, 0);
                 sheet->unsaved = false;
                 QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
             }
             QTRY_VERIFY2(!main.isVisible(), c.name);
             QVERIFY2(!sheet || !sheet->isVisible(), c.name);
             QVERIFY2(!inner || !inner->isVisible(), c.name);
+            // The process ends with its window, whatever else still holds the application.
+            QCOMPARE(ended, 1);
+            WindowKeys::setEndApp({});
         }
     }
 
