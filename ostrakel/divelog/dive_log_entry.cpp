@@ -87,7 +87,7 @@ const std::vector<std::string>& DiveLogEntry::importPrefixes() {
     return prefixes;
 }
 
-std::optional<std::string> DiveLogEntry::importedFrom() const {
+std::optional<std::string> DiveLogEntry::importedFromNotes(std::string_view notes) {
     // A carriage return (alone or before a line feed) does not end the line.
     std::size_t end = 0;
     while (end < notes.size()) {
@@ -96,7 +96,7 @@ std::optional<std::string> DiveLogEntry::importedFrom() const {
         }
         ++end;
     }
-    const std::string_view line(notes.data(), end);
+    const std::string_view line = notes.substr(0, end);
     for (const auto& prefix : importPrefixes()) {
         if (line.starts_with(prefix)) {
             std::string rest(line.substr(prefix.size()));
@@ -238,6 +238,12 @@ nlohmann::ordered_json toJson(const DiveLogEntry& e, DateCoding coding) {
     w.text("undersuitKind", e.undersuitKind);
     w.text("undersuitName", e.undersuitName);
     w.number("waterDensity", e.waterDensity);
+    if (e.importSource) {
+        w.text("importSource", *e.importSource);
+    } else if (DiveLogEntry::importedFromNotes(e.notes)) {
+        // Notes that merely look like an import line must not read back as a source.
+        w.value("importSource", nullptr);
+    }
     return std::move(w).take();
 }
 
@@ -282,6 +288,8 @@ DiveLogEntry diveLogEntryFromJson(const nlohmann::json& json, DateCoding coding,
     e.undersuitKind = r.text("undersuitKind");
     e.undersuitName = r.text("undersuitName");
     e.waterDensity = r.number("waterDensity");
+    e.importSource =
+        r.has("importSource") ? r.text("importSource") : DiveLogEntry::importedFromNotes(e.notes);
     return e;
 }
 

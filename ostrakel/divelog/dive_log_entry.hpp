@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrakel {
@@ -47,6 +48,8 @@ struct DiveLogEntry {
     std::optional<std::string> undersuitKind{};
     std::optional<std::string> undersuitName{};
     std::optional<double> waterDensity{};
+    /// The source an import named; the notes may be edited freely without changing it.
+    std::optional<std::string> importSource{};
 
     /// The draft of a dive as planned: the plan's name as site, depth and time from the
     /// result (its run time unless it failed) or else from the levels, the plan's mode, gases,
@@ -62,7 +65,9 @@ struct DiveLogEntry {
     /// The first-line prefixes that mark an imported entry's notes.
     static const std::vector<std::string>& importPrefixes();
     /// The source an import prefix names on the first line of `notes`; none without one.
-    std::optional<std::string> importedFrom() const;
+    static std::optional<std::string> importedFromNotes(std::string_view notes);
+    /// The source the entry was imported from; none when it was not imported.
+    const std::optional<std::string>& importedFrom() const { return importSource; }
     /// Where the entry came from: the Garmin dive number or activity, the import, or by hand.
     std::string sourceLabel() const;
     /// The nearest site within `radiusKm` of the entry's position (the earlier in the list on a
@@ -83,7 +88,8 @@ nlohmann::ordered_json toJson(const DiveLogEntry& entry, DateCoding coding);
 /// A missing or null key keeps its default (`now` for the date). A value of the wrong kind in
 /// any key from `id` to `planId`, an id that is no identifier or an unknown mode or suit
 /// throws `DecodingError`; an unreadable `cylinders`, `undersuitKind`, `undersuitName` or
-/// `waterDensity` is dropped.
+/// `waterDensity` is dropped. Without an `importSource` key the source is read from the import
+/// line of the notes, as files written before the key hold it; a null key means none.
 DiveLogEntry diveLogEntryFromJson(const nlohmann::json& json, DateCoding coding,
                                   Date now = Date::now());
 

@@ -119,6 +119,7 @@ DiveLogEntry entry(const DiveProfile& profile, const std::optional<std::string>&
     e.date = profile.start;
     if (source) {
         e.notes = I18n::text(importedText, *source);
+        e.importSource = DiveLogEntry::importedFromNotes(e.notes);
     }
     e.maxDepthM = tenths(profile.maxDepthM());
     e.avgDepthM = tenths(profile.averageDepthM());

@@ -183,6 +183,13 @@ std::vector<ostrakel::DiveLogEntry> StoreTrips::tripLog() const {
         if (const auto* notes = value.find("notes"); notes && notes->asString()) {
             entry.notes = *notes->asString();
         }
+        if (const auto* source = value.find("importSource")) {
+            if (const auto* text = source->asString()) {
+                entry.importSource = *text;
+            }
+        } else {
+            entry.importSource = ostrakel::DiveLogEntry::importedFromNotes(entry.notes);
+        }
         for (auto [key, field] : {std::pair{"garminActivityId", &entry.garminActivityId},
                                   std::pair{"garminDiveNumber", &entry.garminDiveNumber}}) {
             if (const auto number = tripNumberOf(value, key)) {

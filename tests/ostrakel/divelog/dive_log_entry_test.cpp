@@ -216,12 +216,13 @@ TEST(DiveLogEntrySource, ImportPrefixAndLabel) {
         {"case matters", "imported from X", std::nullopt},
     };
     for (const Case& c : cases) {
-        DiveLogEntry entry;
-        entry.notes = c.notes;
-        EXPECT_EQ(entry.importedFrom(), c.from) << c.name;
+        EXPECT_EQ(DiveLogEntry::importedFromNotes(c.notes), c.from) << c.name;
+        const auto stored = nlohmann::json{{"notes", c.notes}};
+        EXPECT_EQ(diveLogEntryFromJson(stored, DateCoding::store).importedFrom(), c.from)
+            << c.name << ": a record stored without its own source";
     }
     DiveLogEntry entry;
-    entry.notes = "Imported from Perdix";
+    entry.importSource = "Perdix";
     EXPECT_EQ(entry.sourceLabel(), "Perdix");
     entry.garminActivityId = 5;
     EXPECT_EQ(entry.sourceLabel(), I18n::text(547));
@@ -233,6 +234,51 @@ TEST(DiveLogEntrySource, ImportPrefixAndLabel) {
     EXPECT_EQ(drafted.sourceLabel(), I18n::text(26101)) << "a plan's draft is not entered by hand";
     EXPECT_NE(drafted.sourceLabel(), I18n::text(572));
     EXPECT_EQ(drafted.sourceLabel().find("26101"), std::string::npos) << "a catalogue text";
+}
+
+TEST(DiveLogEntrySource, NotesEditsKeepTheSource) {
+    struct Case {
+        const char* name;
+        void (*edit)(DiveLogEntry&);
+    };
+    const Case cases[] = {
+        {"notes added to", [](DiveLogEntry& e) { e.notes += " x"; }},
+        {"notes cleared", [](DiveLogEntry& e) { e.notes.clear(); }},
+        {"import line replaced", [](DiveLogEntry& e) { e.notes = "Imported from elsewhere"; }},
+        {"import line moved down", [](DiveLogEntry& e) { e.notes = "Calm.\n" + e.notes; }},
+        {"other fields edited",
+         [](DiveLogEntry& e) {
+             e.site = "Reef";
+             e.maxDepthM = 21;
+             e.durationMin = 44;
+         }},
+    };
+    // Both a record written before the source had its own key and one written since.
+    const auto legacy = nlohmann::json{{"notes", "Imported from handwritten"}, {"maxDepthM", 18}};
+    const DiveLogEntry loaded = diveLogEntryFromJson(legacy, DateCoding::store);
+    ASSERT_EQ(loaded.importedFrom(), "handwritten");
+    const DiveLogEntry current = diveLogEntryFromJson(
+        nlohmann::json::parse(toJson(loaded, DateCoding::store).dump()), DateCoding::store);
+    ASSERT_EQ(current, loaded);
+    for (const DiveLogEntry& start : {loaded, current}) {
+        for (const Case& c : cases) {
+            DiveLogEntry edited = start;
+            c.edit(edited);
+            EXPECT_EQ(edited.importedFrom(), "handwritten") << c.name;
+            EXPECT_EQ(edited.sourceLabel(), "handwritten") << c.name;
+            const auto saved = nlohmann::json::parse(toJson(edited, DateCoding::store).dump());
+            const DiveLogEntry reloaded = diveLogEntryFromJson(saved, DateCoding::store);
+            EXPECT_EQ(reloaded.importedFrom(), "handwritten") << c.name << ", reloaded";
+            EXPECT_EQ(reloaded, edited) << c.name << ", reloaded";
+        }
+    }
+    // Notes typed by hand that look like an import line name no source, now or after a reload.
+    DiveLogEntry byHand;
+    byHand.notes = "Imported from my memory";
+    EXPECT_EQ(byHand.importedFrom(), std::nullopt);
+    const auto saved = nlohmann::json::parse(toJson(byHand, DateCoding::store).dump());
+    EXPECT_EQ(diveLogEntryFromJson(saved, DateCoding::store).importedFrom(), std::nullopt);
+    EXPECT_EQ(diveLogEntryFromJson(saved, DateCoding::store).sourceLabel(), I18n::text(572));
 }
 
 TEST(DiveLogEntrySidemount, SplitAndFold) {

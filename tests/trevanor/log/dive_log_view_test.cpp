@@ -167,8 +167,9 @@ private slots:
         auto garmin = withGases(entryAt(t0 + day, 20, 45, "Reef"), {},
                                 ostrakel::I18n::text(917, "Shearwater") + "\nnice");
         garmin.garminActivityId = 77;
-        const auto imported =
+        auto imported =
             withGases(entryAt(t0, 12, 30, "Lake"), {}, ostrakel::I18n::text(917, "Perdix") + "\n");
+        imported.importSource = "Perdix";
         auto drafted = entryAt(t0 - day, 18, 40, "Pier");
         drafted.planId = ostrakel::Uuid::random();
         LogRig rig({ccr, garmin, imported, drafted});

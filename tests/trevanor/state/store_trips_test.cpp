@@ -104,6 +104,7 @@ private slots:
         Folders folders;
         auto imported = entryAt(1.7e9, 21, 40, "Reef");
         imported.notes = "Imported from First computer\nSaw a turtle.";
+        imported.importSource = "First computer";
         auto numbered = entryAt(1.7e9 + 86400, 18, 35);
         numbered.garminActivityId = 21474836470;
         numbered.garminDiveNumber = 212;
