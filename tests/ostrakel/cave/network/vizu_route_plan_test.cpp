@@ -286,8 +286,8 @@ TEST(VizuRoutePlanPrimaries, StageOffersNameTheSizeInTheDiversUnits) {
             // In imperial units the figure is the gas held at the fill, not the litres.
             const std::string figure =
                 c.units == UnitSystem::imperial
-                    ? std::to_string(std::lround(offer.volumeL * offer.fillBar /
-                                                 Units::litresPerCubicFoot))
+                    ? std::to_string(
+                          std::lround(offer.volumeL * offer.fillBar / Units::litresPerCubicFoot))
                     : std::string();
             EXPECT_NE(offer.text.find(figure + c.unit), std::string::npos) << offer.text;
             EXPECT_EQ(offer.text.find(c.foreign), std::string::npos) << offer.text;
