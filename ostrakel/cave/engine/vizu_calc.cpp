@@ -364,12 +364,14 @@ void stageTable(Context& ctx) {
         info.dropRt = d >= 0 ? run.rtIn(d) : ctx.inMin;
         info.pickupRt = d >= 0 ? run.rtOut(d, ctx.last) : ctx.inMin;
         const double usedDrop = run.cylinderUntil(info.dropRt, v);
-        const double usedExit = run.cylinderUntil(ctx.rtExit, v);
+        // The buddy breathes the stage as far as the plan does: when it is the gas of the
+        // ascent after the exit, the pair needs that too, so the figure runs to the surface.
+        const double usedEnd = run.cylinderUntil(endOfDive, v);
         const double usedPickup = run.cylinderUntil(info.pickupRt, v);
         const StageRule rule = stage.rule.value_or(cave.stageRule);
         const bool shared = rule == StageRule::half || rule == StageRule::halfPlus7;
         info.actualBar = s - usedDrop / volume;
-        const double after = usedExit - usedPickup;
+        const double after = usedEnd - usedPickup;
         info.pairNeedL = after * cave.outOfGas.pairFactor / (shared ? 2.0 : 1.0);
         info.pairLeftBar = (s * volume - usedDrop - info.pairNeedL) / volume;
         if (!ctx.ccr && d >= 1 && stage.breatheIn && info.ruleBar + 1e-9 < info.actualBar) {

@@ -106,7 +106,10 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
         double usedAfter = 0;
         if (d >= 0 && p >= 0) {
             info.pickupRt = main.rtIn(p);
-            usedAfter = main.cylinderUntil(exitMin, c) - main.cylinderUntil(info.pickupRt, c);
+            // To the surface, as the out-and-back stage table counts it: the ascent after the
+            // exit may breathe the stage too.
+            usedAfter =
+                main.cylinderUntil(Vizu::endOfDive, c) - main.cylinderUntil(info.pickupRt, c);
         } else if (d >= 0) {
             info.pickupRt = main.result.runtimeMin;
         } else {

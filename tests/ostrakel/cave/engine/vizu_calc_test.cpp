@@ -120,6 +120,64 @@ TEST(VizuCalc, TeamMatchingSetsTurnsByTheTeamsLimit) {
     EXPECT_NEAR(result.turn->cylinders[0].turnBar, 200 - 10 * 200.0 / 3 / 12, 1e-9);
 }
 
+TEST(VizuCalc, AStageSharedWithABuddyCountsEveryMinuteThePlanBreathesIt) {
+    // The buddy estimate ended at the exit: a stage that is also the gas of the ascent read as
+    // lasting for two divers while the two of them breathe it dry on the way up.
+    struct Case {
+        const char* name;
+        bool oxygenForTheAscent; ///< a deco cylinder of its own takes over the ascent
+    };
+    const Case cases[] = {{"the stage is the ascent's gas", false},
+                          {"a deco gas of its own", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanInput input = inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 24, 200),
+                                   cylinderOf(1, GasRole::deco, Gas::nitrox(50), 11.1, 200)},
+                                  lineOf({{0, 5}, {100, 15}, {300, 20}}));
+        if (c.oxygenForTheAscent) {
+            input.cylinders.push_back(cylinderOf(2, GasRole::deco, Gas::nitrox(100), 7, 200));
+        }
+        input.vizu.mutate().stages = {stageOn(1, "P1")};
+        const auto first = calculated(input, false);
+        ASSERT_FALSE(first.error);
+        ASSERT_EQ(first.stages.size(), 1u);
+        const Vizu::Run& run = *first.mainRun;
+        const auto& stage = first.stages.front();
+        const double rtExit = first.times.inMin + first.times.outMin;
+        const double atDrop = run.cylinderUntil(stage.dropRt, 1);
+        const double toExit = run.cylinderUntil(rtExit, 1) - run.cylinderUntil(stage.pickupRt, 1);
+        const double ascent = run.cylinderUntil(Vizu::endOfDive, 1) - run.cylinderUntil(rtExit, 1);
+        ASSERT_GT(toExit, 100);
+        if (c.oxygenForTheAscent) {
+            ASSERT_LT(ascent, 1e-6);
+        } else {
+            ASSERT_GT(ascent, 10) << "the case needs the stage breathed after the exit";
+        }
+        const double pairFactor = input.vizu->outOfGas.pairFactor;
+        EXPECT_NEAR(stage.pairNeedL, pairFactor * (toExit + ascent), 1e-6);
+
+        // A stage that holds what the pair breathes to the exit and one diver's ascent runs dry
+        // on the way up; without an ascent on it, the spare 20 L stay.
+        const double spare = c.oxygenForTheAscent ? 20 : ascent;
+        input.cylinders[1].volumeL = (atDrop + pairFactor * toExit + spare) / 200;
+        const auto sized = calculated(input, false);
+        ASSERT_EQ(sized.stages.size(), 1u);
+        const double left = sized.stages.front().pairLeftBar;
+        const bool warned =
+            std::any_of(sized.warnings.begin(), sized.warnings.end(), [](const PlanWarning& w) {
+                return w.textId == VizuText::r3StageMissing &&
+                       w.severity == WarningSeverity::danger;
+            });
+        if (c.oxygenForTheAscent) {
+            EXPECT_NEAR(left, 20 / input.cylinders[1].volumeL, 0.5);
+            EXPECT_FALSE(warned);
+        } else {
+            EXPECT_NEAR(left, -ascent * (pairFactor - 1) / input.cylinders[1].volumeL, 0.5);
+            EXPECT_TRUE(warned);
+        }
+    }
+}
+
 TEST(VizuCalc, NoticesOfTheLine) {
     const ScopedLanguage en("en");
     struct Case {

@@ -253,17 +253,21 @@ TEST(VizuThroughRows, CircuitPicksStagesUpWhereItComesBack) {
     struct Case {
         const char* name;
         StageRule rule;
-        double afterL; ///< stage 1 breathed between its pick-up at P2 and the exit
+        double afterL;               ///< stage 1 breathed between its pick-up at P2 and the exit
+        std::int64_t ascentCylinder; ///< breathes the 100 L of the ascent after the exit
         double pairNeedL;
         double pairLeftBar;
         bool short2;
         bool oneForTwo;
     };
     // 500 L by the drop at P1 (150 bar left); the pair factor 2 doubles the gas after P2, and
-    // a half rule shares it between two stages.
+    // a half rule shares it between two stages. A stage that is also the ascent's gas owes the
+    // pair that ascent as well.
     const Case cases[] = {
-        {"half rule", StageRule::half, 200, 200, 130, false, true},
-        {"thirds, runs short", StageRule::thirds, 1000, 2000, -50, true, false},
+        {"half rule", StageRule::half, 200, 0, 200, 130, false, true},
+        {"thirds, runs short", StageRule::thirds, 1000, 0, 2000, -50, true, false},
+        {"thirds, the ascent's gas", StageRule::thirds, 200, 1, 600, 90, false, false},
+        {"thirds, short on the ascent", StageRule::thirds, 700, 1, 1600, -10, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,7 +276,7 @@ TEST(VizuThroughRows, CircuitPicksStagesUpWhereItComesBack) {
                                            {{10, 10, 10, 10, 1, 500},
                                             {10, 10, 10, 20, 2, 300},
                                             {10, 10, 10, 30, 1, c.afterL},
-                                            {10, 0, 10, 40, 0, 100}},
+                                            {10, 0, 10, 40, c.ascentCylinder, 100}},
                                            levelEnds, -1, totalMin);
         const auto rows =
             VizuThrough::detail::rows(input, input, run, {1, 2, 3, 4}, std::nullopt, exitMin);
