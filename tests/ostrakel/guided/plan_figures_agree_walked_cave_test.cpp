@@ -174,6 +174,74 @@ TEST(PlanFiguresAgree, AStageLeftAtTheTargetNamesTheSharingApartFromTheProblem) 
     }
 }
 
+TEST(PlanFiguresAgree, AStageSharedWithABuddyCountsTheAscentItIsBreathedOn) {
+    // With no minutes spent on the problem, "S1 shared with a buddy from its pickup is 211 bar
+    // short" stood beside the out-of-gas case at the target, 239 bar short: the estimate ended
+    // at the exit while the plan breathes S1 on the ascent too, 12 bar of it for two divers.
+    // Left at T1, S1 kept "76 bar after helping a buddy" where the problem there leaves 64 bar.
+    struct Case {
+        const char* name;
+        bool atTarget;
+    };
+    const Case cases[] = {{"left at T1", false}, {"left at the target", true}};
+    for (const Case& c : cases) {
+        for (const double problemMin : {0.0, 3.0}) {
+            SCOPED_TRACE(std::string(c.name) + (problemMin > 0 ? ", 3 min" : ", 0 min"));
+            const tests::ScopedLanguage language("en");
+            auto input = walkedLine();
+            auto& cave = input.vizu.mutate();
+            if (c.atTarget) {
+                cave.stages.front().dropPointId = cave.points.back().id;
+            }
+            cave.outOfGas.problemMin = problemMin;
+            const auto result = checked(input);
+            ASSERT_EQ(result.stages.size(), 1u);
+            const auto& stage = result.stages.front();
+            const Cylinder& cyl = input.cylinders[static_cast<std::size_t>(stage.cylinderIndex)];
+            const Vizu::Run& run = *result.mainRun;
+            const double rtExit = result.times.inMin + result.times.outMin;
+            const double ascentL = run.cylinderUntil(Vizu::endOfDive, stage.cylinderIndex) -
+                                   run.cylinderUntil(rtExit, stage.cylinderIndex);
+            ASSERT_GT(ascentL, 10) << "S1 is the gas of the ascent after the exit";
+            // What two divers breathe from S1 in the plan itself, from its pickup to the surface.
+            const double pairL = cave.outOfGas.pairFactor *
+                                 (run.cylinderUntil(Vizu::endOfDive, stage.cylinderIndex) -
+                                  run.cylinderUntil(stage.pickupRt, stage.cylinderIndex));
+            EXPECT_GE(stage.pairNeedL, pairL - 1e-6);
+            const double planLeftBar =
+                cyl.startPressureBar -
+                (run.cylinderUntil(stage.dropRt, stage.cylinderIndex) + pairL) / cyl.volumeL;
+            EXPECT_LE(stage.pairLeftBar, planLeftBar + 1e-6);
+
+            // The out-of-gas case at the pickup never needs less than the estimate; without a
+            // problem hold on S1 (at T1 the hold breathes back gas) it is the same figure.
+            ASSERT_TRUE(result.outOfGas);
+            const auto last = static_cast<std::int64_t>(cave.points.size()) - 1;
+            const auto row =
+                std::find_if(result.outOfGas->begin(), result.outOfGas->end(), [&](const auto& r) {
+                    return r.point == stage.dropPoint && r.inbound == (stage.dropPoint == last);
+                });
+            ASSERT_NE(row, result.outOfGas->end());
+            ASSERT_TRUE(row->stageBar);
+            EXPECT_LE(*row->stageBar, stage.pairLeftBar + 1e-6);
+            if (!c.atTarget) {
+                EXPECT_NEAR(*row->stageBar, stage.pairLeftBar, 0.05);
+            }
+
+            // The slate says the same figure the stage table holds.
+            const auto pair = VizuFormatter::pairLines(input, result);
+            ASSERT_EQ(pair.size(), 1u);
+            const std::string figure =
+                (stage.pairLeftBar < 0 ? VizuFormat::pressureFigure(-stage.pairLeftBar)
+                                       : Units::number(stage.pairLeftBar, UnitQuantity::pressure)) +
+                " " + Units::label(UnitQuantity::pressure);
+            EXPECT_TRUE(contains(pair.front(), figure)) << pair.front() << " / " << figure;
+            const auto slate = VizuInventorySheet::slate(input, result);
+            EXPECT_TRUE(contains(slate, pair.front())) << slate;
+        }
+    }
+}
+
 TEST(PlanFiguresAgree, RouteTimeAndBottomTimeAreNamedApart) {
     // The wet notes and the result read "Time on the route 43 min" and the slate "bottom time
     // 41 min": two figures, each named with what it counts, so neither reads as the other.
