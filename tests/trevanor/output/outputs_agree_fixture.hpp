@@ -4,6 +4,7 @@
 
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 
+#include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -165,6 +166,21 @@ inline QString drawn(const VizuSlatePagesView& view) {
     for (const auto& page : view.pages()) {
         for (const auto& item : page.items) {
             if (!item.text.empty()) {
+                lines << QString::fromStdString(item.text).replace(QChar(0x00A0), QLatin1Char(' '));
+            }
+        }
+    }
+    return lines.join('\n');
+}
+
+/// The pages' running text without their footers and fail marks, so that a paragraph broken
+/// over a page reads as one; a no-break space read as the blank it shows.
+inline QString drawnBody(const VizuSlatePagesView& view) {
+    const std::string mark = ostrakel::PrintFailMark::text();
+    QStringList lines;
+    for (const auto& page : view.pages()) {
+        for (const auto& item : page.items) {
+            if (!item.text.empty() && item.text != page.title && item.text != mark) {
                 lines << QString::fromStdString(item.text).replace(QChar(0x00A0), QLatin1Char(' '));
             }
         }

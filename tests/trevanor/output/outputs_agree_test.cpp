@@ -329,7 +329,6 @@ private slots:
             const auto words = [&plan](const std::string& text) {
                 return QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan));
             };
-            const auto pages = flowing(drawn(view));
             const auto gasRows = ostrakel::GasRemaining::rows(
                 plan, result.plan, ostrakel::GasRemaining::Scenario::plan);
             bool over = false;
@@ -343,9 +342,11 @@ private slots:
                 }
             }
             QVERIFY2(over, c.name);
+            // A paragraph broken over a page reads on across the footer.
+            const auto body = flowing(drawnBody(view));
             for (const auto& line : ostrakel::GasRemaining::lines(
                      plan, result.plan, ostrakel::GasRemaining::Scenario::plan)) {
-                QVERIFY2(pages.contains(flowing(words(line))),
+                QVERIFY2(body.contains(flowing(words(line))),
                          qPrintable(QString::fromUtf8(c.name) + ": " + words(line)));
             }
         }
