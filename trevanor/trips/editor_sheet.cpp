@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,7 +68,18 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     heading->setWordWrap(true);
     column->addWidget(heading);
 
-    auto* scroll = new WholeRows(this);
+    // The rows and their buttons are one page: a panel shown aside takes both places, and the
+    // heading above stays.
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName("editorSheet.pages");
+    formPage_ = new QWidget(pages_);
+    auto* formColumn = new QVBoxLayout(formPage_);
+    formColumn->setContentsMargins(0, 0, 0, 0);
+    formColumn->setSpacing(10);
+    pages_->addWidget(formPage_);
+    column->addWidget(pages_, 1);
+
+    auto* scroll = new WholeRows(formPage_);
     scroll->setObjectName("editorSheet.rows");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -82,7 +94,7 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     stack->addWidget(rows);
     stack->addStretch(1);
     scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
+    formColumn->addWidget(scroll, 1);
     // The rows are filled in by each editor after the buttons below them are made: once they
     // are, the keys reach them first, as they stand.
     TabChain::placeSoon(holder);
@@ -102,7 +114,7 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     saveButton_->setObjectName("editor-save");
     saveButton_->setDefault(true);
     bar->addWidget(saveButton_);
-    column->addLayout(bar);
+    formColumn->addLayout(bar);
 
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(saveButton_, &QPushButton::clicked, this, &EditorSheet::trySave);
@@ -119,6 +131,26 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
             accept();
         }
     });
+}
+
+void EditorSheet::showAside(QWidget* panel) {
+    closeAside();
+    aside_ = panel;
+    pages_->addWidget(panel);
+    pages_->setCurrentWidget(panel);
+}
+
+void EditorSheet::closeAside() {
+    if (!aside_) {
+        return;
+    }
+    QWidget* panel = aside_;
+    aside_ = nullptr;
+    pages_->setCurrentWidget(formPage_);
+    pages_->removeWidget(panel);
+    panel->hide();
+    // Later: the panel may be answering the very key or click that closes it.
+    panel->deleteLater();
 }
 
 void EditorSheet::setCanSave(bool canSave) {
