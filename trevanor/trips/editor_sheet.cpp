@@ -11,6 +11,7 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,6 +75,7 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     pages_ = new QStackedWidget(this);
     pages_->setObjectName("editorSheet.pages");
     formPage_ = new QWidget(pages_);
+    formPage_->setObjectName("editorSheet.form");
     auto* formColumn = new QVBoxLayout(formPage_);
     formColumn->setContentsMargins(0, 0, 0, 0);
     formColumn->setSpacing(10);
@@ -151,6 +154,13 @@ void EditorSheet::closeAside() {
     panel->hide();
     // Later: the panel may be answering the very key or click that closes it.
     panel->deleteLater();
+    // The second click of a double click on the panel's answer would fall on what comes back
+    // under the pointer, the sheet's own Cancel where the panel's stood: the rows take clicks
+    // again once a double click would be over.
+    formPage_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QTimer::singleShot(QApplication::doubleClickInterval(), formPage_, [page = formPage_] {
+        page->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    });
 }
 
 void EditorSheet::setCanSave(bool canSave) {

@@ -37,7 +37,8 @@ public:
     /// on the way to Save (a zone) stays in this sheet rather than opening a window over it.
     /// The rows wait behind it as they were left, scroll and typed values alike.
     void showAside(QWidget* panel);
-    /// The rows back as they were left; the panel goes. Nothing when none is shown.
+    /// The rows back as they were left; the panel goes. For a double click's time the rows
+    /// take no clicks. Nothing when no panel is shown.
     void closeAside();
     QWidget* aside() const { return aside_; }
 

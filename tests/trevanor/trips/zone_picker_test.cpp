@@ -443,6 +443,55 @@ private slots:
         }
     }
 
+    void theSecondClickOfADoubleClickFallsOnNothing() {
+        // The sheet's Cancel and Save stand where the picker's Cancel and Choose stood: the
+        // second click of a double click on either went on to discard or save the sheet. The
+        // clicks go through the window, as the pointer's do.
+        struct Case {
+            const char* name;
+            bool choose;
+            bool late;
+        };
+        const Case cases[] = {{"double click on cancel", false, false},
+                              {"double click on choose", true, false},
+                              {"a later click on cancel", false, true}};
+        const int interval = QApplication::doubleClickInterval();
+        for (const auto& c : cases) {
+            // A double click long enough for any loaded machine, or the ordinary one.
+            QApplication::setDoubleClickInterval(c.late ? interval : 600'000);
+            OpenSheet open(OpenSheet::Kind::trip);
+            auto& editor = static_cast<TripEditor&>(*open.sheet);
+            QVERIFY2(QTest::qWaitForWindowActive(&editor), c.name);
+            auto* name = editor.findChild<QLineEdit*>("trip-name");
+            name->setFocus(Qt::TabFocusReason);
+            name->end(false);
+            QTest::keyClicks(name, QStringLiteral(" North"));
+            click(editor.zoneField()->pickButton());
+            ZonePicker* picker = nullptr;
+            QTRY_VERIFY2((picker = editor.zoneField()->picker()) != nullptr, c.name);
+            QPushButton* first = c.choose ? picker->chooseButton() : picker->cancelButton();
+            const QPoint at = first->mapTo(&editor, first->rect().center());
+            QTest::mouseClick(editor.windowHandle(), Qt::LeftButton, {}, at);
+            QTRY_VERIFY2(editor.zoneField()->picker() == nullptr, c.name);
+            QPushButton* under = c.choose ? editor.saveButton() : editor.cancelButton();
+            QVERIFY2(QRect(under->mapTo(&editor, QPoint(0, 0)), under->size()).contains(at),
+                     c.name);
+            auto* form = editor.findChild<QWidget*>("editorSheet.form");
+            if (c.late) {
+                QTRY_VERIFY2(!form->testAttribute(Qt::WA_TransparentForMouseEvents), c.name);
+            }
+            QTest::mouseClick(editor.windowHandle(), Qt::LeftButton, {}, at);
+            if (c.late) {
+                QTRY_VERIFY2(!editor.isVisible(), c.name);
+            } else {
+                QVERIFY2(editor.isVisible(), c.name);
+                QCOMPARE(name->text(), QStringLiteral("Red Sea North"));
+            }
+            QCOMPARE(open.rig.book->trip("t")->name, std::string("Red Sea"));
+        }
+        QApplication::setDoubleClickInterval(interval);
+    }
+
     void quittingWhileThePickerIsOpenCancelsTheSheet() {
         // Ctrl+Q closes the sheets as their Cancel does, the picker inside one with it.
         OpenSheet open(OpenSheet::Kind::trip);
