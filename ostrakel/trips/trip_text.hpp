@@ -162,5 +162,6 @@ inline constexpr TextId noflyWebRule{2444};
 inline constexpr TextId photoUploading{2445};
 inline constexpr TextId diveOtherTrip{2446};
 inline constexpr TextId photoQuotaWeb{2447};
+inline constexpr TextId zoneChoose{28780};
 
 } // namespace ostrakel::TripText

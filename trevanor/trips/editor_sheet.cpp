@@ -11,6 +11,7 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,7 +70,19 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     heading->setWordWrap(true);
     column->addWidget(heading);
 
-    auto* scroll = new WholeRows(this);
+    // The rows and their buttons are one page: a panel shown aside takes both places, and the
+    // heading above stays.
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName("editorSheet.pages");
+    formPage_ = new QWidget(pages_);
+    formPage_->setObjectName("editorSheet.form");
+    auto* formColumn = new QVBoxLayout(formPage_);
+    formColumn->setContentsMargins(0, 0, 0, 0);
+    formColumn->setSpacing(10);
+    pages_->addWidget(formPage_);
+    column->addWidget(pages_, 1);
+
+    auto* scroll = new WholeRows(formPage_);
     scroll->setObjectName("editorSheet.rows");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -82,7 +97,7 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     stack->addWidget(rows);
     stack->addStretch(1);
     scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
+    formColumn->addWidget(scroll, 1);
     // The rows are filled in by each editor after the buttons below them are made: once they
     // are, the keys reach them first, as they stand.
     TabChain::placeSoon(holder);
@@ -102,7 +117,7 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     saveButton_->setObjectName("editor-save");
     saveButton_->setDefault(true);
     bar->addWidget(saveButton_);
-    column->addLayout(bar);
+    formColumn->addLayout(bar);
 
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(saveButton_, &QPushButton::clicked, this, &EditorSheet::trySave);
@@ -118,6 +133,33 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
             onDelete_();
             accept();
         }
+    });
+}
+
+void EditorSheet::showAside(QWidget* panel) {
+    closeAside();
+    aside_ = panel;
+    pages_->addWidget(panel);
+    pages_->setCurrentWidget(panel);
+}
+
+void EditorSheet::closeAside() {
+    if (!aside_) {
+        return;
+    }
+    QWidget* panel = aside_;
+    aside_ = nullptr;
+    pages_->setCurrentWidget(formPage_);
+    pages_->removeWidget(panel);
+    panel->hide();
+    // Later: the panel may be answering the very key or click that closes it.
+    panel->deleteLater();
+    // The second click of a double click on the panel's answer would fall on what comes back
+    // under the pointer, the sheet's own Cancel where the panel's stood: the rows take clicks
+    // again once a double click would be over.
+    formPage_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QTimer::singleShot(QApplication::doubleClickInterval(), formPage_, [page = formPage_] {
+        page->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     });
 }
 

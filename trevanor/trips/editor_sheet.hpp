@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QFormLayout;
 class QPushButton;
+class QStackedWidget;
 
 namespace trevanor {
 
@@ -31,11 +33,23 @@ public:
     /// Runs the save action when saving is allowed; closes the sheet when it accepts.
     void trySave();
 
+    /// Shows `panel` in the place of the rows and their buttons, taking it over: a choice made
+    /// on the way to Save (a zone) stays in this sheet rather than opening a window over it.
+    /// The rows wait behind it as they were left, scroll and typed values alike.
+    void showAside(QWidget* panel);
+    /// The rows back as they were left; the panel goes. For a double click's time the rows
+    /// take no clicks. Nothing when no panel is shown.
+    void closeAside();
+    QWidget* aside() const { return aside_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    QStackedWidget* pages_;
+    QWidget* formPage_;
+    QPointer<QWidget> aside_;
     QFormLayout* form_;
     QPushButton* deleteButton_;
     QPushButton* cancelButton_;

@@ -49,6 +49,8 @@ constexpr ostrakel::TextId flyPendingText{27980};
 constexpr ostrakel::TextId noDiveBeforeText{28480};
 /// A time with the zone its wall clock is in.
 constexpr ostrakel::TextId zonedTimeText{28650};
+/// A line whose every time is on one zone's wall clock, the zone named first.
+constexpr ostrakel::TextId zoneLeadText{28781};
 
 /// Takes the height its held text would take at the same width: a shorter line in its place
 /// would let what lies below move up, and back down once the answer comes.
@@ -177,10 +179,11 @@ QString wallText(std::int64_t ms, const std::string& zone, bool withDate) {
     return withDate ? DateForms::dateTime(at) : DateForms::time(at.time());
 }
 
-/// As `wallText`, naming the zone: the trip page sets dives logged in one zone beside flights
-/// leaving in another, and an unnamed clock there reads as the wrong hour to fly.
-QString zonedText(std::int64_t ms, const std::string& zone, bool withDate) {
-    return q(text(zonedTimeText, wallText(ms, zone, withDate).toStdString(), zone));
+/// `line` led by the zone its times are in: the trip page sets dives logged in one zone beside
+/// flights leaving in another, and an unnamed clock there reads as the wrong hour to fly. Named
+/// after the last time only, the zone left the departure's clock to be guessed.
+QString zoneLed(const std::string& zone, const std::string& line) {
+    return q(text(zoneLeadText, zone, line));
 }
 
 } // namespace
@@ -235,8 +238,8 @@ QString flyText(ostrakel::TextId id, const ostrakel::TripSafety::FlightCheck& ch
     const std::string zone = ostrakel::TripTime::resolve(check.zone, device).id;
     const bool withDate =
         dated || !ostrakel::TripTime::sameLocalDay(check.departAt, clear, zone, device);
-    return q(text(id, wallText(check.departAt, zone, withDate).toStdString(),
-                  zonedText(clear, zone, withDate).toStdString()));
+    return zoneLed(zone, text(id, wallText(check.departAt, zone, withDate).toStdString(),
+                              wallText(clear, zone, withDate).toStdString()));
 }
 
 } // namespace
@@ -265,8 +268,8 @@ FlyState flyState(const ostrakel::Flight& flight,
         } else {
             state.kind = FlyState::Kind::noDive;
             const std::string zone = ostrakel::TripTime::resolve(longest.zone, device).id;
-            state.words =
-                q(text(noDiveBeforeText, zonedText(longest.departAt, zone, true).toStdString()));
+            state.words = zoneLed(
+                zone, text(noDiveBeforeText, wallText(longest.departAt, zone, true).toStdString()));
         }
         return state;
     }

@@ -42,7 +42,8 @@ QString flyPending();
 /// the `held` line it stands for, so that nothing below it moves when the answer comes.
 QLabel* pendingLine(const QString& words, const QString& held, QWidget* parent, double scale = 0.9);
 /// A fly-after-dive line of the catalogue (too soon, clear to fly) for `check`: its times in
-/// the clock of the flight's zone and in the form every trip time takes on screen.
+/// the clock of the flight's zone, named once ahead of them, and in the form every trip time
+/// takes on screen.
 QString flyText(ostrakel::TextId id, const ostrakel::TripSafety::FlightCheck& check);
 
 /// What the fly-after-dive line of a flight that has a departure says of it.

@@ -1,4 +1,4 @@
-// The trip's editing sheet, the flight's, and the zone field they share.
+// The trip's editing sheet and the flight's.
 #include "trevanor/trips/trip_editors.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
@@ -16,9 +16,6 @@
 #include "ostrakel/trips/trip_text_util.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 
-#include <unicode/strenum.h>
-#include <unicode/timezone.h>
-
 #include <QClipboard>
 #include <QComboBox>
 #include <QFont>
@@ -28,7 +25,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -44,143 +40,13 @@ namespace TripText = ostrakel::TripText;
 using Rebuild::q;
 using namespace detail::trip_editors;
 
-// --- Zones ---------------------------------------------------------------------------------
-
-const std::vector<std::string>& ZonePickerSheet::zones() {
-    static const std::vector<std::string> all = [] {
-        std::vector<std::string> out;
-        std::unique_ptr<icu::StringEnumeration> ids(icu::TimeZone::createEnumeration());
-        UErrorCode status = U_ZERO_ERROR;
-        while (ids) {
-            const char* id = ids->next(nullptr, status);
-            if (U_FAILURE(status) || id == nullptr) {
-                break;
-            }
-            if (ostrakel::TripTime::zoneOk(id)) {
-                out.emplace_back(id);
-            }
-        }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-        return out;
-    }();
-    return all;
-}
-
-ZonePickerSheet::ZonePickerSheet(std::string current, QWidget* parent)
-    : QDialog(parent), chosen_(std::move(current)) {
-    setObjectName("zonePicker");
-    setWindowTitle(q(text(TripText::zone)));
-    resize(420, 520);
-    auto* column = new QVBoxLayout(this);
-    search_ = new QLineEdit(this);
-    search_->setObjectName("zone-search");
-    search_->setPlaceholderText(q(text(TripText::zoneSearch)));
-    search_->setClearButtonEnabled(true);
-    column->addWidget(search_);
-    list_ = new QListWidget(this);
-    list_->setObjectName("zone-list");
-    column->addWidget(list_, 1);
-    auto* device = new QListWidgetItem(q(TripUI::zoneLabel({})), list_);
-    device->setData(Qt::UserRole, QString());
-    if (chosen_.empty()) {
-        list_->setCurrentItem(device);
-    }
-    for (const auto& zone : zones()) {
-        auto* item = new QListWidgetItem(q(zone), list_);
-        item->setData(Qt::UserRole, q(zone));
-        if (zone == chosen_) {
-            list_->setCurrentItem(item);
-        }
-    }
-    connect(search_, &QLineEdit::textChanged, this, &ZonePickerSheet::filter);
-    connect(search_, &QLineEdit::returnPressed, this, [this] {
-        for (int i = 0; i < list_->count(); ++i) {
-            if (!list_->item(i)->isHidden()) {
-                chosen_ = s(list_->item(i)->data(Qt::UserRole).toString());
-                accept();
-                return;
-            }
-        }
-    });
-    connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        chosen_ = s(item->data(Qt::UserRole).toString());
-        accept();
-    });
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        chosen_ = s(item->data(Qt::UserRole).toString());
-        accept();
-    });
-}
-
-void ZonePickerSheet::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // Only a list laid out at its size can scroll the current zone into the middle.
-    if (auto* current = list_->currentItem()) {
-        list_->scrollToItem(current, QAbstractItemView::PositionAtCenter);
-    }
-}
-
-void ZonePickerSheet::filter(const QString& words) {
-    const QString wanted = words.trimmed().replace(' ', '_');
-    for (int i = 0; i < list_->count(); ++i) {
-        auto* item = list_->item(i);
-        item->setHidden(!wanted.isEmpty() && !item->text().contains(wanted, Qt::CaseInsensitive));
-    }
-}
-
-ZoneField::ZoneField(std::string zone, QWidget* parent) : QWidget(parent), zone_(std::move(zone)) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    label_ = new QLabel(q(TripUI::zoneLabel(zone_)), this);
-    label_->setObjectName("zone-label");
-    label_->setTextFormat(Qt::PlainText);
-    row->addWidget(label_, 1);
-    pick_ = new QToolButton(this);
-    pick_->setObjectName("zone-pick");
-    pick_->setText(q(text(TripText::zone)) + QStringLiteral("…"));
-    row->addWidget(pick_);
-    connect(pick_, &QToolButton::clicked, this, &ZoneField::pick);
-}
-
-void ZoneField::pick() {
-    if (picker_) {
-        picker_->raise();
-        picker_->activateWindow();
-        return;
-    }
-    // Opened, not run: the sheet that asked for it returns to the diver's events, and the
-    // choice arrives when it is made.
-    picker_ = new ZonePickerSheet(zone_, this);
-    picker_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker_, &QDialog::accepted, this,
-            [this, sheet = picker_] { setValue(sheet->chosen()); });
-    // Answered or set aside, the keys come back to the field's button in its sheet.
-    connect(picker_, &QDialog::finished, this, [this] {
-        window()->activateWindow();
-        pick_->setFocus(Qt::OtherFocusReason);
-    });
-    picker_->open();
-    // The keys go to the search: typing a city's name is how a zone is found.
-    picker_->search()->setFocus(Qt::OtherFocusReason);
-}
-
-void ZoneField::setValue(std::string zone) {
-    if (zone == zone_) {
-        return;
-    }
-    zone_ = std::move(zone);
-    label_->setText(q(TripUI::zoneLabel(zone_)));
-    emit valueChanged(zone_);
-}
-
 namespace {
 
 void offerAgainUnlessPicked(ZoneField* field, ProposalLine* proposal) {
     // Correcting the offer is choosing another zone: a picker closed without a choice (Escape,
     // Cancel) corrected nothing, and the offer stays for the diver to answer.
     if (auto* picker = field->picker()) {
-        QObject::connect(picker, &QDialog::rejected, proposal, &ProposalLine::offerAgain);
+        QObject::connect(picker, &ZonePicker::cancelled, proposal, &ProposalLine::offerAgain);
     }
 }
 

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "trevanor/trips/editor_sheet.hpp"
+#include "trevanor/trips/zone_field.hpp"
 
 #include "ostrakel/photos/photo_record.hpp"
 #include "ostrakel/trips/trip.hpp"
 
 #include <QDialog>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,7 +19,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QToolButton;
 
@@ -28,52 +27,6 @@ namespace trevanor {
 class LocalDateField;
 class ProposalLine;
 class TripUI;
-
-/// Every zone the trip times accept, sorted; searchable, and "no zone" for the computer's. The
-/// current zone (the computer's one too) is selected and shown in the middle of the list.
-class ZonePickerSheet : public QDialog {
-    Q_OBJECT
-public:
-    ZonePickerSheet(std::string current, QWidget* parent = nullptr);
-    QLineEdit* search() const { return search_; }
-    QListWidget* list() const { return list_; }
-    const std::string& chosen() const { return chosen_; }
-    static const std::vector<std::string>& zones();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void filter(const QString& text);
-    QLineEdit* search_;
-    QListWidget* list_;
-    std::string chosen_;
-};
-
-/// A zone text shown through the zone label, changed only through the picker.
-class ZoneField : public QWidget {
-    Q_OBJECT
-public:
-    explicit ZoneField(std::string zone, QWidget* parent = nullptr);
-    const std::string& value() const { return zone_; }
-    void setValue(std::string zone);
-    QToolButton* pickButton() const { return pick_; }
-    QLabel* label() const { return label_; }
-    /// Opens the zone picker over the field's sheet, its search holding the keys; the zone
-    /// chosen becomes the value. A picker already open is brought to the front.
-    void pick();
-    /// The open picker, while there is one.
-    ZonePickerSheet* picker() const { return picker_; }
-
-signals:
-    void valueChanged(const std::string& zone);
-
-private:
-    std::string zone_;
-    QLabel* label_;
-    QToolButton* pick_;
-    QPointer<ZonePickerSheet> picker_;
-};
 
 /// Base of the item editors: the typed copy is applied to the trip re-read at Save, so edits
 /// made elsewhere meanwhile survive.

@@ -12,6 +12,7 @@
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 
 #include "tests/support/scoped_globals.hpp"
@@ -325,9 +326,14 @@ private slots:
             return QString::fromStdString(ostrakel::I18n::text(
                 ostrakel::TextId{28650}, std::string(wall), std::string(zone)));
         };
-        // 10:46 UTC, the dive's end, and a day's wait: 12:46 on Cairo's clock the next day.
-        const QString clear = zoned("12:46 PM", "Africa/Cairo");
+        // 10:46 UTC, the dive's end, and a day's wait: 12:46 on Cairo's clock the next day. The
+        // zone leads the line, so the departure's clock is named as much as the clear time's.
+        const QString clear = QString::fromStdString(ostrakel::I18n::text(
+            ostrakel::TextId{28781}, std::string("Africa/Cairo"),
+            ostrakel::I18n::text(ostrakel::TripText::noflyFlightOk, std::string("02:00 PM"),
+                                 std::string("12:46 PM"))));
         QTRY_VERIFY2(texts().contains(clear), qPrintable(texts()));
+        QVERIFY2(!texts().contains(zoned("12:46 PM", "Africa/Cairo")), qPrintable(texts()));
         const std::string device =
             ostrakel::TripTime::resolve({}, ostrakel::TripTime::deviceZone()).id;
         QVERIFY2(texts().contains(zoned("12/30/2026 10:00 AM", device.c_str())),

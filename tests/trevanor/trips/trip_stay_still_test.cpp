@@ -115,18 +115,20 @@ bool over(const QWidget& page, const QPoint& global) {
     return QRect(page.mapToGlobal(QPoint(0, 0)), page.size()).contains(global);
 }
 
-/// The zone picker open over the sheets, if any.
-ZonePickerSheet* openPicker() {
+/// The zone picker open in one of the sheets, if any.
+ZonePicker* openPicker() {
     for (auto* window : QApplication::topLevelWidgets()) {
-        if (auto* picker = qobject_cast<ZonePickerSheet*>(window); picker && picker->isVisible()) {
-            return picker;
+        for (auto* picker : window->findChildren<ZonePicker*>()) {
+            if (picker->isVisible()) {
+                return picker;
+            }
         }
     }
     return nullptr;
 }
 
 /// Chooses `zone` in the open picker as a diver does: typed into its search, then Return.
-void chooseIn(ZonePickerSheet& picker, const QString& zone) {
+void chooseIn(ZonePicker& picker, const QString& zone) {
     QTest::keyClicks(picker.search(), zone);
     QTest::keyClick(picker.search(), Qt::Key_Return);
 }
@@ -238,7 +240,7 @@ private slots:
                 QTest::mouseClick(fix, Qt::LeftButton, {}, fix->rect().center());
                 field = flight->findChild<ZoneField*>("flight-arrive-zone");
             }
-            ZonePickerSheet* picker = nullptr;
+            ZonePicker* picker = nullptr;
             QTRY_VERIFY((picker = openPicker()) != nullptr);
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(picker->search()));
             chooseIn(*picker, QStringLiteral("Asia/Makassar"));
@@ -274,7 +276,7 @@ private slots:
         QCOMPARE(before.size(), std::size_t(still.size()));
         QTest::mouseMove(fix, fix->rect().center());
         QTest::mouseClick(fix, Qt::LeftButton, {}, fix->rect().center());
-        ZonePickerSheet* picker = nullptr;
+        ZonePicker* picker = nullptr;
         QTRY_VERIFY((picker = openPicker()) != nullptr);
         chooseIn(*picker, QStringLiteral("Africa/Cairo"));
         QTRY_VERIFY(openPicker() == nullptr);

@@ -321,13 +321,13 @@ private slots:
         TripEditor* editor = nullptr;
         QTRY_VERIFY((editor = qobject_cast<TripEditor*>(page.sheet())) != nullptr &&
                     editor->isVisible());
-        // The picker itself opens over the sheet, its search holding the keys; set aside, it
-        // leaves them on the zone's button.
+        // The picker opens in the sheet, its search holding the keys; set aside, it leaves them
+        // on the zone's button.
         QTRY_VERIFY(editor->zoneField()->picker() != nullptr &&
                     editor->zoneField()->picker()->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(),
                      static_cast<QWidget*>(editor->zoneField()->picker()->search()));
-        editor->zoneField()->picker()->reject();
+        editor->zoneField()->picker()->cancel();
         QTRY_COMPARE(QApplication::focusWidget(),
                      static_cast<QWidget*>(editor->zoneField()->pickButton()));
         QVERIFY(ui.book().trip("t")->timeZone.empty());

@@ -1,0 +1,235 @@
+// The flight's editing sheet: its times on the trip's days and in the right zones, and the
+// airport codes read, refused and named in the diver's language.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/wait_bounds.hpp"
+#include "tests/trevanor/trips/trip_editor_rig.hpp"
+#include "trevanor/state/trip_ui.hpp"
+#include "trevanor/trips/local_date_field.hpp"
+#include "trevanor/trips/proposal_line.hpp"
+#include "trevanor/trips/trip_controls.hpp"
+#include "trevanor/trips/trip_detail.hpp"
+#include "trevanor/trips/trip_editors.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/trips/trip_text.hpp"
+#include "ostrakel/trips/trip_time.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace trevanor::tests::flight_editor_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using namespace trevanor::tests::trip_editor_rig;
+namespace TripText = ostrakel::TripText;
+
+class FlightEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aFlightTimeAddedStartsOnTheTripsDay() {
+        // The departure starts at noon of the trip's first day (its last for the way home), the
+        // arrival at the departure's instant in its own zone; a trip without dates starts today.
+        struct Case {
+            const char* name;
+            int kind;
+            const char* start;
+            const char* end;
+            const char* depart;
+            const char* arrive;
+        };
+        const Case cases[] = {
+            {"outbound", 0, "2030-05-01", "2030-05-09", "2030-05-01T12:00", "2030-05-01T19:00"},
+            {"way home", 1, "2030-05-01", "2030-05-09", "2030-05-09T12:00", "2030-05-09T19:00"},
+            {"end only", 0, "", "2030-05-09", "2030-05-09T12:00", "2030-05-09T19:00"},
+            {"no dates", 0, "", "", nullptr, nullptr}};
+        for (const auto& c : cases) {
+            EditorRig rig;
+            auto trip = stored();
+            trip.startDate = c.start;
+            trip.endDate = c.end;
+            QVERIFY(rig.book->upsert(trip));
+            ostrakel::Flight flight;
+            flight.departZone = "UTC";
+            flight.arriveZone = "Asia/Bangkok";
+            FlightEditor editor(*rig.ui, "t", flight, true);
+            editor.findChild<QComboBox*>("flight-kind")->setCurrentIndex(c.kind);
+            const auto today = [] {
+                return ostrakel::TripTime::dateString(ostrakel::nowMs(), "UTC",
+                                                      ostrakel::TripTime::deviceZone());
+            };
+            const std::string before = today();
+            auto* depart = editor.findChild<LocalDateField*>("flight-depart");
+            auto* arrive = editor.findChild<LocalDateField*>("flight-arrive");
+            depart->addButton()->click();
+            arrive->addButton()->click();
+            if (c.depart != nullptr) {
+                QCOMPARE(editor.draft().departLocal, std::string(c.depart));
+                QCOMPARE(editor.draft().arriveLocal, std::string(c.arrive));
+            } else {
+                const std::string day = editor.draft().departLocal.substr(0, 10);
+                QVERIFY2(day == before || day == today(), c.name);
+            }
+            QVERIFY2(!editor.badTime()->isVisibleTo(&editor), c.name);
+        }
+    }
+
+    void theFlightEditorFillsTheZoneOfAKnownAirport() {
+        for (const bool fixOn : {true, false}) {
+            EditorRig rig;
+            rig.fixOn = fixOn;
+            QVERIFY(rig.book->upsert(stored()));
+            ostrakel::Flight flight;
+            flight.departZone = "Europe/Berlin";
+            FlightEditor editor(*rig.ui, "t", flight, true);
+            QCOMPARE(editor.windowTitle(), q(ostrakel::I18n::text(TripText::flightAdd)));
+            auto* from = editor.findChild<QLineEdit*>("flight-from");
+            QTest::keyClicks(from, " hrg ");
+            QCOMPARE(from->text(), QStringLiteral(" hrg "));
+            QCOMPARE(editor.draft().from, std::string("HRG"));
+            QCOMPARE(editor.draft().departZone, std::string("Africa/Cairo"));
+            QCOMPARE(editor.airportProposal()->isVisibleTo(&editor), fixOn);
+            QCOMPARE(editor.zoneHint()->isVisibleTo(&editor), !fixOn);
+            QVERIFY(editor.zoneHint()->text().contains(
+                q(*ostrakel::Airports::cityIn("HRG", ostrakel::I18n::language()))));
+
+            auto* to = editor.findChild<QLineEdit*>("flight-to");
+            QTest::keyClicks(to, "bkk");
+            QCOMPARE(editor.draft().to, std::string("BKK"));
+            QCOMPARE(editor.draft().arriveZone, std::string("Asia/Bangkok"));
+            QCOMPARE(editor.draft().departZone, std::string("Africa/Cairo"));
+            QVERIFY(editor.zoneHint()->text().contains(QStringLiteral("BKK")));
+            // A fourth letter is not cut away: the text names no airport and is refused.
+            QTest::keyClicks(to, "x");
+            QCOMPARE(editor.draft().to, std::string("BKKX"));
+            QVERIFY(editor.badCode()->isVisibleTo(&editor));
+            QVERIFY(!editor.saveButton()->isEnabled());
+
+            to->selectAll();
+            QTest::keyClicks(to, "1a2");
+            QVERIFY(editor.badCode()->isVisibleTo(&editor));
+            QVERIFY(!editor.saveButton()->isEnabled());
+            QCOMPARE(editor.draft().arriveZone, std::string("Asia/Bangkok"));
+            to->selectAll();
+            QTest::keyClick(to, Qt::Key_Delete);
+            QVERIFY(editor.saveButton()->isEnabled()); // an empty code is allowed
+        }
+    }
+
+    void anAirportTypedByNameIsThatAirportOrRefused() {
+        // "Denpasar DPS" was cut to "DEN", another airport's code, in silence.
+        struct Case {
+            const char* name;
+            const char* typed;
+            const char* code; ///< what the flight keeps
+            const char* zone; ///< the departure zone after it
+            bool refused;
+        };
+        const Case cases[] = {
+            {"city and code", "Denpasar DPS", "DPS", "Asia/Makassar", false},
+            {"a code in small letters", "dps", "DPS", "Asia/Makassar", false},
+            {"city", "denpasar", "DPS", "Asia/Makassar", false},
+            {"city in Russian", "Денпасар", "DPS", "Asia/Makassar", false},
+            {"a name of no airport", "Denver", "DENVER", "", true},
+            {"a city of two airports", "Moscow", "MOSCOW", "", true},
+        };
+        for (const auto& c : cases) {
+            EditorRig rig;
+            rig.fixOn = true;
+            QVERIFY(rig.book->upsert(stored()));
+            FlightEditor editor(*rig.ui, "t", ostrakel::Flight{}, true);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            auto* from = editor.findChild<QLineEdit*>("flight-from");
+            from->setFocus();
+            // Key by key as a keyboard types, letters of any script too.
+            for (const QChar letter : QString::fromUtf8(c.typed)) {
+                QTest::sendKeyEvent(QTest::Click, from, Qt::Key_unknown, QString(letter),
+                                    Qt::NoModifier);
+            }
+            QVERIFY2(editor.draft().from == c.code, c.name);
+            QVERIFY2(editor.draft().departZone == c.zone, c.name);
+            QVERIFY2(editor.badCode()->isVisible() == c.refused, c.name);
+            QVERIFY2(editor.saveButton()->isEnabled() == !c.refused, c.name);
+            // What is typed shows as typed ("FRANKFURT FRA" stood in capitals until the field
+            // was left), whatever it is read as.
+            QVERIFY2(shown(from) == QString::fromUtf8(c.typed), c.name);
+            // Leaving the field shows the code a name found.
+            editor.findChild<QLineEdit*>("flight-number")->setFocus();
+            QTRY_VERIFY2(!from->hasFocus(), c.name);
+            QVERIFY2(shown(from) == (c.refused ? QString::fromUtf8(c.typed) : q(c.code)), c.name);
+        }
+    }
+
+    void aNewFlightLeavesInThisComputersZoneNotTheTrips() {
+        // An outbound flight from home was set in the trip's zone, hours off; a departure's zone
+        // is this computer's until the airport typed names its own.
+        EditorRig rig;
+        auto trip = stored();
+        trip.timeZone = "Asia/Makassar";
+        QVERIFY(rig.book->upsert(trip));
+        TripDetailView page(*rig.ui, "t", {});
+        page.addItem(TripDetailView::Item::flight);
+        auto* editor = qobject_cast<FlightEditor*>(page.sheet());
+        QVERIFY(editor);
+        QCOMPARE(editor->draft().departZone, std::string());
+        QTest::keyClicks(editor->findChild<QLineEdit*>("flight-from"), "hrg");
+        QCOMPARE(editor->draft().departZone, std::string("Africa/Cairo"));
+        editor->reject();
+    }
+
+    void aRussianScreenNamesTheAirportsCityInRussian() {
+        const std::string language = ostrakel::I18n::language();
+        ostrakel::I18n::setLanguage("ru");
+        EditorRig rig;
+        rig.fixOn = false;
+        QVERIFY(rig.book->upsert(stored()));
+        ostrakel::Flight flight;
+        FlightEditor editor(*rig.ui, "t", flight, true);
+        QTest::keyClicks(editor.findChild<QLineEdit*>("flight-from"), "ssh");
+        const QString hint = editor.zoneHint()->text();
+        ostrakel::I18n::setLanguage(language);
+        QVERIFY2(hint.contains(QStringLiteral("Шарм-эш-Шейх")), qPrintable(hint));
+        QVERIFY2(!hint.contains(QStringLiteral("Sharm")), qPrintable(hint));
+    }
+
+    void anArrivalBeforeTheDepartureOnlyWarns() {
+        EditorRig rig;
+        QVERIFY(rig.book->upsert(stored()));
+        ostrakel::Flight flight;
+        flight.departLocal = "2030-05-01T10:00";
+        flight.departZone = "UTC";
+        flight.arriveLocal = "2030-05-01T09:00";
+        flight.arriveZone = "UTC";
+        FlightEditor editor(*rig.ui, "t", flight, true);
+        QVERIFY(editor.badTime()->isVisibleTo(&editor));
+        QVERIFY(editor.saveButton()->isEnabled());
+        QVERIFY(editor.save());
+    }
+};
+
+TREVANOR_QT_MAIN(trevanor::tests::flight_editor_test::FlightEditorTest)
+} // namespace trevanor::tests::flight_editor_test
+#include "flight_editor_test.moc"
