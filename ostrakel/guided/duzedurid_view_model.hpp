@@ -184,6 +184,10 @@ public:
     /// The kept card of the tree's pick when the cards were made for the tree's answers (its
     /// pick aside) and the current context and units; none otherwise.
     std::optional<CalcCard> keptCard(const ModeTree& tree) const;
+    /// Makes and keeps the cards of the shown tree on a worker when the calculated branch is
+    /// taken and none are kept for its answers: a step drawn after a change of units or
+    /// defaults names its set as the cards now read. Once per answers while it runs.
+    void cardsAsync(ProvMode mode);
     void setManual(ProvMode mode, std::vector<ManualGas> rows);
     void updateManualRow(ProvMode mode, std::int64_t index,
                          const std::function<ManualGas(ManualGas)>& change);
@@ -275,6 +279,7 @@ private:
         std::vector<CalcCard> cards;
     };
     std::map<ProvMode, KeptCards> keptCards_;
+    std::map<ProvMode, std::size_t> cardsPending_;
     /// The run key of `tree` with its pick left out: the cards do not depend on it.
     std::size_t cardsKey(const ModeTree& tree) const;
     std::optional<ProvMode> computing_;

@@ -194,6 +194,33 @@ std::optional<CalcCard> DuzeduridViewModel::keptCard(const ModeTree& tree) const
     return std::nullopt;
 }
 
+void DuzeduridViewModel::cardsAsync(ProvMode mode) {
+    const auto t = shownTree(mode);
+    if (t.mode == ProvMode::rec || t.answers.branch != GasBranch::calc) {
+        return;
+    }
+    const std::size_t key = cardsKey(t);
+    const auto kept = keptCards_.find(mode);
+    const auto pending = cardsPending_.find(mode);
+    if ((kept != keptCards_.end() && kept->second.key == key) ||
+        (pending != cardsPending_.end() && pending->second == key)) {
+        return;
+    }
+    cardsPending_[mode] = key;
+    offMain<std::vector<CalcCard>>(
+        [t, c = context()] { return DuzeduridGasFork::calcCards(t, c); },
+        [mode, t, key](DuzeduridViewModel& self, std::vector<CalcCard> cards) {
+            if (const auto at = self.cardsPending_.find(mode);
+                at != self.cardsPending_.end() && at->second == key) {
+                self.cardsPending_.erase(at);
+            }
+            // Cards of a context that changed meanwhile name nothing.
+            if (self.cardsKey(t) == key) {
+                self.keepCards(t, std::move(cards));
+            }
+        });
+}
+
 void DuzeduridViewModel::setManual(ProvMode mode, std::vector<ManualGas> list) {
     gasEdit(mode, branchWrite(GasBranch::manual, [&list](BranchMemory& m) { m.manual = list; }));
 }

@@ -993,6 +993,23 @@ TEST(DuzeduridViewModel, TheGasStepNamesThePickedSetAsItsCardDoes) {
             agree("once planned");
             titlesMet.insert(DuzeduridGasFork::cardTitle(card));
         }
+        // Cards kept for other units name nothing until the cards of these are made.
+        {
+            const tests::ScopedUnits imperial(UnitSystem::imperial);
+            const auto tree = rig.model->tree(c.mode);
+            EXPECT_FALSE(rig.model->keptCard(tree));
+            rig.model->cardsAsync(c.mode);
+            rig.executor->drain();
+            const auto kept = rig.model->keptCard(tree);
+            ASSERT_TRUE(kept);
+            const auto fresh = DuzeduridGasFork::calcCards(tree, rig.model->context());
+            const auto same = std::find_if(fresh.begin(), fresh.end(),
+                                           [&](const CalcCard& f) { return f.pick == kept->pick; });
+            ASSERT_NE(same, fresh.end());
+            EXPECT_EQ(NodeValue::text(tree, ProvNode::gas, *rig.model),
+                      PT::branch(GasBranch::calc) + " \u00b7 " +
+                          DuzeduridGasFork::cardTitle(*same));
+        }
         // Cards kept for other answers name nothing.
         rig.model->edit(c.mode, ProvNode::dt, [](TreeAnswers a) {
             a.time += 1;
