@@ -2,6 +2,7 @@
 #include "ostrakel/docs/result_grids.hpp"
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -154,10 +155,13 @@ Grid build(const PlanInput& input, bool emergency, const std::vector<double>& de
     const std::int64_t level = Planning::reserveLevel(input);
     // A plan without a usable reserve level still gets its grid; the heads say nothing then.
     const bool hasLevel = level >= 0 && std::size_t(level) < input.levels.size();
+    // A column names the bottom time its variants are planned with, the descent counted as the
+    // plan's name, its totals and its print count it: the plan's own column reads the plan's.
+    const double bottomMin = PlanFormatter::bottomTimeMinutes(input);
     for (double t : timeDeltas) {
-        grid.timeHeads.push_back(hasLevel ? I18n::text(ResultGridText::minutesHead,
-                                                       wholeText(input.exposureMinutes(level) + t))
-                                          : std::string(dash));
+        grid.timeHeads.push_back(
+            hasLevel ? I18n::text(ResultGridText::minutesHead, wholeText(bottomMin + t))
+                     : std::string(dash));
     }
     for (double d : depthDeltas) {
         grid.depthHeads.push_back(hasLevel ? depthHead(input.levels[std::size_t(level)].depthM + d)

@@ -178,6 +178,16 @@ public:
     /// The planner's choice once the cards are known: taken only on the calculated branch and
     /// while the diver has chosen no card.
     void preselectCalcPick(ProvMode mode, CalcPick pick);
+    /// The cards the gas step showed for `tree`, kept so that the step names the picked set as
+    /// its card does before any plan is made; told to listeners as `runs`.
+    void keepCards(const ModeTree& tree, std::vector<CalcCard> cards);
+    /// The kept card of the tree's pick when the cards were made for the tree's answers (its
+    /// pick aside) and the current context and units; none otherwise.
+    std::optional<CalcCard> keptCard(const ModeTree& tree) const;
+    /// Makes and keeps the cards of the shown tree on a worker when the calculated branch is
+    /// taken and none are kept for its answers: a step drawn after a change of units or
+    /// defaults names its set as the cards now read. Once per answers while it runs.
+    void cardsAsync(ProvMode mode);
     void setManual(ProvMode mode, std::vector<ManualGas> rows);
     void updateManualRow(ProvMode mode, std::int64_t index,
                          const std::function<ManualGas(ManualGas)>& change);
@@ -264,6 +274,14 @@ private:
     DuzeduridFile file_;
     std::optional<PlanDiff> lastDiff_;
     std::map<ProvMode, BailoutChoice> bailoutChoices_;
+    struct KeptCards {
+        std::size_t key;
+        std::vector<CalcCard> cards;
+    };
+    std::map<ProvMode, KeptCards> keptCards_;
+    std::map<ProvMode, std::size_t> cardsPending_;
+    /// The run key of `tree` with its pick left out: the cards do not depend on it.
+    std::size_t cardsKey(const ModeTree& tree) const;
     std::optional<ProvMode> computing_;
     std::shared_ptr<Ticket> computingTicket_;
     std::map<ProvMode, std::pair<RunKey, DuzeduridRun>> runs_;

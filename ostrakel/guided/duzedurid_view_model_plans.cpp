@@ -6,6 +6,8 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/units.hpp"
+#include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/text_trim.hpp"
 
 #include <algorithm>
@@ -157,6 +159,66 @@ void DuzeduridViewModel::preselectCalcPick(ProvMode mode, CalcPick pick) {
         }
         return picked;
     });
+}
+
+std::size_t DuzeduridViewModel::cardsKey(const ModeTree& tree) const {
+    ModeTree neutral = tree;
+    neutral.answers = tree.answers.withMemory(GasBranch::calc, [](BranchMemory m) {
+        m.calcPick = CalcPick::optimal;
+        m.calcPicked = false;
+        m.seen = false;
+        return m;
+    });
+    std::size_t key = DuzeduridMapper::runKey(neutral, context());
+    // The offered sizes and fills are those of the diver's unit system.
+    hashCombine(key, static_cast<std::size_t>(Units::system()));
+    return key;
+}
+
+void DuzeduridViewModel::keepCards(const ModeTree& tree, std::vector<CalcCard> cards) {
+    keptCards_[tree.mode] = KeptCards{cardsKey(tree), std::move(cards)};
+    announce(DuzeduridField::runs);
+}
+
+std::optional<CalcCard> DuzeduridViewModel::keptCard(const ModeTree& tree) const {
+    const auto kept = keptCards_.find(tree.mode);
+    if (kept == keptCards_.end() || kept->second.key != cardsKey(tree)) {
+        return std::nullopt;
+    }
+    const CalcPick pick = tree.answers.memory(GasBranch::calc).calcPick;
+    for (const auto& card : kept->second.cards) {
+        if (card.pick == pick) {
+            return card;
+        }
+    }
+    return std::nullopt;
+}
+
+void DuzeduridViewModel::cardsAsync(ProvMode mode) {
+    const auto t = shownTree(mode);
+    if (t.mode == ProvMode::rec || t.answers.branch != GasBranch::calc) {
+        return;
+    }
+    const std::size_t key = cardsKey(t);
+    const auto kept = keptCards_.find(mode);
+    const auto pending = cardsPending_.find(mode);
+    if ((kept != keptCards_.end() && kept->second.key == key) ||
+        (pending != cardsPending_.end() && pending->second == key)) {
+        return;
+    }
+    cardsPending_[mode] = key;
+    offMain<std::vector<CalcCard>>(
+        [t, c = context()] { return DuzeduridGasFork::calcCards(t, c); },
+        [mode, t, key](DuzeduridViewModel& self, std::vector<CalcCard> cards) {
+            if (const auto at = self.cardsPending_.find(mode);
+                at != self.cardsPending_.end() && at->second == key) {
+                self.cardsPending_.erase(at);
+            }
+            // Cards of a context that changed meanwhile name nothing.
+            if (self.cardsKey(t) == key) {
+                self.keepCards(t, std::move(cards));
+            }
+        });
 }
 
 void DuzeduridViewModel::setManual(ProvMode mode, std::vector<ManualGas> list) {

@@ -193,13 +193,19 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
         // names them, and a dash only when nothing is set.
         switch (a.branch.value_or(GasBranch::manual)) {
         case GasBranch::calc: {
-            // Once planned, the set is titled as its card is: a set that fails the plan's
-            // check is not called optimal.
+            // The set is titled as the card the diver read: a set that fails the plan's check
+            // is not called optimal, nor "with reserve". Before any card is shown the plan's
+            // summary judges it, as its card would.
             const CalcPick pick = a.memory(GasBranch::calc).calcPick;
-            const bool judged = tree.summary && !notPlanned(*tree.summary);
-            return PT::branch(GasBranch::calc) + std::string(dot) +
-                   (judged ? DuzeduridGasFork::cardTitle(CalcCard{pick, {}, *tree.summary})
-                           : PT::pick(pick));
+            std::string title;
+            if (const auto card = vm.keptCard(tree)) {
+                title = DuzeduridGasFork::cardTitle(*card);
+            } else if (tree.summary && !notPlanned(*tree.summary)) {
+                title = DuzeduridGasFork::cardTitle(CalcCard{pick, {}, *tree.summary});
+            } else {
+                title = PT::pick(pick);
+            }
+            return PT::branch(GasBranch::calc) + std::string(dot) + title;
         }
         case GasBranch::manual: {
             if (proposes(tree)) {

@@ -97,10 +97,12 @@ void CalcCardsView::startIfNeeded() {
         [tree, context](const ostrakel::CancellationToken&) {
             return ostrakel::DuzeduridGasFork::calcCards(tree, context);
         },
-        [this, key](std::vector<ostrakel::CalcCard> cards) {
+        [this, key, tree](std::vector<ostrakel::CalcCard> cards) {
             runningKey_.reset();
             cards_ = std::move(cards);
             cardsKey_ = key;
+            // The gas step names the picked set by these cards until a plan judges it.
+            store_.guided().duzedurid().keepCards(tree, *cards_);
             // Until the diver takes a card the pick is the planner's, and it follows the check:
             // not a failing set while another passes, else the one that fails least.
             if (const auto pick = ostrakel::DuzeduridGasFork::preselectedPick(*cards_)) {

@@ -1,6 +1,8 @@
 // The result grids' texts: model columns, contingency cells and the two-plan table.
 #include "ostrakel/docs/result_grids.hpp"
 
+#include "ostrakel/deco/plan_totals.hpp"
+#include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/result_charts.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -105,8 +107,9 @@ TEST(ContingencyGrid, HeadsCellsAndErrors) {
     variants.back().depthDelta = 6;
     const auto grid = ContingencyGrid::build(input, false, {0, 3, 6}, {0, 5}, variants);
     ASSERT_EQ(grid.timeHeads.size(), 2U);
-    EXPECT_EQ(grid.timeHeads[1],
-              I18n::text(ResultGridText::minutesHead, std::to_string(std::lround(exposure + 5))));
+    // The columns name bottom times with the descent, not the time at depth after it.
+    ASSERT_LT(exposure, 25 - 1);
+    EXPECT_EQ(grid.timeHeads, (std::vector<std::string>{"25 min", "30 min"}));
     EXPECT_EQ(grid.depthHeads, (std::vector<std::string>{"30 m", "33 m", "36 m"}));
     EXPECT_TRUE(grid.cells[0][0].highlight);
     EXPECT_FALSE(grid.cells[0][1].highlight);
@@ -150,6 +153,35 @@ TEST(ContingencyGrid, ImperialRowsAreThePlansDepthAndRoundFeetPlannedThere) {
         }
     }
     EXPECT_EQ(ContingencyGrid::depthSteps(UnitSystem::metric), (std::vector<double>{0, 3, 6, 9}));
+}
+
+TEST(ContingencyGrid, ThePlansOwnColumnReadsThePlansBottomTime) {
+    // A 150 ft plan of 25 min bottom time, its descent included as its totals say, read
+    // "23 min" over its own column: the time at depth after the descent, rounded.
+    ScopedLanguage en("en");
+    constexpr double ft = 0.3048;
+    struct Case {
+        const char* name;
+        UnitSystem system;
+        double depthM;
+    } cases[] = {{"150 ft", UnitSystem::imperial, 150 * ft}, {"46 m", UnitSystem::metric, 46}};
+    for (const auto& c : cases) {
+        ScopedUnits units(c.system);
+        auto input = PlanInput::sampleTech().withDepth(c.depthM, 0);
+        input.levels[0].durationMin = 25;
+        const auto result = Planning::plan(input);
+        ASSERT_FALSE(result.error) << c.name;
+        ASSERT_NEAR(PlanFormatter::bottomTimeMinutes(result), 25, 1e-6) << c.name;
+        const auto totals = PlanFormatter::totals(result);
+        ASSERT_FALSE(totals.empty());
+        EXPECT_NE(totals[0].find("25"), std::string::npos) << c.name << ": " << totals[0];
+        const auto grid =
+            ContingencyGrid::build(input, false, ContingencyGrid::depthSteps(), {0, 5, 10, 15}, {});
+        EXPECT_EQ(grid.timeHeads,
+                  (std::vector<std::string>{"25 min", "30 min", "35 min", "40 min"}))
+            << c.name;
+        EXPECT_EQ(grid.depthHeads.front(), Units::format(c.depthM, UnitQuantity::depth)) << c.name;
+    }
 }
 
 TEST(ModelCompareGrid, ImperialStopHeadsNameTheStopsOfTheFeetGrid) {

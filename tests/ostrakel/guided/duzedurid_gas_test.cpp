@@ -1,12 +1,16 @@
 // The gas step and the rebreather step: row checks and counter-diffusion, completeness, rows
 // from plans and equipment, the reused-set depth test, rebreather answer checks and advice.
+#include "ostrakel/deco/bailout_advisor.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/proposal_cylinders.hpp"
+#include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_advice.hpp"
 #include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -511,6 +515,82 @@ TEST(DuzeduridGasFork, FillingTheManualRowsFromAPlan) {
     EXPECT_FALSE(filled.answers.branch);
     EXPECT_EQ(DuzeduridGasFork::defaultSwitch(Gas::nitrox(50), fresh, 1.6), 21);
     EXPECT_EQ(DuzeduridGasFork::defaultSwitch(Gas(0, 1), fresh, 1.6), 0);
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::duzedurid_gas_test_cpp
+
+namespace ostrakel_tests::duzedurid_gas_test_cpp {
+
+namespace {
+
+TEST(DuzeduridGasFork, TheBottomSetIsSizedForTheDensitySafeMixItCarries) {
+    // The bottom mix takes helium until it passes the density check, which lengthens the deco:
+    // the set is sized for that mix, and when even the largest set cannot hold it above the
+    // reserve every card says so.
+    const tests::ScopedLanguage en("en");
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    const DuzeduridContext salt(PlanSettings{}, DiveEnvironment(0, WaterType::salt));
+    const auto& offered = ProposalCylinders::of();
+    struct Case {
+        double depth;
+        double time;
+        bool aSetKeepsItsReserve;
+    };
+    const Case cases[] = {{62, 23, false}, {60, 20, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " m, " << c.time << " min");
+        auto tree = Duzedurid::newTree(ProvMode::ocTech);
+        tree.answers.depth = c.depth;
+        tree.answers.time = c.time;
+        tree.answers.branch = GasBranch::calc;
+        const auto cards = DuzeduridGasFork::calcCards(tree, salt);
+        ASSERT_FALSE(cards.empty());
+
+        auto blank = DuzeduridMapper::proposalBase(tree, salt);
+        blank.cylinders.clear();
+        const auto advice = BailoutAdvisor::adviseResult(blank, salt.caps, std::nullopt);
+        ASSERT_TRUE(advice.advice);
+        const Gas mix = advice.advice->diluent.gas;
+        const double pressure = salt.env.pressureAtDepth(c.depth);
+        EXPECT_LE(GasSelection::shownDensity(GasSelection::density(mix, pressure)),
+                  GasSelection::densityRecommended);
+
+        const auto optimal = std::find_if(cards.begin(), cards.end(), [](const CalcCard& card) {
+            return card.pick == CalcPick::optimal;
+        });
+        ASSERT_NE(optimal, cards.end());
+        ASSERT_FALSE(optimal->cylinders.empty());
+        ASSERT_FALSE(optimal->summary.gas.empty());
+        EXPECT_EQ(optimal->cylinders.front().gas, mix.name());
+        // The litres the advisor sized are the litres the plan on that mix breathes.
+        const double breathed = optimal->summary.gas.front().needed;
+        if (advice.advice->mainBeyondSetsL) {
+            EXPECT_NEAR(*advice.advice->mainBeyondSetsL, breathed, 1.0);
+        } else {
+            EXPECT_GE(optimal->cylinders.front().volumeL *
+                          (optimal->cylinders.front().startBar - PlanSettings{}.reserveBar),
+                      breathed - 1e-6);
+        }
+
+        const bool kept = std::any_of(cards.begin(), cards.end(),
+                                      [](const CalcCard& card) { return card.passes(); });
+        EXPECT_EQ(kept, c.aSetKeepsItsReserve);
+        if (!c.aSetKeepsItsReserve) {
+            // No larger set is offered: the main set is already the largest, and it is said.
+            ASSERT_TRUE(advice.impossible);
+            EXPECT_EQ(advice.impossible->code, GasSetImpossible::Code::cylinderLimit);
+            for (const auto& card : cards) {
+                EXPECT_NEAR(card.cylinders.front().volumeL,
+                            static_cast<double>(BailoutAdvisor::maxMainCylinders) *
+                                offered.largestL(),
+                            1e-9);
+                EXPECT_TRUE(card.gasShort());
+            }
+            EXPECT_TRUE(DuzeduridGasFork::noCardPassesText(cards));
+        }
+    }
 }
 
 } // namespace

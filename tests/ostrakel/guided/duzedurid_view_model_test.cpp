@@ -6,6 +6,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
@@ -28,6 +29,7 @@
 #include <deque>
 #include <fstream>
 #include <limits>
+#include <set>
 
 namespace ostrakel_tests::duzedurid_view_model_test_cpp {
 
@@ -935,6 +937,88 @@ TEST(DuzeduridViewModel, GasStepNamesTheCylindersSetWithoutAnAnsweredFork) {
         EXPECT_NE(text.find(NodeValue::volume(24.0) + " Tx21/35"), std::string::npos)
             << c.name << ": " << text;
     }
+}
+
+TEST(DuzeduridViewModel, TheGasStepNamesThePickedSetAsItsCardDoes) {
+    // 62 m for 23 min: the planner picked the failing "More gas" card while the step read
+    // "Calculate · With reserve" until a plan was made.
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    struct Case {
+        const char* name;
+        ProvMode mode;
+        double depth;
+        double time;
+        std::optional<std::string> diluent;
+    };
+    const Case cases[] = {
+        {"every set short of its reserve", ProvMode::ocTech, 62, 23, std::nullopt},
+        {"every set passes", ProvMode::ocTech, 60, 20, std::nullopt},
+        {"rebreather bailout", ProvMode::ccrTech, 60, 25, "Tx 18/45"},
+    };
+    std::set<std::string> titlesMet;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tests::ScopedLanguage en("en");
+        Rig rig;
+        rig.make();
+        rig.model->edit(c.mode, ProvNode::dt, [&](TreeAnswers a) {
+            a.depth = c.depth;
+            a.time = c.time;
+            if (c.diluent) {
+                a.diluent = c.diluent;
+            }
+            a.branch = GasBranch::calc;
+            return a;
+        });
+        const auto cards =
+            DuzeduridGasFork::calcCards(rig.model->tree(c.mode), rig.model->context());
+        ASSERT_FALSE(cards.empty());
+        rig.model->keepCards(rig.model->tree(c.mode), cards);
+        for (const auto& card : cards) {
+            rig.model->setCalcPick(c.mode, card.pick);
+            const auto agree = [&](const char* when) {
+                for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+                    const tests::ScopedLanguage scoped(language);
+                    const auto tree = rig.model->tree(c.mode);
+                    EXPECT_EQ(NodeValue::text(tree, ProvNode::gas, *rig.model),
+                              PT::branch(GasBranch::calc) + " \u00b7 " +
+                                  DuzeduridGasFork::cardTitle(card))
+                        << when << ", " << language;
+                }
+            };
+            agree("before the plan");
+            rig.model->computePlan(c.mode, false, false);
+            rig.executor->drain();
+            ASSERT_TRUE(rig.model->tree(c.mode).summary);
+            agree("once planned");
+            titlesMet.insert(DuzeduridGasFork::cardTitle(card));
+        }
+        // Cards kept for other units name nothing until the cards of these are made.
+        {
+            const tests::ScopedUnits imperial(UnitSystem::imperial);
+            const auto tree = rig.model->tree(c.mode);
+            EXPECT_FALSE(rig.model->keptCard(tree));
+            rig.model->cardsAsync(c.mode);
+            rig.executor->drain();
+            const auto kept = rig.model->keptCard(tree);
+            ASSERT_TRUE(kept);
+            const auto fresh = DuzeduridGasFork::calcCards(tree, rig.model->context());
+            const auto same = std::find_if(fresh.begin(), fresh.end(),
+                                           [&](const CalcCard& f) { return f.pick == kept->pick; });
+            ASSERT_NE(same, fresh.end());
+            EXPECT_EQ(NodeValue::text(tree, ProvNode::gas, *rig.model),
+                      PT::branch(GasBranch::calc) + " \u00b7 " +
+                          DuzeduridGasFork::cardTitle(*same));
+        }
+        // Cards kept for other answers name nothing.
+        rig.model->edit(c.mode, ProvNode::dt, [](TreeAnswers a) {
+            a.time += 1;
+            return a;
+        });
+        EXPECT_FALSE(rig.model->keptCard(rig.model->tree(c.mode)));
+    }
+    // Each kind of set was met: passing and failing, balanced and with more gas.
+    EXPECT_EQ(titlesMet.size(), 4u);
 }
 
 } // namespace

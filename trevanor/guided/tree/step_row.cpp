@@ -247,6 +247,11 @@ void StepRow::apply(const ostrakel::ModeTree& tree, const StepTreeRules::RowLook
         value->setText(node_ == ProvNode::mode
                            ? q(ostrakel::PT::mode(mode_))
                            : q(ostrakel::NodeValue::text(tree, node_, ctx_.vm())));
+        // A calculated set is named as its card reads, which only the cards of the answers as
+        // they stand know: made here when units or defaults changed since they were shown.
+        if (node_ == ProvNode::gas && !ctx_.vm().keptCard(tree)) {
+            ctx_.vm().cardsAsync(mode_);
+        }
         // A gas step left to the planner names the set the plan took, which only the plan's
         // run knows: once it is there, the step names it.
         if (node_ == ProvNode::gas && tree.summary && ostrakel::NodeValue::proposes(tree) &&
