@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel_tests::vizu_itinerary_test_cpp {
@@ -125,6 +126,59 @@ TEST(VizuItineraryRows, ATurnShortOfTheTargetNamesNoMissingTurnPressure) {
         }
     }
     EXPECT_GE(short_, 2u);
+}
+
+TEST(VizuItineraryRows, ADiveTurnedShortOfItsTargetNamesNoTurnThere) {
+    // A failing plan's target row read "turn on Back gas at 54 bar" (what the plan as written
+    // leaves there, the fill where a stage is breathed to the target) beside the turn line's
+    // 134 bar. The dive does not turn at the target: its row names no turn, and still reads
+    // what is carried there. A dive that reaches its target turns there at the turn record's
+    // pressure.
+    PlanInput smallStage = ocLine();
+    smallStage.cylinders.push_back(cylinderOf(1, GasRole::bottom, Gas::air, 3, 200));
+    smallStage.cylinders.push_back(cylinderOf(2, GasRole::deco, Gas::nitrox(50), 2, 200));
+    smallStage.vizu.mutate().stages = {stageOn(1, "P2")};
+    struct Case {
+        const char* name;
+        PlanInput input;
+        bool turnsShort;
+    };
+    const Case cases[] = {
+        {"12 L of air on 300 m to 30 m", ocLine(), true},
+        {"7 L of air, short at the target", ocLine(7, 200), true},
+        {"a stage on 300 m to 30 m", ocLineWithStage(), true},
+        {"a 3 L stage run dry before its drop", smallStage, true},
+        {"rock bottom before the stage's drop", stageBreathedAtTheTurn(true), true},
+        {"24 L of air on 120 m to 15 m", comfortableLine(), false}};
+    for (const char* language : {"en", "ru"}) {
+        const ScopedLanguage scoped(language);
+        const std::string turnWords = I18n::text(TextId{27650}, "\x01", "\x01");
+        const std::string turnHead = turnWords.substr(0, turnWords.find('\x01'));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + language);
+            const auto result = calculated(c.input);
+            ASSERT_FALSE(result.error);
+            ASSERT_TRUE(result.turn);
+            ASSERT_EQ(result.turn->beforeTarget, c.turnsShort);
+            const auto& rows = result.itinerary;
+            const auto at = std::ranges::find_if(rows, [](const auto& r) { return r.leg == 1; });
+            ASSERT_NE(at, rows.end());
+            const auto turns = std::ranges::count_if(
+                at->events, [](const auto& ev) { return ev.kind == Kind::turn; });
+            EXPECT_EQ(turns, c.turnsShort ? 0 : 1);
+            const auto cells = VizuItinerary::cells(c.input, rows);
+            const auto& cell = cells[static_cast<std::size_t>(at - rows.begin())];
+            EXPECT_EQ(cell[2].find(turnHead) == std::string::npos, c.turnsShort) << cell[2];
+            EXPECT_TRUE(carries(*at, 0));
+            EXPECT_NE(cell[4], "");
+            if (!c.turnsShort) {
+                const auto ev = std::ranges::find_if(
+                    at->events, [](const auto& e) { return e.kind == Kind::turn; });
+                ASSERT_NE(ev, at->events.end());
+                EXPECT_EQ(ev->ruleBar, result.turn->cylinders.front().turnBar);
+            }
+        }
+    }
 }
 
 TEST(VizuItineraryRows, StageLeftAtTheEntry) {
