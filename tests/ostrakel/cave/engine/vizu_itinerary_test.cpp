@@ -304,6 +304,35 @@ TEST(VizuItineraryText, ChecksOfTheWholeLineNameThatDiveWhenTheDiveTurnsShort) {
                          VizuAtlasRoutes::text("CHK_SHARE", "50 %")));
 }
 
+TEST(VizuItineraryText, RowTitlesKeepTheLegApartFromThePlace) {
+    // In Russian the titles read "Внутрь Вход" and "Разворот Цель": the leg and the point's
+    // name glued into one phrase. Each language keeps them apart as its catalogue writes it.
+    const PlanInput input = ocLine();
+    struct Case {
+        const char* language;
+        std::int64_t leg;
+        const char* name;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"ru", 0, "Вход", "Внутрь: Вход"},  {"ru", 1, "Цель", "Разворот: Цель"},
+        {"ru", 2, "Вход", "Наружу: Вход"},  {"en", 0, "Entry", "In Entry"},
+        {"en", 1, "Target", "Turn Target"}, {"es", 0, "Entrada", "Entrada: Entrada"},
+        {"zh", 1, "目标", "掉头：目标"}};
+    for (const Case& c : cases) {
+        const ScopedLanguage scoped(c.language);
+        VizuItinerary::Row row{.leg = c.leg, .point = 0, .name = c.name, .distanceM = 0};
+        const auto cells = VizuItinerary::cells(input, {row});
+        ASSERT_EQ(cells.size(), 1u);
+        EXPECT_TRUE(cells[0][0].starts_with(std::string(c.title) + " · "))
+            << c.language << ": " << cells[0][0];
+    }
+    // A row without a name is titled by its leg alone.
+    const ScopedLanguage ru("ru");
+    VizuItinerary::Row unnamed{.leg = 2, .point = 0, .distanceM = 0};
+    EXPECT_TRUE(VizuItinerary::cells(input, {unnamed})[0][0].starts_with("Наружу · "));
+}
+
 TEST(VizuItineraryText, CellsOfARow) {
     const ScopedLanguage en("en");
     const PlanInput input = ocLine();
