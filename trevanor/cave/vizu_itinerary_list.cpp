@@ -4,6 +4,7 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 
 #include <QFrame>
 #include <QLabel>
@@ -21,7 +22,10 @@ VizuItineraryList::VizuItineraryList(const ostrakel::PlanInput& input,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     bool first = true;
-    for (const auto& block : ostrakel::VizuResultsRows::itineraryBlocks(input, result)) {
+    // A limit nearer than the gas limits turns the dive where the turn card says: the target
+    // row names no turn of its own.
+    for (const auto& block : ostrakel::VizuResultsRows::itineraryBlocks(
+             input, result, ostrakel::VizuTrackText::nearerTurnMin(result))) {
         if (!first) {
             auto* divider = new QFrame(this);
             divider->setObjectName("vizu-itinerary.divider");

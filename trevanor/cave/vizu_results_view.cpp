@@ -433,7 +433,7 @@ void VizuResultsView::rebuild() {
             auto* points = new VizuCard(text(1677), content);
             points->setObjectName("vizuResults.points");
             points->body()->addWidget(
-                sideways(new VizuCellsGrid(Fmt::header(), Fmt::pointCells(input, result),
+                sideways(new VizuCellsGrid(Fmt::headerWithUnits(), Fmt::pointCells(input, result),
                                            {1, 2, 3, 4}, {}, points),
                          points));
             column->addWidget(points);

@@ -54,6 +54,10 @@ std::string routeErrorText(const std::string& error);
 
 /// The point table: seven titles; one row of seven cells per point.
 std::vector<std::string> header();
+/// The units of the point table's bare figures, one per column ("" where a cell names its own).
+std::vector<std::string> pointUnits();
+/// The seven titles, each with its column's unit where it has one, for a table with no unit row.
+std::vector<std::string> headerWithUnits();
 /// One row per point of the line as planned, to its target.
 std::vector<std::vector<std::string>> pointCells(const PlanInput& input,
                                                  const Vizu::VizuResult& result);

@@ -101,6 +101,8 @@ std::string padded(const std::string& cell, std::size_t width, bool right) {
 }
 
 constexpr TextId minutesLabel{10616};
+/// {0} a column title, {1} the unit of its figures.
+constexpr TextId namedWithUnit{26850};
 
 /// The rows as lines with their columns padded to the widest cell, columns `right` right-aligned
 /// (figures), the others left-aligned (words); no trailing blanks.
@@ -131,13 +133,24 @@ std::vector<std::string> padTable(const std::vector<std::vector<std::string>>& t
 }
 
 /// The units of the point table's columns, in the diver's units.
-std::vector<std::string> unitCells() {
+} // namespace
+
+std::vector<std::string> pointUnits() {
     const std::string depth = Units::label(UnitQuantity::depth);
     const std::string minutes = I18n::text(minutesLabel);
     return {"", depth, depth, minutes, minutes, "", Units::label(UnitQuantity::pressure)};
 }
 
-} // namespace
+std::vector<std::string> headerWithUnits() {
+    auto titles = header();
+    const auto units = pointUnits();
+    for (std::size_t c = 0; c < titles.size() && c < units.size(); ++c) {
+        if (!units[c].empty()) {
+            titles[c] = I18n::text(namedWithUnit, titles[c], units[c]);
+        }
+    }
+    return titles;
+}
 
 std::vector<std::string> stageUnits() {
     const std::string pressure = Units::label(UnitQuantity::pressure);
@@ -521,7 +534,7 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
     // The point table, columns padded: numbers right-aligned, words left-aligned.
     // The cells hold bare figures; a row under the header names their units, so the table
     // grows no wider.
-    std::vector<std::vector<std::string>> table{header(), unitCells()};
+    std::vector<std::vector<std::string>> table{header(), pointUnits()};
     const auto turned = parts.turnCylinders ? std::optional(parts.turnCylinders(result))
                                             : std::optional<std::vector<Vizu::CylinderTurn>>();
     for (auto& row : pointCells(input, result)) {

@@ -187,13 +187,13 @@ std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result) {
         } else {
             dropEvents(row.events, a);
         }
-        if (back >= 0 && !ccr) {
-            // A turn short of the target, by the gas or by a team, scooter or current limit, is
-            // no pressure to turn on at the target: the row reads what the plan as written
-            // leaves there.
+        // A dive turned short of the target, by the gas or by a team, scooter or current
+        // limit, does not turn there: a turn named at the target would read what the plan as
+        // written leaves there as the turn pressure, beside the turn line's own. The row still
+        // reads what is carried there.
+        if (back >= 0 && !ccr && !detail::vizu::turnsShort(result, cave.points.back().distanceM)) {
             std::optional<double> rule;
-            if (result.turn && !detail::vizu::turnsShort(result, cave.points.back().distanceM) &&
-                !result.turn->cylinders.empty()) {
+            if (result.turn && !result.turn->cylinders.empty()) {
                 rule = result.turn->cylinders.front().turnBar;
             }
             row.events.push_back(Ev{Kind::turn, back, bar(bars, back), rule});

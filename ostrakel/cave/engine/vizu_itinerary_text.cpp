@@ -328,6 +328,8 @@ std::vector<PlanWarning> checkLines(const PlanInput& input, const std::optional<
 }
 
 constexpr TextId toTargetLine{25101};
+/// {0} the leg ("In", "Turn", "Out"), {1} the point's name: a title of an itinerary row.
+constexpr TextId legAndPlaceText{28760};
 
 } // namespace
 
@@ -426,7 +428,8 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
             } else if (row.leg == 2) {
                 phase = text("IT_OUT");
             }
-            const std::string place = row.name.empty() ? phase : phase + " " + row.name;
+            const std::string place =
+                row.name.empty() ? phase : I18n::text(legAndPlaceText, phase, row.name);
             cellRow.push_back(trimmedText(place + " · " + VizuFormat::metres(row.distanceM) +
                                           " / " + detail::vizu::depthText(row.depthM)));
         }

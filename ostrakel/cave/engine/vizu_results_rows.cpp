@@ -70,14 +70,22 @@ int runtimeTableHeight(std::size_t steps) {
     return 24 * int(std::clamp<std::size_t>(steps, 3, 30)) + 36;
 }
 
-std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input,
-                                            const Vizu::VizuResult& result) {
+std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::VizuResult& result,
+                                            std::optional<double> nearerTurnMin) {
     const auto header = VizuItinerary::header();
     const auto title = [&header](std::size_t i) {
         return i < header.size() ? header[i] : std::string();
     };
+    std::vector<VizuItinerary::Row> rows = result.itinerary;
+    if (nearerTurnMin) {
+        for (auto& row : rows) {
+            std::erase_if(row.events, [](const VizuItinerary::Ev& ev) {
+                return ev.kind == VizuItinerary::Kind::turn;
+            });
+        }
+    }
     std::vector<ItineraryBlock> blocks;
-    for (auto cells : VizuItinerary::cells(input, result.itinerary)) {
+    for (auto cells : VizuItinerary::cells(input, rows)) {
         cells.resize(6);
         ItineraryBlock block;
         block.head = cells[0] + " · RT " + cells[1];

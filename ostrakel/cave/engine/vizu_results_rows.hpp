@@ -62,8 +62,11 @@ struct ItineraryBlock {
 
     bool operator==(const ItineraryBlock&) const = default;
 };
-/// One block per itinerary row; a header short of titles gives empty titles.
-std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::VizuResult& result);
+/// One block per itinerary row; a header short of titles gives empty titles. `nearerTurnMin`,
+/// when given, is the run time a limit nearer than the gas limits turns the dive: the turn is
+/// not at the target, whose row then names none.
+std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::VizuResult& result,
+                                            std::optional<double> nearerTurnMin = std::nullopt);
 
 /// The checking line's text before the first progress report and after one.
 std::string checkingText(const std::optional<std::pair<std::int64_t, std::int64_t>>& progress);

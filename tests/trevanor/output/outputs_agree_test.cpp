@@ -215,26 +215,27 @@ private slots:
             QVERIFY2(head >= 0, c.name);
             const QString carriedTitle =
                 QString::fromStdString(ostrakel::VizuItinerary::header().at(4)) + ": ";
-            QString events;
+            // The turn comes short of the target: the plan fails, and its itinerary is the plan
+            // as written, its block at the target reading what is carried there. The dive does
+            // not turn there: the block names no turn, whose pressure would stand beside the
+            // turn line's.
+            QVERIFY2(turnRow->distanceM == plan.vizu->points.back().distanceM, c.name);
+            const std::string turnWords =
+                ostrakel::I18n::text(ostrakel::TextId{27650}, "\x01", "\x01");
+            const QString turnHead =
+                QString::fromStdString(turnWords.substr(0, turnWords.find('\x01')));
             QString carried;
             for (auto i = head + 1; i < texts.size() && i <= head + 4; ++i) {
                 if (texts[i].startsWith(carriedTitle)) {
                     carried = texts[i];
-                } else if (events.isEmpty()) {
-                    events = texts[i];
                 }
+                QVERIFY2(!texts[i].contains(turnHead),
+                         qPrintable(QString::fromUtf8(c.name) + ": " + texts[i]));
             }
-            // The turn comes short of the target: the plan fails, and its itinerary is the plan
-            // as written, its turn block at the target reading what is carried there.
-            QVERIFY2(turnRow->distanceM == plan.vizu->points.back().distanceM, c.name);
-            const auto unit =
-                QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::pressure));
-            const QRegularExpression figureRe(QStringLiteral("(\\d[\\d\\x{202F}\\x{00A0} ]*) ") +
-                                              QRegularExpression::escape(unit));
-            const auto read = figureRe.match(events);
-            QVERIFY2(read.hasMatch(), qPrintable(QString::fromUtf8(c.name) + ": " + events));
-            QVERIFY2(carried.contains(read.captured(0)),
-                     qPrintable(QString::fromUtf8(c.name) + ": " + carried + " / " + events));
+            const std::string back = ostrakel::VizuFormatter::cylinderLabel(
+                plan, *plan.vizu, ostrakel::VizuRoute::bottomCylinder(plan, *plan.vizu));
+            QVERIFY2(carried.contains(QString::fromStdString(back)),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + carried));
 
             // The slate pages as drawn name the turn line.
             VizuSlatePagesView view(plan, *run.vizu, false, {});

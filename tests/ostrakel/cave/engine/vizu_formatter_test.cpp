@@ -74,6 +74,33 @@ TEST(VizuFormatter, CylinderLabelsAndFills) {
     EXPECT_EQ(VizuFormatter::cylinderLabel(ccr, *ccr.vizu, 0), "Air");
 }
 
+TEST(VizuFormatter, PointTableTitlesNameTheirUnits) {
+    // The details' point table has no unit row: its titles read "Dist.", "Depth" over bare
+    // figures. Each figure column names the diver's unit, in every language and unit system.
+    for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+        for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+            const ScopedLanguage scoped(language);
+            const ostrakel::tests::ScopedUnits units(system);
+            SCOPED_TRACE(std::string(language) +
+                         (system == UnitSystem::imperial ? " imperial" : " metric"));
+            const auto plain = VizuFormatter::header();
+            const auto titled = VizuFormatter::headerWithUnits();
+            ASSERT_EQ(titled.size(), 7u);
+            const std::string depth = Units::label(UnitQuantity::depth);
+            const std::string pressure = Units::label(UnitQuantity::pressure);
+            for (const std::size_t c : {1u, 2u}) {
+                EXPECT_EQ(titled[c], I18n::text(TextId{26850}, plain[c], depth));
+                EXPECT_NE(titled[c].find(depth), std::string::npos) << titled[c];
+            }
+            EXPECT_NE(titled[6].find(pressure), std::string::npos) << titled[6];
+            EXPECT_NE(titled[3], plain[3]); // the run times in minutes
+            // The point's name and its gas carry no unit.
+            EXPECT_EQ(titled[0], plain[0]);
+            EXPECT_EQ(titled[5], plain[5]);
+        }
+    }
+}
+
 TEST(VizuFormatter, TablesOfACalculatedDive) {
     const ScopedLanguage en("en");
     const PlanInput input = ocLineWithStage();

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel_tests::vizu_itinerary_test_cpp {
@@ -125,6 +126,59 @@ TEST(VizuItineraryRows, ATurnShortOfTheTargetNamesNoMissingTurnPressure) {
         }
     }
     EXPECT_GE(short_, 2u);
+}
+
+TEST(VizuItineraryRows, ADiveTurnedShortOfItsTargetNamesNoTurnThere) {
+    // A failing plan's target row read "turn on Back gas at 54 bar" (what the plan as written
+    // leaves there, the fill where a stage is breathed to the target) beside the turn line's
+    // 134 bar. The dive does not turn at the target: its row names no turn, and still reads
+    // what is carried there. A dive that reaches its target turns there at the turn record's
+    // pressure.
+    PlanInput smallStage = ocLine();
+    smallStage.cylinders.push_back(cylinderOf(1, GasRole::bottom, Gas::air, 3, 200));
+    smallStage.cylinders.push_back(cylinderOf(2, GasRole::deco, Gas::nitrox(50), 2, 200));
+    smallStage.vizu.mutate().stages = {stageOn(1, "P2")};
+    struct Case {
+        const char* name;
+        PlanInput input;
+        bool turnsShort;
+    };
+    const Case cases[] = {
+        {"12 L of air on 300 m to 30 m", ocLine(), true},
+        {"7 L of air, short at the target", ocLine(7, 200), true},
+        {"a stage on 300 m to 30 m", ocLineWithStage(), true},
+        {"a 3 L stage run dry before its drop", smallStage, true},
+        {"rock bottom before the stage's drop", stageBreathedAtTheTurn(true), true},
+        {"24 L of air on 120 m to 15 m", comfortableLine(), false}};
+    for (const char* language : {"en", "ru"}) {
+        const ScopedLanguage scoped(language);
+        const std::string turnWords = I18n::text(TextId{27650}, "\x01", "\x01");
+        const std::string turnHead = turnWords.substr(0, turnWords.find('\x01'));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + language);
+            const auto result = calculated(c.input);
+            ASSERT_FALSE(result.error);
+            ASSERT_TRUE(result.turn);
+            ASSERT_EQ(result.turn->beforeTarget, c.turnsShort);
+            const auto& rows = result.itinerary;
+            const auto at = std::ranges::find_if(rows, [](const auto& r) { return r.leg == 1; });
+            ASSERT_NE(at, rows.end());
+            const auto turns = std::ranges::count_if(
+                at->events, [](const auto& ev) { return ev.kind == Kind::turn; });
+            EXPECT_EQ(turns, c.turnsShort ? 0 : 1);
+            const auto cells = VizuItinerary::cells(c.input, rows);
+            const auto& cell = cells[static_cast<std::size_t>(at - rows.begin())];
+            EXPECT_EQ(cell[2].find(turnHead) == std::string::npos, c.turnsShort) << cell[2];
+            EXPECT_TRUE(carries(*at, 0));
+            EXPECT_NE(cell[4], "");
+            if (!c.turnsShort) {
+                const auto ev = std::ranges::find_if(
+                    at->events, [](const auto& e) { return e.kind == Kind::turn; });
+                ASSERT_NE(ev, at->events.end());
+                EXPECT_EQ(ev->ruleBar, result.turn->cylinders.front().turnBar);
+            }
+        }
+    }
 }
 
 TEST(VizuItineraryRows, StageLeftAtTheEntry) {
@@ -248,6 +302,35 @@ TEST(VizuItineraryText, ChecksOfTheWholeLineNameThatDiveWhenTheDiveTurnsShort) {
     EXPECT_EQ(VizuItinerary::lines(ocLine(), plain).at(0).text,
               I18n::text(TextId{25101}, VizuFormat::metres(1000),
                          VizuAtlasRoutes::text("CHK_SHARE", "50 %")));
+}
+
+TEST(VizuItineraryText, RowTitlesKeepTheLegApartFromThePlace) {
+    // In Russian the titles read "Внутрь Вход" and "Разворот Цель": the leg and the point's
+    // name glued into one phrase. Each language keeps them apart as its catalogue writes it.
+    const PlanInput input = ocLine();
+    struct Case {
+        const char* language;
+        std::int64_t leg;
+        const char* name;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"ru", 0, "Вход", "Внутрь: Вход"},  {"ru", 1, "Цель", "Разворот: Цель"},
+        {"ru", 2, "Вход", "Наружу: Вход"},  {"en", 0, "Entry", "In Entry"},
+        {"en", 1, "Target", "Turn Target"}, {"es", 0, "Entrada", "Entrada: Entrada"},
+        {"zh", 1, "目标", "掉头：目标"}};
+    for (const Case& c : cases) {
+        const ScopedLanguage scoped(c.language);
+        VizuItinerary::Row row{.leg = c.leg, .point = 0, .name = c.name, .distanceM = 0};
+        const auto cells = VizuItinerary::cells(input, {row});
+        ASSERT_EQ(cells.size(), 1u);
+        EXPECT_TRUE(cells[0][0].starts_with(std::string(c.title) + " · "))
+            << c.language << ": " << cells[0][0];
+    }
+    // A row without a name is titled by its leg alone.
+    const ScopedLanguage ru("ru");
+    VizuItinerary::Row unnamed{.leg = 2, .point = 0, .distanceM = 0};
+    EXPECT_TRUE(VizuItinerary::cells(input, {unnamed})[0][0].starts_with("Наружу · "));
 }
 
 TEST(VizuItineraryText, CellsOfARow) {
