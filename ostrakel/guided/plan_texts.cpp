@@ -17,6 +17,14 @@ std::string planPair(std::string_view ru, std::string_view en, std::vector<std::
                        I18n::language());
 }
 
+/// {0} the gas's name.
+constexpr TextId switchToText{28820};
+constexpr TextId firstStopText{28821};
+/// {0} GF low in whole percent.
+constexpr TextId firstStopGfText{28822};
+/// {0} minutes, already written in the interface language.
+constexpr TextId inclAscentText{28823};
+
 // Setpoints: whole bars without decimals, otherwise with the language's decimal sign.
 std::string setpoint(double bar) {
     if (std::isfinite(bar) && bar == std::trunc(bar)) {
@@ -30,16 +38,15 @@ std::string setpoint(double bar) {
 } // namespace
 
 std::string switchTo(std::string_view gas) {
-    return planPair("смена газа: {0}", "gas switch: {0}", {GasWords::label(gas, false)});
+    return I18n::text(switchToText, GasWords::label(gas, false));
 }
 
 std::string firstStopGf(std::int64_t gfLow) {
-    return planPair("первая остановка — потолок при GF low {0} %",
-                    "first stop — ceiling at GF low {0}%", {std::to_string(gfLow)});
+    return I18n::text(firstStopGfText, std::to_string(gfLow));
 }
 
 std::string inclAscent(std::string_view minutes) {
-    return planPair("вкл. подъём {0} мин", "incl. ascent {0} min", {std::string(minutes)});
+    return I18n::text(inclAscentText, std::string(minutes));
 }
 
 std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row) {
@@ -54,9 +61,7 @@ std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row) {
                             .append(setpoint(*row.spTo)));
     }
     if (row.firstStop) {
-        notes.push_back(row.gfLow
-                            ? firstStopGf(*row.gfLow)
-                            : ProvL10n::s("первая остановка", "first stop", I18n::language()));
+        notes.push_back(row.gfLow ? firstStopGf(*row.gfLow) : I18n::text(firstStopText));
     }
     if (row.ascentMin) {
         notes.push_back(inclAscent(I18n::decimal(*row.ascentMin, Digits{1})));

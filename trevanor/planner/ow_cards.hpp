@@ -14,8 +14,9 @@ namespace trevanor {
 
 class Store;
 
-/// Asks the diver to confirm the plan's water and altitude while the open-water rules ask;
-/// hides itself otherwise. Writes its choices into `Store::tech`.
+/// Asks the diver to confirm the plan's water and altitude, which the form's environment fields
+/// set, while the open-water rules ask; hides itself otherwise. The confirmation is written
+/// into `Store::tech`.
 class OwEnvCard : public QWidget {
     Q_OBJECT
 public:
@@ -23,9 +24,6 @@ public:
 
     /// The card asks for the current plan.
     bool asks() const;
-    /// Reads the typed altitude in display units; a text that is no number, or lies outside
-    /// −500 … 6000 m, leaves the plan alone and shows the accepted range.
-    void applyAltitude();
 
 private:
     void rebuild();
@@ -33,9 +31,6 @@ private:
     Store& store_;
     QVBoxLayout* outer_;
     QWidget* content_ = nullptr;
-    QString altText_;
-    bool altBad_ = false;
-    bool shown_ = false;
 };
 
 /// Tells whether the plan's gases are the proposed or the typical set, with an accept and an

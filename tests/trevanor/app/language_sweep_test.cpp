@@ -9,6 +9,7 @@
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/tech/tech_results.hpp"
 #include "trevanor/tech/vizu_wizard_host.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
@@ -25,11 +26,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QTabWidget>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace trevanor::tests::language_sweep_test {
@@ -67,6 +70,47 @@ QSet<QString> englishOnly(const std::string& language) {
         }
     }
     return out;
+}
+
+/// The literal parts of every catalogue template with placeholders in `language`, split at
+/// the placeholders; with `differing`, only the English ones that read otherwise in `other`
+/// and hold a word of three letters.
+std::vector<QStringList> templates(const std::string& language, const std::string& other = {}) {
+    std::vector<QStringList> out;
+    const auto& texts = ostrakel::I18n::catalog(language);
+    const auto* compared = other.empty() ? nullptr : &ostrakel::I18n::catalog(other);
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\d+\\}"));
+    for (std::size_t id = 0; id < texts.size(); ++id) {
+        const auto& text = texts[id];
+        if (text.find('{') == std::string::npos ||
+            (compared && (id >= compared->size() || (*compared)[id] == text))) {
+            continue;
+        }
+        const QStringList parts = QString::fromStdString(text).split(placeholder);
+        if (compared &&
+            !parts.join(QString()).contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}")))) {
+            continue;
+        }
+        out.push_back(parts);
+    }
+    return out;
+}
+
+/// `text` is a filled form of the template whose literal parts are `parts`.
+bool filledFrom(const QString& text, const QStringList& parts) {
+    if (!text.startsWith(parts.front()) || !text.endsWith(parts.back()) ||
+        text.size() < parts.front().size() + parts.back().size()) {
+        return false;
+    }
+    qsizetype at = parts.front().size();
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        at = text.indexOf(parts[i], at);
+        if (at < 0) {
+            return false;
+        }
+        at += parts[i].size();
+    }
+    return at <= text.size() - parts.back().size();
 }
 
 /// The widest line of `text` wrapped at its break points to `width`, as a wrapping label lays
@@ -291,6 +335,65 @@ private slots:
                     if (english.contains(shown.text.trimmed())) {
                         left << where(family, shown);
                     }
+                }
+            }
+            QVERIFY2(left.isEmpty(), qPrintable(QString::fromStdString(language) +
+                                                QStringLiteral(":\n") + left.join('\n')));
+        }
+    }
+
+    void theScheduleNotesSpeakTheLanguage() {
+        // The notes under the rows of a deco schedule are filled templates, which the sweep of
+        // whole texts cannot see: a note that fills an English template and none of the
+        // language's own was left in English.
+        for (const auto& info : ostrakel::I18n::languages) {
+            const std::string language(info.code);
+            if (language == "en") {
+                continue;
+            }
+            const auto english = templates("en", language);
+            const auto own = templates(language);
+            Folders folders;
+            Session session(folders);
+            session->kits().changeLanguage("en");
+            // Gradient factors: the first stop's note names the low one.
+            auto plan = ostrakel::PlanInput::sampleTech();
+            plan.settings.model = ostrakel::DecoModel::buhlmannGF(30, 70);
+            session->setTech(plan);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1400, 950);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            openFamily(window, {"technical planner",
+                                [](Navigation& nav) { nav.setSection(AppSection::ocTech); }});
+            QVERIFY(session.settled());
+            // The schedule stands on the result's first tab.
+            auto* results = window.findChild<TechResults*>();
+            QVERIFY(results);
+            results->setTab(ResultTab::table);
+            session->kits().changeLanguage(language);
+            QVERIFY(session.settled());
+            const QRegularExpression noteName(QStringLiteral("^runtimeTable\\.note\\."));
+            QStringList notes;
+            const bool noted = waitUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                notes.clear();
+                for (auto* note : window.findChildren<QLabel*>(noteName)) {
+                    notes << note->text();
+                }
+                return !notes.filter(QStringLiteral("GF low")).isEmpty();
+            });
+            QVERIFY2(noted, qPrintable(QString::fromStdString(language) + QStringLiteral(": ") +
+                                       notes.join(QStringLiteral(" | "))));
+            QStringList left;
+            for (const auto& note : notes) {
+                const auto from = [&note](const std::vector<QStringList>& list) {
+                    return std::any_of(list.begin(), list.end(), [&note](const QStringList& t) {
+                        return filledFrom(note, t);
+                    });
+                };
+                if (from(english) && !from(own)) {
+                    left << note;
                 }
             }
             QVERIFY2(left.isEmpty(), qPrintable(QString::fromStdString(language) +

@@ -14,6 +14,7 @@
 #include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/planner/team_view.hpp"
 #include "trevanor/planner/tissue_heat_map.hpp"
+#include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
@@ -396,45 +397,66 @@ private slots:
         session->setTech(plan);
         OwEnvCard card(*session.store);
         QVERIFY(card.asks());
-        QCOMPARE(find<ChoiceChips>(card, "ow.env.chips")->selection().toDouble(), 1.02);
-        auto* altitude = find<QLineEdit>(card, "ow.env.altitude");
-        QCOMPARE(altitude->text(), QStringLiteral("0"));
+        const QString asked = find<QLabel>(card, "ow.env.ask")->text();
+        // The question only: the fields that set the water and altitude are the form's.
+        QVERIFY(card.findChildren<QLineEdit*>().isEmpty());
+        QVERIFY(card.findChildren<ChoiceChips*>().isEmpty());
 
-        struct Typed {
-            const char* text;
-            std::optional<double> metres; ///< none: refused
-        };
-        for (const Typed t : {Typed{"6000", 6000}, Typed{"6001", {}}, Typed{"-501", {}},
-                              Typed{"abc", {}}, Typed{"-500", -500}}) {
-            const double before = session->tech().env.altitudeM();
-            QTRY_VERIFY(has<QLineEdit>(card, "ow.env.altitude"));
-            type(find<QLineEdit>(card, "ow.env.altitude"), QString::fromLatin1(t.text));
-            QTRY_VERIFY2((has<QLabel>(card, "ow.env.range") == nullptr) == t.metres.has_value(),
-                         t.text);
-            if (t.metres) {
-                QCOMPARE(session->tech().env.altitudeM(), *t.metres);
-            } else {
-                QCOMPARE(session->tech().env.altitudeM(), before);
-                QCOMPARE(find<QLabel>(card, "ow.env.range")->text().left(9),
-                         QStringLiteral("-500…6000"));
-            }
-        }
+        // A density set in the form is what the question then names.
+        plan = session->tech();
+        plan.env.setWaterDensity(1.0);
+        session->setTech(plan);
         QVERIFY(card.asks());
-        auto* typing = find<QLineEdit>(card, "ow.env.altitude");
-        typing->setFocus();
-        typing->selectAll();
-        QTest::keyClick(typing, Qt::Key_Backspace);
-        QTest::keyClicks(typing, "  ");
-        QVERIFY(!find<QPushButton>(card, "ow.env.apply")->isEnabled());
-        QTest::keyClick(typing, Qt::Key_Return);
-        QTRY_VERIFY(has<QLabel>(card, "ow.env.range"));
+        QTRY_VERIFY(has<QLabel>(card, "ow.env.ask") &&
+                    find<QLabel>(card, "ow.env.ask")->text() != asked);
 
-        find<ChoiceChip>(card, "ow.env.chips.1")->click();
-        QCOMPARE(*session->tech().env.waterDensity(), 1.02);
-        QVERIFY(session->tech().env.water() == ostrakel::WaterType::en13319);
+        find<QPushButton>(card, "ow.env.accept")->click();
+        QCOMPARE(*session->tech().env.waterDensity(), 1.0);
+        QCOMPARE(session->tech().env.altitudeM(), 0.0);
         QVERIFY(session->tech().env.stated().value_or(false));
         QVERIFY(!card.asks());
-        QTRY_VERIFY(!has<QWidget>(card, "ow.env.chips"));
+        QTRY_VERIFY(!has<QWidget>(card, "ow.env.ask"));
+    }
+
+    void aNewPlanShowsItsWaterAndAltitudeOnce() {
+        // The open-water question comes on a new plan above the environment fields; the water
+        // and the altitude each stand once on the page, with the question and after it.
+        const auto count = [](QWidget& root, const char* name) {
+            dropStale();
+            int n = 0;
+            for (auto* each : root.findChildren<QWidget*>(QString::fromLatin1(name))) {
+                n += each->isVisibleTo(&root) ? 1 : 0;
+            }
+            return n;
+        };
+        for (const bool ccr : {false, true}) {
+            const char* what = ccr ? "closed circuit" : "open circuit";
+            Folders folders;
+            Session session(folders);
+            TechEditor form(*session.store);
+            form.show();
+            session->plans().newTechPlan(ccr);
+            QVERIFY2(OwEnvCard(*session.store).asks(), what);
+            for (const bool answered : {false, true}) {
+                if (answered) {
+                    find<QPushButton>(form, "ow.env.accept")->click();
+                }
+                // Each on screen once the rebuilt sections have been shown.
+                const auto once = [&] {
+                    int densities = 0;
+                    for (auto* each : form.findChildren<WaterDensityField*>()) {
+                        densities += each->isVisibleTo(&form) ? 1 : 0;
+                    }
+                    auto* card = form.findChild<QWidget*>("ow.env");
+                    return (count(form, "ow.env.ask") == 1) != answered && densities == 1 &&
+                           count(form, "waterDensity.chips") == 1 &&
+                           count(form, "plan.altitude") == 1 && card != nullptr &&
+                           card->findChildren<QLineEdit*>().isEmpty() &&
+                           card->findChildren<ChoiceChips*>().isEmpty();
+                };
+                QTRY_VERIFY2(once(), what);
+            }
+        }
     }
 
     void firstEditableCylinderAndTheSheet() {

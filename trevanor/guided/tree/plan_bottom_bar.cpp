@@ -122,11 +122,16 @@ void PlanBottomBar::apply(const ostrakel::ModeTree& tree) {
     compute_->setVisible(content == StepTreeRules::Bar::compute);
     setVisible(content != StepTreeRules::Bar::none);
     const auto blocked = StepTreeRules::blocker(tree);
-    hint_->setVisible(content == StepTreeRules::Bar::compute && blocked.has_value());
+    const bool units =
+        content == StepTreeRules::Bar::recalc && StepTreeRules::staleByUnitsAlone(tree);
+    hint_->setVisible((content == StepTreeRules::Bar::compute && blocked.has_value()) || units);
     switch (content) {
     case StepTreeRules::Bar::recalc:
         label(recalc_, q(StepTreeText::recalc()), QStringLiteral("\u21bb"), busy);
         recalc_->setEnabled(!computing.has_value());
+        if (units) {
+            hint_->setText(QStringLiteral("\u26a0 ") + q(StepTreeText::unitsOutOfDate()));
+        }
         break;
     case StepTreeRules::Bar::compute:
         label(compute_, nav("pCalcPlan"), QStringLiteral("\u25b6"), busy);

@@ -76,7 +76,7 @@ void StalePlate::apply(const ostrakel::ModeTree& tree) {
                                                                    : StepTreeText::outOfDate()));
     // After a change of units alone there is nothing to list or undo: the plan only needs a new
     // calculation.
-    const bool unitsAlone = tree.staleByUnits && pending.empty();
+    const bool unitsAlone = StepTreeRules::staleByUnitsAlone(tree);
     changes_->setText(q(StepTreeRules::joined(pending)));
     changes_->setVisible(!unitsAlone);
     undo_->setText(q(StepTreeText::undo()));

@@ -246,8 +246,11 @@ void StepTreePage::redraw() {
     if (routeShown) {
         route_->setText(QStringLiteral("\u2295 ") + q(StepTreeText::setRoute()));
     }
-    stale_->setVisible(tree.stale.has_value());
-    if (tree.stale) {
+    // A change of units is made away from the page: its word goes to the bar at the foot, as
+    // a plate above the steps would push them down with no control under the pointer to hold.
+    const bool staleShown = tree.stale && !StepTreeRules::staleByUnitsAlone(tree);
+    stale_->setVisible(staleShown);
+    if (staleShown) {
         stale_->apply(tree);
     }
     // The model keeps one difference for all modes: it belongs to the tree whose plan it
@@ -258,7 +261,7 @@ void StepTreePage::redraw() {
     if (diffShown) {
         diff_->apply(*diff);
     }
-    gap_->changeSize(0, tree.stale || diffShown ? 12 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    gap_->changeSize(0, staleShown || diffShown ? 12 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     list_->invalidate();
     bar_->apply(tree);
     ++redraws_;

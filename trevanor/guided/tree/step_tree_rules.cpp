@@ -144,6 +144,10 @@ Bar bar(const ostrakel::ModeTree& tree) {
     return tree.summary ? Bar::none : Bar::compute;
 }
 
+bool staleByUnitsAlone(const ostrakel::ModeTree& tree) {
+    return tree.stale && tree.staleByUnits && ostrakel::DuzeduridEdit::pendingChanges(tree).empty();
+}
+
 std::optional<std::string> blocker(const ostrakel::ModeTree& tree) {
     const auto nav = [](std::string_view id) {
         return std::string(ostrakel::FourSectionNav::text(id, ostrakel::I18n::language()));

@@ -49,6 +49,9 @@ Bar bar(const ostrakel::ModeTree& tree);
 /// decompression model, then the gas step open with no way of choosing gases taken, then
 /// hand-entered cylinders that are not all filled in; nothing when the tree is ready.
 std::optional<std::string> blocker(const ostrakel::ModeTree& tree);
+/// The plan is out of date only because the units changed: nothing to list or undo, and the
+/// word stands in the bar under the page, not above the steps.
+bool staleByUnitsAlone(const ostrakel::ModeTree& tree);
 /// After a quick computation: it stopped at the gas step with the plan not reached.
 bool stoppedAtGas(const ostrakel::ModeTree& tree);
 

@@ -4,9 +4,11 @@
 #include "tests/trevanor/guided/tree/tree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/editors/node_editor.hpp"
 #include "trevanor/guided/pane/screenshots.hpp"
 #include "trevanor/guided/plan_summary_view.hpp"
+#include "trevanor/guided/tree/step_tree_rules.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 
@@ -18,7 +20,12 @@
 
 #include "tests/support/scoped_globals.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QScrollArea>
+
+#include <map>
 
 namespace trevanor::tests::step_tree_page_test {
 
@@ -427,18 +434,30 @@ private slots:
             }
             world.session.store->kits().setUnits(ostrakel::UnitSystem::imperial);
             settle(*page);
-            QVERIFY2(shown<QWidget>(*page, "plan.stale") != nullptr, c.name);
+            // A change of units alone is said in the bar at the foot; with an edit, the plate
+            // names the edit.
+            const auto unitsWord = [&] {
+                auto* hint = shown<QLabel>(*page, "plan.fastHint");
+                return hint != nullptr && hint->text().endsWith(q(StepTreeText::unitsOutOfDate()));
+            };
+            const auto says = [&](bool plate) {
+                return (shown<QWidget>(*page, "plan.stale") != nullptr) == plate &&
+                       unitsWord() == !plate;
+            };
+            QVERIFY2(says(c.editedBefore), c.name);
             if (!c.editedBefore) {
                 gfLow(before + 10);
+                QVERIFY2(says(true), c.name);
             }
             gfLow(before);
-            QVERIFY2(shown<QWidget>(*page, "plan.stale") != nullptr, c.name);
+            QVERIFY2(says(false), c.name);
             QVERIFY2(world.tree(ProvMode::ocTech).stale, c.name);
             // Undone is the plan of the metric defaults again: still out of date.
             gfLow(before + 5);
+            QVERIFY2(says(true), c.name);
             press(*page, "plan.undoEdit");
             settle(*page);
-            QVERIFY2(shown<QWidget>(*page, "plan.stale") != nullptr, c.name);
+            QVERIFY2(says(false), c.name);
             QCOMPARE(world.tree(ProvMode::ocTech).answers.gfLow, before);
 
             press(*page, "plan.recalc");
@@ -446,6 +465,79 @@ private slots:
             settle(*page);
             QVERIFY2(shown<QWidget>(*page, "plan.stale") == nullptr, c.name);
         }
+    }
+
+    void aChangeOfUnitsMovesNoControlOfThePageWhenItsWordComesOrGoes() {
+        // The units are changed in Settings, away from the page: no control under the pointer
+        // holds it, so the word that the plan is out of date must take no room above the steps.
+        const ostrakel::tests::ScopedUnits metric(ostrakel::UnitSystem::metric);
+        TreeWorld world;
+        QVERIFY(computed(*world.session.store, ProvMode::ocTech, 30, 25));
+        auto page = openPage(world, ProvMode::ocTech);
+        auto* scroll = page->findChild<QScrollArea*>("plan.treeScroll");
+        QVERIFY(scroll && scroll->widget());
+        // Every control of the page by its name and place among those of that name; the frames
+        // that hold them take the view's height, which the bar at the foot shares. The result
+        // itself stays where it is, its content following the plan's state (an out-of-date
+        // plan offers no suggestions).
+        const auto places = [&] {
+            QCoreApplication::sendPostedEvents();
+            std::map<QString, QRect> out;
+            std::map<QString, int> seen;
+            for (auto* summary : scroll->widget()->findChildren<PlanSummaryView*>()) {
+                if (summary->isVisible()) {
+                    out[QStringLiteral("summary#%1").arg(seen[QStringLiteral("summary")]++)] =
+                        QRect(summary->mapToGlobal(QPoint(0, 0)), QSize(1, 1));
+                }
+            }
+            const auto inSummary = [](const QWidget* widget) {
+                for (auto* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+                    if (qobject_cast<const PlanSummaryView*>(up) != nullptr) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            for (auto* each : scroll->widget()->findChildren<QWidget*>()) {
+                const bool control = qobject_cast<QAbstractButton*>(each) != nullptr ||
+                                     qobject_cast<QLabel*>(each) != nullptr ||
+                                     qobject_cast<QLineEdit*>(each) != nullptr;
+                if (!control || !each->isVisible() || each->objectName().isEmpty() ||
+                    inSummary(each)) {
+                    continue;
+                }
+                const QString name = each->objectName();
+                out[name + QStringLiteral("#%1").arg(seen[name]++)] =
+                    QRect(each->mapToGlobal(QPoint(0, 0)), each->size());
+            }
+            return out;
+        };
+        const auto before = places();
+        QVERIFY(before.size() > 5);
+        const auto unitsWord = [&] {
+            auto* hint = shown<QLabel>(*page, "plan.fastHint");
+            return hint != nullptr && hint->text().endsWith(q(StepTreeText::unitsOutOfDate()));
+        };
+
+        world.session.store->kits().setUnits(ostrakel::UnitSystem::imperial);
+        settle(*page);
+        QVERIFY(world.tree(ProvMode::ocTech).staleByUnits);
+        QTRY_VERIFY(shown<QPushButton>(*page, "plan.recalc") != nullptr);
+        const auto stale = places();
+        for (const auto& [name, rect] : before) {
+            const auto now = stale.find(name);
+            QVERIFY2(now != stale.end(), qPrintable(name + QStringLiteral(" went")));
+            QVERIFY2(now->second == rect, qPrintable(name + QStringLiteral(" moved")));
+        }
+        QVERIFY(unitsWord());
+        QVERIFY(shown<QWidget>(*page, "plan.stale") == nullptr);
+
+        // Back to the units it was calculated in: the word goes, and nothing moves either.
+        world.session.store->kits().setUnits(ostrakel::UnitSystem::metric);
+        settle(*page);
+        QVERIFY(!world.tree(ProvMode::ocTech).stale);
+        QTRY_VERIFY(!unitsWord());
+        QVERIFY(places() == before);
     }
 
     void aPlanIsOutOfDateByUnitsOnlyWhileTheUnitsDifferFromThoseItWasCalculatedIn() {
