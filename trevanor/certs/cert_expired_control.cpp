@@ -10,15 +10,69 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace trevanor {
+
+namespace {
+
+/// Holds a stack of states at the height the tallest needs at the width it is given: the
+/// states' own hints guess a narrow width for wrapped text and kept blank lines at any other.
+class StatesRoom : public QObject {
+public:
+    StatesRoom(QWidget* box, QStackedLayout* states, int width)
+        : QObject(box), box_(box), states_(states) {
+        box->installEventFilter(this);
+        // Rebuilt for a new state at the width it already has: the room it takes is the same
+        // from the first frame on.
+        if (width > 0) {
+            fit(width);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && event->type() == QEvent::Resize) {
+            fit(box_->width());
+        }
+        return false;
+    }
+
+private:
+    void fit(int width) {
+        int room = 0;
+        for (int i = 0; i < states_->count(); ++i) {
+            QWidget* state = states_->widget(i);
+            QLayout* layout = state->layout();
+            room = std::max(room, layout != nullptr && layout->hasHeightForWidth()
+                                      ? layout->totalHeightForWidth(width)
+                                      : state->sizeHint().height());
+        }
+        if (room > 0 && room != box_->minimumHeight()) {
+            box_->setFixedHeight(room);
+        }
+    }
+
+    QWidget* box_;
+    QStackedLayout* states_;
+};
+
+/// The width `parent` was given by its layout, or 0 before it was laid out.
+int laidWidth(const QWidget* parent) {
+    return parent != nullptr && parent->isVisible() && parent->testAttribute(Qt::WA_Resized)
+               ? parent->width()
+               : 0;
+}
+
+} // namespace
 
 CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card, bool switchOn,
                                        std::function<void(bool)> onSet, QWidget* parent,
@@ -131,7 +185,9 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
     });
     if (!shown_) {
         auto* valid = page();
-        auto* validRow = rowOf(valid);
+        auto* validColumn = new QVBoxLayout(valid);
+        validColumn->setContentsMargins(0, 0, 0, 0);
+        validColumn->setSpacing(4);
         // Refused dates get no line of their own: the refusal beside the expiry says it all.
         auto* state =
             new QLabel(refused ? QString()
@@ -142,13 +198,27 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
                        valid);
         state->setObjectName(QStringLiteral("cert.expired.valid"));
         state->setTextFormat(Qt::PlainText);
-        TextStyles::note(state);
-        validRow->addWidget(state, 1, Qt::AlignTop);
+        validColumn->addWidget(state);
+        // The room kept for the question would stand blank under the line: it says instead
+        // what an expiry will mean for the plans, in the question's own type, so the two take
+        // about the same room in every language.
+        if (!refused) {
+            auto* meaning = new QLabel(q(ostrakel::I18n::text(28800)), valid);
+            meaning->setObjectName(QStringLiteral("cert.expired.valid.note"));
+            meaning->setTextFormat(Qt::PlainText);
+            meaning->setWordWrap(true);
+            validColumn->addWidget(meaning);
+        }
+        validColumn->addStretch(1);
         states->addWidget(valid);
         states->setCurrentWidget(valid);
+        new StatesRoom(stackBox, states, laidWidth(parent));
         return;
     }
     states->setCurrentWidget(card.expiredAccepted == true ? accepted : offered);
+    if (inPlace) {
+        new StatesRoom(stackBox, states, laidWidth(parent));
+    }
 }
 
 } // namespace trevanor

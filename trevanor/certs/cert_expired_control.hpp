@@ -12,7 +12,8 @@ namespace trevanor {
 /// Empty unless the card switch is on and the card expired before now. `onSet(true)` once the
 /// diver confirmed in the control itself, `onSet(false)` at once for the undo button; the
 /// caller stores it. The question takes the room the control keeps for its largest state; in a
-/// sheet (`inPlace`) a valid card keeps that room too and says in it how long the card holds.
+/// sheet (`inPlace`) a valid card keeps that room too and says in it how long the card holds
+/// and what its expiry will mean.
 class CertExpiredControl : public QWidget {
     Q_OBJECT
 public:

@@ -2,7 +2,6 @@
 #include "trevanor/certs/record_sheet_frame.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/controls/sheet_veil.hpp"
 #include "trevanor/texts/date_forms.hpp"
 
 #include <QAbstractButton>
@@ -57,9 +56,6 @@ private:
 
 Parts build(QDialog* sheet, const QString& stem) {
     Parts parts;
-    // Narrower than the page it opens over: the page's text beside it read as the form's. The
-    // sheet stands over the whole section, its header and tabs too.
-    veilWhileShown(sheet, sectionOf(sheet->parentWidget()));
     parts.outer = new QVBoxLayout(sheet);
     parts.outer->setContentsMargins(16, 16, 16, 16);
     parts.outer->setSpacing(12);

@@ -1,6 +1,7 @@
 // A plain cover over the page a sheet was opened from.
 #include "trevanor/controls/sheet_veil.hpp"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
@@ -14,11 +15,16 @@ namespace trevanor {
 namespace {
 
 constexpr const char* sectionProperty = "trevanorSection";
+constexpr const char* overCoverProperty = "trevanorOverCover";
+// Names the keeper among a sheet's children, so a second one is never laid.
+constexpr const char* keeperName = "sheet.veil.keeper";
+constexpr const char* watcherName = "sheet.veil.watcher";
 
 class SheetVeil : public QObject {
 public:
     SheetVeil(QDialog* sheet, QWidget* page, QWidget* bar)
         : QObject(sheet), sheet_(sheet), page_(page), bar_(bar) {
+        setObjectName(QString::fromLatin1(keeperName));
         sheet->installEventFilter(this);
         page->installEventFilter(this);
         if (bar != nullptr) {
@@ -28,6 +34,21 @@ public:
     ~SheetVeil() override { delete veil_; }
     SheetVeil(const SheetVeil&) = delete;
     SheetVeil& operator=(const SheetVeil&) = delete;
+
+    void cover() {
+        if (!page_) {
+            return;
+        }
+        if (!veil_) {
+            veil_ = new QWidget(page_);
+            veil_->setObjectName(QStringLiteral("sheet.veil"));
+            veil_->setFocusPolicy(Qt::NoFocus);
+            veil_->setBackgroundRole(QPalette::Window);
+            veil_->setAutoFillBackground(true);
+        }
+        place();
+        veil_->show();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -47,21 +68,6 @@ protected:
     }
 
 private:
-    void cover() {
-        if (!page_) {
-            return;
-        }
-        if (!veil_) {
-            veil_ = new QWidget(page_);
-            veil_->setObjectName(QStringLiteral("sheet.veil"));
-            veil_->setFocusPolicy(Qt::NoFocus);
-            veil_->setBackgroundRole(QPalette::Window);
-            veil_->setAutoFillBackground(true);
-        }
-        place();
-        veil_->show();
-    }
-
     void place() {
         QRect area = page_->rect();
         if (bar_ && bar_->isVisible() && bar_->window() == page_->window()) {
@@ -70,6 +76,11 @@ private:
         }
         veil_->setGeometry(area);
         veil_->raise();
+        for (auto* overlay : page_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (overlay != veil_ && overlay->property(overCoverProperty).toBool()) {
+                overlay->raise();
+            }
+        }
     }
 
     QPointer<QWidget> sheet_;
@@ -78,7 +89,80 @@ private:
     QPointer<QWidget> veil_;
 };
 
+bool isMarked(const QWidget* widget) {
+    return widget->property(sectionProperty).toBool();
+}
+
+/// Boxes that ask one thing stand over the page as it is: the diver reads the question against it.
+bool isSheet(const QDialog* dialog) {
+    static constexpr const char* boxes[] = {"QMessageBox",     "QFileDialog",  "QInputDialog",
+                                            "QProgressDialog", "QColorDialog", "QFontDialog",
+                                            "QErrorMessage"};
+    for (const char* box : boxes) {
+        if (dialog->inherits(box)) {
+            return false;
+        }
+    }
+    return dialog->isWindow() && (dialog->isModal() || dialog->windowModality() != Qt::NonModal);
+}
+
+/// What the cover lies on for `sheet`, or null when it gets none.
+QWidget* pageUnder(const QDialog* sheet) {
+    QWidget* parent = sheet->parentWidget();
+    if (parent == nullptr || qobject_cast<const QDialog*>(parent->window()) != nullptr) {
+        return nullptr;
+    }
+    if (!parent->isWindow()) {
+        return sectionOf(parent);
+    }
+    for (auto* section : parent->findChildren<QWidget*>()) {
+        if (isMarked(section) && section->isVisible() && section->window() == parent) {
+            return section;
+        }
+    }
+    return nullptr;
+}
+
+class SheetCovers : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) {
+            return false;
+        }
+        auto* sheet = qobject_cast<QDialog*>(watched);
+        if (sheet == nullptr || !isSheet(sheet) ||
+            sheet->findChild<QObject*>(QString::fromLatin1(keeperName),
+                                       Qt::FindDirectChildrenOnly) != nullptr) {
+            return false;
+        }
+        if (QWidget* page = pageUnder(sheet)) {
+            (new SheetVeil(sheet, page, nullptr))->cover();
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void keepOverCover(QWidget* overlay) {
+    if (overlay != nullptr) {
+        overlay->setProperty(overCoverProperty, true);
+    }
+}
+
+void coverEverySheet() {
+    auto* app = QCoreApplication::instance();
+    if (app == nullptr || app->findChild<QObject*>(QString::fromLatin1(watcherName),
+                                                   Qt::FindDirectChildrenOnly) != nullptr) {
+        return;
+    }
+    auto* watcher = new SheetCovers(app);
+    watcher->setObjectName(QString::fromLatin1(watcherName));
+    app->installEventFilter(watcher);
+}
 
 void markSection(QWidget* page) {
     if (page != nullptr) {
@@ -88,7 +172,7 @@ void markSection(QWidget* page) {
 
 QWidget* sectionOf(QWidget* widget) {
     for (QWidget* at = widget; at != nullptr && !at->isWindow(); at = at->parentWidget()) {
-        if (at->property(sectionProperty).toBool()) {
+        if (isMarked(at)) {
             return at;
         }
     }

@@ -16,6 +16,18 @@ void veilWhileShown(QDialog* sheet, QWidget* page, QWidget* bar = nullptr);
 /// Marks `page` as the section the window shows (with its own header and tabs).
 void markSection(QWidget* page);
 
+/// Keeps `overlay` (a child of a marked section that speaks for the whole window, as the notice
+/// bar does) above any cover laid over that section.
+void keepOverCover(QWidget* overlay);
+
+/// Installs, once per application (again: nothing), the watcher that gives every sheet its
+/// cover: a modal dialog window shown over a page of a window that is no dialog covers the
+/// marked section holding that page (the window's marked section when the sheet belongs to the
+/// window itself), else the page. A sheet that already has a cover keeps that one; message
+/// boxes, file, input and progress dialogs, and sheets over sheets get none. Without an
+/// application: nothing.
+void coverEverySheet();
+
 /// The marked section that holds `widget`, else `widget` itself: what a sheet centred over the
 /// window lies on.
 QWidget* sectionOf(QWidget* widget);

@@ -158,6 +158,10 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
     // The bar is as tall with the back item as without it: its coming moves no page down.
     pageTitle_->setMinimumHeight(back_->sizeHint().height());
     detailLayout_->addWidget(bar);
+    // A sheet's cover takes the header too: a sliver of its back button beside a sheet read as
+    // part of the form.
+    markSection(detail_);
+    coverEverySheet();
     buildMessageBar();
     split->addWidget(sidebar_);
     split->addWidget(detail_);
@@ -616,7 +620,6 @@ void MainWindow::rebuildDetail() {
     pageShown_ = nav_.shownPane();
     pageBuilt_ = true;
     page_ = buildPane(pageShown_);
-    markSection(page_);
     detailLayout_->addWidget(page_, 1);
     pageFocus_ = nullptr;
     bool focusKept = false;
@@ -891,6 +894,7 @@ void MainWindow::openSharedPlan() {
 
 void MainWindow::buildMessageBar() {
     bar_ = new NoticeBar(store_, detail_);
+    keepOverCover(bar_);
 }
 
 void MainWindow::showAccountSwitch() {

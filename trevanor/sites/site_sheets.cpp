@@ -3,7 +3,6 @@
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/controls/sheet_veil.hpp"
 #include "trevanor/sites/dive_sites_logic.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
@@ -132,8 +131,6 @@ SiteEditor::SiteEditor(ostrakel::DiveSite site,
     setObjectName("siteEditor");
     setWindowTitle(text(630));
     setFixedWidth(560);
-    // Narrower than the sites page: its list beside the sheet read as part of the form.
-    veilWhileShown(this, parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -307,7 +304,6 @@ CenterEditor::CenterEditor(ostrakel::DiveCenter center,
     setObjectName("centerEditor");
     setWindowTitle(text(631));
     setFixedWidth(560);
-    veilWhileShown(this, parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);

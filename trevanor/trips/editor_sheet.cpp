@@ -4,7 +4,6 @@
 #include "trevanor/controls/foot_bar.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/safe_question.hpp"
-#include "trevanor/controls/sheet_veil.hpp"
 #include "trevanor/controls/tab_chain.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -55,8 +54,6 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     setFixedWidth(sheetWidth);
     setMinimumHeight(460);
     setMaximumHeight(sheetMaxHeight);
-    // The notice room the sheet leaves at the window's foot showed the page's own fields.
-    veilWhileShown(this, parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);

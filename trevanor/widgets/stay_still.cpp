@@ -111,14 +111,18 @@ void StayStill::letGo(const QScrollArea* area) {
     if (filter == nullptr || area == nullptr || filter->area() != area) {
         return;
     }
-    filter->giveBack();
-    filter->control_ = nullptr;
-    filter->chain_.clear();
-    filter->path_.clear();
+    filter->release();
+}
+
+void StayStill::release() {
+    giveBack();
+    control_ = nullptr;
+    chain_.clear();
+    path_.clear();
     // The layouts and the scroll that follow move widgets under the still pointer: none of
     // them is the diver's new anchor.
-    filter->pointer_ = QCursor::pos();
-    filter->letGo_ = true;
+    pointer_ = QCursor::pos();
+    letGo_ = true;
 }
 
 std::optional<int> StayStill::yOf(const QWidget* widget) const {
@@ -304,7 +308,14 @@ void StayStill::anchor(QWidget* control) {
             schedule();
         });
         connect(found->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-            if (!scrolling_ && !ranging_ && control_ && area()) {
+            if (scrolling_ || ranging_ || !area()) {
+                return;
+            }
+            // Room kept stands in for what the page lost under a still pointer. Scrolled on
+            // purpose, the diver has moved on; kept, it is blank page the bar still reaches.
+            if (roomPage_ && roomPage_ == area()->widget()) {
+                release();
+            } else if (control_) {
                 record();
             }
         });
@@ -357,8 +368,15 @@ bool StayStill::eventFilter(QObject* watched, QEvent* event) {
             passFocusOn(static_cast<QWidget*>(watched));
         }
         [[fallthrough]];
-    case QEvent::LayoutRequest:
     case QEvent::Resize:
+        // A window resized lays its pages out anew by the diver's own doing: nothing is held
+        // through it, or the room kept would stay as blank page that the bar reaches.
+        if (event->type() == QEvent::Resize && area() && watched == area()->window()) {
+            release();
+            return false;
+        }
+        [[fallthrough]];
+    case QEvent::LayoutRequest:
     case QEvent::Show:
         // Something on the anchor's page changed its size: see where the anchor went once the
         // layouts have run.

@@ -26,7 +26,8 @@ namespace trevanor {
 /// pointer stays over it, and gives it back once the pointer leaves. The room is worked out
 /// anew from where the anchor stands each time, so a page whose cards are rebuilt again and
 /// again never keeps more than it lost; a control rebuilt under the pointer is found again by
-/// its name and those of its parents.
+/// its name and those of its parents. The diver's own scrolling while room is kept, and a
+/// resize of the window, give the room back and hold nothing until the pointer moves again.
 class StayStill : public QObject {
     Q_OBJECT
 public:
@@ -58,6 +59,8 @@ private:
     /// The pointer is no longer over the page that keeps room: the room goes.
     void pointerAt(const QPoint& global);
     void giveBack();
+    /// Gives the room back and holds nothing until the diver's pointer or keys move again.
+    void release();
 
     /// The anchor's area, or nothing while it is being destroyed: a half-destroyed area is no
     /// longer a scroll area, and its children's last events still arrive.

@@ -4,6 +4,12 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/wait_bounds.hpp"
+#include "trevanor/atlas/atlas_pin_review_sheet.hpp"
+#include "trevanor/atlas/atlas_route_sheet.hpp"
+#include "trevanor/cave/wizard/vizu_sheet_frame.hpp"
+#include "trevanor/log/dive_profile_sheet.hpp"
+#include "trevanor/planner/cylinder_edit_sheet.hpp"
+#include "trevanor/planner/oxygen_sheet.hpp"
 #include "trevanor/state/store_log_draft.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/trip_ui.hpp"
@@ -27,6 +33,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <map>
 
 namespace trevanor::tests::sheet_cover_test {
 
@@ -191,11 +198,16 @@ QStringList showingThrough(MainWindow& window, QDialog* sheet, int& looked) {
     const int top = sheet->mapToGlobal(QPoint(0, 0)).y();
     const QRect sheetRect = sheet->frameGeometry();
     QStringList through;
-    for (QWidget* widget : window.currentPage()->findChildren<QWidget*>()) {
+    // The shell's header above the page too: its back button beside a sheet read as the form's.
+    QList<QWidget*> shown = window.currentPage()->findChildren<QWidget*>();
+    if (auto* header = window.findChild<QWidget*>("nav.bar")) {
+        shown += header->findChildren<QWidget*>();
+    }
+    for (QWidget* widget : shown) {
         const QString text = shownText(widget);
         // The page under the sheet, and whatever else of the section lies where the sheet is.
         const bool under =
-            page->isAncestorOf(widget) ||
+            page->isAncestorOf(widget) || !window.currentPage()->isAncestorOf(widget) ||
             sheetRect.intersects(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
         if (text.trimmed().isEmpty() || !under || !widget->isVisible() ||
             widget->window() != &window || widget->mapToGlobal(QPoint(0, 0)).y() < top) {
@@ -227,6 +239,102 @@ QStringList showingThrough(MainWindow& window, QDialog* sheet, int& looked) {
         }
     }
     return through;
+}
+
+/// Where every visible widget of the window's right-hand side stands, by widget.
+std::map<const QWidget*, QRect> placesOf(MainWindow& window) {
+    std::map<const QWidget*, QRect> places;
+    for (QWidget* widget : window.currentPage()->findChildren<QWidget*>()) {
+        if (widget->isVisible()) {
+            places[widget] = QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        }
+    }
+    return places;
+}
+
+/// `placesOf` once the window's layouts are done: two looks in a row agree.
+std::map<const QWidget*, QRect> settledPlaces(MainWindow& window) {
+    std::map<const QWidget*, QRect> last;
+    (void)QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            auto now = placesOf(window);
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        },
+        workBoundMs);
+    return last;
+}
+
+QRect globalRect(const QWidget* widget) {
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
+
+QWidget* shownCover(MainWindow& window) {
+    for (auto* cover : window.findChildren<QWidget*>("sheet.veil")) {
+        if (cover->isVisible()) {
+            return cover;
+        }
+    }
+    return nullptr;
+}
+
+/// A sheet of one kind, made over `page` (or the window) as its screen makes it.
+struct SheetKind {
+    const char* name;
+    AppSection section;
+    std::function<QDialog*(MainWindow&, Session&, QWidget* page)> open;
+};
+
+std::vector<SheetKind> sheetKinds() {
+    const auto opened = [](QDialog* sheet) {
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->open();
+        return sheet;
+    };
+    return {
+        {"log: dive profile", AppSection::log,
+         [opened](MainWindow&, Session& session, QWidget* page) {
+             ostrakel::DiveLogEntry entry;
+             entry.maxDepthM = 18;
+             entry.durationMin = 42;
+             return opened(new DiveProfileSheet(*session.store, entry, page));
+         }},
+        {"log: Garmin import", AppSection::log,
+         [](MainWindow& window, Session&, QWidget*) {
+             window.showGarminSheet();
+             return shownSheet(window);
+         }},
+        {"cave: wizard sheet", AppSection::caves,
+         [opened](MainWindow&, Session&, QWidget* page) {
+             auto* sheet = new VizuSheetFrame(QStringLiteral("Stage"), std::nullopt, {}, page);
+             sheet->setContent(new QLabel(QStringLiteral("S1"), sheet));
+             return opened(sheet);
+         }},
+        {"atlas: route sheet", AppSection::caves,
+         [opened](MainWindow& window, Session&, QWidget*) {
+             return opened(new AtlasRouteSheet(QStringLiteral("Route"), std::nullopt, &window));
+         }},
+        {"atlas: pin review", AppSection::caves,
+         [opened](MainWindow&, Session& session, QWidget* page) {
+             return opened(
+                 new AtlasPinReviewSheet(session->tech(), ostrakel::AtlasCache{}, {}, page));
+         }},
+        {"planner: cylinder", AppSection::ocTech,
+         [opened](MainWindow&, Session& session, QWidget* page) -> QDialog* {
+             if (session->tech().cylinders.empty()) {
+                 return nullptr;
+             }
+             return opened(
+                 new CylinderEditSheet(*session.store, session->tech().cylinders.front(), page));
+         }},
+        {"planner: oxygen", AppSection::ocTech,
+         [opened](MainWindow&, Session& session, QWidget* page) {
+             return opened(new OxygenSheet(session->tech(), {}, page));
+         }},
+    };
 }
 
 } // namespace
@@ -269,6 +377,87 @@ private slots:
                          !window.findChild<QWidget*>("sheet.veil")->isVisible(),
                      opening.name);
         }
+    }
+
+    // Each kind of sheet lies on a cover of the whole section, the shell's header and back
+    // button too, and opening it moves nothing on the page.
+    void everyKindOfSheetLiesOnItsCover() {
+        for (const auto& kind : sheetKinds()) {
+            Folders folders;
+            Session session(folders);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1200, 760);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY2(openSection(window, kind.section), kind.name);
+            const auto before = settledPlaces(window);
+            QDialog* sheet = kind.open(window, session, window.currentPage());
+            QVERIFY2(sheet != nullptr, kind.name);
+            QVERIFY(QTest::qWaitForWindowExposed(sheet));
+            QWidget* cover = nullptr;
+            QTRY_VERIFY2((cover = shownCover(window)) != nullptr, kind.name);
+            // Below the sheet: the cover is the window's, the sheet a window over it.
+            QVERIFY2(sheet->isWindow() && cover->window() == &window, kind.name);
+            QVERIFY2(QApplication::activeModalWidget() == sheet, kind.name);
+            const QRect covered = globalRect(cover);
+            QVERIFY2(covered.contains(globalRect(window.currentPage())), kind.name);
+            auto* header = window.findChild<QWidget*>("nav.bar");
+            QVERIFY(header != nullptr);
+            QVERIFY2(covered.contains(globalRect(header)), kind.name);
+            const auto after = settledPlaces(window);
+            for (const auto& [widget, place] : before) {
+                const auto now = after.find(widget);
+                if (now != after.end()) {
+                    QVERIFY2(now->second == place,
+                             qPrintable(QString::fromLatin1(kind.name) + QStringLiteral(": ") +
+                                        widget->objectName() + QStringLiteral(" moved")));
+                }
+            }
+            sheet->reject();
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+            QTRY_VERIFY2(shownCover(window) == nullptr, kind.name);
+        }
+    }
+
+    // A sheet narrower than the page starts where the cover does not end: the left edge of the
+    // section, its back button included, stays plain.
+    void theBackButtonBesideASheetIsCovered() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.navigate([](Navigation& nav) { nav.setPane(MacPane::more()); });
+        QAbstractButton* profile = nullptr;
+        QTRY_VERIFY((profile = window.findChild<QAbstractButton*>("nav.common.profile")) !=
+                    nullptr);
+        profile->click();
+        auto* back = window.findChild<QWidget*>("nav.back");
+        QVERIFY(back != nullptr);
+        QTRY_VERIFY(back->isVisible());
+        auto* add = window.findChild<QAbstractButton*>("cert.add");
+        QVERIFY(add != nullptr);
+        bringForward(add);
+        QTRY_VERIFY(add->isVisible());
+        add->click();
+        QDialog* sheet = shownSheet(window);
+        QVERIFY(sheet != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QWidget* cover = nullptr;
+        QTRY_VERIFY((cover = shownCover(window)) != nullptr);
+        QVERIFY(globalRect(cover).contains(globalRect(back)));
+        // Whatever lies over the window, the window itself shows none of the button.
+        const QImage shot = window.grab().toImage();
+        const QRect button(back->mapTo(&window, QPoint(0, 0)), back->size());
+        const QRgb plain = shot.pixel(button.topLeft());
+        for (int y = button.top(); y <= button.bottom(); ++y) {
+            for (int x = button.left(); x <= button.right(); ++x) {
+                QVERIFY2(shot.pixel(x, y) == plain, "the back button shows");
+            }
+        }
+        sheet->reject();
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     }
 };
 

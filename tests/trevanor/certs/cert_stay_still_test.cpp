@@ -12,6 +12,8 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -243,28 +245,59 @@ private slots:
     }
 
     void aValidCardsSheetSaysHowLongItHolds() {
-        // The room an expired card's question needs under Expires reads as the card's state,
-        // never as blank lines.
+        // The room an expired card's question needs under Expires reads as the card's state and
+        // what its expiry will mean, never as blank lines; a date moved into the past then asks
+        // in that room and moves no field below it.
         struct Case {
             const char* name;
             std::optional<int> days;
         };
         const Case cases[] = {{"expires in a year", 365}, {"no expiry", std::nullopt}};
-        for (const auto& c : cases) {
-            Folders folders;
-            Session session(folders);
-            const auto held = card("Nitrox", ostrakel::CertificationAgency::padi, c.days);
-            CertificationEditor editor(*session.store, held, std::make_shared<NoRecognizer>());
-            editor.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&editor));
-            settleLayouts();
-            auto* line = editor.findChild<QLabel*>("cert.expired.valid");
-            QVERIFY2(line && line->isVisible(), c.name);
-            const QString expected =
-                c.days ? QString::fromStdString(ostrakel::I18n::text(
-                             622, CertDates::shortText(*held.expirationDate).toStdString()))
-                       : QString::fromStdString(ostrakel::I18n::text(2469));
-            QCOMPARE(line->text(), expected);
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            for (const auto& c : cases) {
+                const QString name = QString::fromLatin1(language) + QStringLiteral(": ") +
+                                     QString::fromLatin1(c.name);
+                Folders folders;
+                Session session(folders);
+                const auto held = card("Nitrox", ostrakel::CertificationAgency::padi, c.days);
+                CertificationEditor editor(*session.store, held, std::make_shared<NoRecognizer>());
+                editor.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&editor));
+                settleLayouts();
+                auto* line = editor.findChild<QLabel*>("cert.expired.valid");
+                QVERIFY2(line && line->isVisible(), qPrintable(name));
+                const QString expected =
+                    c.days ? QString::fromStdString(ostrakel::I18n::text(
+                                 622, CertDates::shortText(*held.expirationDate).toStdString()))
+                           : QString::fromStdString(ostrakel::I18n::text(2469));
+                QCOMPARE(line->text(), expected);
+                auto* note = editor.findChild<QLabel*>("cert.expired.valid.note");
+                QVERIFY2(note && note->isVisible(), qPrintable(name));
+                QCOMPARE(note->text(), QString::fromStdString(ostrakel::I18n::text(28800)));
+                auto* room = editor.findChild<QWidget*>("cert.expired");
+                QVERIFY(room != nullptr);
+                const int textFoot =
+                    note->mapTo(room, QPoint(0, 0)).y() + note->heightForWidth(note->width());
+                QVERIFY2(room->height() - textFoot < editor.fontMetrics().lineSpacing(),
+                         qPrintable(name + QStringLiteral(": %1 px blank under the note")
+                                               .arg(room->height() - textFoot)));
+
+                auto* instructor = editor.findChild<QWidget*>("cert.editor.instructor");
+                const QPoint instructorAt = instructor->mapTo(&editor, QPoint(0, 0));
+                auto* hasExpiry = editor.findChild<QCheckBox*>("cert.editor.hasExpiration");
+                auto* expiry = editor.findChild<QDateEdit*>("cert.editor.expiration");
+                QVERIFY(hasExpiry && expiry);
+                hasExpiry->setChecked(true);
+                expiry->setDate(QDate::currentDate().addDays(-30));
+                QPushButton* offer = nullptr;
+                QTRY_VERIFY2((offer = editor.findChild<QPushButton*>("cert.expired.accept")) &&
+                                 offer->isVisible(),
+                             qPrintable(name));
+                settleLayouts();
+                QVERIFY2(instructor->mapTo(&editor, QPoint(0, 0)) == instructorAt,
+                         qPrintable(name));
+            }
         }
     }
 };
