@@ -363,6 +363,7 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
     form()->addRow(privacy);
     setSaveAction([this] { return save(); });
     check();
+    setUnsaved([this, opened = draft_] { return draft_ != opened; });
 }
 
 void TripEditor::check() {
@@ -571,6 +572,7 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
         });
     }
     check();
+    setUnsaved([this, opened = draft_] { return draft_ != opened; });
 }
 
 std::string FlightEditor::tripDayNoon() const {
