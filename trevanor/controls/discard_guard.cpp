@@ -33,6 +33,8 @@ bool DiscardGuard::holds() {
     question->setObjectName(QStringLiteral("discardAsk"));
     auto* keep = question->addButton(Catalog::text(keepEditingText));
     keep->setObjectName(QStringLiteral("discardAsk.keep"));
+    // Return on it keeps editing rather than pressing the sheet's own default button (Save).
+    keep->setAutoDefault(true);
     auto* discard = question->addButton(Catalog::text(discardAnswerText));
     discard->setObjectName(QStringLiteral("discardAsk.discard"));
     connect(question, &InlineQuestion::answered, this, [this, discard](QPushButton* button) {

@@ -260,6 +260,7 @@ void DiveProfileSheet::askRemove() {
     question->setObjectName(QStringLiteral("profileSheet.removeAsk"));
     auto* keep = question->addButton(Catalog::text(removeCancelText));
     keep->setObjectName(QStringLiteral("profileSheet.removeAsk.keep"));
+    keep->setAutoDefault(true);
     auto* yes = question->addButton(Catalog::text(removeText));
     yes->setObjectName(QStringLiteral("profileSheet.removeAsk.remove"));
     connect(question, &InlineQuestion::answered, this, [this, yes](QPushButton* button) {

@@ -137,9 +137,10 @@ private slots:
                 QVERIFY2(question() && question()->isVisible(), where.constData());
                 QVERIFY2(sheet->isVisible() && main.isVisible(), where.constData());
                 QCOMPARE(ended, 0);
-                // The answer holding the focus keeps the typed work.
+                // The answer holding the focus keeps the typed work, Return included: it never
+                // reaches the sheet's own default button.
                 QCOMPARE(sheet->focusWidget()->objectName(), QStringLiteral("discardAsk.keep"));
-                QTest::keyClick(sheet->focusWidget(), Qt::Key_Space);
+                QTest::keyClick(sheet->focusWidget(), Qt::Key_Return);
                 QTRY_VERIFY2(!question(), where.constData());
                 QVERIFY2(sheet && sheet->isVisible() && main.isVisible(), where.constData());
                 QCOMPARE(field->text(), QStringLiteral("Blue 7"));

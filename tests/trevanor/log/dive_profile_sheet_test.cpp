@@ -319,7 +319,7 @@ private slots:
         };
         ask();
         QCOMPARE(sheet->focusWidget()->objectName(), QStringLiteral("profileSheet.removeAsk.keep"));
-        QTest::keyClick(sheet->focusWidget(), Qt::Key_Space);
+        QTest::keyClick(sheet->focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(!sheet->removeQuestion());
         QVERIFY(session->diveLog().hasDiveProfile(garmin.id));
         ask();
