@@ -69,6 +69,11 @@ std::vector<Kind> kinds() {
                                        parent);
          },
          "transfer-provider"},
+        {"stay",
+         [](Store& store, QWidget* parent) {
+             return new StayEditor(store.trips().tripUI(), "t", ostrakel::Stay{}, true, parent);
+         },
+         "stay-name"},
         {"certification",
          [](Store& store, QWidget* parent) {
              return new CertificationEditor(store, ostrakel::DiverCertification{}, nullptr, parent);
