@@ -8,6 +8,7 @@
 #include "trevanor/certs/scan_draft_actions.hpp"
 #include "trevanor/certs/scan_rows.hpp"
 #include "trevanor/certs/status_badge.hpp"
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -86,6 +87,15 @@ CertificationEditor::CertificationEditor(Store& store, ostrakel::DiverCertificat
     agencyChosen_ = !(isNewCard(card_) && ostrakel::Fix181Gate::certOn(store_.defaults()));
     build();
     refresh();
+    guard_ = new DiscardGuard(this, [this, opened = current()] {
+        return current() != opened || scan_->newScan() || scan_->removesStored();
+    });
+}
+
+void CertificationEditor::reject() {
+    if (!guard_->holds()) {
+        QDialog::reject();
+    }
 }
 
 CertificationEditor::~CertificationEditor() {

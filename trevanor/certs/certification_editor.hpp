@@ -26,6 +26,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class DiscardGuard;
 class FieldNote;
 class ScanRows;
 class Store;
@@ -49,6 +50,8 @@ public:
     void recognize();
     void save();
     bool recognizing() const;
+    /// Cancel, Escape and Ctrl+Q ask inside the sheet first while anything typed would be lost.
+    void reject() override;
 
 private:
     void build();
@@ -106,6 +109,7 @@ private:
     QLineEdit* diveCenter_ = nullptr;
     QPlainTextEdit* notes_ = nullptr;
     ScanRows* scan_ = nullptr;
+    DiscardGuard* guard_ = nullptr;
     QPushButton* save_ = nullptr;
     /// What Save refused, by field: the note and the field it lies beside.
     struct ProblemNote {

@@ -277,15 +277,14 @@ QWidget* DiveLogEditor::buildForm() {
     form_ = form;
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    // The notes head the page rather than stand above it: one that a model choice brings moves
-    // the page's rows, which the pointer's control holds still, not the whole page at once.
-    const auto noteLine = [body, column](const char* name) {
+    // A note a model choice brings sits below the rows it is about: above them, it pushed every
+    // field down under the pointer as it came.
+    const auto noteLine = [body](const char* name) {
         auto* note = new QLabel(body);
         note->setObjectName(name);
         note->setWordWrap(true);
         note->setVisible(false);
         TextStyles::caption(note);
-        column->addWidget(note);
         return note;
     };
     undersuitNote_ = noteLine("log.undersuitNote");
@@ -441,6 +440,8 @@ QWidget* DiveLogEditor::buildForm() {
         connect(undersuitFields_, &LogUndersuitFields::changed, this, &DiveLogEditor::edited);
     }
 
+    column->addWidget(undersuitNote_);
+
     if (isNew_ && !fromPlan_ && logOn_) {
         if (auto* offers = buildKitOffers()) {
             column->addWidget(offers);
@@ -465,6 +466,7 @@ QWidget* DiveLogEditor::buildForm() {
     gasUse_ = new GasUseSection(store_, entry_, body);
     connect(gasUse_, &GasUseSection::changed, this, &DiveLogEditor::edited);
     column->addWidget(gasUse_);
+    column->addWidget(modelsNote_);
 
     auto* trip = new DiveTripSection(store_.trips().tripUI(), entry_.id.lowercaseText(), body);
     column->addWidget(trip);

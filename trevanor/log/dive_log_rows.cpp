@@ -26,14 +26,28 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+/// The gases the dive names; a dive entered by hand with none typed breathed what its cylinders
+/// hold, each named once.
+std::vector<std::string> breathed(const ostrakel::DiveLogEntry& entry) {
+    if (!entry.gases.empty()) {
+        return entry.gases;
+    }
+    std::vector<std::string> out;
+    for (const auto& cylinder : entry.cylinders) {
+        if (!cylinder.gas.empty() && std::find(out.begin(), out.end(), cylinder.gas) == out.end()) {
+            out.push_back(cylinder.gas);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 Row row(ostrakel::DiveLogEntry entry, bool hasProfile) {
     Row out;
     out.site = fromStd(entry.site);
     out.notes = fromStd(entry.notes);
-    out.gases.reserve(static_cast<qsizetype>(entry.gases.size()));
-    for (const auto& gas : entry.gases) {
+    for (const auto& gas : breathed(entry)) {
         out.gases.append(fromStd(gas));
     }
     out.entry = std::move(entry);
@@ -92,12 +106,13 @@ QString temperatureCell(const ostrakel::DiveLogEntry& entry) {
 
 QString gasesCell(const ostrakel::DiveLogEntry& entry) {
     QString out = entry.mode == ostrakel::BreathingMode::ccr ? QStringLiteral("CCR · ") : QString();
-    for (std::size_t i = 0; i < entry.gases.size(); ++i) {
+    const auto gases = breathed(entry);
+    for (std::size_t i = 0; i < gases.size(); ++i) {
         if (i > 0) {
             out += QStringLiteral(" · ");
         }
         // The name in the diver's language; the entry keeps it as stored.
-        out += fromStd(ostrakel::GasWords::shown(entry.gases[i]));
+        out += fromStd(ostrakel::GasWords::shown(gases[i]));
     }
     return out;
 }

@@ -38,7 +38,8 @@ QString depthCell(const ostrakel::DiveLogEntry& entry);
 QString timeCell(const ostrakel::DiveLogEntry& entry);
 /// In the current unit system; "—" without a temperature.
 QString temperatureCell(const ostrakel::DiveLogEntry& entry);
-/// "CCR · " for a rebreather dive, then the gases joined by " · ".
+/// "CCR · " for a rebreather dive, then the gases joined by " · ": those typed, or else the
+/// gases its cylinders hold.
 QString gasesCell(const ostrakel::DiveLogEntry& entry);
 /// "Garmin" for an entry from Garmin Connect, else the source its import line names. An entry
 /// with neither and no profile (`hasProfile`) was typed in: it says so as its editor does, by

@@ -424,8 +424,7 @@ QPushButton* DiveLogView::addActions(QBoxLayout* row, QWidget* parent, const QSt
     row->addWidget(newButton);
     auto* fromPlan =
         logButton(Catalog::text(fromPlanText), "list-add", name("fromPlan").constData(), parent);
-    connect(fromPlan, &QPushButton::clicked, this,
-            [this] { store_.diveLog().addLogFromPlan(std::nullopt); });
+    connect(fromPlan, &QPushButton::clicked, this, [this] { store_.diveLog().logDiversPlan(); });
     row->addWidget(fromPlan);
     return newButton;
 }

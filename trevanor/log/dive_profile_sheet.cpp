@@ -1,6 +1,7 @@
 // The sheet of one logged dive's recorded profile.
 #include "trevanor/log/dive_profile_sheet.hpp"
 
+#include "trevanor/controls/inline_question.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/log/dive_log_rows.hpp"
@@ -31,6 +32,9 @@ constexpr int downloadText = 899;
 constexpr int removeText = 907;
 constexpr int noProfileText = 908;
 constexpr int closeText = 420;
+constexpr int profileRemoveAskText = 28840;
+constexpr int profileRemoveNoteText = 28841;
+constexpr int removeCancelText = 579;
 constexpr auto replayTimeout = std::chrono::seconds(20);
 
 enum Page { waiting, drawn, none };
@@ -97,8 +101,7 @@ DiveProfileSheet::DiveProfileSheet(Store& store, ostrakel::DiveLogEntry entry, Q
     remove_->setText(Catalog::text(removeText));
     remove_->setAutoDefault(false);
     remove_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    connect(remove_, &QPushButton::clicked, this,
-            [this] { store_.diveLog().removeDiveProfile(entry_); });
+    connect(remove_, &QPushButton::clicked, this, &DiveProfileSheet::askRemove);
     buttons->addWidget(remove_);
     buttons->addStretch(1);
     auto* close = new QPushButton(Catalog::text(closeText), this);
@@ -245,6 +248,29 @@ void DiveProfileSheet::showReplay() {
     }
     content_->setCurrentIndex(Page::drawn);
     emit contentShown();
+}
+
+void DiveProfileSheet::askRemove() {
+    if (removeAsk_ && removeAsk_->isVisible()) {
+        return;
+    }
+    // Asked inside the sheet: a recorded profile cannot be made again from the log.
+    auto* question = new InlineQuestion(this, Catalog::text(profileRemoveAskText),
+                                        Catalog::text(profileRemoveNoteText));
+    question->setObjectName(QStringLiteral("profileSheet.removeAsk"));
+    auto* keep = question->addButton(Catalog::text(removeCancelText));
+    keep->setObjectName(QStringLiteral("profileSheet.removeAsk.keep"));
+    keep->setAutoDefault(true);
+    auto* yes = question->addButton(Catalog::text(removeText));
+    yes->setObjectName(QStringLiteral("profileSheet.removeAsk.remove"));
+    connect(question, &InlineQuestion::answered, this, [this, yes](QPushButton* button) {
+        if (button == yes) {
+            store_.diveLog().removeDiveProfile(entry_);
+        }
+    });
+    removeAsk_ = question;
+    question->ask();
+    keep->setFocus(Qt::OtherFocusReason);
 }
 
 void DiveProfileSheet::refreshButtons() {

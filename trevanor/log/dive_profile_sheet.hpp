@@ -9,6 +9,7 @@
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QDialog>
+#include <QPointer>
 #include <QThreadPool>
 
 #include <memory>
@@ -23,6 +24,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class InlineQuestion;
 class OffMainRun;
 class Store;
 
@@ -35,6 +37,8 @@ public:
     /// The replay of the current inputs has not arrived yet.
     bool pending() const;
     DiveProfileChart* chart() const { return chart_; }
+    /// The open question before a removal of the profile, while there is one.
+    InlineQuestion* removeQuestion() const { return removeAsk_; }
     const std::vector<DiveProfileSummaryLine>& summary() const { return summaryLines_; }
 
 signals:
@@ -59,6 +63,8 @@ private:
     void refresh();
     void showReplay();
     void refreshButtons();
+    /// "Remove profile" asks first; its default answer keeps the profile.
+    void askRemove();
 
     Store& store_;
     ostrakel::DiveLogEntry entry_;
@@ -75,6 +81,7 @@ private:
     QPushButton* download_;
     QProgressBar* busy_;
     QPushButton* remove_;
+    QPointer<InlineQuestion> removeAsk_;
 };
 
 } // namespace trevanor

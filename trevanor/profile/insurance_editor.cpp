@@ -5,6 +5,7 @@
 #include "trevanor/certs/record_sheet_frame.hpp"
 #include "trevanor/certs/scan_draft_actions.hpp"
 #include "trevanor/certs/scan_rows.hpp"
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
@@ -87,6 +88,15 @@ InsuranceEditor::InsuranceEditor(Store& store, ostrakel::InsurancePolicy policy,
     setWindowTitle(text(729));
     build();
     refresh();
+    guard_ = new DiscardGuard(this, [this, opened = current()] {
+        return current() != opened || scan_->newScan() || scan_->removesStored();
+    });
+}
+
+void InsuranceEditor::reject() {
+    if (!guard_->holds()) {
+        QDialog::reject();
+    }
 }
 
 InsuranceEditor::~InsuranceEditor() {

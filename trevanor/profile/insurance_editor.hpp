@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class DiscardGuard;
 class ScanRows;
 class Store;
 
@@ -56,6 +57,8 @@ public:
     void recognize();
     void save();
     bool recognizing() const;
+    /// Cancel, Escape and Ctrl+Q ask inside the sheet first while anything typed would be lost.
+    void reject() override;
 
 private:
     void build();
@@ -83,6 +86,7 @@ private:
     QPlainTextEdit* coverage_ = nullptr;
     QPlainTextEdit* notes_ = nullptr;
     ScanRows* scan_ = nullptr;
+    DiscardGuard* guard_ = nullptr;
     QPushButton* save_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // The kit editor sheet.
 #include "trevanor/profile/kit_editor.hpp"
 
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -88,6 +89,15 @@ KitEditor::KitEditor(KitDraft draft, OnSave onSave, QWidget* parent)
     rebuildCylinders();
     refresh();
     name_->setFocus();
+    guard_ = new DiscardGuard(this, [this, opened = draft_] {
+        return draft_.kit != opened.kit || draft_.main != opened.main;
+    });
+}
+
+void KitEditor::reject() {
+    if (!guard_->holds()) {
+        QDialog::reject();
+    }
 }
 
 bool KitEditor::valid(const ostrakel::EquipmentKit& kit) {

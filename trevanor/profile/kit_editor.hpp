@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace trevanor {
 
 class NumField;
+class DiscardGuard;
 class RebreatherFields;
 
 /// A kit and whether it is (or is to become) the main kit.
@@ -46,6 +47,8 @@ public:
     void setOxygenPercent(std::size_t index, int percent);
     void setHeliumPercent(std::size_t index, int percent);
     void save();
+    /// Cancel, Escape and Ctrl+Q ask inside the sheet first while anything typed would be lost.
+    void reject() override;
 
 private:
     void build();
@@ -71,6 +74,7 @@ private:
     NumField* wetsuit_ = nullptr;
     NumField* weights_ = nullptr;
     QPushButton* save_ = nullptr;
+    DiscardGuard* guard_ = nullptr;
 };
 
 } // namespace trevanor

@@ -2,6 +2,7 @@
 #include "trevanor/sites/site_sheets.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/sites/dive_sites_logic.hpp"
 #include "trevanor/widgets/num_field.hpp"
@@ -256,6 +257,15 @@ SiteEditor::SiteEditor(ostrakel::DiveSite site,
     column->addLayout(form);
     saveButton_ = buttonRow(this, column, "siteEditor", 578, [this] { save(); });
     changed();
+    guard_ = new DiscardGuard(this, [this, opened = candidate()] {
+        return candidate() != opened || !coordinates_->text().trimmed().isEmpty();
+    });
+}
+
+void SiteEditor::reject() {
+    if (!guard_->holds()) {
+        QDialog::reject();
+    }
 }
 
 ostrakel::DiveSite SiteEditor::candidate() const {
@@ -366,6 +376,15 @@ CenterEditor::CenterEditor(ostrakel::DiveCenter center,
     column->addLayout(form);
     saveButton_ = buttonRow(this, column, "centerEditor", 578, [this] { save(); });
     changed();
+    guard_ = new DiscardGuard(this, [this, opened = center_] {
+        return center_ != opened || !coordinates_->text().trimmed().isEmpty();
+    });
+}
+
+void CenterEditor::reject() {
+    if (!guard_->holds()) {
+        QDialog::reject();
+    }
 }
 
 void CenterEditor::changed() {

@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace trevanor {
 
+class DiscardGuard;
 class NumField;
 class ChoiceChips;
 
@@ -33,6 +34,8 @@ public:
     ostrakel::DiveSite candidate() const;
     void applyCoordinates();
     void save();
+    /// Cancel, Escape and Ctrl+Q ask inside the sheet first while anything typed would be lost.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +43,7 @@ protected:
 private:
     void changed();
 
+    DiscardGuard* guard_ = nullptr;
     ostrakel::DiveSite site_;
     std::function<void(const ostrakel::DiveSite&)> onSave_;
     bool hasDepth_;
@@ -63,6 +67,8 @@ public:
     const ostrakel::DiveCenter& candidate() const { return center_; }
     void applyCoordinates();
     void save();
+    /// Cancel, Escape and Ctrl+Q ask inside the sheet first while anything typed would be lost.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +76,7 @@ protected:
 private:
     void changed();
 
+    DiscardGuard* guard_ = nullptr;
     ostrakel::DiveCenter center_;
     std::function<void(const ostrakel::DiveCenter&)> onSave_;
     QLabel* title_;

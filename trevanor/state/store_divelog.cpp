@@ -30,6 +30,7 @@ using Field = Store::Field;
 namespace {
 
 constexpr ostrakel::TextId invalidEntryText{15};
+constexpr ostrakel::TextId noPlanOfYoursText{28843};
 
 } // namespace
 
@@ -58,6 +59,19 @@ void DiveLogState::addLogFromPlan(std::optional<double> weightsKg) {
         entry.weightsKg = *weightsKg;
     }
     logAtTop(entry);
+}
+
+void DiveLogState::logDiversPlan() {
+    const auto& plan = store_.tech_;
+    const auto& saved = store_.saved();
+    const bool opened =
+        std::any_of(saved.begin(), saved.end(), [&](const auto& p) { return p.id == plan.id; });
+    // The plan a first start shows is a sample: the log would hold a dive nobody planned.
+    if (!opened && store_.plans().untouched(plan)) {
+        store_.say(noPlanOfYoursText);
+        return;
+    }
+    addLogFromPlan(std::nullopt);
 }
 
 void DiveLogState::logAtTop(const ostrakel::DiveLogEntry& entry) {

@@ -1,6 +1,7 @@
 // The trip screens' editing sheet frame.
 #include "trevanor/trips/editor_sheet.hpp"
 
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/foot_bar.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/safe_question.hpp"
@@ -169,6 +170,17 @@ void EditorSheet::setDeleteAction(const QString& title, std::function<void()> on
     onDelete_ = std::move(onDelete);
     deleteButton_->setText(title);
     deleteButton_->setVisible(!title.isEmpty() && static_cast<bool>(onDelete_));
+}
+
+void EditorSheet::setUnsaved(std::function<bool()> unsaved) {
+    delete guard_;
+    guard_ = new DiscardGuard(this, std::move(unsaved));
+}
+
+void EditorSheet::reject() {
+    if (guard_ == nullptr || !guard_->holds()) {
+        QDialog::reject();
+    }
 }
 
 void EditorSheet::trySave() {

@@ -13,6 +13,8 @@ class QStackedWidget;
 
 namespace trevanor {
 
+class DiscardGuard;
+
 /// Decides nothing about the edited record: it calls the actions it is given. Save closes the
 /// sheet only when the action accepts; a refusal leaves every typed value in place.
 class EditorSheet : public QDialog {
@@ -32,6 +34,10 @@ public:
 
     /// Runs the save action when saving is allowed; closes the sheet when it accepts.
     void trySave();
+    /// What tells typed work from the record as opened; while it holds, Cancel, Escape and
+    /// Ctrl+Q ask inside the sheet first.
+    void setUnsaved(std::function<bool()> unsaved);
+    void reject() override;
 
     /// Shows `panel` in the place of the rows and their buttons, taking it over: a choice made
     /// on the way to Save (a zone) stays in this sheet rather than opening a window over it.
@@ -57,6 +63,7 @@ private:
     std::function<bool()> save_;
     std::function<void()> onDelete_;
     QString deleteTitle_;
+    DiscardGuard* guard_ = nullptr;
 };
 
 } // namespace trevanor

@@ -51,6 +51,7 @@ constexpr ostrakel::TextId noDiveBeforeText{28480};
 constexpr ostrakel::TextId zonedTimeText{28650};
 /// A line whose every time is on one zone's wall clock, the zone named first.
 constexpr ostrakel::TextId zoneLeadText{28781};
+constexpr ostrakel::TextId noSiteText{1379};
 
 /// Takes the height its held text would take at the same width: a shorter line in its place
 /// would let what lies below move up, and back down once the answer comes.
@@ -310,12 +311,24 @@ QFrame* flyBanner(const QString& title, const FlyState& state, QWidget* parent) 
     return nullptr;
 }
 
+QString diveName(const ostrakel::DiveLogEntry& entry) {
+    if (!entry.site.empty()) {
+        return q(entry.site);
+    }
+    // Garmin numbers its dives; a file's program name or "by hand" says where a dive came from,
+    // not which dive it is.
+    if (entry.garminDiveNumber || entry.garminActivityId) {
+        return q(entry.sourceLabel());
+    }
+    return q(text(noSiteText));
+}
+
 QWidget* diveLine(const ostrakel::DiveLogEntry& entry, QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    column->addWidget(plain(q(entry.site.empty() ? entry.sourceLabel() : entry.site), box));
+    column->addWidget(plain(diveName(entry), box));
     const QString date =
         q(text(zonedTimeText, DateForms::dateTime(entry.date).toStdString(),
                ostrakel::TripTime::resolve({}, ostrakel::TripTime::deviceZone()).id));

@@ -63,7 +63,10 @@ FlyState flyState(const ostrakel::Flight& flight,
 /// The flight's fly-after-dive box: amber when too soon, grey otherwise; an empty `title`
 /// names no flight (the box stands in the flight's row).
 QFrame* flyBanner(const QString& title, const FlyState& state, QWidget* parent);
-/// Site (else where it came from), then date · depth · minutes.
+/// A logged dive's name: its site, else Garmin's name for it, else "No site"; the program that
+/// wrote its file never stands for it.
+QString diveName(const ostrakel::DiveLogEntry& entry);
+/// `diveName`, then date · depth · minutes.
 QWidget* diveLine(const ostrakel::DiveLogEntry& entry, QWidget* parent);
 /// A section's heading with its add button ("trip-" + `id`).
 QWidget* header(const QString& title, const QString& add, const QString& id,

@@ -546,6 +546,11 @@ void TripDetailView::write(const std::function<void()>& change) {
 void TripDetailView::openSheet(QDialog* sheet) {
     if (sheet_) {
         sheet_->close();
+        // A sheet holding typed work stays to ask; a second one never opens over it.
+        if (sheet_ && sheet_->isVisible()) {
+            sheet->deleteLater();
+            return;
+        }
     }
     sheet_ = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);

@@ -229,6 +229,7 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
     form()->addRow(privacy);
     setSaveAction([this] { return save(); });
     check();
+    setUnsaved([this, opened = draft_] { return draft_ != opened; });
 }
 
 void TripEditor::check() {
@@ -437,6 +438,7 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
         });
     }
     check();
+    setUnsaved([this, opened = draft_] { return draft_ != opened; });
 }
 
 std::string FlightEditor::tripDayNoon() const {

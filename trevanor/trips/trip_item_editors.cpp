@@ -180,6 +180,7 @@ TransferEditor::TransferEditor(TripUI& ui, std::string tripId, ostrakel::Transfe
         });
     }
     check();
+    setUnsaved([this, opened = draft_] { return draft_ != opened; });
 }
 
 void TransferEditor::check() {
@@ -256,6 +257,7 @@ StayEditor::StayEditor(TripUI& ui, std::string tripId, ostrakel::Stay stay, bool
         });
     }
     setCanSave(draft_.isValid());
+    setUnsaved([this, opened = draft_] { return draft_ != opened; });
 }
 
 bool StayEditor::save() {
@@ -357,6 +359,7 @@ PlannedDiveEditor::PlannedDiveEditor(TripUI& ui, std::string tripId, ostrakel::P
         });
     }
     check();
+    setUnsaved([this, opened = draft_] { return draft_ != opened; });
 }
 
 std::optional<ostrakel::PlanInput> PlannedDiveEditor::plan() const {

@@ -343,6 +343,10 @@ void TripsPage::newTrip() {
     trip.updatedAt = trip.createdAt;
     if (editor_) {
         editor_->close();
+        // A sheet holding typed work stays to ask; a second one never opens over it.
+        if (editor_ && editor_->isVisible()) {
+            return;
+        }
     }
     editor_ = new TripEditor(
         ui_, trip, [this](const std::string& id) { select(id); }, this);

@@ -349,7 +349,8 @@ private slots:
     }
 
     // The catalogue pickers: a chosen twin set sets its single cylinder's volume and the twin
-    // mark; the undersuit kind gates the name; the notes above the form follow.
+    // mark; the undersuit kind gates the name; the notes below the rows they
+    // are about follow.
     void cylinderModelsAndUndersuit() {
         ostrakel::DiveLogEntry entry;
         entry.suit = ostrakel::SuitType::dry;
@@ -366,9 +367,26 @@ private slots:
         const auto& twin = ostrakel::Cylinders::catalog().twins.front();
         const int at = model->findData(QString::fromStdString(twin.id));
         QVERIFY(at > 0);
+        // The note a pick brings moves none of the fields the diver goes on to: it sits below
+        // the cylinder rows, not above the form.
+        // The form's rows first, then what lies between them and the cylinders.
+        const QStringList fields{"log.date",          "log.site",          "log.maxDepth.field",
+                                 "log.minTemp.field", "log.weights.field", "log.undersuit",
+                                 "log.undersuitName", "log.notes",         "log.gas.0.model"};
+        const auto places = [&](qsizetype count) {
+            QList<QPoint> out;
+            for (const auto& name : fields.first(count)) {
+                out << e.find<QWidget>(name)->mapTo(e.sheet.get(), QPoint());
+            }
+            return out;
+        };
+        const auto before = places(fields.size());
         model->setCurrentIndex(at);
         emit model->activated(at);
         settle();
+        auto* shownNote = e.find<QLabel>("log.modelsNote");
+        QTRY_VERIFY(shownNote->isVisible() && shownNote->height() > 0 && shownNote->y() > 0);
+        QCOMPARE(places(fields.size()), before);
         const auto& c = e.sheet->entry().cylinders.front();
         QCOMPARE(c.body->modelId, std::optional<std::string>(twin.id));
         QVERIFY(c.twin);
@@ -385,10 +403,16 @@ private slots:
         kind->setCurrentIndex(custom);
         emit kind->activated(custom);
         QVERIFY(name->isEnabled());
+        // The undersuit note comes below the form's rows, so none of them moves.
+        const auto beforeUndersuit = places(7);
         name->setText(QStringLiteral("Fleece 400"));
         emit name->textEdited(name->text());
         QCOMPARE(e.sheet->entry().undersuitName, std::optional<std::string>("Fleece 400"));
-        QVERIFY(e.find<QLabel>("log.undersuitNote")->text().contains("Fleece 400"));
+        auto* undersuitNote = e.find<QLabel>("log.undersuitNote");
+        QVERIFY(undersuitNote->text().contains("Fleece 400"));
+        QTRY_VERIFY(undersuitNote->isVisible() && undersuitNote->height() > 0 &&
+                    undersuitNote->y() > 0);
+        QCOMPARE(places(7), beforeUndersuit);
         const int warm = kind->findData(QStringLiteral("warm"));
         emit kind->activated(warm);
         QVERIFY(!e.sheet->entry().undersuitName);

@@ -209,6 +209,76 @@ private slots:
                  (std::vector<std::string>{"Air", "O2"}));
     }
 
+    void loggingThePlanTakesOnlyTheDiversOwnPlan() {
+        // A first start shows a sample plan: the log's button says there is no plan of the
+        // diver's and logs nothing; once the diver changes the plan, or opens a saved one, it
+        // drafts from that plan.
+        const auto said = QString::fromStdString(ostrakel::I18n::text(28843));
+        for (const char* button : {"log.empty.fromPlan", "log.fromPlan"}) {
+            LogRig rig({}, true);
+            rig.child<QPushButton>(button)->click();
+            QCOMPARE(QString::fromStdString(rig.store().message()), said);
+            QVERIFY2(!rig.store().logDrafts().logDraft(), button);
+            QVERIFY(rig.store().diveLog().logEntries().empty());
+
+            auto changed = rig.store().tech();
+            changed.levels.front().durationMin += 3;
+            rig.store().setTech(changed);
+            rig.child<QPushButton>(button)->click();
+            QVERIFY2(rig.store().logDrafts().logDraft(), button);
+            QVERIFY(rig.store().logDrafts().logDraft()->fromPlan);
+        }
+        // A saved plan opened as it was saved is the diver's own too.
+        LogRig rig({}, true);
+        auto saved = rig.store().tech();
+        saved.id = ostrakel::Uuid::random();
+        saved.name = "Wreck 30";
+        rig.store().plans().setSaved({saved});
+        rig.store().setTech(saved);
+        rig.child<QPushButton>("log.fromPlan")->click();
+        QVERIFY(rig.store().logDrafts().logDraft());
+        QVERIFY(rig.store().logDrafts().logDraft()->entry.notes.find("Wreck 30") !=
+                std::string::npos);
+    }
+
+    void aDiveWithNoGasTypedShowsWhatItsCylindersHold() {
+        // Typed gases stand as typed; with none typed, each cylinder gas once, in order.
+        const auto withCylinders = [](std::vector<std::string> typed,
+                                      std::vector<std::string> held) {
+            auto e = withGases(entryAt(t0, 18, 40, "Pier"), std::move(typed));
+            for (auto& gas : held) {
+                e.cylinders.push_back(ostrakel::LoggedCylinder(
+                    std::move(gas), 12, false, ostrakel::CylinderUse::bottom, 200, 60, {}));
+            }
+            return e;
+        };
+        const struct {
+            const char* name;
+            ostrakel::DiveLogEntry entry;
+            const char* english;
+            const char* russian;
+        } cases[] = {
+            {"air on its one cylinder", withCylinders({}, {"Air"}), "Air", "Воздух"},
+            {"two of air and a deco gas", withCylinders({}, {"Air", "EAN50", "Air"}), "Air · EAN50",
+             "Воздух · EAN50"},
+            {"typed gases win", withCylinders({"EAN32"}, {"Air"}), "EAN32", "EAN32"},
+            {"nothing typed, no cylinder", withCylinders({}, {}), "", ""},
+        };
+        for (const auto& c : cases) {
+            LogRig rig({c.entry});
+            QCOMPARE(rig.cell(0, DiveLogModel::gases), QString::fromUtf8(c.english));
+            if (c.entry.gases.empty() && !c.entry.cylinders.empty()) {
+                rig.view->model().setQuery(QStringLiteral("air"));
+                QVERIFY2(rig.view->model().rowCount() == 1, c.name);
+            }
+            const ostrakel::tests::ScopedLanguage russian("ru");
+            rig.view->model().setQuery({});
+            QCOMPARE(rig.cell(0, DiveLogModel::gases), QString::fromUtf8(c.russian));
+            // Shown, not written: the entry keeps the gases it was saved with.
+            QCOMPARE(rig.store().diveLog().logEntries().front().gases, c.entry.gases);
+        }
+    }
+
     void gasesStayReadableInANarrowWindow() {
         std::vector<std::string> many;
         for (int o2 = 21; o2 < 50; ++o2) {

@@ -5,6 +5,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_garmin.hpp"
 
+#include "trevanor/controls/inline_question.hpp"
 #include "trevanor/log/dive_profile_chart.hpp"
 #include "trevanor/log/dive_profile_sheet.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
@@ -305,8 +306,33 @@ private slots:
         QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("profileSheet.summary.0"))->text(),
                  QString::fromStdString(sheet->summary().front().text));
 
-        sheet->findChild<QPushButton*>(QStringLiteral("profileSheet.remove"))->click();
+        // Removal asks inside the sheet first; the answer that holds the focus keeps the profile
+        // and its file.
+        const std::string stored = folders.read("diveprofiles.json");
+        auto* remove = sheet->findChild<QPushButton*>(QStringLiteral("profileSheet.remove"));
+        const auto ask = [&] {
+            remove->click();
+            QVERIFY(sheet->removeQuestion() && sheet->removeQuestion()->isVisible());
+        };
+        const auto answer = [&](const char* name) {
+            sheet->removeQuestion()->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+        };
+        ask();
+        QCOMPARE(sheet->focusWidget()->objectName(), QStringLiteral("profileSheet.removeAsk.keep"));
+        QTest::keyClick(sheet->focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!sheet->removeQuestion());
+        QVERIFY(session->diveLog().hasDiveProfile(garmin.id));
+        ask();
+        answer("profileSheet.removeAsk.keep");
+        QTRY_VERIFY(!sheet->removeQuestion());
+        QVERIFY(session->diveLog().hasDiveProfile(garmin.id));
+        QCOMPARE(folders.read("diveprofiles.json"), stored);
+        QVERIFY(shown("profileSheet.chart"));
+
+        ask();
+        answer("profileSheet.removeAsk.remove");
         QVERIFY(!session->diveLog().hasDiveProfile(garmin.id));
+        QCOMPARE(nlohmann::json::parse(folders.read("diveprofiles.json")), nlohmann::json::array());
         QVERIFY(shown("profileSheet.none"));
         QVERIFY(shown("profileSheet.download"));
         // The sheet was never signed in: the download says so through the state.

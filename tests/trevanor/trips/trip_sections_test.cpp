@@ -254,6 +254,49 @@ private slots:
         QCOMPARE(below->mapTo(&page, QPoint()).y(), belowY);
     }
 
+    void aLoggedDiveWithoutASiteIsNamedAsSuch() {
+        // The program that wrote an imported file, or "by hand", is where a dive came from; a
+        // dive with no site is named for that, in the diver's language.
+        const ostrakel::tests::ScopedLanguage english("en");
+        auto imported = loggedAt("2026-11-14T10:30");
+        imported.site.clear();
+        imported.importSource = "hand";
+        auto typed = loggedAt("2026-11-14T14:00");
+        typed.site.clear();
+        auto sited = loggedAt("2026-11-15T09:00");
+        sited.site = "Blue Heron Bridge";
+        sited.importSource = "hand";
+        auto garmin = loggedAt("2026-11-16T09:00");
+        garmin.site.clear();
+        garmin.garminDiveNumber = 12;
+        const struct {
+            const char* name;
+            const ostrakel::DiveLogEntry& entry;
+            std::string en;
+            std::string ru;
+        } cases[] = {
+            {"imported, no site", imported, "No site", "Без места"},
+            {"typed in, no site", typed, "No site", "Без места"},
+            {"imported with a site", sited, "Blue Heron Bridge", "Blue Heron Bridge"},
+            {"Garmin's numbered dive", garmin, ostrakel::I18n::text(573, 12), ""},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(TripControls::diveName(c.entry), QString::fromStdString(c.en));
+            QWidget host;
+            auto* line = TripControls::diveLine(c.entry, &host);
+            QStringList texts;
+            for (auto* label : line->findChildren<QLabel*>()) {
+                texts << label->text();
+            }
+            QVERIFY2(texts.contains(QString::fromStdString(c.en)), c.name);
+            QVERIFY2(!texts.join(' ').contains(QStringLiteral("hand")), c.name);
+            if (!c.ru.empty()) {
+                ostrakel::tests::ScopedLanguage russian("ru");
+                QCOMPARE(TripControls::diveName(c.entry), QString::fromStdString(c.ru));
+            }
+        }
+    }
+
     void aLoggedDiveShowsItsTimeInTheFormOfTheTripsOtherTimes() {
         // A logged dive reads in the form of the planned dives, flights and stays beside it.
         auto entry = loggedAt("2025-03-15T09:05");

@@ -3,6 +3,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/wait_bounds.hpp"
 #include "tests/trevanor/trips/trip_editor_rig.hpp"
+#include "trevanor/controls/inline_question.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/trips/proposal_line.hpp"
@@ -248,6 +249,13 @@ private slots:
                 picker->cancel();
             }
             QVERIFY2(pickerOpened == (c.then == Then::picker), c.name);
+            if (c.then == Then::cancelled) {
+                // The name was typed: Cancel asks inside the sheet first, and only the
+                // deliberate "Discard" cancels.
+                auto* ask = editor.findChild<InlineQuestion*>(QStringLiteral("discardAsk"));
+                QVERIFY2(ask && ask->isVisible() && editor.isVisible(), c.name);
+                ask->findChild<QPushButton*>(QStringLiteral("discardAsk.discard"))->click();
+            }
             QVERIFY2(editor.isVisible() == (c.then == Then::picker), c.name);
             QVERIFY2(editor.result() ==
                          (c.then == Then::saved ? QDialog::Accepted : QDialog::Rejected),

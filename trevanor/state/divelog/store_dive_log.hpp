@@ -49,6 +49,10 @@ public:
     /// plan's ballast. An entry that is not valid is refused with catalogue text 15; a logged
     /// one says catalogue text 558.
     void addLogFromPlan(std::optional<double> weightsKg);
+    /// `addLogFromPlan` for the log's own button: only a plan the diver changed or opened from
+    /// the saved plans is logged; a sample or new plan left as it was opened says catalogue
+    /// text 28843 instead and logs nothing.
+    void logDiversPlan();
     /// Logs the current cave plan as dived: its place, its deepest point and the cave result's
     /// run time (none while the result is missing or failed); refused with catalogue text 15
     /// when the entry is not valid, catalogue text 558 once saved.
