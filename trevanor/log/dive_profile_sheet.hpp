@@ -2,6 +2,7 @@
 // summary of the tissue replay, and the profile's download and removal.
 #pragma once
 
+#include "trevanor/controls/inline_question.hpp"
 #include "trevanor/log/dive_profile_chart.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
@@ -24,7 +25,6 @@ class QVBoxLayout;
 
 namespace trevanor {
 
-class InlineQuestion;
 class OffMainRun;
 class Store;
 
