@@ -2,6 +2,7 @@
 // slate, the details and the what-if rows name one verdict and one figure per thing.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
@@ -22,6 +23,14 @@ using namespace ostrakel_tests::plan_figures;
 /// plan made it.
 PlanInput walkedLine() {
     std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/plan_record/walked_cave_stage.json");
+    return planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
+}
+
+/// 300 m at 20 m from an entry at 5 m, the EAN32 stage S1 carried the whole dive: rock bottom
+/// turns the dive at 281 m, short of the target.
+PlanInput carriedStageLine() {
+    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) +
+                     "/plan_record/walked_cave_carried_stage.json");
     return planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
 }
 
@@ -195,6 +204,44 @@ TEST(PlanFiguresAgree, RouteTimeAndBottomTimeAreNamedApart) {
         EXPECT_TRUE(contains(text, "gas switches")) << text;
     }
     EXPECT_TRUE(contains(times, "not counted")) << times;
+}
+
+TEST(PlanFiguresAgree, TheItineraryTurnsWhereTheTurnLineTurns) {
+    // With S1 carried the whole dive the itinerary read "Turn Target · 300 m / 20 m · RT 21: turn
+    // on Back gas at 142 bar" beside the turn line's "Back gas 148 bar · Maximum penetration
+    // 281 m by rock bottom, at 19 min": a diver following the itinerary swims past the limit.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto input = carriedStageLine();
+        const auto result = checked(input);
+        ASSERT_TRUE(result.turn) << variant.name;
+        ASSERT_TRUE(result.turn->beforeTarget) << variant.name << ": the case must turn short";
+        const auto turnLine = VizuTrackText::turnLine(input, result);
+        const auto limitLine = VizuFormatter::maxPenetrationLine(result);
+        ASSERT_TRUE(turnLine && limitLine) << variant.name;
+        const auto slate = VizuInventorySheet::slate(input, result);
+        ASSERT_TRUE(contains(slate, *turnLine) && contains(slate, *limitLine)) << slate;
+
+        const auto blocks = VizuResultsRows::itineraryBlocks(
+            input, result, VizuTrackText::nearerTurnMin(result),
+            VizuTrackText::shortTurnLines(input, result));
+        const auto& rows = result.itinerary;
+        const auto at = std::ranges::find_if(rows, [](const auto& r) { return r.leg == 1; });
+        ASSERT_NE(at, rows.end()) << variant.name;
+        const auto& block = blocks.at(static_cast<std::size_t>(at - rows.begin()));
+        ASSERT_TRUE(block.events) << variant.name << ": the turn row names no turn";
+        EXPECT_TRUE(contains(*block.events, *turnLine)) << variant.name << ": " << *block.events;
+        EXPECT_TRUE(contains(*block.events, *limitLine)) << variant.name << ": " << *block.events;
+        // No other pressure to turn on: the one the plan as written leaves at the target is
+        // what is carried there, not a turn.
+        const std::string words = I18n::text(TextId{27650}, "\x01", "\x01");
+        const std::string turnHead = words.substr(0, words.find('\x01'));
+        for (const auto& other : blocks) {
+            EXPECT_FALSE(other.events && contains(*other.events, turnHead))
+                << variant.name << ": " << *other.events;
+        }
+    }
 }
 
 } // namespace
