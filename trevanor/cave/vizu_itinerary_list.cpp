@@ -23,9 +23,10 @@ VizuItineraryList::VizuItineraryList(const ostrakel::PlanInput& input,
     column->setSpacing(6);
     bool first = true;
     // A limit nearer than the gas limits turns the dive where the turn card says: the target
-    // row names no turn of its own.
+    // row names no turn of its own but the card's.
     for (const auto& block : ostrakel::VizuResultsRows::itineraryBlocks(
-             input, result, ostrakel::VizuTrackText::nearerTurnMin(result))) {
+             input, result, ostrakel::VizuTrackText::nearerTurnMin(result),
+             ostrakel::VizuTrackText::shortTurnLines(input, result))) {
         if (!first) {
             auto* divider = new QFrame(this);
             divider->setObjectName("vizu-itinerary.divider");

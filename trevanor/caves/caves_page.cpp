@@ -19,6 +19,7 @@
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_photo_plan.hpp"
 #include "trevanor/state/store_place.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/caveplan/place_fix.hpp"
@@ -283,6 +284,12 @@ void CavesPage::askNewPlan() {
         return;
     }
     confirm_ = picked_;
+    // The sample of a first start, or a new plan left as it was opened, is no plan the diver
+    // made or opened: asking to keep it names a plan never seen.
+    if (store_.plans().untouched(store_.tech())) {
+        create(false);
+        return;
+    }
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("cavesNewPlanQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -36,6 +36,8 @@ namespace {
 
 /// {0} the time line, {1} the minutes of the levels the plan's name counts.
 constexpr TextId bottomTimeText{24201};
+/// As `bottomTimeText`, for minutes that are also the time on the route.
+constexpr TextId bottomTimeOnRouteText{28880};
 
 constexpr TextId errorLine{292};
 constexpr TextId maxPenAtLineEnd{23700}; ///< 3 arguments
@@ -352,7 +354,14 @@ std::string timesLine(const Vizu::VizuResult& result) {
                        clock(minutes->afterExitMin), clock(minutes->totalMin));
         // The plan's name counts the minutes of its levels: named here with what they are.
         const double bottom = PlanFormatter::bottomTimeMinutes(result.input);
-        return bottom > 0 ? I18n::text(bottomTimeText, line, PlanFormatter::clock(bottom)) : line;
+        if (!(bottom > 0)) {
+            return line;
+        }
+        // Where nothing on the way parts the two, the figure is the route's time too: named as
+        // the route's time is, not as what it leaves out.
+        const std::string figure = PlanFormatter::clock(bottom);
+        const bool asRoute = figure == clock(minutes->routeMin());
+        return I18n::text(asRoute ? bottomTimeOnRouteText : bottomTimeText, line, figure);
     }
     return I18n::text(VizuText::times, PlanFormatter::clock(t.inMin),
                       PlanFormatter::clock(t.outMin), PlanFormatter::clock(t.decoMin),

@@ -247,6 +247,18 @@ std::vector<PlanWarning> checkLines(const PlanInput& input, const std::optional<
                    loss.ascentNeedL <= 1e-9) {
             continue;
         } else if (loss.shortCylinder < 0 &&
+                   (!loss.backAtExit || *loss.backAtExit >= floorBar - 1e-9) &&
+                   PlanFormatter::clock(loss.runtimeMin.value_or(0)) ==
+                       PlanFormatter::clock(loss.normalRuntimeMin)) {
+            // "43 min instead of 43 min" reads as a fault in the figures: the loss costs less
+            // than the minute the run time is shown in.
+            out.push_back(
+                line(loss.ok ? WarningSeverity::info : WarningSeverity::danger,
+                     loss.ok ? "CHK_DECO_OK_SAME" : "CHK_DECO_SHORT_SAME",
+                     {m, WarningArg::minutes(loss.normalRuntimeMin), shownGas(loss.ascentGas),
+                      needBar(loss.ascentNeedL, loss.ascentVolumeL),
+                      haveBar(loss.ascentHaveL, loss.ascentVolumeL)}));
+        } else if (loss.shortCylinder < 0 &&
                    (!loss.backAtExit || *loss.backAtExit >= floorBar - 1e-9)) {
             out.push_back(
                 line(loss.ok ? WarningSeverity::info : WarningSeverity::danger,

@@ -71,7 +71,8 @@ int runtimeTableHeight(std::size_t steps) {
 }
 
 std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::VizuResult& result,
-                                            std::optional<double> nearerTurnMin) {
+                                            std::optional<double> nearerTurnMin,
+                                            const std::vector<std::string>& shortTurn) {
     const auto header = VizuItinerary::header();
     const auto title = [&header](std::size_t i) {
         return i < header.size() ? header[i] : std::string();
@@ -84,12 +85,24 @@ std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::
             });
         }
     }
+    // A dive turned short of its target names no turn on its target row; a diver following the
+    // itinerary would swim on past the limit unless that row says where the dive turns.
+    std::string turnText;
+    for (const auto& line : shortTurn) {
+        turnText += (turnText.empty() ? "" : " · ") + line;
+    }
+    const auto turnRow =
+        std::ranges::find_if(rows, [](const VizuItinerary::Row& row) { return row.leg == 1; });
+    const auto turnIndex = static_cast<std::size_t>(turnRow - rows.begin());
     std::vector<ItineraryBlock> blocks;
     for (auto cells : VizuItinerary::cells(input, rows)) {
         cells.resize(6);
         ItineraryBlock block;
         block.head = cells[0] + " · RT " + cells[1];
-        if (cells[2].find_first_not_of(" \t") != std::string::npos) {
+        const bool hasEvents = cells[2].find_first_not_of(" \t") != std::string::npos;
+        if (blocks.size() == turnIndex && !turnText.empty()) {
+            block.events = hasEvents ? turnText + " · " + cells[2] : turnText;
+        } else if (hasEvents) {
             block.events = cells[2];
         }
         block.details.push_back(title(3) + ": " + cells[3]);

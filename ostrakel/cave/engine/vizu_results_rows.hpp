@@ -64,9 +64,11 @@ struct ItineraryBlock {
 };
 /// One block per itinerary row; a header short of titles gives empty titles. `nearerTurnMin`,
 /// when given, is the run time a limit nearer than the gas limits turns the dive: the turn is
-/// not at the target, whose row then names none.
+/// not at the target, whose row then names none. `shortTurn`, the turn as the turn card names
+/// it for a dive turned short of its target, heads the events of the row the dive turns on.
 std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::VizuResult& result,
-                                            std::optional<double> nearerTurnMin = std::nullopt);
+                                            std::optional<double> nearerTurnMin = std::nullopt,
+                                            const std::vector<std::string>& shortTurn = {});
 
 /// The checking line's text before the first progress report and after one.
 std::string checkingText(const std::optional<std::pair<std::int64_t, std::int64_t>>& progress);

@@ -126,8 +126,15 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     if (inside && !compact) {
         decoLine = I18n::text(decoInsideText, decoLine, *inside);
     }
+    // A route with no switch or stop on the way lasts as long as its levels: the slate's
+    // heading names it as the times line names the bottom time, not by what it holds.
+    const double levelsMin = PlanFormatter::bottomTimeMinutes(result.input);
+    const bool levelsOnly = levelsMin > 0 && PlanFormatter::clock(levelsMin) == route;
     return {
-        VizuExtraText::text(compact ? "TIME_ROUTE_SHORT" : "TIME_ROUTE", route),
+        VizuExtraText::text(compact      ? "TIME_ROUTE_SHORT"
+                            : levelsOnly ? "TIME_ROUTE_LEVELS"
+                                         : "TIME_ROUTE",
+                            route),
         std::move(decoLine),
         I18n::text(heldAtStopsText, PlanFormatter::holdClock(ScheduleDisplay::holdMinutes(plan))),
         I18n::text(CcrText::totalDive, total),

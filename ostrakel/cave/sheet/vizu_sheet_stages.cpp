@@ -121,6 +121,11 @@ void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
             proposals.push_back(&p);
         }
     }
+    // On a plan that fails, "no stages needed" would read as the all-clear the verdict denies:
+    // the verdict and its reason stand alone.
+    const auto track = VizuTrack::of(result);
+    const bool fails = !sheet.turnOk || (track && VizuVerdict::shown(*track, result).level ==
+                                                      VizuVerdict::Level::red);
     const auto n = static_cast<std::int64_t>(proposals.size());
     const auto notes = [&] {
         for (const auto& note : advice->notes) {
@@ -132,7 +137,9 @@ void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
             return p->replacesCylinderId.has_value();
         });
         if (allReplace && advice->reachesTarget) {
-            sheet.stages.push_back(I18n::text(Id::stagesOk));
+            if (!fails) {
+                sheet.stages.push_back(I18n::text(Id::stagesOk));
+            }
         } else {
             std::vector<std::string> texts;
             for (const auto* p : proposals) {
@@ -144,7 +151,9 @@ void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
         const bool droppedInside =
             std::any_of(pc.stages.begin(), pc.stages.end(),
                         [&](const auto& s) { return pointOf(pc, s.dropPointId) > 0; });
-        sheet.stages.push_back(I18n::text(droppedInside ? Id::stagesOk : Id::stagesNone));
+        if (!fails) {
+            sheet.stages.push_back(I18n::text(droppedInside ? Id::stagesOk : Id::stagesNone));
+        }
         return;
     }
     if (advice->reachesTarget) {

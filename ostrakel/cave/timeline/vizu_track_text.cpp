@@ -1,6 +1,7 @@
 // The time track of a cave dive in words: cylinders now, alerts and the summary of the dive.
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
@@ -386,6 +387,29 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
         return VizuFormatter::turnLine(input, result);
     }
     return VizuFormatter::turnLine(input, result, &named);
+}
+
+std::vector<std::string> shortTurnLines(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!input.vizu || input.vizu->points.empty() || !result.turn || result.through) {
+        return {};
+    }
+    const auto nearer = nearerTurnMin(result);
+    if (!nearer && !detail::vizu::turnsShort(result, input.vizu->points.back().distanceM)) {
+        return {};
+    }
+    std::vector<std::string> lines;
+    if (auto line = turnLine(input, result)) {
+        lines.push_back(std::move(*line));
+    }
+    const auto track = VizuTrack::of(result);
+    if (const auto label = track ? VizuVerdict::extendedTurnLabel(*track, result) : std::nullopt) {
+        lines.push_back(VizuExtraText::text(
+            "V_TURN_EXTENDED", VizuFormat::metres(VizuVerdict::turnLimitM(*track, result)),
+            *label));
+    } else if (auto line = VizuFormatter::maxPenetrationLine(result)) {
+        lines.push_back(std::move(*line));
+    }
+    return lines;
 }
 
 std::optional<std::string> keptTurnLine(const PlanInput& input, const Vizu::VizuResult& result) {

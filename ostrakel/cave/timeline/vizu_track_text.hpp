@@ -63,6 +63,10 @@ std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result);
 /// (or the red zone) that turns the dive before the gas limits; nothing when the gas limits or
 /// the target set the turn.
 std::optional<double> nearerTurnMin(const Vizu::VizuResult& result);
+/// The turn as the turn card names it (the turn line, then the limit that sets it: a nearer
+/// team, scooter or current limit, else the maximum penetration) when the dive turns short of
+/// its target; empty when it turns at the target or has no turn.
+std::vector<std::string> shortTurnLines(const PlanInput& input, const Vizu::VizuResult& result);
 /// The turn line a card keeps while its plan is calculated again: `turnLine` of a result made
 /// for `input`; of a result made for an earlier state of the plan, that plan's own turn line,
 /// marked as the last calculation's, until the new result comes. Nothing without a turn line.

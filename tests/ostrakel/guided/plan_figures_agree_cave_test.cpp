@@ -214,7 +214,12 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
         const auto planName =
             PlanCodes::planName(tree, context(Units::system()), I18n::language() == "ru");
         const std::string figure = PlanFormatter::clock(bottom);
-        const std::string meaning = I18n::text(TextId{24201}, std::string(), figure);
+        // Minutes that are also the route's time are named as the route's time is.
+        const auto shown = VizuTimePresentation::shown(run.vizu->times);
+        const bool asRoute =
+            shown && PlanFormatter::clock(static_cast<double>(shown->routeMin())) == figure;
+        const std::string meaning =
+            I18n::text(TextId{asRoute ? 28880 : 24201}, std::string(), figure);
         const auto times = VizuFormatter::timesLine(*run.vizu);
         EXPECT_TRUE(contains(times, meaning)) << name << ": " << times;
         auto plan = run.input;

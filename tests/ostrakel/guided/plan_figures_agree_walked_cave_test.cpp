@@ -2,6 +2,8 @@
 // slate, the details and the what-if rows name one verdict and one figure per thing.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
+#include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
@@ -22,6 +24,14 @@ using namespace ostrakel_tests::plan_figures;
 /// plan made it.
 PlanInput walkedLine() {
     std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/plan_record/walked_cave_stage.json");
+    return planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
+}
+
+/// 300 m at 20 m from an entry at 5 m, the EAN32 stage S1 carried the whole dive: rock bottom
+/// turns the dive at 281 m, short of the target.
+PlanInput carriedStageLine() {
+    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) +
+                     "/plan_record/walked_cave_carried_stage.json");
     return planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
 }
 
@@ -263,6 +273,131 @@ TEST(PlanFiguresAgree, RouteTimeAndBottomTimeAreNamedApart) {
         EXPECT_TRUE(contains(text, "gas switches")) << text;
     }
     EXPECT_TRUE(contains(times, "not counted")) << times;
+}
+
+TEST(PlanFiguresAgree, TheItineraryTurnsWhereTheTurnLineTurns) {
+    // With S1 carried the whole dive the itinerary read "Turn Target · 300 m / 20 m · RT 21: turn
+    // on Back gas at 142 bar" beside the turn line's "Back gas 148 bar · Maximum penetration
+    // 281 m by rock bottom, at 19 min": a diver following the itinerary swims past the limit.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto input = carriedStageLine();
+        const auto result = checked(input);
+        ASSERT_TRUE(result.turn) << variant.name;
+        ASSERT_TRUE(result.turn->beforeTarget) << variant.name << ": the case must turn short";
+        const auto turnLine = VizuTrackText::turnLine(input, result);
+        const auto limitLine = VizuFormatter::maxPenetrationLine(result);
+        ASSERT_TRUE(turnLine && limitLine) << variant.name;
+        const auto slate = VizuInventorySheet::slate(input, result);
+        ASSERT_TRUE(contains(slate, *turnLine) && contains(slate, *limitLine)) << slate;
+
+        const auto blocks =
+            VizuResultsRows::itineraryBlocks(input, result, VizuTrackText::nearerTurnMin(result),
+                                             VizuTrackText::shortTurnLines(input, result));
+        const auto& rows = result.itinerary;
+        const auto at = std::ranges::find_if(rows, [](const auto& r) { return r.leg == 1; });
+        ASSERT_NE(at, rows.end()) << variant.name;
+        const auto& block = blocks.at(static_cast<std::size_t>(at - rows.begin()));
+        ASSERT_TRUE(block.events) << variant.name << ": the turn row names no turn";
+        EXPECT_TRUE(contains(*block.events, *turnLine)) << variant.name << ": " << *block.events;
+        EXPECT_TRUE(contains(*block.events, *limitLine)) << variant.name << ": " << *block.events;
+        // No other pressure to turn on: the one the plan as written leaves at the target is
+        // what is carried there, not a turn.
+        const std::string words = I18n::text(TextId{27650}, "\x01", "\x01");
+        const std::string turnHead = words.substr(0, words.find('\x01'));
+        for (const auto& other : blocks) {
+            EXPECT_FALSE(other.events && contains(*other.events, turnHead))
+                << variant.name << ": " << *other.events;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, TheSheetSaysNoStagesAreNeededOnlyOnAPassingPlan) {
+    // "No stages needed: back gas reaches the target" stood on the sheet of a plan that rock
+    // bottom fails at 281 m: an all-clear beside the red verdict.
+    const auto passingLine = [] {
+        auto input = walkedLine();
+        input.vizu.mutate().stages.clear();
+        input.cylinders.erase(input.cylinders.begin() + 1, input.cylinders.end());
+        for (auto& level : input.levels) {
+            level.cylinderIndex = 0;
+        }
+        return input;
+    };
+    struct Case {
+        const char* name;
+        PlanInput input;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"stage carried, rock bottom short of the target", carriedStageLine(), false},
+        {"back gas alone, by thirds to the target", passingLine(), true}};
+    for (const char* language : {"en", "ru"}) {
+        const tests::ScopedLanguage scoped(language);
+        const std::string none = I18n::text(TextId{1860});
+        const std::string carried = I18n::text(TextId{1980});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + language);
+            const auto result = checked(c.input);
+            const auto track = VizuTrack::of(result);
+            ASSERT_TRUE(track);
+            ASSERT_EQ(VizuVerdict::shown(*track, result).level == VizuVerdict::Level::red,
+                      !c.passes);
+            const auto advice = VizuStageAdvisor::advise(c.input);
+            ASSERT_FALSE(advice.error);
+            ASSERT_TRUE(advice.reachesTarget) << "the case must be one the advice clears";
+            const auto sheet = VizuSheet::text(VizuSheet::build(c.input, result, &advice));
+            EXPECT_EQ(contains(sheet, none) || contains(sheet, carried), c.passes) << sheet;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, OneMinuteFigureOfTheRouteIsNamedOneWay) {
+    // With nothing on the way the check step read "bottom time 41 min (... gas switches and
+    // stops not counted)" and the slate "Time on the route 41 min (... with the gas switches
+    // and stops on the way)": one figure, two opposite definitions.
+    const auto tail = [](const std::string& text) {
+        std::size_t open = std::string::npos;
+        for (const auto at : {text.rfind('('), text.rfind("\xEF\xBC\x88")}) {
+            if (at != std::string::npos && (open == std::string::npos || at > open)) {
+                open = at;
+            }
+        }
+        return open == std::string::npos ? std::string() : text.substr(open);
+    };
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        struct Case {
+            const char* name;
+            PlanInput input;
+        };
+        const Case cases[] = {{"stage carried, nothing on the way", carriedStageLine()},
+                              {"a gas switch on the way", walkedLine()}};
+        std::size_t same = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + variant.name);
+            const auto result = checked(c.input);
+            const auto minutes = VizuTimePresentation::shown(result.times);
+            ASSERT_TRUE(minutes);
+            const std::string route =
+                PlanFormatter::clock(static_cast<double>(minutes->routeMin()));
+            const std::string bottom =
+                PlanFormatter::clock(PlanFormatter::bottomTimeMinutes(c.input));
+            const auto times = VizuFormatter::timesLine(result);
+            const auto heading = VizuTimePresentation::totals(result, false).at(0);
+            ASSERT_TRUE(contains(times, bottom) && contains(heading, route)) << times << heading;
+            ASSERT_FALSE(tail(times).empty() || tail(heading).empty()) << times << heading;
+            if (route == bottom) {
+                ++same;
+                EXPECT_EQ(tail(times), tail(heading)) << times << " / " << heading;
+            } else {
+                EXPECT_NE(tail(times), tail(heading)) << times << " / " << heading;
+            }
+        }
+        EXPECT_EQ(same, 1u) << variant.name << ": the cases must tell the two apart";
+    }
 }
 
 } // namespace

@@ -234,18 +234,26 @@ private slots:
         QVERIFY(card);
         QCOMPARE(card->title(), QStringLiteral("Grotte"));
 
-        // New plan: the question, then "create without saving" starts it and opens the planner.
+        // New plan over the first start's sample, a plan the diver never saw ("Tx 45 m"): no
+        // question about keeping it; the plan starts and the planner opens.
+        const auto sample = session->tech();
+        QVERIFY(session->plans().untouched(sample));
         page.findChild<QPushButton*>("cavesNewPlan")->click();
-        QTRY_VERIFY(page.question());
-        page.question()->findChild<QPushButton*>("cavesCreateOnly")->click();
         QTRY_COMPARE(went, std::optional(AppSection::ocTech));
+        QVERIFY(!page.question());
         QCOMPARE(session->tech().siteId, std::optional(first.id.lowercaseText()));
 
-        // Saved, the plan shows in the picked card and in the plans group with its depth (the
-        // simple line: a placeholder line to draw on is kept as a draft, not saved).
+        // A plan the diver changed: the question, then "create without saving" starts the new
+        // one. Saved, the plan shows in the picked card and in the plans group with its depth
+        // (the simple line: a placeholder line to draw on is kept as a draft, not saved).
+        auto changed = session->tech();
+        changed.name = "My line";
+        session->setTech(changed);
+        QVERIFY(!session->plans().untouched(session->tech()));
         session->defaults().setBool("vizuFix181", false);
         page.findChild<QPushButton*>("cavesNewPlan")->click();
         QTRY_VERIFY(page.question());
+        QVERIFY(page.question()->informativeText().contains(QStringLiteral("My line")));
         page.question()->findChild<QPushButton*>("cavesCreateOnly")->click();
         QTRY_VERIFY(session->tech().vizu && session->tech().vizu->points.size() > 2);
         QVERIFY(session.settled());
@@ -266,6 +274,9 @@ private slots:
         std::optional<AppSection> went;
         CavesPage page(*session.store, [&went](AppSection s) { went = s; });
         page.show();
+        auto mine = session->tech();
+        mine.name = "My line";
+        session->setTech(mine);
         const auto before = session->tech();
         page.pick(caveSite("Sump", 1, 2));
         settle();

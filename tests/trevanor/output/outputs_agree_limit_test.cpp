@@ -81,11 +81,14 @@ private slots:
                          QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{2773}))),
                      qPrintable(cardTexts.join(" | ")));
 
-            // The itinerary as listed turns at the target, the plan as written, and no block
-            // stands at the battery turn.
+            // The itinerary as listed keeps its rows, the plan as written, and no block stands
+            // at the battery turn; the row the dive turns on names the turn where the card
+            // does, so that a diver following the itinerary turns there.
             const VizuItineraryList list(plan, *run.vizu);
             const auto texts = labelTexts(list);
-            const auto blocks = ostrakel::VizuResultsRows::itineraryBlocks(plan, *run.vizu);
+            const auto blocks = ostrakel::VizuResultsRows::itineraryBlocks(
+                plan, *run.vizu, ostrakel::VizuTrackText::nearerTurnMin(*run.vizu),
+                ostrakel::VizuTrackText::shortTurnLines(plan, *run.vizu));
             const auto& rows = run.vizu->itinerary;
             QCOMPARE(blocks.size(), rows.size());
             const auto turnRow = std::find_if(rows.begin(), rows.end(),
@@ -97,8 +100,15 @@ private slots:
             QVERIFY2(texts.contains(head), qPrintable(head));
             QVERIFY2(head.contains(QString::fromStdString(ostrakel::VizuFormat::metres(targetM))),
                      qPrintable(head));
+            const auto& turnBlock = blocks[static_cast<std::size_t>(turnRow - rows.begin())];
+            QVERIFY2(turnBlock.events, c.name);
+            const auto turnEvents = QString::fromStdString(*turnBlock.events);
+            QVERIFY2(texts.contains(turnEvents), qPrintable(turnEvents));
+            QVERIFY2(turnEvents.contains(limit) &&
+                         turnEvents.contains(QString::fromStdString(*label)),
+                     qPrintable(turnEvents));
             for (const auto& text : texts) {
-                QVERIFY2(!text.contains(limit), qPrintable(text));
+                QVERIFY2(text == turnEvents || !text.contains(limit), qPrintable(text));
             }
 
             // The pages print the card's verdict and the turn line.

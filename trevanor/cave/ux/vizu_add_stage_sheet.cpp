@@ -7,6 +7,7 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -29,6 +30,8 @@ namespace {
 constexpr double lowestO2 = 21;
 constexpr double highestO2 = 100;
 constexpr double offeredWithoutBackGas = 32;
+constexpr double lowestLitres = 1;
+constexpr double highestLitres = 40;
 
 QString stageSheetText(std::string_view key) {
     return q(VizuUxText::text(key));
@@ -92,26 +95,10 @@ VizuAddStageSheet::VizuAddStageSheet(PlanInput input, std::function<void()> clos
     toolbar->addWidget(confirm);
     column->addLayout(toolbar);
 
-    const QString litres =
-        ostrakel::Units::isImperial()
-            ? QString()
-            : q(ostrakel::Units::label(UnitQuantity::gasVolume, ostrakel::UnitSystem::metric));
-    column->addWidget(new VizuNumberField({.label = q(ostrakel::I18n::text(143)),
-                                           .value = volume_,
-                                           .lower = 1,
-                                           .upper = 40,
-                                           .step = 1,
-                                           .digits = 1,
-                                           .quantity = std::nullopt,
-                                           .unit = litres,
-                                           .id = QStringLiteral("vizu.stage.add.volume"),
-                                           .onEmpty = {},
-                                           .onSet =
-                                               [this](double v) {
-                                                   volume_ = v;
-                                                   return true;
-                                               }},
-                                          this));
+    volumeRow_ = new QVBoxLayout;
+    volumeRow_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(volumeRow_);
+    buildVolume();
     column->addWidget(new VizuNumberField({.label = stageSheetText("STAGE_FILL"),
                                            .value = bar_,
                                            .lower = 50,
@@ -125,6 +112,11 @@ VizuAddStageSheet::VizuAddStageSheet(PlanInput input, std::function<void()> clos
                                            .onSet =
                                                [this](double v) {
                                                    bar_ = v;
+                                                   // Cubic feet are the gas at the fill: the
+                                                   // same cylinder holds more or less of it.
+                                                   if (ostrakel::Units::isImperial()) {
+                                                       buildVolume();
+                                                   }
                                                    return true;
                                                }},
                                           this));
@@ -150,6 +142,39 @@ VizuAddStageSheet::VizuAddStageSheet(PlanInput input, std::function<void()> clos
     TextStyles::note(hint);
     column->addWidget(hint);
     column->addStretch(1);
+}
+
+void VizuAddStageSheet::buildVolume() {
+    namespace Rules = ostrakel::NumberFieldRules;
+    // Litres of water in metric units; in imperial units cubic feet of gas at the fill, as the
+    // kit's size field reads a cylinder, so that the stage reads the same once added.
+    const Rules::CylinderSize size = Rules::cylinderSize(
+        lowestLitres, highestLitres, bar_, ostrakel::Units::system(),
+        ostrakel::Units::label(UnitQuantity::gasVolume, ostrakel::UnitSystem::metric));
+    if (volumeField_) {
+        // Gone at the next turn of the event loop; its name goes at once to the new field.
+        volumeField_->setObjectName(QString());
+        volumeField_->hide();
+        volumeField_->deleteLater();
+    }
+    volumeField_ = new VizuNumberField({.label = q(ostrakel::I18n::text(143)),
+                                        .value = Rules::cylinderShown(size, volume_, bar_),
+                                        .lower = size.format.lower,
+                                        .upper = size.format.upper,
+                                        .step = size.format.step,
+                                        .digits = size.format.digits,
+                                        .quantity = std::nullopt,
+                                        .unit = q(size.format.unit),
+                                        .id = QStringLiteral("vizu.stage.add.volume"),
+                                        .onEmpty = {},
+                                        .onSet =
+                                            [this, size](double v) {
+                                                volume_ = Rules::cylinderLitres(
+                                                    size, v, bar_, lowestLitres, highestLitres);
+                                                return true;
+                                            }},
+                                       this);
+    volumeRow_->addWidget(volumeField_);
 }
 
 void VizuAddStageSheet::showEvent(QShowEvent* event) {

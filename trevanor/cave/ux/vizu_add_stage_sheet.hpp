@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QVBoxLayout;
+
 namespace trevanor {
 
 class VizuNumberField;
@@ -35,6 +37,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    /// The volume field for the current fill, in place of the one before.
+    void buildVolume();
+
     ostrakel::PlanInput input_;
     std::function<void()> close_;
     std::function<void(const ostrakel::Cylinder&)> add_;
@@ -42,6 +47,8 @@ private:
     double bar_ = 200;
     double o2_ = 32;
     VizuNumberField* oxygen_;
+    QVBoxLayout* volumeRow_ = nullptr;
+    VizuNumberField* volumeField_ = nullptr;
 };
 
 } // namespace trevanor

@@ -5,6 +5,7 @@
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_synthetic_run.hpp"
@@ -264,6 +265,64 @@ TEST(VizuItineraryText, InboundShareSeverity) {
     VizuItinerary::Check quiet;
     quiet.decoLoss.push_back(VizuItinerary::DecoLoss{.stage = 0, .cylinder = 1, .ok = true});
     EXPECT_TRUE(VizuItinerary::lines(input, quiet).empty());
+}
+
+TEST(VizuItineraryText, ALostGasThatCostsLessThanAMinuteSaysSo) {
+    // "Loss of EAN50: the ascent works, run time 43 min instead of 43 min": the two run times
+    // round to one minute, and the line reads as a fault in the figures.
+    const PlanInput input = ocLineWithStage();
+    struct Case {
+        const char* name;
+        double runtimeMin;
+        double normalRuntimeMin;
+        bool ok;
+        bool same;
+    };
+    const Case cases[] = {{"no difference", 43, 43, true, true},
+                          {"seconds apart", 43.4, 43.2, true, true},
+                          {"five minutes longer", 48, 43, true, false},
+                          {"short, no difference", 43, 43, false, true},
+                          {"short, longer", 50, 43, false, false}};
+    for (const char* language : {"en", "ru"}) {
+        const ScopedLanguage scoped(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + language);
+            VizuItinerary::Check check;
+            check.decoLoss.push_back(VizuItinerary::DecoLoss{.stage = 0,
+                                                             .cylinder = 1,
+                                                             .runtimeMin = c.runtimeMin,
+                                                             .normalRuntimeMin = c.normalRuntimeMin,
+                                                             .ok = c.ok,
+                                                             .ascentGas = "EAN50",
+                                                             .ascentNeedL = 111,
+                                                             .ascentHaveL = c.ok ? 2220 : 55.5,
+                                                             .ascentVolumeL = 11.1});
+            const auto lines = VizuItinerary::lines(input, check);
+            ASSERT_EQ(lines.size(), 1u);
+            const std::string& text = lines.front().text;
+            const std::string shown = PlanFormatter::clock(c.runtimeMin);
+            const std::string normal = PlanFormatter::clock(c.normalRuntimeMin);
+            EXPECT_EQ(shown == normal, c.same) << "the case must round as named";
+            const auto count = [&text](const std::string& figure) {
+                std::size_t n = 0;
+                for (auto at = text.find(figure); at != std::string::npos;
+                     at = text.find(figure, at + figure.size())) {
+                    ++n;
+                }
+                return n;
+            };
+            // Either the difference in figures, or one figure said to be the plan's.
+            const std::string key = c.ok ? "CHK_DECO_OK_SAME" : "CHK_DECO_SHORT_SAME";
+            const std::string words = VizuAtlasRoutes::text(key, "", "", "", "", "");
+            const std::string plainly =
+                words.substr(words.rfind('('), words.rfind(')') - words.rfind('('));
+            EXPECT_EQ(text.find(plainly) != std::string::npos, c.same) << text;
+            EXPECT_EQ(count(normal), 1u) << text;
+            EXPECT_EQ(count(shown), 1u) << text;
+            EXPECT_EQ(lines.front().severity,
+                      c.ok ? WarningSeverity::info : WarningSeverity::danger);
+        }
+    }
 }
 
 TEST(VizuItineraryText, ChecksOfTheWholeLineNameThatDiveWhenTheDiveTurnsShort) {

@@ -8,6 +8,8 @@
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
@@ -640,8 +642,15 @@ TEST_F(VizuSheetTest, RebreatherSupplyLinesNameCylindersInTheDiversUnits) {
 }
 
 TEST_F(VizuSheetTest, StageAdviceLines) {
-    const PlanInput input = ocLineWithStage();
+    // A plan that passes: the advice's all-clear stands only beside a passing verdict.
+    PlanInput input = ocLineWithStage();
+    input.cylinders[0].volumeL = 30;
+    input.cylinders[0].startPressureBar = 300;
     Vizu::VizuResult result = Vizu::plan(input);
+    const auto track = VizuTrack::of(result);
+    ASSERT_TRUE(track);
+    ASSERT_NE(VizuVerdict::shown(*track, result).level, VizuVerdict::Level::red)
+        << VizuVerdict::shown(*track, result).headline;
     ASSERT_TRUE(result.turn);
     result.turn->beforeTarget = false;
     result.turn->usedL = result.turn->allowedL;

@@ -22,6 +22,7 @@
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 
@@ -368,14 +369,57 @@ private slots:
         child<QPushButton>(sheet, "vizu.stage.addCancel")->click();
         QVERIFY(closed);
 
+        // In imperial units the volume read "11.1" between "from 1.0 to 40.0", litres with no
+        // unit, and the stage it made read "78 cu ft": the field reads and takes cubic feet of
+        // gas at the fill, as the kit's size field does, its range in the same unit.
+        struct VolumeCase {
+            const char* name;
+            UnitSystem units;
+            QString shown;
+            QString unit;
+            QString typed;
+            double litres;
+            QString lowest;
+            QString highest;
+        };
+        const double perCubicFoot = ostrakel::Units::litresPerCubicFoot;
+        const VolumeCase volumeCases[] = {
+            {"metric", UnitSystem::metric, "11.1", "L", "12", 12.0, "1.0", "40.0"},
+            {"imperial", UnitSystem::imperial, "78", "cu ft", "80", 80 * perCubicFoot / 200, "8",
+             "282"}};
+        for (const auto& c : volumeCases) {
+            ScopedUnits units(c.units);
+            VizuAddStageSheet shown(input, {}, {});
+            auto* volume = child<VizuNumberField>(shown, "vizu.stage.add.volume");
+            QVERIFY2(volume->text() == c.shown, c.name);
+            const auto* note = volume->findChild<QLabel*>("vizu.stage.add.volume.note");
+            QVERIFY2(note, c.name);
+            for (const auto& part : {c.unit, c.lowest, c.highest}) {
+                QVERIFY2(note->text().contains(part), qPrintable(c.name + (": " + note->text())));
+            }
+            typeAndCommit(*volume, c.typed);
+            QVERIFY2(std::abs(shown.volume() - c.litres) < 1e-9, c.name);
+            std::vector<ostrakel::Cylinder> made;
+            VizuAddStageSheet adding(input, {},
+                                     [&](const ostrakel::Cylinder& cyl) { made.push_back(cyl); });
+            typeAndCommit(*child<VizuNumberField>(adding, "vizu.stage.add.volume"), c.typed);
+            child<QPushButton>(adding, "vizu.stage.addOk")->click();
+            QCOMPARE(made.size(), std::size_t{1});
+            QVERIFY2(ostrakel::NumberFieldRules::cylinderSizeText(made.front().volumeL,
+                                                                  made.front().startPressureBar)
+                         .starts_with(c.typed.toStdString()),
+                     c.name);
+        }
         ScopedUnits imperial(UnitSystem::imperial);
         VizuAddStageSheet psi(input, {}, {});
-        auto* volume = child<VizuNumberField>(psi, "vizu.stage.add.volume");
-        QCOMPARE(volume->text(), QStringLiteral("11.1"));
-        typeAndCommit(*volume, "12");
-        QCOMPARE(psi.volume(), 12.0);
+        typeAndCommit(*child<VizuNumberField>(psi, "vizu.stage.add.volume"), "80");
+        const double litres = psi.volume();
         typeAndCommit(*child<VizuNumberField>(psi, "vizu.stage.add.fill"), "3000");
         QVERIFY(std::abs(psi.bar() - 3000 / ostrakel::Units::psiPerBar) < 1e-9);
+        // The same cylinder at a higher fill holds more gas: the litres stay, the figure follows.
+        QCOMPARE(psi.volume(), litres);
+        QCOMPARE(child<VizuNumberField>(psi, "vizu.stage.add.volume")->text(),
+                 QString::number(std::round(litres * psi.bar() / perCubicFoot)));
     }
 
     void snapshotOfTheControls() {
