@@ -17,4 +17,16 @@ bool isFootBar(const QWidget* widget);
 /// beside it and the sheet's buttons stay where they are. 0 for a window without a notice bar.
 int noticeRoom(const QWidget* window);
 
+/// A blank for the foot of a page, always as tall as the window's notice bar needs (the room of
+/// one line, more while a longer notice shows): the page lays out the same with a notice as
+/// without, and the bar lies over the blank. A scroll area holding one keeps no other room.
+QWidget* noticeRoomBlank(QWidget* parent);
+
+/// Whether `widget` holds a noticeRoomBlank.
+bool holdsNoticeRoom(const QWidget* widget);
+
+/// Sets every blank of `window` to `needed` pixels, or the one-line room if larger; called by
+/// the notice bar as it shows, changes height or hides (then with 0).
+void fitNoticeRooms(QWidget* window, int needed);
+
 } // namespace trevanor

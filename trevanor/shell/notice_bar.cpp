@@ -368,6 +368,7 @@ void NoticeBar::place() {
         }
     }
     setGeometry(noticeEdge, std::max(0, bottom - height - noticeEdge), width, height);
+    fitNoticeRooms(window(), height + 2 * noticeEdge);
     raise();
     makeRoom();
     placeCoaches();
@@ -386,6 +387,7 @@ bool NoticeBar::sheetOpen() const {
 
 void NoticeBar::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
+    fitNoticeRooms(window(), 0);
     makeRoom();
     placeCoaches();
 }
@@ -417,8 +419,9 @@ void NoticeBar::makeRoom() {
     for (auto* area : areas) {
         int target = 0;
         // A dialog's scroll area lies in its own window, not under the bar.
+        // An area with a blank at its foot holds the bar's room already.
         if (covering && area->isVisible() && area->window() == over->window() &&
-            outermost(area, over)) {
+            outermost(area, over) && !holdsNoticeRoom(area)) {
             const QRect box(area->mapTo(over, QPoint(0, 0)), area->size());
             if (box.left() < bar.right() && bar.left() < box.right() && box.top() < bar.top()) {
                 target = std::clamp(box.bottom() + 1 - bar.top(), 0, box.height() / 2);
