@@ -27,6 +27,20 @@ namespace {
 /// A card without an expiry: its own wording, not the gas proposal's.
 constexpr ostrakel::TextId stillValid{28900};
 
+/// Wraps only when its column is narrower than its line: a wrapping label would otherwise ask
+/// for less than one line's width and break a two-word offer beside ample room.
+class OfferLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override {
+        QSize hint = QLabel::sizeHint();
+        const QMargins margins = contentsMargins();
+        hint.setWidth(std::max(hint.width(), fontMetrics().horizontalAdvance(text()) +
+                                                 margins.left() + margins.right() + 1));
+        return hint;
+    }
+};
+
 } // namespace
 
 CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card, bool switchOn,
@@ -71,7 +85,7 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
     // The offer says what it is about: a bare "Use anyway" read as a way past whatever stood
     // above it. It wraps, so a narrow column keeps the button whole.
     const auto offerLine = [](QWidget* owner, const QPushButton* beside) {
-        auto* label = new QLabel(certWebText("cpExpiredAcceptTitle"), owner);
+        auto* label = new OfferLabel(certWebText("cpExpiredAcceptTitle"), owner);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
