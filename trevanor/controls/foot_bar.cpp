@@ -20,6 +20,8 @@ constexpr const char* noticeRoomProperty = "trevanorSheetRoom";
 /// Set by the notice bar on itself: the room it needs now, 0 while hidden.
 constexpr const char* noticeNeedProperty = "trevanorNoticeNeed";
 constexpr const char* blankName = "notice.room";
+/// Set by the notice bar on a scroll area: the room it gave the area's foot.
+constexpr const char* areaRoomProperty = "trevanorNoticeRoom";
 
 /// Takes its height from the window's notice bar when first shown in a window.
 class RoomBlank : public QWidget {
@@ -30,11 +32,8 @@ protected:
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
         const auto* notices = window()->findChild<QWidget*>(QStringLiteral("alert.bar"));
-        const int need = notices != nullptr ? notices->property(noticeNeedProperty).toInt() : 0;
-        const int room = std::max(noticeRoom(window()), need);
-        if (height() != room || minimumHeight() != room) {
-            setFixedHeight(room);
-        }
+        fitNoticeRooms(window(),
+                       notices != nullptr ? notices->property(noticeNeedProperty).toInt() : 0);
     }
 };
 
@@ -74,10 +73,6 @@ QWidget* noticeRoomBlank(QWidget* parent) {
     return blank;
 }
 
-bool holdsNoticeRoom(const QWidget* widget) {
-    return widget->findChild<QWidget*>(QString::fromLatin1(blankName)) != nullptr;
-}
-
 void fitNoticeRooms(QWidget* window, int needed) {
     if (window == nullptr) {
         return;
@@ -87,8 +82,18 @@ void fitNoticeRooms(QWidget* window, int needed) {
     }
     const int room = std::max(noticeRoom(window), needed);
     for (auto* blank : window->findChildren<QWidget*>(QString::fromLatin1(blankName))) {
-        if (blank->minimumHeight() != room || blank->maximumHeight() != room) {
-            blank->setFixedHeight(room);
+        // Room the bar gave the scroll area around the blank already lies below it.
+        int held = 0;
+        for (QWidget* up = blank->parentWidget(); up != nullptr && up != window;
+             up = up->parentWidget()) {
+            if (const QVariant given = up->property(areaRoomProperty); given.isValid()) {
+                held = given.toInt();
+                break;
+            }
+        }
+        const int height = std::max(0, room - held);
+        if (blank->minimumHeight() != height || blank->maximumHeight() != height) {
+            blank->setFixedHeight(height);
         }
     }
 }

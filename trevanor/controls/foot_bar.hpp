@@ -19,14 +19,13 @@ int noticeRoom(const QWidget* window);
 
 /// A blank for the foot of a page, always as tall as the window's notice bar needs (the room of
 /// one line, more while a longer notice shows): the page lays out the same with a notice as
-/// without, and the bar lies over the blank. A scroll area holding one keeps no other room.
+/// without, and the bar lies over the blank. Inside a scroll area the room the bar gives the
+/// area comes off the blank, so the area reaches as far with a notice as without.
 QWidget* noticeRoomBlank(QWidget* parent);
 
-/// Whether `widget` holds a noticeRoomBlank.
-bool holdsNoticeRoom(const QWidget* widget);
-
-/// Sets every blank of `window` to `needed` pixels, or the one-line room if larger; called by
-/// the notice bar as it shows, changes height or hides (then with 0).
+/// Sets every blank of `window` to `needed` pixels, or the one-line room if larger, less the
+/// room its scroll area holds; called by the notice bar whenever it gives or takes room
+/// (`needed` 0 while hidden).
 void fitNoticeRooms(QWidget* window, int needed);
 
 } // namespace trevanor

@@ -368,7 +368,6 @@ void NoticeBar::place() {
         }
     }
     setGeometry(noticeEdge, std::max(0, bottom - height - noticeEdge), width, height);
-    fitNoticeRooms(window(), height + 2 * noticeEdge);
     raise();
     makeRoom();
     placeCoaches();
@@ -387,7 +386,6 @@ bool NoticeBar::sheetOpen() const {
 
 void NoticeBar::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
-    fitNoticeRooms(window(), 0);
     makeRoom();
     placeCoaches();
 }
@@ -419,9 +417,8 @@ void NoticeBar::makeRoom() {
     for (auto* area : areas) {
         int target = 0;
         // A dialog's scroll area lies in its own window, not under the bar.
-        // An area with a blank at its foot holds the bar's room already.
         if (covering && area->isVisible() && area->window() == over->window() &&
-            outermost(area, over) && !holdsNoticeRoom(area)) {
+            outermost(area, over)) {
             const QRect box(area->mapTo(over, QPoint(0, 0)), area->size());
             if (box.left() < bar.right() && bar.left() < box.right() && box.top() < bar.top()) {
                 target = std::clamp(box.bottom() + 1 - bar.top(), 0, box.height() / 2);
@@ -432,6 +429,8 @@ void NoticeBar::makeRoom() {
     std::erase_if(roomed_, [](const QPointer<QScrollArea>& held) {
         return !held || held->property(roomProperty).toInt() == 0;
     });
+    // A page's blank gives up what its area's room holds: the reach stays what it was.
+    fitNoticeRooms(window(), covering ? bar.height() + 2 * noticeEdge : 0);
 
     std::vector<QAbstractItemView*> views;
     for (const auto& held : listed_) {
