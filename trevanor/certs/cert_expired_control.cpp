@@ -9,6 +9,7 @@
 #include "ostrakel/cert/cert_form.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -72,6 +73,23 @@ int laidWidth(const QWidget* parent) {
                : 0;
 }
 
+/// A card without an expiry: its own wording, not the gas proposal's.
+constexpr ostrakel::TextId stillValid{28900};
+
+/// Wraps only when its column is narrower than its line: a wrapping label would otherwise ask
+/// for less than one line's width and break a two-word offer beside ample room.
+class OfferLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override {
+        QSize hint = QLabel::sizeHint();
+        const QMargins margins = contentsMargins();
+        hint.setWidth(std::max(hint.width(), fontMetrics().horizontalAdvance(text()) +
+                                                 margins.left() + margins.right() + 1));
+        return hint;
+    }
+};
+
 } // namespace
 
 CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card, bool switchOn,
@@ -113,19 +131,25 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
         return row;
     };
 
+    // The offer says what it is about: a bare "Use anyway" read as a way past whatever stood
+    // above it. It wraps, so a narrow column keeps the button whole.
+    const auto offerLine = [](QWidget* owner, const QPushButton* beside) {
+        auto* label = new OfferLabel(certWebText("cpExpiredAcceptTitle"), owner);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setMinimumHeight(beside->sizeHint().height());
+        return label;
+    };
+
     auto* offered = page();
     auto* offeredRow = rowOf(offered);
-    // The offer says what it is about: a bare "Use anyway" read as a way past whatever stood
-    // above it.
-    auto* offerText = new QLabel(certWebText("cpExpiredAcceptTitle"), offered);
-    offerText->setObjectName(QStringLiteral("cert.expired.offer"));
-    offerText->setTextFormat(Qt::PlainText);
     auto* accept = new QPushButton(certWebText("cpExpiredAccept"), offered);
     accept->setObjectName(QStringLiteral("cert.expired.accept"));
+    auto* offerText = offerLine(offered, accept);
+    offerText->setObjectName(QStringLiteral("cert.expired.offer"));
     offerText->setBuddy(accept);
-    offerText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    offerText->setMinimumHeight(accept->sizeHint().height());
-    // At the top of the room: a question opening under the offer moves it nowhere.
+    // At the top of the room: the question opening under the offer moves it nowhere.
     offeredRow->addWidget(offerText, 0, Qt::AlignTop);
     offeredRow->addWidget(accept, 0, Qt::AlignTop);
     offeredRow->addStretch(1);
@@ -134,6 +158,7 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
     auto* acceptedRow = rowOf(accepted);
     auto* line = new QLabel(q(ostrakel::CertForm::acceptedLine()), accepted);
     line->setObjectName(QStringLiteral("cert.expired.line"));
+    line->setWordWrap(true);
     TextStyles::note(line);
     acceptedRow->addWidget(line, 1, Qt::AlignTop);
     auto* undo = new QPushButton(certWebText("cpExpiredUndo"), accepted);
@@ -145,27 +170,35 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
     states->addWidget(offered);
     states->addWidget(accepted);
 
-    // The question is asked here, never in a box over the screen, and takes the offer's place
-    // in the kept room: the row keeps its height and its column its width, and a second click
-    // where the offer was does not accept the card.
+    // The question is asked here, never in a box over the screen, in the room kept below the
+    // offer: the offer's line stays, Cancel takes the offer's button's place, and the answer
+    // that accepts lies below, so a second click where the offer was cancels.
     auto* asking = page();
     asking->setObjectName(QStringLiteral("cert.expired.confirm"));
     auto* askColumn = new QVBoxLayout(asking);
     askColumn->setContentsMargins(0, 0, 0, 0);
     askColumn->setSpacing(4);
+    auto* no = new QPushButton(certWebText("cpDelCancel"), asking);
+    no->setObjectName(QStringLiteral("cert.expired.confirm.cancel"));
+    auto* askTop = new QHBoxLayout;
+    askTop->setSpacing(offeredRow->spacing());
+    askTop->addWidget(offerLine(asking, accept), 0, Qt::AlignTop);
+    askTop->addWidget(no, 0, Qt::AlignTop);
+    askTop->addStretch(1);
+    askColumn->addLayout(askTop);
+    // Both in one place take one size.
+    const int buttonWidth = std::max(accept->sizeHint().width(), no->sizeHint().width());
+    accept->setFixedWidth(buttonWidth);
+    no->setFixedWidth(buttonWidth);
     auto* question = new QLabel(certWebText("cpExpiredAcceptText"), asking);
     question->setObjectName(QStringLiteral("cert.expired.confirm.text"));
     question->setTextFormat(Qt::PlainText);
     question->setWordWrap(true);
     askColumn->addWidget(question);
     auto* answers = new QHBoxLayout;
-    answers->setSpacing(6);
     auto* yes = new QPushButton(certWebText("cpExpiredAccept"), asking);
     yes->setObjectName(QStringLiteral("cert.expired.confirm.accept"));
-    auto* no = new QPushButton(certWebText("cpDelCancel"), asking);
-    no->setObjectName(QStringLiteral("cert.expired.confirm.cancel"));
     answers->addWidget(yes);
-    answers->addWidget(no);
     answers->addStretch(1);
     askColumn->addLayout(answers);
     states->addWidget(asking);
@@ -194,7 +227,7 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
                        : card.expirationDate
                            ? q(ostrakel::I18n::text(
                                  622, CertDates::shortText(*card.expirationDate).toStdString()))
-                           : q(ostrakel::I18n::text(2469)),
+                           : q(ostrakel::I18n::text(stillValid)),
                        valid);
         state->setObjectName(QStringLiteral("cert.expired.valid"));
         state->setTextFormat(Qt::PlainText);

@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace trevanor {
@@ -67,6 +68,8 @@ void clearLayout(QLayout* layout) {
 constexpr const char* infoColour = "color: #1f6fc5;";
 constexpr const char* infoBlue = "#1f6fc5";
 constexpr std::string_view certCollection = "certifications";
+/// The widest each column but Level takes; 0: as wide as its cells, the row's buttons.
+constexpr std::array<int, 8> usualWidths{80, 0, 110, 100, 100, 110, 90, 0};
 
 } // namespace
 
@@ -136,21 +139,20 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
     connect(add, &QPushButton::clicked, this, [this] { edit(ostrakel::DiverCertification{}); });
 
     // The summary stands under the list: a card that adds a line to it leaves the rows where
-    // the pointer is.
-    // The window's notice bar stands above it, over the list, whose last rows scroll clear.
+    // the pointer is. The window's notice bar lies below it, over a blank kept for it: a
+    // summary grown by a line moves no notice, and a notice moves nothing of the page.
     auto* summaryFoot = new QWidget(this);
     summaryFoot->setObjectName(QStringLiteral("cert.summary.foot"));
     summary_ = new CertLevelSummary(store_, summaryFoot);
     auto* summaryBox = new QVBoxLayout(summaryFoot);
     summaryBox->setContentsMargins(10, 8, 10, 8);
     summaryBox->addWidget(summary_);
-    keepNoticesAbove(summaryFoot);
+    summaryBox->addWidget(noticeRoomBlank(summaryFoot));
 
-    const int widths[] = {80, 0, 110, 100, 100, 110, 90, 170};
     const auto body = RecordListParts::body(
         this, {QStringLiteral("cert.empty"), text(592), text(593)}, QStringLiteral("cert.table"),
         {text(595), text(596), text(597), text(598), text(599), text(625), text(604), QString()},
-        widths, {});
+        usualWidths, {});
     body_ = body.stack;
     table_ = body.table;
     // Sized by fitLevels: a stretched column shrinks below what its cells need.
@@ -324,9 +326,25 @@ bool CertificationsView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CertificationsView::fitLevels() {
+    // Every other column as wide as its header and cells need, up to its usual width, where
+    // its texts wrap; the row's buttons always whole. Level takes the rest and wraps, so the
+    // buttons stay inside the list in every language.
     int others = 0;
     for (int column = 0; column < table_->columnCount(); ++column) {
-        others += column == 1 ? 0 : table_->columnWidth(column);
+        if (column == 1) {
+            continue;
+        }
+        // The table's own hint is protected; the view's is public and the same call.
+        const auto* view = static_cast<const QAbstractItemView*>(table_);
+        const int content = std::max(view->sizeHintForColumn(column),
+                                     table_->horizontalHeader()->sectionSizeHint(column));
+        const int usual = usualWidths[static_cast<std::size_t>(column)];
+        const int width = std::max(table_->horizontalHeader()->minimumSectionSize(),
+                                   usual > 0 ? std::min(content, usual) : content);
+        if (table_->columnWidth(column) != width) {
+            table_->setColumnWidth(column, width);
+        }
+        others += width;
     }
     // A cell's widget leaves the grid line free.
     const int line = table_->showGrid() ? 1 : 0;

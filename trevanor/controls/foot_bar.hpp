@@ -17,4 +17,15 @@ bool isFootBar(const QWidget* widget);
 /// beside it and the sheet's buttons stay where they are. 0 for a window without a notice bar.
 int noticeRoom(const QWidget* window);
 
+/// A blank for the foot of a page, always as tall as the window's notice bar needs (the room of
+/// one line, more while a longer notice shows): the page lays out the same with a notice as
+/// without, and the bar lies over the blank. Inside a scroll area the room the bar gives the
+/// area comes off the blank, so the area reaches as far with a notice as without.
+QWidget* noticeRoomBlank(QWidget* parent);
+
+/// Sets every blank of `window` to `needed` pixels, or the one-line room if larger, less the
+/// room its scroll area holds; called by the notice bar whenever it gives or takes room
+/// (`needed` 0 while hidden).
+void fitNoticeRooms(QWidget* window, int needed);
+
 } // namespace trevanor

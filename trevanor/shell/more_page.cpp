@@ -1,6 +1,7 @@
 // The More pane: rows to every screen without a place of its own, and the common data page.
 #include "trevanor/shell/more_page.hpp"
 
+#include "trevanor/controls/foot_bar.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
 
@@ -227,6 +228,8 @@ QWidget* MorePage::morePage() {
     buttons->addWidget(about, 1);
     column->addLayout(buttons);
     column->addStretch(1);
+    // The page's reach is the same with a notice as without: the bar lies over this blank.
+    column->addWidget(noticeRoomBlank(page));
     return page;
 }
 
@@ -317,6 +320,7 @@ QWidget* MorePage::commonPage() {
         column->addWidget(button);
     }
     column->addStretch(1);
+    column->addWidget(noticeRoomBlank(page));
     return page;
 }
 

@@ -429,6 +429,8 @@ void NoticeBar::makeRoom() {
     std::erase_if(roomed_, [](const QPointer<QScrollArea>& held) {
         return !held || held->property(roomProperty).toInt() == 0;
     });
+    // A page's blank gives up what its area's room holds: the reach stays what it was.
+    fitNoticeRooms(window(), covering ? bar.height() + 2 * noticeEdge : 0);
 
     std::vector<QAbstractItemView*> views;
     for (const auto& held : listed_) {

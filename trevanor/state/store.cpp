@@ -296,16 +296,23 @@ std::vector<std::string> Store::notices() const {
 
 namespace {
 
-/// Queues `said` as the newest notice: said again within `join` of the last time, it is the same
-/// event told twice and counts one time more; said later, it is an event of its own (two imports
-/// with the same report are two imports). A full queue drops its oldest.
+/// Queues `said` as the newest notice. Said again while it is still the newest waiting, or
+/// within `join` of the last time behind others, it counts one time more; said later behind
+/// another notice, it is an event of its own (two imports with the same report, apart, are two
+/// imports). A full queue drops its oldest.
 void queue(std::deque<Notice>& notices, Said said, bool undo, std::chrono::milliseconds join) {
     const auto now = std::chrono::steady_clock::now();
     int times = 1;
-    const auto same = std::find_if(notices.begin(), notices.end(), [&](const Notice& notice) {
-        // A plain notice never takes over the one carrying the Undo.
-        return notice.said == said && (undo || !notice.undo) && now - notice.saidAt < join;
-    });
+    // A plain notice never takes over the one carrying the Undo.
+    const auto joins = [&](const Notice& notice) {
+        return notice.said == said && (undo || !notice.undo);
+    };
+    // Nothing else came between: a row of the same notice, however slow the steps, is one.
+    const auto same = !notices.empty() && joins(notices.back())
+                          ? std::prev(notices.end())
+                          : std::find_if(notices.begin(), notices.end(), [&](const Notice& notice) {
+                                return joins(notice) && now - notice.saidAt < join;
+                            });
     if (same != notices.end()) {
         times = same->times + 1;
         notices.erase(same);

@@ -98,9 +98,9 @@ public:
     /// past the end changes nothing. OK on the notice carrying the Undo keeps the change for good.
     void dismissNotice(std::size_t index);
     /// `message` = what is said, then `showMessage` = true; it joins the notices not yet read.
-    /// The same said again within `timing().noticeJoin` is not queued twice: it becomes the
-    /// newest and counts one time more. Said later, it waits as a notice of its own. A full queue
-    /// drops its oldest.
+    /// The same said again while it is the newest waiting, or within `timing().noticeJoin`,
+    /// is not queued twice: it becomes the newest and counts one time more. Said later behind
+    /// another notice, it waits as a notice of its own. A full queue drops its oldest.
     void say(Said said);
     /// `say` of catalogue text `id` with `args` (see `Said::text`).
     template <class... A> void say(int id, const A&... args) { say(Said::text(id, args...)); }

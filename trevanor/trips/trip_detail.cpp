@@ -15,6 +15,7 @@
 #include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/log_trip_web_text.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_fix.hpp"
 #include "ostrakel/trips/trip_text.hpp"
@@ -48,6 +49,8 @@ using namespace TripControls;
 namespace {
 
 constexpr int copiedMs = 1400;
+/// A time with the zone its wall clock is in.
+constexpr ostrakel::TextId clockOfZone{28650};
 constexpr std::size_t maxAtlas = 500;
 
 QString priceText(double price, const std::string& currency) {
@@ -299,9 +302,18 @@ void TripDetailView::buildTravel(const ostrakel::Trip& trip,
         if (!flight.airline.empty()) {
             heading->addWidget(secondary(q(flight.airline), row, 0.85));
         }
-        row->lines()->addWidget(plain(
-            q(TripUI::local(flight.departLocal) + " \u2192 " + TripUI::local(flight.arriveLocal)),
-            row, 0.95));
+        // Clocks of two zones can read an arrival before its departure: the times then name
+        // their zones.
+        const bool zonesSaid = flight.departZone != flight.arriveZone &&
+                               !flight.arriveLocal.empty() &&
+                               flight.arriveLocal < flight.departLocal;
+        const auto zoned = [zonesSaid](const std::string& local, const std::string& zone) {
+            const std::string shown = TripUI::local(local);
+            return zonesSaid && !zone.empty() ? text(clockOfZone, shown, zone) : shown;
+        };
+        row->lines()->addWidget(plain(q(zoned(flight.departLocal, flight.departZone) + " \u2192 " +
+                                        zoned(flight.arriveLocal, flight.arriveZone)),
+                                      row, 0.95));
         auto* action = rowOf(row->lines());
         if (!flight.bookingRef.empty()) {
             action->addWidget(bookingButton(flight.bookingRef, row));

@@ -375,13 +375,15 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
     arriveZone_->setObjectName("flight-arrive-zone");
     form()->addRow(q(text(TripText::zone)), arriveZone_);
     // A flight belongs to its trip: a time added starts on the trip's day, not today, and an
-    // arrival starts at the departure, so the diver only moves the clock.
+    // arrival starts an hour after the departure, on the arrival's clock, so the diver only
+    // moves the clock and never starts from an arrival before the departure.
     depart_->setAddStart([this] { return tripDayNoon(); });
     arrive_->setAddStart([this] {
+        constexpr std::int64_t hourMs = 3600 * 1000;
         const std::string device = ostrakel::TripTime::deviceZone();
         if (const auto ms =
                 ostrakel::TripTime::epoch(draft_.departLocal, draft_.departZone, device)) {
-            return ostrakel::TripTime::local(*ms, draft_.arriveZone, device);
+            return ostrakel::TripTime::local(*ms + hourMs, draft_.arriveZone, device);
         }
         return tripDayNoon();
     });

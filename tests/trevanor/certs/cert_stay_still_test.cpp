@@ -270,7 +270,7 @@ private slots:
                 const QString expected =
                     c.days ? QString::fromStdString(ostrakel::I18n::text(
                                  622, CertDates::shortText(*held.expirationDate).toStdString()))
-                           : QString::fromStdString(ostrakel::I18n::text(2469));
+                           : QString::fromStdString(ostrakel::I18n::text(28900));
                 QCOMPARE(line->text(), expected);
                 auto* note = editor.findChild<QLabel*>("cert.expired.valid.note");
                 QVERIFY2(note && note->isVisible(), qPrintable(name));

@@ -251,6 +251,19 @@ private slots:
         }
         QCOMPARE(session->notices().back(), std::string("Imported 2 dives."));
         QCOMPARE(session->notices().front(), std::string("Imported 2 dives."));
+
+        // The same notice again with nothing between, however long after, joins the one
+        // waiting: stepping through three cards saved is one notice said three times.
+        session->sayAsGiven("Certification saved.");
+        session->sayAsGiven("Certification saved.");
+        session->sayAsGiven("Certification saved.");
+        QCOMPARE(session->waiting().size(), std::size_t{4});
+        QCOMPARE(session->waiting().back().times, 3);
+        QCOMPARE(session->waiting()[1].said, Said::asGiven("No connection."));
+        // Behind the joined one, an older notice alike stays its own.
+        session->sayAsGiven("Imported 2 dives.");
+        QCOMPARE(session->waiting().size(), std::size_t{5});
+        QCOMPARE(session->waiting().back().times, 1);
     }
 
     void everySourceOfANoticeFollowsALanguageSwitch() {

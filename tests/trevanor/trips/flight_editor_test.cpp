@@ -51,7 +51,9 @@ class FlightEditorTest : public QObject {
 private slots:
     void aFlightTimeAddedStartsOnTheTripsDay() {
         // The departure starts at noon of the trip's first day (its last for the way home), the
-        // arrival at the departure's instant in its own zone; a trip without dates starts today.
+        // arrival an hour after the departure's instant, on its own zone's clock: never an
+        // arrival before the departure, even where the arrival's clock is behind. A trip
+        // without dates starts today.
         struct Case {
             const char* name;
             int kind;
@@ -59,11 +61,15 @@ private slots:
             const char* end;
             const char* depart;
             const char* arrive;
+            const char* departZone = "UTC";
+            const char* arriveZone = "Asia/Bangkok";
         };
         const Case cases[] = {
-            {"outbound", 0, "2030-05-01", "2030-05-09", "2030-05-01T12:00", "2030-05-01T19:00"},
-            {"way home", 1, "2030-05-01", "2030-05-09", "2030-05-09T12:00", "2030-05-09T19:00"},
-            {"end only", 0, "", "2030-05-09", "2030-05-09T12:00", "2030-05-09T19:00"},
+            {"outbound", 0, "2030-05-01", "2030-05-09", "2030-05-01T12:00", "2030-05-01T20:00"},
+            {"way home", 1, "2030-05-01", "2030-05-09", "2030-05-09T12:00", "2030-05-09T20:00"},
+            {"end only", 0, "", "2030-05-09", "2030-05-09T12:00", "2030-05-09T20:00"},
+            {"the arrival's clock an hour behind", 0, "2030-12-18", "2030-12-26",
+             "2030-12-18T12:00", "2030-12-18T12:00", "Europe/Moscow", "Africa/Cairo"},
             {"no dates", 0, "", "", nullptr, nullptr}};
         for (const auto& c : cases) {
             EditorRig rig;
@@ -72,8 +78,8 @@ private slots:
             trip.endDate = c.end;
             QVERIFY(rig.book->upsert(trip));
             ostrakel::Flight flight;
-            flight.departZone = "UTC";
-            flight.arriveZone = "Asia/Bangkok";
+            flight.departZone = c.departZone;
+            flight.arriveZone = c.arriveZone;
             FlightEditor editor(*rig.ui, "t", flight, true);
             editor.findChild<QComboBox*>("flight-kind")->setCurrentIndex(c.kind);
             const auto today = [] {
@@ -87,7 +93,7 @@ private slots:
             arrive->addButton()->click();
             if (c.depart != nullptr) {
                 QCOMPARE(editor.draft().departLocal, std::string(c.depart));
-                QCOMPARE(editor.draft().arriveLocal, std::string(c.arrive));
+                QVERIFY2(editor.draft().arriveLocal == c.arrive, c.name);
             } else {
                 const std::string day = editor.draft().departLocal.substr(0, 10);
                 QVERIFY2(day == before || day == today(), c.name);

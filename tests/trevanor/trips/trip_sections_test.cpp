@@ -390,6 +390,60 @@ private slots:
                  QStringLiteral("2026-12-31T12:46"));
     }
 
+    void aFlightWhoseArrivalsClockReadsEarlierNamesBothZones() {
+        // Moscow to Cairo lands at 12:00 on Cairo's clock after leaving at 12:30 on Moscow's:
+        // the row names each clock's zone rather than show an arrival before its departure.
+        // Clocks of one zone, or an arrival reading later, keep the bare times.
+        ostrakel::tests::ScopedLanguage language("en");
+        struct Case {
+            const char* name;
+            const char* arriveLocal;
+            const char* arriveZone;
+            bool zonesNamed;
+        };
+        const Case cases[] = {
+            {"the arrival's clock reads earlier", "2026-12-18T12:00", "Africa/Cairo", true},
+            {"the arrival's clock reads later", "2026-12-18T13:30", "Africa/Cairo", false},
+            {"one zone", "2026-12-18T16:00", "Europe/Moscow", false},
+        };
+        for (const auto& c : cases) {
+            SectionsRig rig;
+            auto t = trip("2026-12-18");
+            ostrakel::Flight out;
+            out.id = "out";
+            out.number = "SU420";
+            out.departLocal = "2026-12-18T12:30";
+            out.departZone = "Europe/Moscow";
+            out.arriveLocal = c.arriveLocal;
+            out.arriveZone = c.arriveZone;
+            t.flights = {out};
+            QVERIFY(rig.book->upsert(t));
+            TripDetailView page(*rig.ui, "t", {});
+            page.resize(800, 900);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            const QString departs = QString::fromStdString(TripUI::local(out.departLocal));
+            QString line;
+            QTRY_VERIFY2(
+                [&] {
+                    for (const auto* label : page.findChildren<QLabel*>()) {
+                        if (label->isVisible() && label->text().contains(QChar(0x2192)) &&
+                            label->text().contains(departs)) {
+                            line = label->text();
+                            return true;
+                        }
+                    }
+                    return false;
+                }(),
+                c.name);
+            const QString zoned = QString::fromStdString(ostrakel::I18n::text(
+                ostrakel::TextId{28650}, TripUI::local(out.departLocal), out.departZone));
+            QVERIFY2(line.contains(zoned) == c.zonesNamed, qPrintable(line));
+            QVERIFY2(line.contains(QString::fromStdString(out.arriveZone)) == c.zonesNamed,
+                     qPrintable(line));
+        }
+    }
+
     void plannedDivesShowInTimeOrder() {
         SectionsRig rig;
         auto t = trip();
