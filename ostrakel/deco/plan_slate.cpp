@@ -313,9 +313,9 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
                             rowTail(display, times, cells.index)));
     }
 
-    // A cave plan's figure is every stop of the dive, those held in the cave on the way out
-    // included, as its time line counts it; elsewhere it is the time to surface from the bottom.
-    // Each is named for what it is, so one word never stands for both.
+    // A cave plan's time to surface runs from the exit with the stops held in the cave on the way
+    // out, as its time line counts it, and is spelled out as there: its results call the time
+    // from the target TTS. Elsewhere it runs from the bottom.
     const bool cave = input != nullptr && input->vizu;
     lines.push_back(I18n::text(cave ? SlateText::caveTotals : SlateText::totals,
                                slateMinutes(result.decoTimeMin), slateMinutes(result.runtimeMin),

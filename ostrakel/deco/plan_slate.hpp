@@ -19,7 +19,8 @@ inline constexpr TextId levels{822};  ///< label of the bottom-levels line
 inline constexpr TextId header{824};  ///< depth, minutes, run time, gas
 inline constexpr TextId bottom{825};  ///< {0} minutes
 inline constexpr TextId totals{827};  ///< {0} time to surface, {1} run time, {2} CNS %
-/// {0} every stop of a cave dive, {1} run time, {2} CNS %.
+/// {0} a cave dive's time to surface from the exit, its stops in the cave included, {1} run
+/// time, {2} CNS %.
 inline constexpr TextId caveTotals{27400};
 } // namespace SlateText
 

@@ -25,7 +25,7 @@ bool usable(double minutes) {
 
 /// {0} the decompression line, {1} the part of it held inside the cave.
 constexpr TextId decoInsideText{24200};
-/// {0} the minutes held at the stop depths: the stops line counts the way between them too.
+/// {0} the minutes held at the stop depths: the time to surface counts the way between them too.
 constexpr TextId heldAtStopsText{27651};
 
 /// A moment of the run as its run time is shown: taken up, after the clock's tolerance.
@@ -109,8 +109,9 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     std::string deco = PlanFormatter::clock(plan.decoTimeMin);
     std::string total = PlanFormatter::clock(plan.runtimeMin);
     std::optional<std::string> inside;
-    // The route is the way in and out, its stops inside the cave included; the stops are every
-    // stop of the dive, so a dive that ends its stops before the exit names them too.
+    // The route is the way in and out, its stops inside the cave included; the time to surface
+    // runs from the exit with every stop of the dive, so stops ended before the exit count too.
+    // It is named as the open-water totals name theirs, apart from the minutes held at the stops.
     if (!result.error && !plan.error && !result.through) {
         if (const auto minutes = shown(result.times)) {
             route = PlanFormatter::clock(static_cast<double>(minutes->routeMin()));
@@ -122,7 +123,7 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
         }
     }
     std::string decoLine = compact ? VizuExtraText::text("TIME_DECO_SHORT") + ": " + deco
-                                   : VizuExtraText::text("TIME_DECO", deco);
+                                   : I18n::text(CcrText::totalDeco, deco);
     if (inside && !compact) {
         decoLine = I18n::text(decoInsideText, decoLine, *inside);
     }

@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
+#include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,10 @@ TEST(PlanFiguresAgree, StopsInsideTheCaveAreTheDivesDecompression) {
 TEST(PlanFiguresAgree, EachOfACaveDivesTimesHasOneWordOnEveryOutput) {
     // A walk read "Decompression 65 min" and "Stops 61 min" on the result beside "Stops 65 min"
     // on the slate: the stops with the way between them and the minutes held at the stop depths
-    // shared a word, and the first had two.
+    // shared a word, and the first had two. Then "Stops 2 min" stood over "Held at the stop
+    // depths 1:30", read as stop time twice: the first is the time to surface from the exit and
+    // is named as the open-water totals name theirs, but never TTS, the cave's time from the
+    // target.
     const auto before = [](const std::string& text) { return text.substr(0, text.find('\x01')); };
     constexpr TextId heldAtStops{27651};
     for (const char* code : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
@@ -153,11 +157,14 @@ TEST(PlanFiguresAgree, EachOfACaveDivesTimesHasOneWordOnEveryOutput) {
         const std::string shortWord = VizuExtraText::text("TIME_DECO_SHORT");
         const std::string slateWord =
             before(I18n::text(SlateText::caveTotals, "\x01", "\x01", "\x01"));
-        const std::string fullWord = before(VizuExtraText::text("TIME_DECO", "\x01"));
+        const std::string fullWord = before(I18n::text(CcrText::totalDeco, "\x01"));
         const std::string heldWord = before(I18n::text(heldAtStops, "\x01"));
+        const std::string fromTargetWord = before(VizuExtraText::text("TIME_RETURN_CHIP", "\x01"));
         EXPECT_EQ(slateWord, fullWord) << code;
         EXPECT_EQ(fullWord, shortWord + " ") << code;
         EXPECT_NE(heldWord.rfind(shortWord, 0), 0u) << code << ": " << heldWord;
+        EXPECT_NE(shortWord.rfind(heldWord, 0), 0u) << code << ": " << heldWord;
+        EXPECT_NE(fullWord, fromTargetWord) << code;
     }
     std::size_t lines = 0;
     forEachRun([&](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
@@ -172,8 +179,7 @@ TEST(PlanFiguresAgree, EachOfACaveDivesTimesHasOneWordOnEveryOutput) {
         };
         const auto totals = VizuTimePresentation::totals(*run.vizu, false);
         ASSERT_GE(totals.size(), 3u) << name;
-        EXPECT_TRUE(
-            contains(totals[1], VizuExtraText::text("TIME_DECO", clock(minutes->decoMin()))))
+        EXPECT_TRUE(contains(totals[1], I18n::text(CcrText::totalDeco, clock(minutes->decoMin()))))
             << name << ": " << totals[1];
         EXPECT_EQ(totals[2],
                   I18n::text(heldAtStops, PlanFormatter::holdClock(

@@ -4,6 +4,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
@@ -100,7 +101,7 @@ TEST(VizuTimePresentation, TotalsOfAResult) {
     ASSERT_EQ(lines.size(), 5u);
     // The route, its decompression and the dive are the cave time line's figures.
     EXPECT_EQ(lines[0], VizuExtraText::text("TIME_ROUTE", "38 min"));
-    EXPECT_EQ(lines[1], VizuExtraText::text("TIME_DECO", "7 min"));
+    EXPECT_EQ(lines[1], I18n::text(CcrText::totalDeco, "7 min"));
     EXPECT_EQ(lines[3], I18n::text(1338, "45 min"));
     EXPECT_EQ(lines[4], VizuExtraText::text("TIME_RETURN", "25 min"));
     lines = VizuTimePresentation::totals(r, true);
