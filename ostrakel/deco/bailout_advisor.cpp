@@ -63,9 +63,11 @@ double ocDensity(const Gas& gas, double depth, const DiveEnvironment& env) {
     return env.pressureAtDepth(depth) * (0.1786 * gas.fHe + 1.251 * gas.fN2() + 1.428 * gas.fO2);
 }
 
-/// The open-circuit mix with helium added in whole percents, its oxygen kept, until the
+/// The open-circuit mix with helium added in steps of 5 %, its oxygen kept, until the
 /// planner's own density check at the bottom passes: a proposal is judged by the dangers its
-/// plan then reports. The mix itself when no helium brings it there.
+/// plan then reports, and nobody blends a 1 % helium top-up. The check compares the density as
+/// shown, so a mix that passes there gains no helium from rounding. The mix itself when no
+/// helium brings it there.
 Gas withinDensity(const Gas& gas, double depth, const DiveEnvironment& env) {
     const double pressure = env.pressureAtDepth(depth);
     const auto over = [pressure](const Gas& mix) {
@@ -76,7 +78,7 @@ Gas withinDensity(const Gas& gas, double depth, const DiveEnvironment& env) {
         return gas;
     }
     const double o2 = std::round(gas.fO2 * 100);
-    for (double he = std::round(gas.fHe * 100) + 1; o2 + he <= 100; ++he) {
+    for (double he = (std::floor(std::round(gas.fHe * 100) / 5) + 1) * 5; o2 + he <= 100; he += 5) {
         const Gas mix(o2 / 100, he / 100);
         if (!over(mix)) {
             return mix;

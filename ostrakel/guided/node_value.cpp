@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -124,7 +125,28 @@ std::string proposedText(const ModeTree& tree, const DuzeduridViewModel& vm) {
     return I18n::text(proposedSet, names);
 }
 
+/// The card a calculated set is judged and titled by: the set is titled as the card the diver
+/// read, so a set that fails the plan's check is not called optimal, nor "with reserve", nor
+/// marked as passing. Before any card is shown the plan's summary judges it, as its card would.
+std::optional<CalcCard> judgedCard(const ModeTree& tree, const DuzeduridViewModel& vm) {
+    if (auto card = vm.keptCard(tree)) {
+        return card;
+    }
+    if (tree.summary && !notPlanned(*tree.summary)) {
+        return CalcCard{tree.answers.memory(GasBranch::calc).calcPick, {}, *tree.summary};
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+bool pickFails(const ModeTree& tree, const DuzeduridViewModel& vm) {
+    if (tree.mode == ProvMode::rec || tree.answers.branch != GasBranch::calc) {
+        return false;
+    }
+    const auto card = judgedCard(tree, vm);
+    return card && !card->passes();
+}
 
 bool proposes(const ModeTree& tree) {
     return tree.mode != ProvMode::rec &&
@@ -193,18 +215,9 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
         // names them, and a dash only when nothing is set.
         switch (a.branch.value_or(GasBranch::manual)) {
         case GasBranch::calc: {
-            // The set is titled as the card the diver read: a set that fails the plan's check
-            // is not called optimal, nor "with reserve". Before any card is shown the plan's
-            // summary judges it, as its card would.
-            const CalcPick pick = a.memory(GasBranch::calc).calcPick;
-            std::string title;
-            if (const auto card = vm.keptCard(tree)) {
-                title = DuzeduridGasFork::cardTitle(*card);
-            } else if (tree.summary && !notPlanned(*tree.summary)) {
-                title = DuzeduridGasFork::cardTitle(CalcCard{pick, {}, *tree.summary});
-            } else {
-                title = PT::pick(pick);
-            }
+            const auto card = judgedCard(tree, vm);
+            const std::string title = card ? DuzeduridGasFork::cardTitle(*card)
+                                           : PT::pick(a.memory(GasBranch::calc).calcPick);
             return PT::branch(GasBranch::calc) + std::string(dot) + title;
         }
         case GasBranch::manual: {

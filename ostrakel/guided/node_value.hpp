@@ -25,6 +25,9 @@ bool proposes(const ModeTree& tree);
 /// The value of a step as the step tree shows it. The gas step left without a choice names the
 /// proposal the cached run of the plan took, or says the planner proposes one.
 std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& vm);
+/// The gas step left to the calculated sets holds a pick whose plan fails its check, judged
+/// by the same card its value names; false for another branch or before anything judges it.
+bool pickFails(const ModeTree& tree, const DuzeduridViewModel& vm);
 
 } // namespace NodeValue
 

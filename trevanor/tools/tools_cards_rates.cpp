@@ -65,6 +65,11 @@ QWidget* ToolsView::minimumGas() {
     rateRow->addWidget(field("minGas.sac", Catalog::text(ToolsText::rate), 1, 5, 60, {}, 0, false,
                              false, true, &Inputs::mgSac, content));
     column->addLayout(rateRow);
+    // The rule lines below name the rate typed here; without this they read as the planners'
+    // rates of the Settings page, which this card neither reads nor changes.
+    auto* source = line(Catalog::text(ToolsText::ownRate), "tools.minGas.rateSource", content);
+    TextStyles::note(source);
+    column->addWidget(source);
     auto* result = new QVBoxLayout;
     column->addLayout(result);
     addPad("minGas", result);
@@ -104,6 +109,9 @@ void ToolsView::refreshMinimumGas() {
     }
     if (auto* note = findChild<QLabel*>(QStringLiteral("tools.minGas.note"))) {
         note->setText(ascentNote());
+    }
+    if (auto* source = findChild<QLabel*>(QStringLiteral("tools.minGas.rateSource"))) {
+        source->setText(Catalog::text(ToolsText::ownRate));
     }
     // A target at or below the problem has no ascent to count: one minute at depth would read
     // as the whole need, so no figure is given until the target lies above the problem.

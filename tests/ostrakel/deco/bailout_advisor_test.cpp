@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ostrakel_tests::bailout_advisor_test_cpp {
 
@@ -403,6 +405,31 @@ TEST(BailoutAdvisor, AdviceDoesNotChangeItsInput) {
     const auto copy = p;
     (void)advise(p);
     EXPECT_EQ(p, copy);
+}
+
+TEST(BailoutAdvisor, DensityHeliumComesInStepsADiverMixes) {
+    // A rich own mix never suits the bottom, so the proposal is the one under test.
+    struct Case {
+        const char* name;
+        double depthM;
+    };
+    for (const auto& c : {Case{"30 m", 30}, Case{"100 ft", 30.48}, Case{"40 m", 40},
+                          Case{"60 m", 60}, Case{"62 m", 62}}) {
+        PlanSettings settings;
+        settings.gasSetGasMode = GasSelectionMode::density;
+        const auto input =
+            plan({cylinder(Gas(0.5, 0), GasRole::bottom)}, {level(c.depthM, 20)}, settings);
+        const auto result = advise(input);
+        ASSERT_TRUE(result.advice) << c.name;
+        const auto& gas = result.advice->diluent.gas;
+        const double hePercent = std::round(gas.fHe * 100);
+        EXPECT_NEAR(gas.fHe * 100, hePercent, 1e-6) << c.name;
+        EXPECT_EQ(std::fmod(hePercent, 5), 0) << c.name << ": " << hePercent << " % helium";
+        const double pressure = input.env.pressureAtDepth(c.depthM);
+        EXPECT_LE(GasSelection::shownDensity(GasSelection::density(gas, pressure)),
+                  GasSelection::densityRecommended)
+            << c.name;
+    }
 }
 
 } // namespace ostrakel_tests::bailout_advisor_test_cpp

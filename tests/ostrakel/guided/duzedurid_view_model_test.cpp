@@ -985,6 +985,9 @@ TEST(DuzeduridViewModel, TheGasStepNamesThePickedSetAsItsCardDoes) {
                                   DuzeduridGasFork::cardTitle(card))
                         << when << ", " << language;
                 }
+                // The step's state follows the same verdict: a failing pick never reads done.
+                EXPECT_EQ(NodeValue::pickFails(rig.model->tree(c.mode), *rig.model), !card.passes())
+                    << when;
             };
             agree("before the plan");
             rig.model->computePlan(c.mode, false, false);
@@ -1016,6 +1019,12 @@ TEST(DuzeduridViewModel, TheGasStepNamesThePickedSetAsItsCardDoes) {
             return a;
         });
         EXPECT_FALSE(rig.model->keptCard(rig.model->tree(c.mode)));
+        // A set chosen by hand is no pick of the calculation.
+        rig.model->edit(c.mode, ProvNode::gas, [](TreeAnswers a) {
+            a.branch = GasBranch::manual;
+            return a;
+        });
+        EXPECT_FALSE(NodeValue::pickFails(rig.model->tree(c.mode), *rig.model));
     }
     // Each kind of set was met: passing and failing, balanced and with more gas.
     EXPECT_EQ(titlesMet.size(), 4u);

@@ -783,6 +783,27 @@ private slots:
         QVERIFY(!red(view, "tools.blend.check"));
     }
 
+    void theMinimumGasCardNamesItsOwnRate() {
+        // The rule lines read "RMV 20 × 2": the card says the rate is its own field, so the
+        // figure is not taken for the planners' deco rate of the Settings page.
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            Folders folders;
+            Session session(folders);
+            ostrakel::I18n::setLanguage(language);
+            ToolsView view(*session.store);
+            view.show();
+            QCOMPARE(shown(view, "tools.minGas.rateSource"),
+                     QString::fromStdString(ostrakel::I18n::text(28920)));
+            type(view, "tools.minGas.sac", "17");
+            QVERIFY2(shown(view, "tools.minGas.rule").contains(QStringLiteral("17")), language);
+            auto* source = view.findChild<QLabel*>(QStringLiteral("tools.minGas.rateSource"));
+            auto* rule = view.findChild<QLabel*>(QStringLiteral("tools.minGas.rule"));
+            QVERIFY(source && rule);
+            QVERIFY2(source->mapTo(&view, QPoint()).y() < rule->mapTo(&view, QPoint()).y(),
+                     language);
+        }
+    }
+
     void buttonsWriteIntoThePlanners() {
         Folders folders;
         Session session(folders);

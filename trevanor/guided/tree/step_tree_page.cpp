@@ -17,6 +17,7 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <QAbstractButton>
@@ -228,7 +229,8 @@ void StepTreePage::redraw() {
     }
     auto& vm = ctx_.vm();
     const auto tree = vm.tree(mode_);
-    const auto looks = StepTreeRules::rows(tree, ctx_.state().gasAsk);
+    const auto looks =
+        StepTreeRules::rows(tree, ctx_.state().gasAsk, ostrakel::NodeValue::pickFails(tree, vm));
     std::vector<ProvNode> steps;
     steps.reserve(looks.size());
     for (const auto& look : looks) {

@@ -58,7 +58,8 @@ bool warnsFilled(const ostrakel::ModeTree& tree, ProvNode node) {
 }
 
 Colour colourOf(const ostrakel::ModeTree& tree, const RowLook& row) {
-    if (row.needsGas || row.unreadable) {
+    // A step that reads as done beside a failing set would read as all-clear.
+    if (row.needsGas || row.unreadable || row.pickFails) {
         return Colour::red;
     }
     if (row.state == ProvNodeState::filled && warnsFilled(tree, row.node)) {
@@ -108,8 +109,8 @@ std::string_view colourName(Colour colour) {
     return "secondary";
 }
 
-std::vector<RowLook> rows(const ostrakel::ModeTree& tree,
-                          std::optional<ostrakel::ProvMode> gasAsk) {
+std::vector<RowLook> rows(const ostrakel::ModeTree& tree, std::optional<ostrakel::ProvMode> gasAsk,
+                          bool pickFails) {
     const auto states = ostrakel::Duzedurid::states(tree);
     const auto unreadable = ostrakel::DuzeduridMapper::unreadableSteps(tree);
     std::vector<RowLook> out;
@@ -126,6 +127,8 @@ std::vector<RowLook> rows(const ostrakel::ModeTree& tree,
         row.needsGas =
             gasAsk == tree.mode && row.node == ProvNode::gas && tree.current == ProvNode::gas;
         row.unreadable = unreadable.contains(row.node);
+        row.pickFails = pickFails && row.node == ProvNode::gas &&
+                        row.state == ProvNodeState::filled && row.mark == EditMark::none;
         row.colour = colourOf(tree, row);
         out.push_back(row);
     }

@@ -31,13 +31,17 @@ struct RowLook {
     bool needsGas = false;
     /// The step holds an answer the planner cannot read.
     bool unreadable = false;
+    /// The gas step's picked set fails the plan's check.
+    bool pickFails = false;
     Colour colour = Colour::secondary;
     friend bool operator==(const RowLook&, const RowLook&) = default;
 };
 
 /// One entry per step the tree lists, in its order. `gasAsk` is the mode whose quick
-/// computation stopped at the gas step.
-std::vector<RowLook> rows(const ostrakel::ModeTree& tree, std::optional<ostrakel::ProvMode> gasAsk);
+/// computation stopped at the gas step; `pickFails` that the gas step's picked set fails the
+/// plan's check (`ostrakel::NodeValue::pickFails`).
+std::vector<RowLook> rows(const ostrakel::ModeTree& tree, std::optional<ostrakel::ProvMode> gasAsk,
+                          bool pickFails = false);
 
 /// The cave tree offers to switch its route step on under the depth-and-time row.
 bool offersRoute(const ostrakel::ModeTree& tree);

@@ -45,6 +45,36 @@ class PlanPlatesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void aFailingPickMarksTheGasStepAsFailing() {
+        TreeWorld w;
+        w.answerDt(ProvMode::ocTech, 62, 23);
+        w.vm().edit(ProvMode::ocTech, ostrakel::ProvNode::gas, [](ostrakel::TreeAnswers a) {
+            a.branch = ostrakel::GasBranch::calc;
+            return a;
+        });
+        // The gas step answered and left: its row shows the answer, not the editor.
+        auto tree = w.tree(ProvMode::ocTech);
+        tree.filled.insert(ostrakel::ProvNode::gas);
+        tree.current = ostrakel::ProvNode::plan;
+        const auto gasRow = [&tree](bool fails) {
+            for (const auto& row : R::rows(tree, std::nullopt, fails)) {
+                if (row.node == ostrakel::ProvNode::gas) {
+                    return row;
+                }
+            }
+            return R::RowLook{};
+        };
+        QCOMPARE(gasRow(false).state, ostrakel::ProvNodeState::filled);
+        QCOMPARE(gasRow(false).colour, R::Colour::green);
+        QCOMPARE(gasRow(true).colour, R::Colour::red);
+        // Only the gas step carries the set's verdict.
+        for (const auto& row : R::rows(tree, std::nullopt, true)) {
+            if (row.node == ostrakel::ProvNode::dt) {
+                QCOMPARE(row.colour, R::Colour::green);
+            }
+        }
+    }
+
     void comparisonLinesRoundEachSideAndTheDifference() {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const struct {
