@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace ostrakel::DuzeduridMapper {
 
@@ -173,6 +174,30 @@ void rebreatherCodes(const ModeTree& tree, const PlanInput& input,
     const auto effective = MixAnalysis::effective(diluent->gas, a.diluentO2, a.diluentHe);
     if (effective && MixAnalysis::deviates(diluent->gas, a.diluentO2, a.diluentHe)) {
         codes.push_back("MixDeviation(" + diluent->gas.name() + "," + effective->name() + ")");
+    }
+}
+
+/// The stops a by-depth plan breathes on the low setpoint: an ascent switch at or below a stop
+/// plans that whole stop on it, several times longer than on the high one, and a diver who
+/// switches only on leaving it dives another plan. Named with the deepest such stop.
+void lowSetpointStops(const PlanInput& input, const PlanResult& plan,
+                      std::vector<std::string>& codes) {
+    const PlanSettings& s = input.settings;
+    if (plan.error || s.mode != BreathingMode::ccr || !s.setpointByDepth ||
+        !(s.ascentLowSetpoint < s.decoSetpoint - 0.000000001)) {
+        return;
+    }
+    std::optional<double> deepest;
+    for (const PlanStep& step : plan.steps) {
+        if (step.kind == StepKind::stop && step.isLoop && step.durationMin > 0 &&
+            step.startDepth <= s.ascentSwitchDepth + 0.000000001 &&
+            (!deepest || step.startDepth > *deepest)) {
+            deepest = step.startDepth;
+        }
+    }
+    if (deepest) {
+        codes.push_back("LowSpStops(" + ProvChange::fmt(s.ascentLowSetpoint) + "," +
+                        ProvChange::fmt(*deepest) + ")");
     }
 }
 
@@ -340,6 +365,7 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
     }
     const PlanInput& input = m.input;
     auto plan = Planning::plan(input);
+    lowSetpointStops(input, plan, codes);
     std::optional<PlanResult> bailout;
     if (input.settings.mode == BreathingMode::ccr) {
         bailout = Planning::bailout(input, true);
