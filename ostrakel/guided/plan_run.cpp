@@ -21,6 +21,7 @@
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
+#include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
@@ -199,6 +200,21 @@ void lowSetpointStops(const PlanInput& input, const PlanResult& plan,
         codes.push_back("LowSpStops(" + ProvChange::fmt(s.ascentLowSetpoint) + "," +
                         ProvChange::fmt(*deepest) + ")");
     }
+}
+
+/// A row's oxygen over its limit that the planner's own warning already names for that gas: said
+/// once, in the planner's words.
+bool ppO2Reported(const PlanResult& plan, std::string_view code) {
+    constexpr std::string_view head = "PpO2High(";
+    if (!code.starts_with(head)) {
+        return false;
+    }
+    const auto gas = code.substr(head.size(), code.find(',') - head.size());
+    return std::any_of(plan.warnings.begin(), plan.warnings.end(), [&](const PlanWarning& w) {
+        return (w.textId == PlannerText::bottomPpO2High.value ||
+                w.textId == PlannerText::switchPpO2High.value) &&
+               !w.textArgs.empty() && w.textArgs.front().text == gas;
+    });
 }
 
 /// `r` made a failure for `reason`: nothing of the refused dive is shown as planned.
@@ -398,8 +414,11 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
         }
     }
     if (tree.answers.branch == GasBranch::manual) {
-        const auto rows = modWarnings(tree, input);
-        codes.insert(codes.end(), rows.begin(), rows.end());
+        for (auto& code : modWarnings(tree, input)) {
+            if (!ppO2Reported(plan, code)) {
+                codes.push_back(std::move(code));
+            }
+        }
     }
     if (bailout) {
         if (bailout->error) {
@@ -496,7 +515,7 @@ PlanSummary summary(const ModeTree& tree, const PlanInput& input, const PlanResu
     if (result.error) {
         s.warnings.push_back("Error(" + *result.error + ")");
     }
-    for (const auto& warning : warnings) {
+    for (const auto& warning : ShownWarnings::once(warnings)) {
         switch (warning.severity) {
         case WarningSeverity::danger:
             s.warnings.push_back("PlanDanger(" + PlannerWarningCode::argument(warning) + ")");
