@@ -10,6 +10,7 @@
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
@@ -187,7 +188,10 @@ PlanSettings settings(const ModeTree& tree, const DuzeduridContext& context) {
     s.bottomSetpoint = setpoint;
     s.decoSetpoint = setpoint;
     const double descent = a.spDescentDepth.value_or(12);
-    const double ascent = a.spAscentDepth.value_or(6);
+    // Unanswered, the switch comes after the last stop: at it, the whole stop would be planned
+    // on the low setpoint.
+    const double ascent = a.spAscentDepth.value_or(
+        std::clamp(s.lastStopDepth - s.stopIncrement, 0.0, DuzeduridCcr::ascentDefault));
     s.mode = BreathingMode::ccr;
     s.setpointByDepth = a.depth >= descent && tree.mode != ProvMode::vizu && descent > ascent;
     if (a.setpointLow) {

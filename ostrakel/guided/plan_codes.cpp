@@ -316,6 +316,13 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
                  "Diluent ppO₂ {0} at {1} is above the high setpoint {2} — the loop cannot hold it",
                  {ppO2Of(0), depthOf(1), ppO2Of(2)}, ru);
     }
+    if (name == "LowSpStops") {
+        return s("Остановки с {1} и мельче рассчитаны на низком SP {0}: переключайтесь мельче "
+                 "последней остановки, чтобы пройти их на высоком",
+                 "The stops from {1} up are planned on the low setpoint {0}: switch shallower "
+                 "than the last stop to breathe the high one there",
+                 {ppO2Of(0), depthOf(1)}, ru);
+    }
     if (name == "ModExceeded") {
         return s("{0}: MOD {1}, а газ на {2}", "{0}: MOD {1}, but the gas is used at {2}",
                  {asWritten(0), depthOf(1), depthOf(2)}, ru);

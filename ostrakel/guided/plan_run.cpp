@@ -21,6 +21,7 @@
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
+#include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace ostrakel::DuzeduridMapper {
 
@@ -174,6 +176,45 @@ void rebreatherCodes(const ModeTree& tree, const PlanInput& input,
     if (effective && MixAnalysis::deviates(diluent->gas, a.diluentO2, a.diluentHe)) {
         codes.push_back("MixDeviation(" + diluent->gas.name() + "," + effective->name() + ")");
     }
+}
+
+/// The stops a by-depth plan breathes on the low setpoint: an ascent switch at or below a stop
+/// plans that whole stop on it, several times longer than on the high one, and a diver who
+/// switches only on leaving it dives another plan. Named with the deepest such stop.
+void lowSetpointStops(const PlanInput& input, const PlanResult& plan,
+                      std::vector<std::string>& codes) {
+    const PlanSettings& s = input.settings;
+    if (plan.error || s.mode != BreathingMode::ccr || !s.setpointByDepth ||
+        !(s.ascentLowSetpoint < s.decoSetpoint - 0.000000001)) {
+        return;
+    }
+    std::optional<double> deepest;
+    for (const PlanStep& step : plan.steps) {
+        if (step.kind == StepKind::stop && step.isLoop && step.durationMin > 0 &&
+            step.startDepth <= s.ascentSwitchDepth + 0.000000001 &&
+            (!deepest || step.startDepth > *deepest)) {
+            deepest = step.startDepth;
+        }
+    }
+    if (deepest) {
+        codes.push_back("LowSpStops(" + ProvChange::fmt(s.ascentLowSetpoint) + "," +
+                        ProvChange::fmt(*deepest) + ")");
+    }
+}
+
+/// A row's oxygen over its limit that the planner's own warning already names for that gas: said
+/// once, in the planner's words.
+bool ppO2Reported(const PlanResult& plan, std::string_view code) {
+    constexpr std::string_view head = "PpO2High(";
+    if (!code.starts_with(head)) {
+        return false;
+    }
+    const auto gas = code.substr(head.size(), code.find(',') - head.size());
+    return std::any_of(plan.warnings.begin(), plan.warnings.end(), [&](const PlanWarning& w) {
+        return (w.textId == PlannerText::bottomPpO2High.value ||
+                w.textId == PlannerText::switchPpO2High.value) &&
+               !w.textArgs.empty() && w.textArgs.front().text == gas;
+    });
 }
 
 /// `r` made a failure for `reason`: nothing of the refused dive is shown as planned.
@@ -340,6 +381,7 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
     }
     const PlanInput& input = m.input;
     auto plan = Planning::plan(input);
+    lowSetpointStops(input, plan, codes);
     std::optional<PlanResult> bailout;
     if (input.settings.mode == BreathingMode::ccr) {
         bailout = Planning::bailout(input, true);
@@ -372,8 +414,11 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
         }
     }
     if (tree.answers.branch == GasBranch::manual) {
-        const auto rows = modWarnings(tree, input);
-        codes.insert(codes.end(), rows.begin(), rows.end());
+        for (auto& code : modWarnings(tree, input)) {
+            if (!ppO2Reported(plan, code)) {
+                codes.push_back(std::move(code));
+            }
+        }
     }
     if (bailout) {
         if (bailout->error) {
@@ -470,7 +515,7 @@ PlanSummary summary(const ModeTree& tree, const PlanInput& input, const PlanResu
     if (result.error) {
         s.warnings.push_back("Error(" + *result.error + ")");
     }
-    for (const auto& warning : warnings) {
+    for (const auto& warning : ShownWarnings::once(warnings)) {
         switch (warning.severity) {
         case WarningSeverity::danger:
             s.warnings.push_back("PlanDanger(" + PlannerWarningCode::argument(warning) + ")");

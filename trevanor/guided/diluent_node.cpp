@@ -17,6 +17,7 @@
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -455,11 +456,24 @@ void DiluentNode::refresh() {
         up_->setValue(a.spAscentDepth);
         const bool shallow =
             a.spAscentDepth && *a.spAscentDepth > 0 && *a.spAscentDepth < a.lastStop - 1e-9;
+        // At or below the last stop, the stops from the switch up are planned on the low
+        // setpoint: said where the switch is typed, as the result says it.
+        const bool throughStops = a.spAscentDepth && *a.spAscentDepth >= a.lastStop - 1e-9 &&
+                                  a.setpointLow && a.setpointHigh &&
+                                  *a.setpointLow < *a.setpointHigh - 1e-9 &&
+                                  !(a.spDescentDepth && *a.spAscentDepth >= *a.spDescentDepth);
         if (switchNote_) {
-            switchNote_->say(shallow ? q(ostrakel::PT::spNoteShallow(
-                                           ostrakel::NodeValue::depth(*a.spAscentDepth),
-                                           ostrakel::NodeValue::depth(a.lastStop)))
-                                     : QString());
+            QString note;
+            if (shallow) {
+                note = q(ostrakel::PT::spNoteShallow(ostrakel::NodeValue::depth(*a.spAscentDepth),
+                                                     ostrakel::NodeValue::depth(a.lastStop)));
+            } else if (throughStops) {
+                note = q(ostrakel::PlanCodes::warning(
+                    "LowSpStops(" + ostrakel::ProvChange::fmt(*a.setpointLow) + "," +
+                        ostrakel::ProvChange::fmt(*a.spAscentDepth) + ")",
+                    {}, ostrakel::PlanCodes::isRu()));
+            }
+            switchNote_->say(note);
         }
         const bool order =
             a.spAscentDepth && a.spDescentDepth && *a.spAscentDepth >= *a.spDescentDepth;

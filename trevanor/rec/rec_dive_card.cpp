@@ -371,12 +371,13 @@ void RecDiveCard::details(const RecCardData& in) {
     auto* density =
         line(q(ostrakel::I18n::text(414, WD::decimalText(gasDensity(fO2, depth, env), 1))),
              "rec.density", this);
-    auto* deco =
-        // The ascent of a no-stop dive is no decompression, as the slate counts it.
-        line(
-            q(ostrakel::I18n::text(415, ostrakel::PlanFormatter::minutes(
-                                            recHasStops(in.result) ? in.result.decoTimeMin : 0.0))),
-            "rec.deco", this);
+    // The ascent of a no-stop dive is no decompression, as the slate counts it. With stops, the
+    // time to the surface is named as such: the stops' own total stands beside it.
+    auto* deco = line(
+        q(recHasStops(in.result)
+              ? ostrakel::I18n::text(28862, ostrakel::PlanFormatter::minutes(in.result.decoTimeMin))
+              : ostrakel::I18n::text(415, ostrakel::PlanFormatter::minutes(0.0))),
+        "rec.deco", this);
     for (QLabel* label : {ppLabel, ead, density, deco}) {
         label->setWordWrap(false);
         row->addWidget(label);

@@ -292,7 +292,7 @@ QWidget* RecPlannerView::buildEditor() {
                     {.step = 1, .lower = 5, .upper = 50, .quantity = UnitQuantity::gasRate}, 52,
                     QStringLiteral("sac_bottom"), state.sac, "rec.sac", gasBox);
     connect(sac_, &NumField::valueEdited, this,
-            [this](double rate) { edit([rate](RecState& s) { s.sac = rate; }); });
+            [this](double rate) { edit([rate](RecState& s) { s.setRate(rate); }); });
     gasColumn->addWidget(sac_);
     if (owUi_) {
         factors_ = new RmvFactorFields(state.sacBottomFactor.value_or(RmvFactorFields::bottomRule),

@@ -161,7 +161,7 @@ RecState RecState::withPlanDefaults(const ostrakel::PlanDefaults& defaults,
         state.gfHigh = defaults.gfHigh;
     }
     if (defaults.sacBottom != factory.sacBottom) {
-        state.sac = defaults.sacBottom;
+        state.setRate(defaults.sacBottom);
     }
     if (defaults.waterDensity) {
         state.setDensityForField(*defaults.waterDensity);
@@ -213,11 +213,15 @@ std::optional<RecState> RecState::withPlan(const ostrakel::PlanInput& plan) cons
     state.pressureBar = bottom->startPressureBar;
     state.gfLow = gf->low;
     state.gfHigh = gf->high;
-    // The series has one base rate: the plan's two worked-out rates become its factors, so the
-    // ascent is breathed at the plan's own deco rate rather than at the bottom one.
-    state.sac = sacBase;
+    // The plan's own rates and factors, so the series names its ascent as the plan did: a deco
+    // rate of its own stays its own rather than turn into another factor of the bottom one.
+    state.setRate(sacBase);
+    const double decoBase = plan.settings.sacDeco;
+    if (std::isfinite(decoBase) && decoBase > 0 && std::abs(decoBase - sacBase) > 1e-9) {
+        state.sacDeco = decoBase;
+    }
     const double bottomFactor = plan.settings.calcSacBottom() / sacBase;
-    const double decoFactor = plan.settings.calcSacDeco() / sacBase;
+    const double decoFactor = plan.settings.calcSacDeco() / state.sacDeco.value_or(sacBase);
     auto factor = [](double f) -> std::optional<double> {
         if (std::abs(f - 1.0) < 1e-9) {
             return std::nullopt;
@@ -312,6 +316,13 @@ RecState recStateFromJson(const nlohmann::json& object) {
     }
     state.sacBottomFactor = factor(object, "sacBottomFactor");
     state.sacDecoFactor = factor(object, "sacDecoFactor");
+    if (const nlohmann::json* deco = member(object, "sacDeco"); deco && !deco->is_null()) {
+        const double rate = number(*deco, "sacDeco");
+        // A rate that cannot be breathed leaves the ascent on the series' own one.
+        if (std::isfinite(rate) && rate > 0) {
+            state.sacDeco = rate;
+        }
+    }
     return state;
 }
 
@@ -349,6 +360,9 @@ nlohmann::json toJson(const RecState& state) {
     if (state.sacDecoFactor) {
         out["sacDecoFactor"] = finite(*state.sacDecoFactor, "sacDecoFactor");
     }
+    if (state.sacDeco) {
+        out["sacDeco"] = finite(*state.sacDeco, "sacDeco");
+    }
     return out;
 }
 
@@ -356,7 +370,7 @@ ostrakel::PlanSettings recSettings(const RecState& state) {
     ostrakel::PlanSettings settings;
     settings.model = ostrakel::DecoModel::buhlmannGF(state.gfLow, state.gfHigh);
     settings.sacBottom = state.sac;
-    settings.sacDeco = state.sac;
+    settings.sacDeco = state.sacDeco.value_or(state.sac);
     settings.sacBottomFactor = state.sacBottomFactor;
     settings.sacDecoFactor = state.sacDecoFactor;
     // Nobody set this reserve: it is the round figure of the diver's units, as the guided

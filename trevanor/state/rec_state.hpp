@@ -40,6 +40,8 @@ struct RecState {
     double cylinderL = 11.1;
     double pressureBar = 200;
     double sac = 15; ///< L/min, bottom and ascent
+    /// L/min, the ascent's own base rate carried from a plan that had one; else `sac`.
+    std::optional<double> sacDeco{};
     std::int64_t gfLow = 30;
     std::int64_t gfHigh = 70;
     double altitudeM = 0;
@@ -71,6 +73,12 @@ struct RecState {
     /// nitrox bottom cylinder, helium, more than one level or another model than gradient
     /// factors: the series cannot hold it, so nothing is half carried.
     std::optional<RecState> withPlan(const ostrakel::PlanInput& plan) const;
+
+    /// The one breathing rate of the series, for the bottom and the ascent alike.
+    void setRate(double litresPerMin) {
+        sac = litresPerMin;
+        sacDeco.reset();
+    }
 
     /// A fill that is the round default of either unit system (200 bar, 3000 psi): nobody's
     /// choice, as the planners start their cylinders.

@@ -324,7 +324,7 @@ void StorePlans::undoPlanChange() {
     store_.setTech(*planBeforeChange_);
     if (recRateBeforeChange_) {
         RecState series = store_.recPlanner().rec();
-        series.sac = *recRateBeforeChange_;
+        series.setRate(*recRateBeforeChange_);
         store_.recPlanner().setRec(std::move(series));
     }
     if (!editedSince) {

@@ -58,7 +58,7 @@ void StoreKits::takeToolRate(double rate) {
     RecState series = store_.recPlanner().rec();
     store_.plans().setRecRateBeforeChange(series.sac);
     const double rec = takenRate(shown, planRateLowest, recRateHighest);
-    series.sac = rec;
+    series.setRate(rec);
     store_.recPlanner().setRec(std::move(series));
     // Two planners changed at a press: the notice names both rates and can take them back. The
     // measured figure reads as the card beside it reads it; a planner's rate goes to the text

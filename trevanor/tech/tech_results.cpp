@@ -42,6 +42,7 @@
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
+#include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_bottom_typed.hpp"
 #include "ostrakel/docs/plan_comparison.hpp"
@@ -425,7 +426,8 @@ void TechResults::refresh() {
         vizuLines_->addWidget(new SeverityLine(qs(*store_.vizu().vizuError()),
                                                ostrakel::WarningSeverity::danger, false, this));
     }
-    warnings_->setWarnings(isBusy ? std::vector<ostrakel::PlanWarning>{} : r.warnings);
+    warnings_->setWarnings(isBusy ? std::vector<ostrakel::PlanWarning>{}
+                                  : ostrakel::ShownWarnings::once(r.warnings));
     refreshTab();
 }
 

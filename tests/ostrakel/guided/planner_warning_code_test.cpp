@@ -6,6 +6,7 @@
 
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
@@ -84,8 +85,10 @@ TEST(PlannerWarningCode, AWarningComputedInEnglishReadsInRussianAfterARestart) {
 
     const tests::ScopedLanguage russian("ru");
     const auto summary = fromJson(nlohmann::json::parse(stored), std::type_identity<PlanSummary>{});
+    // The summary names each limit once, as the screens show the warnings.
+    const auto shownWarnings = ShownWarnings::once(computed);
     std::vector<const PlanWarning*> kept;
-    for (const auto& warning : computed) {
+    for (const auto& warning : shownWarnings) {
         if (warning.severity != WarningSeverity::info) {
             kept.push_back(&warning);
         }

@@ -177,6 +177,14 @@ private slots:
             QTest::mouseClick(view.findChild<QPushButton*>(chip), Qt::LeftButton);
         }
         QVERIFY(!shown(view, "plan.dil.missing"));
+        // A switch at the last stop plans that stop on the low setpoint: the note says so.
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.up"), "6");
+        QVERIFY(shown(view, "plan.dil.switchNote"));
+        QCOMPARE(textOf(view, "plan.dil.switchNote"),
+                 QString("The stops from 6 m up are planned on the low setpoint 0.7: switch "
+                         "shallower than the last stop to breathe the high one there"));
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.up"), "3");
+        QVERIFY(textOf(view, "plan.dil.switchNote").contains("shallower than the last stop (6 m)"));
 
         DiluentNode cave(session->guided(), ProvMode::vizu);
         QVERIFY(!cave.findChild<QLineEdit*>("plan.dil.down"));

@@ -343,8 +343,10 @@ private slots:
         auto stops = result(3, 0, 10, 100);
         stops.decoTimeMin = 7;
         RecDiveCard deco(card(0, 15, 31, stops), {});
+        // With stops it is the time to the surface, named apart from the stops' total.
         QCOMPARE(labelText(deco, "rec.deco"),
-                 QString::fromStdString(ostrakel::I18n::text(415, "7")));
+                 QString::fromStdString(ostrakel::I18n::text(28862, "7")));
+        QVERIFY(labelText(deco, "rec.deco").startsWith("TTS "));
         // The card names the rates its gas was planned at.
         QCOMPARE(labelText(plain, "rec.rates"),
                  QString::fromStdString(

@@ -13,6 +13,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/docs/no_deco_lines.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -390,6 +391,17 @@ private slots:
             QVERIFY2(std::abs(a.gasUsage.front().barUsed - b.gasUsage.front().barUsed) < 0.5,
                      c.name);
             QVERIFY2(std::abs(a.runtimeMin - b.runtimeMin) < 0.01, c.name);
+            // And names them as the guided result does: its own deco rate and factor, not the
+            // bottom rate with another factor that happens to give the same figure.
+            QCOMPARE(mine.settings.sacDeco, guided.settings.sacDeco);
+            QCOMPARE(mine.settings.decoSacFactor(), guided.settings.decoSacFactor());
+            QCOMPARE(ostrakel::NoDecoLines::rmvLine(mine.settings),
+                     ostrakel::NoDecoLines::rmvLine(guided.settings));
+            // Kept over a save; the series' own rate field takes both back.
+            QCOMPARE(recStateFromJson(toJson(rec)), rec);
+            RecState typed = rec;
+            typed.setRate(16);
+            QCOMPARE(recPlanInput(typed, 0, std::nullopt).settings.sacDeco, 16.0);
         }
     }
 

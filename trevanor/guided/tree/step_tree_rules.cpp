@@ -7,9 +7,11 @@
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -168,6 +170,18 @@ std::optional<std::string> blocker(const ostrakel::ModeTree& tree) {
     }
     if (holds(steps, ProvNode::gf) && !tree.filled.contains(ProvNode::gf)) {
         return nav("gCalcNeedGf");
+    }
+    // The quick road stops at a rebreather step that cannot be planned as it stands: from an
+    // earlier step a press opens it; on it, the button says why rather than take a press that
+    // changes nothing on screen.
+    if (holds(steps, ProvNode::dil) && tree.current == ProvNode::dil) {
+        const std::string step = ostrakel::PT::node(ProvNode::dil, true);
+        if (!ostrakel::DuzeduridCcr::missing(a, tree.mode).empty()) {
+            return ostrakel::I18n::text(28860, step);
+        }
+        if (!ostrakel::DuzeduridCcr::invalid(a, tree.mode).empty()) {
+            return ostrakel::I18n::text(28861, step);
+        }
     }
     // Cylinders that cannot be planned yet: the computation would only stop at them. From an
     // earlier step the quick road still runs, and asks for the gases when it gets there.

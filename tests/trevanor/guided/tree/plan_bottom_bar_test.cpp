@@ -9,6 +9,8 @@
 #include "trevanor/guided/tree/plan_bottom_bar.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/guided/guided_texts.hpp"
+
 #include <QRegularExpression>
 
 namespace trevanor::tests::plan_bottom_bar_test {
@@ -121,6 +123,62 @@ private slots:
         QVERIFY(waitFor([&] { return world.tree(mode).summary.has_value(); }));
         QVERIFY(!world.ctx.state().gasAsk.has_value());
         QCOMPARE(world.tree(mode).current, ProvNode::plan);
+    }
+
+    void anUnansweredRebreatherStepBlocksTheButtonWithItsReason() {
+        // On the rebreather step with a question open, a press changed nothing on screen and the
+        // step's own reason lay out of view: the button is off with the reason under it.
+        const auto mode = ProvMode::ccrTech;
+        TreeWorld world;
+        world.answerDt(mode, 60, 25);
+        auto page = openPage(world, mode);
+        for (int i = 0; i < 12 && world.tree(mode).current != ProvNode::dil; ++i) {
+            world.vm().next(mode);
+        }
+        settle(*page);
+        QCOMPARE(world.tree(mode).current, ProvNode::dil);
+        world.vm().edit(mode, ProvNode::dil, [](ostrakel::TreeAnswers a) {
+            a.diluent = "Tx 18/45";
+            a.setpointLow = 0.7;
+            a.setpointHigh = 1.3;
+            a.spDescentDepth = 12;
+            a.spAscentDepth = std::nullopt;
+            a.diluentVolumeL = 3;
+            a.o2VolumeL = 3;
+            a.o2Bar = 200;
+            return a;
+        });
+        const auto step = ostrakel::PT::node(ProvNode::dil, true);
+        struct Case {
+            const char* name;
+            std::optional<double> ascentSwitch;
+            std::optional<int> reason;
+        };
+        const Case cases[] = {{"ascent switch unanswered", std::nullopt, 28860},
+                              {"ascent switch below the descent switch", 15.0, 28861},
+                              {"every question answered", 3.0, std::nullopt}};
+        for (const Case& c : cases) {
+            world.vm().edit(mode, ProvNode::dil, [&](ostrakel::TreeAnswers a) {
+                a.spAscentDepth = c.ascentSwitch;
+                return a;
+            });
+            settle(*page);
+            QCOMPARE(world.tree(mode).current, ProvNode::dil);
+            auto* fast = shown<QPushButton>(*page, "plan.fast");
+            QVERIFY2(fast, c.name);
+            auto* hint = page->findChild<QLabel*>(QStringLiteral("plan.fastHint"));
+            QVERIFY2(hint, c.name);
+            QCOMPARE(fast->isEnabled(), !c.reason.has_value());
+            QCOMPARE(hint->isVisibleTo(page.get()), c.reason.has_value());
+            if (c.reason) {
+                QCOMPARE(hint->text(),
+                         QString::fromStdString(ostrakel::I18n::text(*c.reason, step)));
+            }
+        }
+        QCOMPARE(shown<QLabel>(*page, "plan.fastHint"), nullptr);
+        press(*page, "plan.fast");
+        QVERIFY(idle(world));
+        QVERIFY(waitFor([&] { return world.tree(mode).summary.has_value(); }));
     }
 
     void handEnteredCylindersNotFilledInBlockTheComputationInEveryLanguage() {
