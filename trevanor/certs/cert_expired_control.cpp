@@ -195,12 +195,18 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
     question->setTextFormat(Qt::PlainText);
     question->setWordWrap(true);
     askColumn->addWidget(question);
-    auto* answers = new QHBoxLayout;
     auto* yes = new QPushButton(certWebText("cpExpiredAccept"), asking);
     yes->setObjectName(QStringLiteral("cert.expired.confirm.accept"));
-    answers->addWidget(yes);
-    answers->addStretch(1);
-    askColumn->addLayout(answers);
+    if (inPlace) {
+        // A sheet has the width: the answer that accepts stands beside Cancel, so the room
+        // kept for the question is no taller than the valid card's line and note.
+        askTop->insertWidget(askTop->count() - 1, yes, 0, Qt::AlignTop);
+    } else {
+        auto* answers = new QHBoxLayout;
+        answers->addWidget(yes);
+        answers->addStretch(1);
+        askColumn->addLayout(answers);
+    }
     states->addWidget(asking);
     const auto ask = [this, states, offered, asking](bool on) {
         states->setCurrentWidget(on ? asking : offered);
@@ -231,6 +237,10 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
                        valid);
         state->setObjectName(QStringLiteral("cert.expired.valid"));
         state->setTextFormat(Qt::PlainText);
+        // In the offer's place and of its height: the note below stands where the question
+        // would.
+        state->setMinimumHeight(accept->sizeHint().height());
+        state->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         validColumn->addWidget(state);
         // The room kept for the question would stand blank under the line: it says instead
         // what an expiry will mean for the plans, in the question's own type, so the two take

@@ -379,8 +379,10 @@ private slots:
             QCOMPARE(open.rig.book->trip("t")->name, std::string("Red Sea"));
             QTRY_COMPARE(QApplication::focusWidget(),
                          static_cast<QWidget*>(editor.zoneField()->pickButton()));
-            // The sheet answers its own keys again: Escape now closes it, unsaved.
+            // The sheet answers its own keys again: Escape now asks about the typed work, and
+            // the deliberate "Discard" closes it, unsaved.
             QTest::keyClick(editor.zoneField()->pickButton(), Qt::Key_Escape);
+            QVERIFY2(discardWhenAsked(editor), c.name);
             QTRY_VERIFY2(!editor.isVisible(), c.name);
             QCOMPARE(editor.result(), int(QDialog::Rejected));
             QCOMPARE(open.rig.book->trip("t")->name, std::string("Red Sea"));
@@ -451,6 +453,19 @@ private slots:
         }
     }
 
+    /// Typed work makes the sheet ask before it is lost: the deliberate "Discard" lets it go.
+    static bool discardWhenAsked(QWidget& sheet) {
+        InlineQuestion* ask = nullptr;
+        if (!QTest::qWaitFor([&] {
+                ask = sheet.findChild<InlineQuestion*>(QStringLiteral("discardAsk"));
+                return ask != nullptr && ask->isVisible();
+            })) {
+            return false;
+        }
+        ask->findChild<QPushButton*>(QStringLiteral("discardAsk.discard"))->click();
+        return true;
+    }
+
     void theSecondClickOfADoubleClickFallsOnNothing() {
         // The sheet's Cancel and Save stand where the picker's Cancel and Choose stood: the
         // second click of a double click on either went on to discard or save the sheet. The
@@ -490,6 +505,7 @@ private slots:
             }
             QTest::mouseClick(editor.windowHandle(), Qt::LeftButton, {}, at);
             if (c.late) {
+                QVERIFY2(discardWhenAsked(editor), c.name);
                 QTRY_VERIFY2(!editor.isVisible(), c.name);
             } else {
                 QVERIFY2(editor.isVisible(), c.name);
@@ -513,6 +529,7 @@ private slots:
         QTRY_VERIFY((picker = editor.zoneField()->picker()) != nullptr);
         QTRY_VERIFY(picker->search()->hasFocus());
         QTest::keyClick(picker->search(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(discardWhenAsked(editor));
         QTRY_VERIFY(!editor.isVisible());
         QCOMPARE(editor.result(), int(QDialog::Rejected));
         QCOMPARE(open.rig.book->trip("t")->name, std::string("Red Sea"));
