@@ -158,6 +158,9 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
     end->hideTitle();
     end->setValue(draft_.endDate);
     form()->addRow(q(text(TripText::tripEnd)), end);
+    // An end added after its start begins on the start's day: today would come before a trip
+    // planned ahead, and the form would open refusing its own proposal.
+    end->setAddStart([this] { return draft_.startDate; });
     auto* endHolder = heldCaption(this, "trip-end-before-start", red(), endBefore_);
     endBefore_->setText(q(text(TripText::tripEndBeforeStart)));
     form()->addRow(endHolder);

@@ -220,6 +220,7 @@ StayEditor::StayEditor(TripUI& ui, std::string tripId, ostrakel::Stay stay, bool
     out->hideTitle();
     out->setValue(draft_.checkOut);
     form()->addRow(q(text(TripText::stayCheckout)), out);
+    out->setAddStart([this] { return draft_.checkIn; });
     connect(out, &LocalDateField::valueChanged, this, edited(&ostrakel::Stay::checkOut));
     if (ui_.fixOn() && isNew && draft_.checkIn.empty() && draft_.checkOut.empty() &&
         trip.hasDates()) {

@@ -526,6 +526,24 @@ private slots:
         }
     }
 
+    void anEndAddedBeginsOnItsStartsDay() {
+        // Today came before a trip planned ahead: the form opened refusing its own proposal.
+        EditorRig rig;
+        auto trip = stored();
+        const QDate ahead = QDate::currentDate().addDays(9);
+        trip.startDate = ahead.toString(Qt::ISODate).toStdString();
+        trip.endDate.clear();
+        QVERIFY(rig.book->upsert(trip));
+        TripEditor editor(*rig.ui, trip, {});
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto* end = editor.findChild<LocalDateField*>("trip-end");
+        QVERIFY(end && end->value().empty());
+        end->addButton()->click();
+        QCOMPARE(editor.draft().endDate, trip.startDate);
+        QVERIFY(editor.saveButton()->isEnabled());
+    }
+
     void theNotesFieldSavesOnlyTheUsersEdits() {
         std::vector<std::string> saved;
         QWidget host;
