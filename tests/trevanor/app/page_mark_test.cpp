@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -190,9 +191,12 @@ private slots:
                     QTRY_VERIFY(field->hasFocus());
                     focused = pathOf(field);
                 }
-                const QWidget* before = window.currentPage();
+                // Held by a guard: a page built anew can take the old one's address once it is
+                // freed, and a bare pointer would read the new page as the old.
+                const QPointer<QWidget> before = window.currentPage();
                 QVERIFY2(way.go(), qPrintable(what));
-                QTRY_VERIFY2(window.currentPage() != before, qPrintable(what));
+                QTRY_VERIFY2(before.isNull() || window.currentPage() != before.data(),
+                             qPrintable(what));
                 QVERIFY(session.settled());
                 settleLayouts();
                 QVERIFY(session.settled());
