@@ -226,7 +226,8 @@ std::optional<Date> GuidedCalendar::day(std::string_view text) const {
 std::string GuidedCalendar::minuteText(Date instant) const {
     const auto ms = udate(instant);
     if (impl_->file && ms) {
-        const std::int64_t minutes = flooredCount((*ms + zoneOffsetMs(*impl_->file, *ms)) / 60'000.0);
+        const std::int64_t minutes =
+            flooredCount((*ms + zoneOffsetMs(*impl_->file, *ms)) / 60'000.0);
         const auto days = CivilDay::floorDiv(minutes, 1440);
         const auto civil = CivilDay::toCivil(days);
         const auto inDay = minutes - days * 1440;
