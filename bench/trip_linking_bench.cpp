@@ -1,4 +1,4 @@
-// Trip suggestions over a large log.
+// Trip suggestions over a large log, and the zone offsets every trip time is read through.
 #include "ostrakel/trips/trip_linking.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 
@@ -71,6 +71,19 @@ void SuggestSitesFiveThousand(benchmark::State& state) {
     }
 }
 BENCHMARK(SuggestSitesFiveThousand)->Unit(benchmark::kMillisecond);
+
+// A list of trips reads local times by the thousand; the zone is read from its file once.
+void LocalTimesYearOfHours(benchmark::State& state) {
+    const std::int64_t start = *TripTime::epoch("2024-01-01T00:00", "UTC", "UTC");
+    for (auto _ : state) {
+        std::size_t length = 0;
+        for (std::int64_t hour = 0; hour < 8760; ++hour) {
+            length += TripTime::local(start + hour * 3'600'000, "Africa/Cairo", "UTC").size();
+        }
+        benchmark::DoNotOptimize(length);
+    }
+}
+BENCHMARK(LocalTimesYearOfHours)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

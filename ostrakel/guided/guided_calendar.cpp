@@ -1,5 +1,10 @@
-// The Gregorian calendar in one named time zone.
+// The Gregorian calendar in one named time zone: the zone's rules from the system's zone files,
+// the ICU calendar where the zone has no readable file.
 #include "ostrakel/guided/guided_calendar.hpp"
+
+#include "ostrakel/util/civil_day.hpp"
+#include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/zoneinfo.hpp"
 
 #include <fmt/format.h>
 #include <unicode/gregocal.h>
@@ -10,10 +15,41 @@
 namespace ostrakel {
 
 struct GuidedCalendar::Impl {
+    std::shared_ptr<const TzifZone> file;
     std::unique_ptr<icu::Calendar> calendar;
 };
 
 namespace {
+
+constexpr double kCalendarDayMs = 86'400'000.0;
+/// Past ICU's range: the instants here are checked against it first.
+constexpr std::int64_t kCalendarFar = std::int64_t{1} << 52;
+
+std::int64_t flooredCount(double value) {
+    return clampedInt64(std::floor(value), -kCalendarFar, kCalendarFar, 0);
+}
+
+/// The offset in milliseconds at an instant of ICU's range (whole milliseconds or not).
+double zoneOffsetMs(const TzifZone& zone, UDate ms) {
+    return zone.offsetAt(flooredCount(ms / 1000.0)) * 1000.0;
+}
+
+/// Milliseconds after local midnight, as the calendar's wall-clock comparisons take them.
+double zoneWallMs(const TzifZone& zone, UDate ms) {
+    const double local = ms + zoneOffsetMs(zone, ms);
+    return local - std::floor(local / kCalendarDayMs) * kCalendarDayMs;
+}
+
+/// 00:00 of a local day (days from 1970-01-01): a midnight that occurs twice is its later
+/// occurrence, one in a forward change is read with the offset before it, as the ICU calendar
+/// reads them.
+UDate zoneMidnight(const TzifZone& zone, std::int64_t day) {
+    return static_cast<double>(zone.resolve(day * 86'400, TzifZone::Repeated::later).utcS) * 1000.0;
+}
+
+std::int64_t zoneLocalDay(const TzifZone& zone, UDate ms) {
+    return flooredCount((ms + zoneOffsetMs(zone, ms)) / kCalendarDayMs);
+}
 
 std::unique_ptr<icu::Calendar> makeCalendar(std::string_view zoneId) {
     const auto id = icu::UnicodeString::fromUTF8(
@@ -48,7 +84,11 @@ Date fromUDate(UDate ms) {
 } // namespace
 
 GuidedCalendar::GuidedCalendar(std::string_view zoneId)
-    : zone_(zoneId), impl_(std::make_unique<Impl>(Impl{makeCalendar(zoneId)})) {}
+    : zone_(zoneId), impl_(std::make_unique<Impl>(Impl{Zoneinfo::zone(zoneId), nullptr})) {
+    if (!impl_->file) {
+        impl_->calendar = makeCalendar(zoneId);
+    }
+}
 
 GuidedCalendar::~GuidedCalendar() = default;
 
@@ -57,13 +97,17 @@ GuidedCalendar::GuidedCalendar(const GuidedCalendar& other) : GuidedCalendar(oth
 GuidedCalendar& GuidedCalendar::operator=(const GuidedCalendar& other) {
     if (this != &other) {
         zone_ = other.zone_;
-        impl_ = std::make_unique<Impl>(Impl{makeCalendar(zone_)});
+        impl_ = std::make_unique<Impl>(
+            Impl{other.impl_->file, other.impl_->file ? nullptr : makeCalendar(zone_)});
     }
     return *this;
 }
 
 Date GuidedCalendar::startOfDay(Date instant) const {
     const auto ms = udate(instant);
+    if (impl_->file && ms) {
+        return fromUDate(zoneMidnight(*impl_->file, zoneLocalDay(*impl_->file, *ms)));
+    }
     if (!impl_->calendar || !ms) {
         return instant;
     }
@@ -92,6 +136,28 @@ Date GuidedCalendar::startOfDay(Date instant) const {
 
 std::optional<Date> GuidedCalendar::addingDays(Date instant, int days) const {
     const auto ms = udate(instant);
+    if (impl_->file && ms) {
+        // Whole days of elapsed time, then back by the change of offset so the wall-clock time
+        // stays; where that time does not exist on the new day, the later reading stands.
+        const TzifZone& zone = *impl_->file;
+        const double before = zoneOffsetMs(zone, *ms);
+        const double wall = zoneWallMs(zone, *ms);
+        double result = *ms + days * kCalendarDayMs;
+        if (!udate(fromUDate(result))) {
+            return std::nullopt;
+        }
+        if (zoneWallMs(zone, result) != wall) {
+            const double after = zoneOffsetMs(zone, result);
+            const double shift = std::fmod(before - after, kCalendarDayMs);
+            if (shift != 0) {
+                const double shifted = result + shift;
+                if (zoneWallMs(zone, shifted) == wall || shift > 0) {
+                    result = shifted;
+                }
+            }
+        }
+        return fromUDate(result);
+    }
     if (!impl_->calendar || !ms) {
         return std::nullopt;
     }
@@ -104,6 +170,10 @@ std::optional<Date> GuidedCalendar::addingDays(Date instant, int days) const {
 
 std::optional<Date> GuidedCalendar::addingHours(Date instant, int hours) const {
     const auto ms = udate(instant);
+    if (impl_->file && ms) {
+        const double result = *ms + hours * 3'600'000.0;
+        return udate(fromUDate(result)) ? std::optional<Date>(fromUDate(result)) : std::nullopt;
+    }
     if (!impl_->calendar || !ms) {
         return std::nullopt;
     }
@@ -115,7 +185,8 @@ std::optional<Date> GuidedCalendar::addingHours(Date instant, int hours) const {
 }
 
 std::optional<Date> GuidedCalendar::day(std::string_view text) const {
-    if (!impl_->calendar || text.size() != 10 || text[4] != '-' || text[7] != '-') {
+    if ((!impl_->file && !impl_->calendar) || text.size() != 10 || text[4] != '-' ||
+        text[7] != '-') {
         return std::nullopt;
     }
     int fields[3] = {0, 0, 0};
@@ -130,10 +201,22 @@ std::optional<Date> GuidedCalendar::day(std::string_view text) const {
             fields[f] = fields[f] * 10 + (c - '0');
         }
     }
+    if (fields[0] < 1 || fields[1] < 1 || fields[1] > 12 || fields[2] < 1 ||
+        fields[2] > CivilDay::daysIn(fields[0], fields[1])) {
+        return std::nullopt;
+    }
+    if (impl_->file) {
+        return fromUDate(
+            zoneMidnight(*impl_->file, CivilDay::fromCivil(fields[0], fields[1], fields[2])));
+    }
+    // A real day whose midnight falls in a clock change still names its day: the lenient
+    // calendar places it, and the start of the day is found from there.
     UErrorCode status = U_ZERO_ERROR;
     impl_->calendar->clear();
-    impl_->calendar->set(fields[0], fields[1] - 1, fields[2], 0, 0, 0);
+    impl_->calendar->setLenient(true);
+    impl_->calendar->set(fields[0], fields[1] - 1, fields[2], 12, 0, 0);
     const UDate ms = impl_->calendar->getTime(status);
+    impl_->calendar->setLenient(false);
     if (U_FAILURE(status)) {
         return std::nullopt;
     }
@@ -142,6 +225,15 @@ std::optional<Date> GuidedCalendar::day(std::string_view text) const {
 
 std::string GuidedCalendar::minuteText(Date instant) const {
     const auto ms = udate(instant);
+    if (impl_->file && ms) {
+        const std::int64_t minutes =
+            flooredCount((*ms + zoneOffsetMs(*impl_->file, *ms)) / 60'000.0);
+        const auto days = CivilDay::floorDiv(minutes, 1440);
+        const auto civil = CivilDay::toCivil(days);
+        const auto inDay = minutes - days * 1440;
+        return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", civil.year, civil.month, civil.day,
+                           inDay / 60, inDay % 60);
+    }
     if (!impl_->calendar || !ms) {
         return {};
     }

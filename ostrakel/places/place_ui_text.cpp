@@ -5,9 +5,13 @@
 #include "ostrakel/places/public_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/civil_day.hpp"
+#include "ostrakel/util/zoneinfo.hpp"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
+#include <unicode/simpletz.h>
+#include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -146,6 +150,19 @@ std::string timeText(std::int64_t ms) {
         icu::DateFormat::kShort, icu::DateFormat::kShort, locale));
     if (!format) {
         return {};
+    }
+    // The computer's zone as its zone file has it at that instant; the library's own rules lag.
+    std::unique_ptr<icu::TimeZone> host(icu::TimeZone::createDefault());
+    icu::UnicodeString hostId;
+    std::string hostName;
+    if (host) {
+        host->getID(hostId);
+        hostId.toUTF8String(hostName);
+    }
+    if (const auto file = Zoneinfo::zone(hostName)) {
+        const std::int64_t offsetS = file->offsetAt(CivilDay::floorDiv(ms, 1000));
+        format->adoptTimeZone(
+            new icu::SimpleTimeZone(static_cast<int32_t>(offsetS * 1000), hostId));
     }
     icu::UnicodeString out;
     format->format(static_cast<UDate>(ms), out);

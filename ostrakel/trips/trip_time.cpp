@@ -1,9 +1,11 @@
-// Trip time texts and instants through integer civil arithmetic and ICU zone offsets.
+// Trip time texts and instants through integer civil arithmetic and zone offsets: the system's
+// zone files first, the ICU data where a zone has no readable file.
 #include "ostrakel/trips/trip_time.hpp"
 
 #include "ostrakel/trips/trip_text_util.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
+#include "ostrakel/util/zoneinfo.hpp"
 
 #include <nlohmann/json.hpp>
 #include <unicode/timezone.h>
@@ -137,7 +139,7 @@ std::optional<TripZone> zoneOf(std::string_view text) {
     if (text.find('/') == std::string_view::npos && text != "UTC") {
         return std::nullopt;
     }
-    if (!icuZone(text)) {
+    if (!Zoneinfo::zone(text) && !icuZone(text)) {
         return std::nullopt;
     }
     return TripZone{std::string(text)};
@@ -154,6 +156,10 @@ TripZone resolve(std::string_view zone, std::string_view fallback) {
 }
 
 std::int64_t offsetSeconds(const TripZone& zone, std::int64_t epochSeconds) {
+    // The library's own data lags the rules a country changes; the system's files follow them.
+    if (const auto file = Zoneinfo::zone(zone.id)) {
+        return file->offsetAt(epochSeconds);
+    }
     const icu::TimeZone* tz = icuZone(zone.id);
     if (!tz) {
         return 0;

@@ -185,6 +185,23 @@ TEST(TripSafety, PlannedDiveLimitsAFlightAndRaisesPlanWarnings) {
     EXPECT_EQ(nan->end - nan->start, 60 * 60'000);
 }
 
+TEST(TripSafety, CairoSummerTimeOfTheZoneFiles) {
+    // Egypt keeps summer time again since 2023: in July 2024 Cairo is UTC+3, and a departure and
+    // a clearance read in Cairo time are three hours ahead of UTC, not two.
+    constexpr std::int64_t diveEnd = 1'720'989'360'000; // 2024-07-14 20:36Z
+    Trip trip;
+    trip.timeZone = "Africa/Cairo";
+    trip.flights = {departing("f", "2024-07-15T11:00", "Africa/Cairo")};
+    const auto checks =
+        TripSafety::checks(trip, {dive("a", diveEnd - 45 * 60'000, diveEnd, false)}, "UTC");
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].departAt, 1'721'030'400'000); // 08:00Z
+    EXPECT_EQ(checks[0].until, diveEnd + 12 * H);
+    EXPECT_TRUE(checks[0].tooEarly);
+    EXPECT_EQ(TripSafety::warningText(checks[0], "Africa/Cairo", "en"),
+              "Departure 11:00 is too soon after diving: flying is safe from 11:36.");
+}
+
 TEST(TripSafety, TextsRoundUpAndShowDatesAcrossMidnight) {
     TripSafety::FlightCheck check;
     check.zone = "UTC";
