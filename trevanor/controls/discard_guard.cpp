@@ -1,4 +1,4 @@
-// Closing a sheet that holds typed work asks inside it first, whatever closed it.
+// Closing a sheet or window that holds typed work asks inside it first, whatever closed it.
 #include "trevanor/controls/discard_guard.hpp"
 
 #include "trevanor/controls/inline_question.hpp"
@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace trevanor {
 
@@ -19,7 +21,11 @@ constexpr int keepEditingText = 12622;
 } // namespace
 
 DiscardGuard::DiscardGuard(QDialog* sheet, std::function<bool()> unsaved)
-    : QObject(sheet), sheet_(sheet), unsaved_(std::move(unsaved)) {}
+    : DiscardGuard(sheet, std::move(unsaved), [sheet] { sheet->reject(); }) {}
+
+DiscardGuard::DiscardGuard(QWidget* host, std::function<bool()> unsaved,
+                           std::function<void()> discarded)
+    : QObject(host), host_(host), unsaved_(std::move(unsaved)), discarded_(std::move(discarded)) {}
 
 bool DiscardGuard::holds() {
     if (released_ || !unsaved_ || !unsaved_()) {
@@ -29,7 +35,7 @@ bool DiscardGuard::holds() {
         return true;
     }
     auto* question =
-        new InlineQuestion(sheet_, Catalog::text(discardAskText), Catalog::text(discardNoteText));
+        new InlineQuestion(host_, Catalog::text(discardAskText), Catalog::text(discardNoteText));
     question->setObjectName(QStringLiteral("discardAsk"));
     auto* keep = question->addButton(Catalog::text(keepEditingText));
     keep->setObjectName(QStringLiteral("discardAsk.keep"));
@@ -40,7 +46,7 @@ bool DiscardGuard::holds() {
     connect(question, &InlineQuestion::answered, this, [this, discard](QPushButton* button) {
         if (button == discard) {
             released_ = true;
-            sheet_->reject();
+            discarded_();
         }
     });
     question_ = question;
@@ -48,6 +54,18 @@ bool DiscardGuard::holds() {
     // Return keeps the typed work: only a deliberate "Discard" throws it away.
     keep->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+TypedWork::TypedWork(QWidget* page, std::function<bool()> unsaved)
+    : QObject(page), unsaved_(std::move(unsaved)) {}
+
+bool TypedWork::under(const QWidget* root) {
+    if (root == nullptr) {
+        return false;
+    }
+    const auto marks = root->findChildren<TypedWork*>();
+    return std::any_of(marks.begin(), marks.end(),
+                       [](const TypedWork* mark) { return mark->unsaved_ && mark->unsaved_(); });
 }
 
 } // namespace trevanor

@@ -1,4 +1,4 @@
-// Closing a sheet that holds typed work asks inside it first, whatever closed it.
+// Closing a sheet or window that holds typed work asks inside it first, whatever closed it.
 #pragma once
 
 #include "trevanor/controls/inline_question.hpp"
@@ -20,6 +20,8 @@ class DiscardGuard : public QObject {
     Q_OBJECT
 public:
     DiscardGuard(QDialog* sheet, std::function<bool()> unsaved);
+    /// The same over any window: "Discard" runs `discarded`, after which holds() is false.
+    DiscardGuard(QWidget* host, std::function<bool()> unsaved, std::function<void()> discarded);
 
     /// True when the sheet stays open because the question is asked (or already open).
     bool holds();
@@ -27,10 +29,25 @@ public:
     InlineQuestion* question() const { return question_; }
 
 private:
-    QDialog* sheet_;
+    QWidget* host_;
     std::function<bool()> unsaved_;
+    std::function<void()> discarded_;
     QPointer<InlineQuestion> question_;
     bool released_ = false;
+};
+
+/// Marks typed work held by a page that is not a sheet of its own (a form inside the main
+/// window), so that closing the window asks first. Owned by the page it marks.
+class TypedWork : public QObject {
+    Q_OBJECT
+public:
+    TypedWork(QWidget* page, std::function<bool()> unsaved);
+
+    /// True when a page at or under `root` holds typed work.
+    static bool under(const QWidget* root);
+
+private:
+    std::function<bool()> unsaved_;
 };
 
 } // namespace trevanor

@@ -15,6 +15,17 @@ struct OnboardingDraft {
     ostrakel::OnboardingAnswers answers;
     double sacBottom = 20;
     double sacDeco = 15;
+
+    /// Any answer the diver gave. The breathing page's own default ("def", set on reaching it)
+    /// and the page reached are none.
+    bool answered() const {
+        const OnboardingDraft fresh;
+        auto given = answers;
+        if (given.sac == "def") {
+            given.sac.reset();
+        }
+        return !given.isEmpty() || sacBottom != fresh.sacBottom || sacDeco != fresh.sacDeco;
+    }
 };
 
 } // namespace trevanor

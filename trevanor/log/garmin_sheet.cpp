@@ -2,6 +2,7 @@
 // the import of recent dives.
 #include "trevanor/log/garmin_sheet.hpp"
 
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
@@ -171,7 +172,18 @@ GarminSheet::GarminSheet(Store& store, QWidget* parent) : QDialog(parent), store
             refresh();
         }
     });
+    // Only whether anything is typed is read: the fields' texts stay where they are.
+    guard_ = new DiscardGuard(this, [this] {
+        return !signInView_->isHidden() &&
+               !(email_->text().isEmpty() && password_->text().isEmpty() && mfa_->text().isEmpty());
+    });
     refresh();
+}
+
+void GarminSheet::reject() {
+    if (!guard_->holds()) {
+        QDialog::reject();
+    }
 }
 
 void GarminSheet::refresh() {

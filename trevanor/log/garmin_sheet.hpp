@@ -15,6 +15,7 @@ class QWidget;
 
 namespace trevanor {
 
+class DiscardGuard;
 class NumField;
 class Store;
 
@@ -28,6 +29,8 @@ public:
 
     double limit() const { return limit_; }
     const std::optional<std::string>& mfaMethod() const { return mfaMethod_; }
+    /// Asks first while a sign-in is typed but not sent.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +61,7 @@ private:
     QPushButton* signInButton_;
     QPushButton* adoptButton_;
     QWidget* busyRow_;
+    DiscardGuard* guard_;
 };
 
 } // namespace trevanor

@@ -3,6 +3,7 @@
 // account deletion.
 #include "trevanor/shell/account_section.hpp"
 
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/platform/url_opener.hpp"
@@ -90,6 +91,11 @@ AccountSection::AccountSection(Store& store, QWidget* parent)
     signedOut_ = buildSignedOut();
     column->addWidget(signedIn_);
     column->addWidget(signedOut_);
+    // Closing the window asks before typed credentials go; only their being there is read.
+    new TypedWork(this, [this] {
+        return !signedOut_->isHidden() && !(email_->text().isEmpty() &&
+                                            password_->text().isEmpty() && name_->text().isEmpty());
+    });
 
     // The first showing stores the default address, so that the sign-in buttons work at once.
     const auto stored = store_.sync().syncAccount().server;

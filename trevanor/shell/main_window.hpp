@@ -31,6 +31,7 @@ enum class ProvMode;
 
 namespace trevanor {
 
+class DiscardGuard;
 class NoticeBar;
 class PlanTabSession;
 class Store;
@@ -80,6 +81,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    /// Typed work not yet stored (a sign-in being typed, the first-run answers) asks first.
+    void closeEvent(QCloseEvent* event) override;
     /// Tab and Backtab reach the notice bar last; a control that goes (hidden, disabled) hands
     /// the keys back into the page, not on to the bar.
     bool focusNextPrevChild(bool next) override;
@@ -87,6 +90,8 @@ protected:
 private:
     /// The plan pane's session, made on first use.
     PlanTabSession& planSession();
+    /// Work the diver typed that closing the window would lose.
+    bool typedWork() const;
     /// The Plan pane on the mode's interview, at its result when the plan step is built.
     void openGuidedResult(ostrakel::ProvMode mode);
 
@@ -149,6 +154,7 @@ private:
     /// The Plan pane's pages and their state, kept while the window lives.
     PlanTabSession* planSession_ = nullptr;
     ostrakel::Uuid logEditorDraft_;
+    DiscardGuard* quitGuard_ = nullptr;
 };
 
 } // namespace trevanor

@@ -1,14 +1,18 @@
 // Date and time fields take typed digits as every other field does.
 #include "trevanor/widgets/date_typing.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/texts/date_forms.hpp"
+#include "trevanor/widgets/date_run_internal.hpp"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
@@ -123,6 +127,68 @@ void endRun(QDateTimeEdit& field) {
     field.setProperty(runTypedProperty, QVariant());
     field.setProperty(runFromProperty, QVariant());
     field.setProperty(runBeforeProperty, QVariant());
+}
+
+/// Set while the rest of a refused entry is still being typed.
+constexpr const char* runRefusedProperty = "trevanorRunRefused";
+constexpr const char* refusalName = "dateTyping.refused";
+constexpr int badDateText = 2420;
+
+void hideRefusal(QDateTimeEdit& field) {
+    if (auto* label = field.findChild<QLabel*>(QLatin1String(refusalName))) {
+        label->hide();
+    }
+}
+
+// Over the empty end of the field's own line, so nothing around it moves when it comes or goes.
+void showRefusal(QDateTimeEdit& field) {
+    auto* line = field.findChild<QLineEdit*>();
+    if (line == nullptr) {
+        return;
+    }
+    auto* label = field.findChild<QLabel*>(QLatin1String(refusalName));
+    if (label == nullptr) {
+        label = new QLabel(&field);
+        label->setObjectName(QLatin1String(refusalName));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setStyleSheet(QStringLiteral("color: #c0392b; background: transparent;"));
+        // Any other change of the date, by the arrows, the calendar or a good entry, answers it.
+        QObject::connect(&field, &QDateTimeEdit::dateTimeChanged, label, &QLabel::hide);
+    }
+    const QRect room = line->geometry();
+    const int textEnd = line->fontMetrics().horizontalAdvance(line->text()) + 12;
+    const int width = std::max(0, room.width() - textEnd - 4);
+    const QString words = Catalog::text(badDateText);
+    label->setText(label->fontMetrics().elidedText(words, Qt::ElideRight, width));
+    label->setToolTip(words);
+    label->setGeometry(room.x() + textEnd, room.y(), width, room.height());
+    label->show();
+    label->raise();
+}
+
+/// Puts the date shown before the entry back and says why.
+void refuse(QDateTimeEdit& field) {
+    if (const QDateTime before = field.property(runBeforeProperty).toDateTime(); before.isValid()) {
+        field.setDateTime(before);
+    }
+    endRun(field);
+    showRefusal(field);
+}
+
+/// Digits only: no part in words, no day half, so a letter is never part of a date here.
+bool numericForm(const QDateTimeEdit& field) {
+    for (int i = 0; i < field.sectionCount(); ++i) {
+        const auto part = field.sectionAt(i);
+        if (part == QDateTimeEdit::AmPmSection ||
+            (part == QDateTimeEdit::MonthSection &&
+             field.displayFormat().contains(QLatin1String("MMM"))) ||
+            (part == QDateTimeEdit::DaySection &&
+             field.displayFormat().contains(QLatin1String("ddd")))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool isTimePart(QDateTimeEdit::Section part) {
@@ -286,30 +352,89 @@ std::optional<QDateTime> wholeRun(const QDateTimeEdit& field, const QString& run
     return whole;
 }
 
+/// The entry typed so far, once the diver leaves it: the date it names, or the date shown
+/// before it with the refusal when it names none (a part cut short, a day its month has not).
+void finishRun(QDateTimeEdit& field) {
+    const QString run = field.property(runTypedProperty).toString();
+    const QDateTime before = field.property(runBeforeProperty).toDateTime();
+    if (run.isEmpty() || !before.isValid()) {
+        endRun(field);
+        return;
+    }
+    const int from = field.property(runFromProperty).toInt();
+    const auto read = detail::readDateRun(field, run, from, runEnd(field, from));
+    if (read.unread) {
+        endRun(field);
+        return;
+    }
+    const auto finished = detail::finishedDateRun(field, read, before);
+    if (!finished) {
+        refuse(field);
+        return;
+    }
+    if (field.dateTime() != *finished) {
+        field.setDateTime(*finished);
+    }
+    endRun(field);
+}
+
+/// Keys that leave the entry: what was typed is then taken or refused.
+bool leavesEntry(int key) {
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+           key == Qt::Key_Enter;
+}
+
 } // namespace
 
-bool DateTyping::typeRun(QDateTimeEdit& field, const QString& typed) {
+bool DateTyping::typeRun(QDateTimeEdit& field, const QString& typed, int key) {
     if (replaying_) {
         return false;
     }
     const bool digit = typed.size() == 1 && isDigit(typed.front());
-    const bool between =
-        typed.size() == 1 && !digit && !typed.front().isLetter() && typed.front().isPrint();
+    const bool letter = typed.size() == 1 && typed.front().isLetter();
+    const bool between = typed.size() == 1 && !digit && !letter && typed.front().isPrint();
+    if (field.property(runRefusedProperty).toBool()) {
+        // The rest of a refused entry ("-13-01" after "2026") would read as another date.
+        if (digit || letter || between) {
+            return true;
+        }
+        field.setProperty(runRefusedProperty, QVariant());
+    }
     QString run = field.property(runTypedProperty).toString();
+    if (letter && numericForm(field)) {
+        // The field ignores it without a word; the diver is told, the date stays.
+        const bool entry = !run.isEmpty();
+        refuse(field);
+        field.setProperty(runRefusedProperty, entry ? QVariant(true) : QVariant());
+        return true;
+    }
     if (!digit && !(between && !run.isEmpty())) {
+        if (leavesEntry(key)) {
+            finishRun(field);
+        }
         endRun(field);
         return false;
     }
     if (run.isEmpty()) {
         field.setProperty(runBeforeProperty, field.dateTime());
+        hideRefusal(field);
     }
     const int from =
         run.isEmpty() ? field.currentSectionIndex() : field.property(runFromProperty).toInt();
     run += typed;
     field.setProperty(runTypedProperty, run);
     field.setProperty(runFromProperty, from);
-    const auto digits = std::count_if(run.begin(), run.end(), isDigit);
     const int end = runEnd(field, from);
+    // No date in the shown form begins so, read from where the typing began or, as a whole
+    // date typed from elsewhere, from the first part: the field's own typing would carry on
+    // into another date (a year 6130, a 3 January for a 31 February).
+    if (detail::readDateRun(field, run, from, end).bad &&
+        (from <= 0 || detail::readDateRun(field, run, 0, runEnd(field, 0)).bad)) {
+        refuse(field);
+        field.setProperty(runRefusedProperty, true);
+        return true;
+    }
+    const auto digits = std::count_if(run.begin(), run.end(), isDigit);
     const auto room = roomFrom(field, from, end);
     // The field's own typing checks each part against its range with the other parts as they
     // were: where the shown date is the earliest or latest it holds, a month typed before its
@@ -401,14 +526,23 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
                 endRun(*field);
                 return true;
             }
-            return typeRun(*field, key->text());
+            return typeRun(*field, key->text(), key->key());
         }
         endRun(*field);
         return false;
     }
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress) {
+        // Leaving the field, or a click that places the cursor anew, ends the entry.
+        if (QDateTimeEdit* field = dateField(watched)) {
+            finishRun(*field);
+            field->setProperty(runRefusedProperty, QVariant());
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn) {
         if (QDateTimeEdit* field = dateField(watched)) {
             endRun(*field);
+            field->setProperty(runRefusedProperty, QVariant());
         }
         return false;
     }

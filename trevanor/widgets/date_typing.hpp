@@ -25,8 +25,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// Follows the digits typed in a row; true when it retyped them from the first part.
-    bool typeRun(QDateTimeEdit& field, const QString& typed);
+    /// Follows the digits typed in a row; true when it retyped them from the first part or
+    /// refused them. A run that no date in the shown form begins with, a letter, or an entry
+    /// left cut short puts back the date shown before it, says so over the field's empty end,
+    /// and the rest of that entry is not read: the next click, focus or key such as Tab or
+    /// Backspace starts afresh.
+    bool typeRun(QDateTimeEdit& field, const QString& typed, int key);
     /// A digit typed into a date field's dropped-down calendar goes to the field; true when
     /// it went.
     bool typeIntoOwner(QObject* watched, const QKeyEvent& key);

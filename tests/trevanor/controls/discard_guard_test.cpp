@@ -5,6 +5,7 @@
 
 #include "trevanor/certs/certification_editor.hpp"
 #include "trevanor/controls/discard_guard.hpp"
+#include "trevanor/log/garmin_sheet.hpp"
 #include "trevanor/profile/insurance_editor.hpp"
 #include "trevanor/profile/kit_editor.hpp"
 #include "trevanor/sites/site_sheets.hpp"
@@ -21,6 +22,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <QDirIterator>
+#include <QFile>
 
 #include <functional>
 
@@ -92,6 +96,13 @@ std::vector<Kind> kinds() {
                  KitDraft{kit, false}, [](const auto&, bool) {}, parent);
          },
          "kit.editor.name"},
+        // A sign-in typed and not sent: the address alone, or the password alone, is work.
+        {"garmin e-mail",
+         [](Store& store, QWidget* parent) { return new GarminSheet(store, parent); },
+         "garminEmail"},
+        {"garmin password",
+         [](Store& store, QWidget* parent) { return new GarminSheet(store, parent); },
+         "garminPassword"},
     };
 }
 
@@ -168,6 +179,17 @@ private slots:
                 QTRY_VERIFY2(!sheet, where.constData());
                 QVERIFY2(main.isVisible(), where.constData());
                 QCOMPARE(ended, 0);
+                // Asking reads only whether something is typed: nothing typed is written out.
+                for (const auto& folder : {folders.data.path(), folders.config.path()}) {
+                    QDirIterator files(folder, QDir::Files | QDir::Hidden,
+                                       QDirIterator::Subdirectories);
+                    while (files.hasNext()) {
+                        QFile file(files.next());
+                        QVERIFY(file.open(QIODevice::ReadOnly));
+                        QVERIFY2(!file.readAll().contains("Blue 7"),
+                                 (where + " " + file.fileName().toUtf8()).constData());
+                    }
+                }
             }
         }
     }

@@ -335,6 +335,42 @@ private slots:
         ostrakel::I18n::setLanguage("en");
     }
 
+    void thePressureDropSaysItIsAtTheSurface() {
+        // The figure is the surface rate over the bottom set, not the cylinder's own drop a
+        // minute at depth: 150 bar in 50 min at 18 m is 3 bar/min there, about 1.1 at the surface.
+        struct Case {
+            const char* language;
+            const char* named;
+        };
+        const Case cases[] = {
+            {"en", "pressure drop at the surface"},
+            {"ru", "падение давления на поверхности"},
+            {"de", "Druckabfall an der Oberfläche"},
+            {"es", "caída de presión en superficie"},
+            {"zh", "水面压力降"},
+            {"zh-Hant", "水面壓力降"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 30;
+            entry.avgDepthM = 18;
+            entry.durationMin = 50;
+            entry.cylinders = {cylinder("EAN32", 12, ostrakel::CylinderUse::bottom, 200, 50)};
+            Editor e(entry, false);
+            const QString named = QString::fromUtf8(c.named);
+            const QString summary = e.find<QLabel>("log.gas.summary")->text();
+            QVERIFY2(summary.contains(named), qPrintable(summary));
+            QVERIFY2(!summary.contains(QStringLiteral("3.00")) &&
+                         !summary.contains(QStringLiteral("3,00")),
+                     qPrintable(summary));
+            // The bottom phase's line and the note under the summary name it the same way.
+            QVERIFY(QString::fromStdString(ostrakel::I18n::text(911)).contains(named));
+            QVERIFY(QString::fromStdString(ostrakel::I18n::text(879)).contains(named));
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void sidemountSwitch() {
         ostrakel::DiveLogEntry entry;
         entry.cylinders = {cylinder("Air", 12, ostrakel::CylinderUse::bottom, 200, 80, true)};

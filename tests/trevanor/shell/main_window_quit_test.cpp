@@ -1,0 +1,165 @@
+// Ctrl+Q over the main window asks first while typed work of one of its pages would be lost:
+// the account sign-in being typed, the first-run interview under way.
+#include "trevanor/shell/main_window.hpp"
+
+#include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/controls/discard_guard.hpp"
+#include "trevanor/guided/kit_review_sheet.hpp"
+#include "trevanor/guided/onboarding_view.hpp"
+#include "trevanor/guided/pane/plan_tab_view.hpp"
+#include "trevanor/state/store_guided.hpp"
+#include "trevanor/widgets/window_keys.hpp"
+
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace trevanor::tests::main_window_quit_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+InlineQuestion* question(QWidget& window) {
+    return window.findChild<InlineQuestion*>(QStringLiteral("discardAsk"));
+}
+
+OnboardingView* onboarding(MainWindow& window) {
+    auto* view = window.currentPage()->findChild<PlanTabView*>();
+    return view ? qobject_cast<OnboardingView*>(view->page()) : nullptr;
+}
+
+void firstRun(Session& session) {
+    session->defaults().setBool(ostrakel::FourSectionNav::defaultsKey, false);
+    session->defaults().setBool("termsPlateLater", true);
+    session->defaults().setBool(ostrakel::Fix181Gate::firstRunKey, true);
+}
+
+} // namespace
+
+class MainWindowQuitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WindowKeys::install(*QCoreApplication::instance()); }
+    void init() { ostrakel::I18n::setLanguage("en"); }
+    void cleanupTestCase() { WindowKeys::setEndApp({}); }
+
+    void typedSignInAsksBeforeTheQuit() {
+        struct Case {
+            const char* name;
+            const char* field; ///< nullptr: nothing typed
+        };
+        const Case cases[] = {
+            {"e-mail", "account.email"}, {"password", "account.password"}, {"untouched", nullptr}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders, {{"TREVANOR_SECTION", "settings"}});
+            int ended = 0;
+            WindowKeys::setEndApp([&] { ++ended; });
+            MainWindow window({.store = *session.store, .env = session.env, .isolated = true});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* email = window.findChild<QLineEdit*>(QStringLiteral("account.email"));
+            QVERIFY2(email && email->isVisible(), c.name);
+            if (c.field == nullptr) {
+                QTest::keyClick(email, Qt::Key_Q, Qt::ControlModifier);
+                QTRY_COMPARE(ended, 1);
+                QVERIFY2(!question(window), c.name);
+                continue;
+            }
+            auto* field = window.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            field->setFocus();
+            QTest::keyClicks(field, QStringLiteral("Blue 7"));
+            QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
+            QVERIFY2(question(window) && question(window)->isVisible(), c.name);
+            QVERIFY2(window.isVisible(), c.name);
+            QCOMPARE(ended, 0);
+
+            // Keep: the window and the typed text stay.
+            question(window)->findChild<QPushButton*>(QStringLiteral("discardAsk.keep"))->click();
+            QTRY_VERIFY2(!question(window), c.name);
+            QVERIFY2(window.isVisible(), c.name);
+            QCOMPARE(field->text(), QStringLiteral("Blue 7"));
+            QCOMPARE(ended, 0);
+
+            // Asked again, Discard goes on with the quit.
+            QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
+            QVERIFY2(question(window), c.name);
+            question(window)
+                ->findChild<QPushButton*>(QStringLiteral("discardAsk.discard"))
+                ->click();
+            QTRY_COMPARE(ended, 1);
+            QVERIFY2(!window.isVisible(), c.name);
+        }
+    }
+
+    void firstRunAnswersAskBeforeTheQuit() {
+        for (const bool answered : {true, false}) {
+            const char* where = answered ? "answered" : "untouched";
+            Folders folders;
+            Session session(folders);
+            firstRun(session);
+            int ended = 0;
+            WindowKeys::setEndApp([&] { ++ended; });
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY2(onboarding(window), where);
+            if (!answered) {
+                // Turning the pages gives no answer.
+                QTest::mouseClick(onboarding(window)->findChild<QPushButton*>("onb.next"),
+                                  Qt::LeftButton);
+                QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+                QTRY_COMPARE(ended, 1);
+                QVERIFY2(!question(window), where);
+                continue;
+            }
+            QTest::mouseClick(onboarding(window)->findChild<QPushButton*>("onb.training.aow"),
+                              Qt::LeftButton);
+            QTest::mouseClick(onboarding(window)->findChild<QPushButton*>("onb.next"),
+                              Qt::LeftButton);
+            QTest::mouseClick(onboarding(window)->findChild<QPushButton*>("onb.main.twin"),
+                              Qt::LeftButton);
+            const auto answers = onboarding(window)->answers();
+            QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+            QVERIFY2(question(window) && question(window)->isVisible(), where);
+            QCOMPARE(ended, 0);
+
+            // Keep: the interview stays at its page with its answers.
+            question(window)->findChild<QPushButton*>(QStringLiteral("discardAsk.keep"))->click();
+            QTRY_VERIFY(!question(window));
+            QVERIFY(window.isVisible());
+            QVERIFY(onboarding(window));
+            QCOMPARE(onboarding(window)->step(), 1);
+            QVERIFY(onboarding(window)->answers() == answers);
+            QCOMPARE(ended, 0);
+
+            // The window's own close button asks the same; Discard ends the application.
+            window.close();
+            QVERIFY(question(window));
+            QVERIFY(window.isVisible());
+            question(window)
+                ->findChild<QPushButton*>(QStringLiteral("discardAsk.discard"))
+                ->click();
+            QTRY_COMPARE(ended, 1);
+            QVERIFY(!window.isVisible());
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(MainWindowQuitTest)
+
+} // namespace trevanor::tests::main_window_quit_test
+
+#include "main_window_quit_test.moc"

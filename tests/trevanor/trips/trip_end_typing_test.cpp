@@ -1,0 +1,142 @@
+// A date typed into a trip's End out of its shown form is refused beside the field: the last
+// good date stays (the start's day for an End just added), no year 0000 is ever shown, and the
+// field takes the next entry.
+#include "tests/support/scoped_globals.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/trips/trip_editor_rig.hpp"
+#include "trevanor/trips/local_date_field.hpp"
+#include "trevanor/trips/trip_editors.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/trips/trip_text.hpp"
+
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace trevanor::tests::trip_end_typing_test {
+
+using namespace trevanor;
+using namespace trevanor::tests::trip_editor_rig;
+
+namespace {
+
+/// Each of them once into the day-or-month part the click lands in, the field's first.
+const char* const badForms[] = {
+    "31.02.2026", // no 31 February
+    "2026-13-01", // another order, a month 13
+    "31.04.2026", // no 31 April
+    "abc",        // letters
+    "12.0",       // cut short: a month 0
+    "15.03.20",   // cut short: a year of two digits
+    "29.02.2025", // no 29 February that year
+};
+
+} // namespace
+
+class TripEndTypingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aBadEntryKeepsTheLastGoodDate() {
+        struct Locale {
+            const char* language;
+            QString good; ///< 15 March 2026 in the shown form
+        };
+        const Locale locales[] = {{"en", QStringLiteral("03/15/2026")},
+                                  {"ru", QStringLiteral("15.03.2026")}};
+        for (const auto& locale : locales) {
+            const ostrakel::tests::ScopedLanguage language(locale.language);
+            for (const bool added : {true, false}) {
+                for (const char* typed : badForms) {
+                    const QByteArray where = QByteArray(locale.language) + " " + typed +
+                                             (added ? " (End just added)" : " (End stored)");
+                    EditorRig rig;
+                    auto trip = stored();
+                    trip.startDate = "2026-03-10";
+                    trip.endDate = added ? "" : "2026-03-20";
+                    QVERIFY(rig.book->upsert(trip));
+                    TripEditor editor(*rig.ui, trip, {});
+                    editor.show();
+                    QVERIFY(QTest::qWaitForWindowActive(&editor));
+                    auto* end = editor.findChild<LocalDateField*>("trip-end");
+                    QVERIFY2(end, where.constData());
+                    if (added) {
+                        end->addButton()->click();
+                    }
+                    const std::string good = added ? "2026-03-10" : "2026-03-20";
+                    QCOMPARE(end->value(), good);
+                    QDateTimeEdit* picker = end->picker();
+                    const QString goodShown = picker->text();
+                    auto* line = picker->findChild<QLineEdit*>();
+                    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+                    QTRY_VERIFY2(picker->hasFocus() && line->hasSelectedText(), where.constData());
+                    for (const QChar c : QString::fromLatin1(typed)) {
+                        QTest::keyClick(line, c.toLatin1());
+                        QVERIFY2(picker->date().year() >= 1000, where.constData());
+                        QVERIFY2(!picker->text().contains(QLatin1String("0000")),
+                                 where.constData());
+                    }
+                    QTest::keyClick(line, Qt::Key_Tab);
+                    QCOMPARE(end->value(), good);
+                    QCOMPARE(editor.draft().endDate, good);
+                    QVERIFY2(picker->text() == goodShown, qPrintable(picker->text()));
+                    auto* refusal = picker->findChild<QLabel*>("dateTyping.refused");
+                    QVERIFY2(refusal && refusal->isVisible(), where.constData());
+                    QCOMPARE(refusal->toolTip(), QString::fromStdString(ostrakel::I18n::text(
+                                                     ostrakel::TripText::badDate)));
+
+                    // The field takes the next entry, and the refusal goes with it.
+                    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+                    QTRY_VERIFY2(picker->hasFocus() && line->hasSelectedText(), where.constData());
+                    QTest::keyClicks(line, locale.good);
+                    QTest::keyClick(line, Qt::Key_Tab);
+                    QCOMPARE(end->value(), std::string("2026-03-15"));
+                    QVERIFY2(!refusal->isVisible(), where.constData());
+                }
+            }
+        }
+    }
+
+    void aGoodEntryCutShortOfItsLastPartsIsTaken() {
+        // A day typed alone, or a month of one digit, is that date: only a bad one is refused.
+        struct Case {
+            const char* language;
+            const char* typed;
+            const char* expected;
+        };
+        const Case cases[] = {{"ru", "07", "2026-03-07"},
+                              {"ru", "7.4", "2026-04-07"},
+                              {"en", "4/7", "2026-04-07"},
+                              {"en", "12", "2026-12-20"}};
+        for (const auto& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            const QByteArray where = QByteArray(c.language) + " " + c.typed;
+            EditorRig rig;
+            auto trip = stored();
+            trip.startDate = "2026-03-10";
+            trip.endDate = "2026-03-20";
+            QVERIFY(rig.book->upsert(trip));
+            TripEditor editor(*rig.ui, trip, {});
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowActive(&editor));
+            auto* end = editor.findChild<LocalDateField*>("trip-end");
+            auto* line = end->picker()->findChild<QLineEdit*>();
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+            QTRY_VERIFY2(end->picker()->hasFocus() && line->hasSelectedText(), where.constData());
+            QTest::keyClicks(line, QString::fromLatin1(c.typed));
+            QTest::keyClick(line, Qt::Key_Tab);
+            QVERIFY2(end->value() == c.expected,
+                     (where + " gave " + QByteArray::fromStdString(end->value())).constData());
+            auto* refusal = end->picker()->findChild<QLabel*>("dateTyping.refused");
+            QVERIFY2(!refusal || !refusal->isVisible(), where.constData());
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(TripEndTypingTest)
+
+} // namespace trevanor::tests::trip_end_typing_test
+
+#include "trip_end_typing_test.moc"
