@@ -37,11 +37,11 @@ constexpr ostrakel::TextId loopCnsText{29020};
 
 constexpr std::chrono::seconds cardsTimeout{20};
 
-/// A card's cylinder named as the plan's other outputs name it.
+/// A card's cylinder named as the plan's other outputs name it, in the diver's language.
 QString setText(const ostrakel::CardCylinder& c) {
     const ostrakel::Cylinder cylinder(ostrakel::Uuid::random(), ostrakel::Gas::air, c.role,
                                       c.volumeL, c.startBar, true);
-    return q(ostrakel::SetName::withGas(c.gas, cylinder));
+    return q(ostrakel::SetName::withGas(ostrakel::GasWords::shown(c.gas), cylinder));
 }
 
 } // namespace

@@ -326,6 +326,14 @@ private slots:
                 QVERIFY2(c.loop == line.contains(loopMark.trimmed()),
                          qPrintable(what + ": " + line));
             }
+            // The loop's diluent chip reads in the diver's language, as the step's summary does.
+            for (auto* row : view.findChildren<FlowChips*>()) {
+                for (auto* chip : row->chips()) {
+                    QVERIFY2(chip->text().startsWith(q(ostrakel::GasWords::shown("Air"))) ||
+                                 !chip->text().startsWith(QStringLiteral("Air ")),
+                             qPrintable(what + ": " + chip->text()));
+                }
+            }
             if (!c.loop) {
                 continue;
             }
