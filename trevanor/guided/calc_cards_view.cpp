@@ -17,6 +17,7 @@
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -31,13 +32,16 @@ namespace {
 
 using GuidedUi::pt;
 
+/// "Loop CNS {0}": a rebreather card's CNS, the loop's and not the bailout's.
+constexpr ostrakel::TextId loopCnsText{29020};
+
 constexpr std::chrono::seconds cardsTimeout{20};
 
-/// A card's cylinder named as the plan's other outputs name it.
+/// A card's cylinder named as the plan's other outputs name it, in the diver's language.
 QString setText(const ostrakel::CardCylinder& c) {
     const ostrakel::Cylinder cylinder(ostrakel::Uuid::random(), ostrakel::Gas::air, c.role,
                                       c.volumeL, c.startBar, true);
-    return q(ostrakel::SetName::withGas(c.gas, cylinder));
+    return q(ostrakel::SetName::withGas(ostrakel::GasWords::shown(c.gas), cylinder));
 }
 
 } // namespace
@@ -211,14 +215,18 @@ void CalcCardsView::draw() {
             inner->addWidget(chips);
             // The result's tiles give the figures, so a set names the TTS the plan will show.
             const auto tiles = PlanSummaryText::tiles(card.summary, mode_);
-            QString line = "TTS " + q(tiles[1].value) + " · " + pt("Ран-тайм", "Runtime") + " " +
-                           q(tiles[0].value) + " · CNS " +
-                           QString::number(ostrakel::PlanFormatter::cnsPercent(card.summary.cns)) +
-                           "%";
             // A rebreather's sets differ only in their bailout, so theirs is the gas they name;
             // the loop's cylinders read the same on every card. Either figure says what it is.
             const auto& bailout = card.summary.bailout;
             const bool bailoutGas = bailout && !bailout->error && !bailout->gas.empty();
+            // Beside a bailout plan the step may warn of the bailout's own CNS: the card's
+            // figure is the loop's and says so, or the two would read as one contradicted.
+            const std::string cns =
+                std::to_string(ostrakel::PlanFormatter::cnsPercent(card.summary.cns)) + "%";
+            QString line = "TTS " + q(tiles[1].value) + " · " + pt("Ран-тайм", "Runtime") + " " +
+                           q(tiles[0].value) + " · " +
+                           (bailout ? q(ostrakel::I18n::text(loopCnsText, cns))
+                                    : QStringLiteral("CNS ") + q(cns));
             const auto& gas = bailoutGas ? bailout->gas : card.summary.gas;
             if (!gas.empty()) {
                 double lowest = gas.front().endPressure;

@@ -21,6 +21,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace trevanor {
@@ -135,13 +137,30 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     spError_ = new FieldNote(high_.edit);
     spError_->setObjectName("plan.dil.spError");
     // The diver goes from the diluent straight to the setpoints: what a pick warns of comes
-    // below their chips, never pushing them from under the pointer.
-    endHigh_ = warningRow(this, "plan.dil.endHigh");
-    ppO2High_ = warningRow(this, "plan.dil.ppO2High");
-    hypoxic_ = warningRow(this, "plan.dil.hypoxic");
+    // below their chips, never pushing them from under the pointer. The warnings share a room
+    // that keeps its height when they go, so the fields below and Next stay where they were.
+    warnings_ = new QWidget(this);
+    warnings_->setObjectName("plan.dil.warnings");
+    auto* warned = new QVBoxLayout(warnings_);
+    warned->setContentsMargins(0, 0, 0, 0);
+    warned->setSpacing(column->spacing());
+    endHigh_ = warningRow(warnings_, "plan.dil.endHigh");
+    ppO2High_ = warningRow(warnings_, "plan.dil.ppO2High");
+    hypoxic_ = warningRow(warnings_, "plan.dil.hypoxic");
     for (auto* w : {endHigh_, ppO2High_, hypoxic_}) {
-        column->addWidget(w);
+        warned->addWidget(w);
     }
+    // The setpoints the diluent itself would exceed are warnings of the same pick.
+    checks_ = new QVBoxLayout;
+    checks_->setSpacing(column->spacing());
+    warned->addLayout(checks_);
+    // One line is kept from the start: the first warning a pick brings takes no room of its own.
+    endHigh_->setText(QStringLiteral("\u26a0 ") + q(ostrakel::PT::diluentEndHigh()));
+    keptWarnings_ = endHigh_->heightForWidth(std::numeric_limits<short>::max());
+    warnings_->setMinimumHeight(keptWarnings_);
+    // Warnings already standing when the step opens count once the room has its width.
+    warnings_->installEventFilter(this);
+    column->addWidget(warnings_);
     const auto depthField = [this, column](const QString& title, std::vector<double> chips,
                                            bool deep, const QString& id, auto assign) {
         auto* field = new OptChipNumberField({.title = title,
@@ -239,8 +258,6 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
                 ostrakel::Units::metricFromDisplay(shown, ostrakel::UnitQuantity::pressure));
         },
         [](ostrakel::TreeAnswers& a, double v) { a.o2Bar = v; });
-    checks_ = new QVBoxLayout;
-    column->addLayout(checks_);
     missing_ = new QLabel(this);
     missing_->setObjectName("plan.dil.missing");
     missing_->setWordWrap(true);
@@ -504,15 +521,37 @@ void DiluentNode::refresh() {
     }
     TabChain::placeSoon(checks_);
     for (const auto& code : Ccr::setpointChecks(a, context.env)) {
-        auto* row = warningRow(this, "plan.dil.check");
+        auto* row = warningRow(warnings_, "plan.dil.check");
         setWarning(row, true,
                    q(ostrakel::PlanCodes::warning(code, {}, ostrakel::PlanCodes::isRu())));
         checks_->addWidget(row);
     }
+    keepWarningsRoom();
     const bool missing = !Ccr::missing(a, mode_).empty();
     missing_->setVisible(missing);
     missing_->setText(pt("Ответьте на все вопросы этого шага, чтобы продолжить",
                          "Answer every question of this step to go on"));
+}
+
+bool DiluentNode::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == warnings_ && event->type() == QEvent::Resize) {
+        keepWarningsRoom();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DiluentNode::keepWarningsRoom() {
+    // The room grows to the tallest set of warnings shown at the step's width and never
+    // shrinks while the step lives: a warning that goes leaves its room behind.
+    const int width = warnings_->width();
+    if (width <= 0 || !warnings_->layout()) {
+        return;
+    }
+    const int needed = warnings_->layout()->totalHeightForWidth(width);
+    if (needed > keptWarnings_) {
+        keptWarnings_ = needed;
+        warnings_->setMinimumHeight(keptWarnings_);
+    }
 }
 
 } // namespace trevanor

@@ -33,6 +33,9 @@ public:
     DiluentNode& operator=(const DiluentNode&) = delete;
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct SpRow {
         std::vector<std::pair<double, QPushButton*>> chips;
@@ -45,6 +48,8 @@ private:
     /// The typed setpoint when it reads as a number, else the stored one.
     std::optional<double> effective(const SpRow& row, std::optional<double> stored) const;
     void write(const std::function<void(ostrakel::TreeAnswers&)>& change);
+    /// Raises the warnings' kept room to what they now need at the step's width.
+    void keepWarningsRoom();
 
     StoreGuided& guided_;
     ostrakel::ProvMode mode_;
@@ -54,6 +59,8 @@ private:
     QString ownText_;
     QLabel* problem_;
     QLabel* line_;
+    QWidget* warnings_;
+    int keptWarnings_ = 0;
     QLabel* endHigh_;
     QLabel* ppO2High_;
     QLabel* hypoxic_;

@@ -9,6 +9,8 @@
 #include "trevanor/widgets/cylinder_size_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
+#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -33,6 +35,8 @@ using Rebuild::q;
 namespace {
 
 constexpr double lowestSwitchPpO2 = 0.18;
+/// "Volume of each cylinder": a set's size field, one of its cylinders as its name counts them.
+constexpr TextId eachVolumeText{29021};
 
 NumField* cylinderField(const QString& label, double step, double lower, double upper, int digits,
                         std::string unit, std::optional<ostrakel::UnitQuantity> quantity,
@@ -82,6 +86,16 @@ CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply,
     setWindowTitle(q(text(TextId{10500})));
     setMinimumSize(340, 360);
     auto* column = new QVBoxLayout(this);
+    // A set reads as the row that opened the sheet names it ("2 × 12 L"), and its size is typed
+    // per cylinder: the set's count stays what it was when the sheet opened.
+    setCount_ = std::max<std::int64_t>(1, ostrakel::GasProposal::setParts(cylinder_).first);
+    title_ = new QLabel(this);
+    title_->setObjectName("plan.cylinderSheet.title");
+    title_->setWordWrap(true);
+    QFont heading = title_->font();
+    heading.setBold(true);
+    title_->setFont(heading);
+    column->addWidget(title_);
 
     auto* oxygen = cylinderField(QStringLiteral("O₂ %"), 1, 5, 100, 0, {}, std::nullopt,
                                  cylinder_.gas.fO2 * 100, "plan.cylinderSheet.o2", this);
@@ -93,6 +107,7 @@ CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply,
         oxygen->setValue(cylinder_.gas.fO2 * 100);
         helium->setValue(cylinder_.gas.fHe * 100);
         gasName_->setText(q(ostrakel::PlanFormatter::gasFullName(cylinder_.gas)));
+        showTitle();
     };
     // Helium is left as it is when oxygen changes, even when the two then exceed 100 %.
     connect(oxygen, &NumField::valueEdited, this, [this, showGas](double percent) {
@@ -110,19 +125,25 @@ CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply,
 
     // Imperial divers name a cylinder by the cubic feet it holds at its fill; the litres stay
     // as stored unless the size itself is typed.
+    const auto count = static_cast<double>(setCount_);
     auto* volume =
-        new CylinderSizeField({.label = q(text(143)), .lowerLitres = 1, .upperLitres = 50},
-                              cylinder_.volumeL, cylinder_.sizePressureBar(), this);
+        new CylinderSizeField({.label = q(text(setCount_ > 1 ? eachVolumeText : TextId{143})),
+                               .lowerLitres = 1,
+                               .upperLitres = 50 / count},
+                              cylinder_.volumeL / count, cylinder_.sizePressureBar(), this);
     volume->setStem(QStringLiteral("plan.cylinderSheet.size"));
-    connect(volume, &CylinderSizeField::litresEdited, this,
-            [this](double litres) { cylinder_.volumeL = litres; });
+    connect(volume, &CylinderSizeField::litresEdited, this, [this, count](double litres) {
+        cylinder_.volumeL = litres * count;
+        showTitle();
+    });
     column->addWidget(volume);
     auto* pressure =
         cylinderField(q(text(99)), 10, 50, 300, 0, {}, ostrakel::UnitQuantity::pressure,
                       cylinder_.startPressureBar, "plan.cylinderSheet.pressure", this);
-    connect(pressure, &NumField::valueEdited, this, [this, volume](double bar) {
+    connect(pressure, &NumField::valueEdited, this, [this, volume, count](double bar) {
         cylinder_.startPressureBar = bar;
-        volume->setValue(cylinder_.volumeL, cylinder_.sizePressureBar());
+        volume->setValue(cylinder_.volumeL / count, cylinder_.sizePressureBar());
+        showTitle();
     });
     column->addWidget(pressure);
 
@@ -131,7 +152,7 @@ CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply,
     auto* group = new QVBoxLayout(roleGroup_);
     group->setContentsMargins(0, 0, 0, 0);
     group->addWidget(new QLabel(q(text(62)), roleGroup_));
-    auto* role = new ChoiceChips({{QStringLiteral("Bailout"), static_cast<int>(GasRole::bailout)},
+    auto* role = new ChoiceChips({{q(text(875)), static_cast<int>(GasRole::bailout)},
                                   {q(text(61)), static_cast<int>(GasRole::deco)}},
                                  static_cast<int>(cylinder_.role), roleGroup_);
     role->setObjectName("plan.cylinderSheet.role");
@@ -140,6 +161,7 @@ CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply,
         cylinder_.role = static_cast<GasRole>(value.toInt());
         role->setSelection(value);
         showRole();
+        showTitle();
     });
     group->addWidget(role);
     auto* enabled = new QCheckBox(q(text(64)), roleGroup_);
@@ -172,6 +194,35 @@ CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply,
     buttons->addWidget(cancel);
     buttons->addWidget(apply);
     column->addLayout(buttons);
+}
+
+QString CylinderEditSheet::title(const ostrakel::Cylinder& cylinder, std::int64_t count) {
+    TextId role{1371};
+    switch (cylinder.role) {
+    case GasRole::bottom:
+        role = TextId{1371};
+        break;
+    case GasRole::diluent:
+        role = TextId{1306};
+        break;
+    case GasRole::deco:
+        role = TextId{61};
+        break;
+    case GasRole::bailout:
+        role = TextId{875};
+        break;
+    }
+    const std::int64_t n = std::max<std::int64_t>(1, count);
+    const std::string size =
+        (n > 1 ? std::to_string(n) + " \u00d7 " : std::string()) +
+        ostrakel::NumberFieldRules::cylinderSizeText(cylinder.volumeL / static_cast<double>(n),
+                                                     cylinder.sizePressureBar());
+    return q(text(role) + ": " + ostrakel::PlanFormatter::gasFullName(cylinder.gas) + " \u00b7 " +
+             size);
+}
+
+void CylinderEditSheet::showTitle() {
+    title_->setText(title(cylinder_, setCount_));
 }
 
 void CylinderEditSheet::showRole() {

@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include <QString>
+
+#include <cstdint>
 #include <functional>
 
 class QLabel;
@@ -36,12 +39,19 @@ public:
     static double heliumFraction(double percent, double fO2);
     /// The stored switch ppO2 of an entry: none below 0.18 bar.
     static std::optional<double> switchPpO2(double entered);
+    /// The cylinder as its plan row names it: role, gas and set, "Bottom gas: Trimix 18/45 ·
+    /// 2 × 12 L", with `count` cylinders in the set.
+    static QString title(const ostrakel::Cylinder& cylinder, std::int64_t count);
 
 private:
     void showRole();
+    void showTitle();
 
     ostrakel::Cylinder cylinder_;
     Apply apply_;
+    /// Cylinders in the set the sheet edits, as counted when it opened.
+    std::int64_t setCount_ = 1;
+    QLabel* title_;
     QLabel* gasName_;
     QWidget* roleGroup_;
 };

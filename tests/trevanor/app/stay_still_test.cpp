@@ -153,6 +153,55 @@ private slots:
         }
     }
 
+    void theRebreatherStepsNextStaysWhenADiluentWarningComesOrGoes() {
+        // Every answer in, the diver changes the diluent: the warnings it brings or takes (a
+        // narcotic air at 40 m, a hypoxic mix, air at 60 m beyond the high setpoint as well)
+        // keep their room, and Next stays where it was.
+        const struct {
+            double depthM;
+            const char* from;
+            const char* to;
+            const char* warning;
+            bool comes;
+        } changes[] = {
+            {40, "plan.dil.chip.Tx 18/45", "plan.dil.chip.Air", "plan.dil.endHigh", true},
+            {40, "plan.dil.chip.Air", "plan.dil.chip.Tx 18/45", "plan.dil.endHigh", false},
+            {40, "plan.dil.chip.Tx 10/70", "plan.dil.chip.Tx 18/45", "plan.dil.hypoxic", false},
+            {60, "plan.dil.chip.Air", "plan.dil.chip.Tx 18/45", "plan.dil.check", false}};
+        for (const char* language : {"en", "ru"}) {
+            for (const auto& change : changes) {
+                ostrakel::tests::ScopedLanguage scoped(language);
+                TreeWorld world;
+                ostrakel::I18n::setLanguage(language);
+                world.answerDt(ProvMode::ccrTech, change.depthM);
+                world.vm().open(ProvMode::ccrTech, ProvNode::dil);
+                auto page = openPage(world, ProvMode::ccrTech);
+                const QString what = QStringLiteral("guided rebreather step (%1, %2 m): %3 to %4")
+                                         .arg(QLatin1String(language))
+                                         .arg(change.depthM)
+                                         .arg(QLatin1String(change.from), QLatin1String(change.to));
+                for (const char* chip :
+                     {change.from, "plan.dil.down.chip1", "plan.dil.up.chip0",
+                      "plan.dil.dilVol.chip1", "plan.dil.o2Vol.chip1", "plan.dil.spLow.chip0",
+                      "plan.dil.spHigh.chip1", "plan.dil.o2Bar.chip0"}) {
+                    press(*page, QString::fromLatin1(chip));
+                    settle(*page);
+                }
+                const auto warned = [&] {
+                    return shown<QLabel>(*page, QString::fromLatin1(change.warning)) != nullptr;
+                };
+                QVERIFY2(warned() != change.comes, qPrintable(what));
+                auto* next = shown<QPushButton>(*page, "plan.next");
+                QVERIFY2(next && next->isEnabled(), qPrintable(what));
+                auto* diluent = shown<QPushButton>(*page, QString::fromLatin1(change.to));
+                QVERIFY2(diluent, qPrintable(what));
+                QVERIFY(staysStill(
+                    next, [&] { QTest::mouseClick(diluent, Qt::LeftButton); },
+                    [&] { return !page->redrawPending() && warned() == change.comes; }, what));
+            }
+        }
+    }
+
     void pickingAWarnedDiluentLeavesTheSetpointChipsStill() {
         // Air at 40 m is too narcotic, Tx 10/70 hypoxic at the surface: each brings its warning.
         const struct {

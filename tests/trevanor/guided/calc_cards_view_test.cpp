@@ -15,6 +15,7 @@
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>
@@ -277,6 +278,79 @@ private slots:
                 QVERIFY2(bailoutGas == (c.mode == ProvMode::ccrTech),
                          qPrintable(QString(c.language) + ": " + line));
             }
+        }
+    }
+
+    void aRebreatherCardsCnsIsTheLoopsBesideTheBailoutsWarning() {
+        // 60 m for 25 min on air diluent: the step warns of the bailout's CNS above 100 % while
+        // the cards carry the loop's, about half of it. Each figure names its plan; an
+        // open-circuit card, with no second plan, keeps its plain "CNS".
+        struct Case {
+            const char* language;
+            ProvMode mode;
+            bool loop;
+        };
+        const Case cases[] = {{"en", ProvMode::ccrTech, true},
+                              {"ru", ProvMode::ccrTech, true},
+                              {"en", ProvMode::ocTech, false}};
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            model.edit(c.mode, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                a.depth = 60;
+                a.time = 25;
+                a.diluent = "Air";
+                return a;
+            });
+            model.selectBranch(c.mode, ostrakel::GasBranch::calc);
+            CalcCardsView view(*session.store, c.mode);
+            QTRY_VERIFY_WITH_TIMEOUT(view.cards() && !view.stale() &&
+                                         !view.findChild<QLabel*>("plan.pick.busy"),
+                                     workBoundMs);
+            const QString what = QString::fromLatin1(c.language);
+            QVERIFY2(!view.cards()->empty(), qPrintable(what));
+            const QString loopMark = q(ostrakel::I18n::text(29020, std::string()));
+            for (const auto& card : *view.cards()) {
+                auto* button =
+                    view.findChild<QPushButton*>("plan.pick." + q(ostrakel::rawValue(card.pick)));
+                QVERIFY(button);
+                const QString line = button->findChild<QLabel*>("plan.pick.line")->text();
+                const QString cns =
+                    QString::number(ostrakel::PlanFormatter::cnsPercent(card.summary.cns)) + "%";
+                const QString expected = c.loop ? q(ostrakel::I18n::text(29020, cns.toStdString()))
+                                                : QStringLiteral("· CNS ") + cns;
+                QVERIFY2(line.contains(expected), qPrintable(what + ": " + line));
+                QVERIFY2(c.loop == line.contains(loopMark.trimmed()),
+                         qPrintable(what + ": " + line));
+            }
+            // The loop's diluent chip reads in the diver's language, as the step's summary does.
+            for (auto* row : view.findChildren<FlowChips*>()) {
+                for (auto* chip : row->chips()) {
+                    QVERIFY2(chip->text().startsWith(q(ostrakel::GasWords::shown("Air"))) ||
+                                 !chip->text().startsWith(QStringLiteral("Air ")),
+                             qPrintable(what + ": " + chip->text()));
+                }
+            }
+            if (!c.loop) {
+                continue;
+            }
+            // The step's banner names the bailout's CNS as the bailout's, and its figure is
+            // not the loop's.
+            auto* banner = view.findChild<QLabel*>("plan.pick.nonePasses");
+            QVERIFY2(banner, qPrintable(what));
+            const QString bailoutMark = q(ostrakel::I18n::text(28700, std::string()))
+                                            .section(QStringLiteral("CNS"), 0, 0)
+                                            .trimmed();
+            QVERIFY2(!bailoutMark.isEmpty() && banner->text().contains(bailoutMark),
+                     qPrintable(what + ": " + banner->text()));
+            const QString loopCns = QString::number(
+                ostrakel::PlanFormatter::cnsPercent(view.cards()->front().summary.cns));
+            QVERIFY2(!banner->text().contains(QStringLiteral("CNS ") + loopCns + " %") &&
+                         !banner->text().contains(QStringLiteral(" ") + loopCns + " %"),
+                     qPrintable(what + ": " + banner->text()));
         }
     }
 

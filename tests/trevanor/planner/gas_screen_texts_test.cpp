@@ -2,6 +2,7 @@
 // that never break, the cylinder sheet in the chosen units, gas names in the chosen language.
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rich_text.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/gas_proposal_card.hpp"
@@ -12,7 +13,9 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -182,6 +185,69 @@ private slots:
             CylinderEditSheet sheet(start, apply);
             QCOMPARE(unitOf(sheet, size), QString::fromStdString(ostrakel::I18n::text(98)));
             QCOMPARE(typedNumber(sheet, size + ".field"), 11.1);
+        }
+    }
+
+    void aSetsSheetIsTitledByItsRowAndSizedPerCylinder() {
+        // A double 12 filled to 3000 psi: its row reads "2 × 88 cu ft", while the sheet's size
+        // read the set's whole 24 L as "175 cu ft" under a bare "Volume" and named nothing.
+        // The sheet names the cylinder as the row does and types one cylinder of the set.
+        struct Case {
+            const char* name;
+            UnitSystem units;
+            const char* language;
+            double litres;
+            double shownEach;
+            const char* setText;
+        };
+        const Case cases[] = {
+            {"imperial double", UnitSystem::imperial, "en", 24, 88, "2 × 88 cu ft"},
+            {"metric double", UnitSystem::metric, "en", 24, 12, "2 × 12 L"},
+            {"metric double in Russian", UnitSystem::metric, "ru", 24, 12, "2 × 12 л"},
+            {"imperial single", UnitSystem::imperial, "en", 11.1, 81, "81 cu ft"},
+        };
+        for (const Case& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            const ostrakel::Cylinder start{ostrakel::Uuid::random(),
+                                           ostrakel::Gas{0.18, 0.45},
+                                           GasRole::bottom,
+                                           c.litres,
+                                           3000 / ostrakel::Units::psiPerBar,
+                                           true};
+            std::optional<ostrakel::Cylinder> applied;
+            CylinderEditSheet sheet(start,
+                                    [&applied](const ostrakel::Cylinder& e) { applied = e; });
+            const QString size = QStringLiteral("plan.cylinderSheet.size");
+            auto* title = find<QLabel>(sheet, QStringLiteral("plan.cylinderSheet.title"));
+            QVERIFY2(title, c.name);
+            const QString named = title->text();
+            QVERIFY2(named.contains(QString::fromUtf8(c.setText)) &&
+                         named.contains(q(ostrakel::PlanFormatter::gasFullName(start.gas))) &&
+                         named.contains(q(ostrakel::I18n::text(1371))),
+                     qPrintable(QString::fromLatin1(c.name) + ": " + named));
+            // The row's own name of the set, word for word.
+            QVERIFY2(named.contains(q(ostrakel::SetName::of(start))),
+                     qPrintable(QString::fromLatin1(c.name) + ": " + named));
+            QCOMPARE(typedNumber(sheet, size + ".field"), c.shownEach);
+            const bool set = c.litres > 20;
+            auto* field = find<QLineEdit>(sheet, size + ".field");
+            QVERIFY2(field, c.name);
+            QCOMPARE(field->accessibleName(), q(ostrakel::I18n::text(set ? 29021 : 143)));
+            // Untouched, the set goes back as it came.
+            find<QPushButton>(sheet, QStringLiteral("plan.cylinderSheet.apply"))->click();
+            QVERIFY2(applied && applied->volumeL == c.litres, c.name);
+            if (!set) {
+                continue;
+            }
+            // A typed size is one cylinder's: the set holds two of it, and the title follows.
+            type(find<QLineEdit>(sheet, size + ".field"), QStringLiteral("10"));
+            const double bar = start.startPressureBar;
+            const double each =
+                c.units == UnitSystem::imperial ? ostrakel::Units::cylinderLitres(10, bar) : 10.0;
+            QVERIFY2(std::fabs(sheet.cylinder().volumeL - 2 * each) < 0.05,
+                     qPrintable(QString::number(sheet.cylinder().volumeL)));
+            QVERIFY2(title->text().contains(QStringLiteral("2 × 10 ")), qPrintable(title->text()));
         }
     }
 

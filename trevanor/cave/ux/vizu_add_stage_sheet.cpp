@@ -70,6 +70,9 @@ VizuAddStageSheet::VizuAddStageSheet(PlanInput input, std::function<void()> clos
                                      QWidget* parent)
     : QDialog(parent), input_(std::move(input)), close_(std::move(close)), add_(std::move(add)) {
     setObjectName("vizu.stage.add");
+    // The diver's standard fill, as the plan's own cylinders take it: an imperial diver is
+    // offered 81 cu ft at 3000 psi, not 200 bar read as 78 cu ft at 2901 psi.
+    bar_ = ostrakel::Units::roundDefault(ostrakel::Units::defaultFillBar, UnitQuantity::pressure);
     setWindowTitle(stageSheetText("STAGE_ADD"));
     setMinimumSize(440, 360);
     auto* column = new QVBoxLayout(this);

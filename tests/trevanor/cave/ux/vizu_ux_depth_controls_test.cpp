@@ -371,10 +371,14 @@ private slots:
 
         // In imperial units the volume read "11.1" between "from 1.0 to 40.0", litres with no
         // unit, and the stage it made read "78 cu ft": the field reads and takes cubic feet of
-        // gas at the fill, as the kit's size field does, its range in the same unit.
+        // gas at the fill, as the kit's size field does, its range in the same unit. The fill
+        // is the diver's standard one, as the plan's other cylinders have it: 3000 psi, where
+        // 200 bar read "78 cu ft @ 2 901 psi" beside the plan's "81 cu ft @ 3 000 psi".
         struct VolumeCase {
             const char* name;
             UnitSystem units;
+            double fillBar;
+            QString fill;
             QString shown;
             QString unit;
             QString typed;
@@ -383,13 +387,16 @@ private slots:
             QString highest;
         };
         const double perCubicFoot = ostrakel::Units::litresPerCubicFoot;
+        const double psi3000 = 3000 / ostrakel::Units::psiPerBar;
         const VolumeCase volumeCases[] = {
-            {"metric", UnitSystem::metric, "11.1", "L", "12", 12.0, "1.0", "40.0"},
-            {"imperial", UnitSystem::imperial, "78", "cu ft", "80", 80 * perCubicFoot / 200, "8",
-             "282"}};
+            {"metric", UnitSystem::metric, 200, "200", "11.1", "L", "12", 12.0, "1.0", "40.0"},
+            {"imperial", UnitSystem::imperial, psi3000, "3000", "81", "cu ft", "80",
+             80 * perCubicFoot / psi3000, "8", "292"}};
         for (const auto& c : volumeCases) {
             ScopedUnits units(c.units);
             VizuAddStageSheet shown(input, {}, {});
+            QVERIFY2(std::abs(shown.bar() - c.fillBar) < 1e-6, c.name);
+            QCOMPARE(child<VizuNumberField>(shown, "vizu.stage.add.fill")->text(), c.fill);
             auto* volume = child<VizuNumberField>(shown, "vizu.stage.add.volume");
             QVERIFY2(volume->text() == c.shown, c.name);
             const auto* note = volume->findChild<QLabel*>("vizu.stage.add.volume.note");
