@@ -378,6 +378,12 @@ ostrakel::PlanSettings recSettings(const RecState& state) {
     // reserve on both.
     settings.reserveBar =
         ostrakel::Units::roundDefault(settings.reserveBar, ostrakel::UnitQuantity::pressure);
+    // Nor the travel rates: 30 ft/min as the guided planner's dive takes it, never 9 m/min made
+    // 29.5 ft/min, which moved a stop by a second and the gas by a psi against it.
+    settings.ascentRate =
+        ostrakel::Units::roundDefault(settings.ascentRate, ostrakel::UnitQuantity::speed);
+    settings.descentRate =
+        ostrakel::Units::roundDefault(settings.descentRate, ostrakel::UnitQuantity::speed);
     return ostrakel::RecBasis::settings(settings, state.timeBasis, state.descentRate);
 }
 

@@ -113,7 +113,8 @@ nlohmann::json toJson(const RecState& state);
 /// The one-level plan of dive `index` (in range) on the series' gas, cylinder and settings.
 ostrakel::PlanInput recPlanInput(const RecState& state, std::size_t index,
                                  std::optional<ostrakel::PreviousDive> previous);
-/// The plan settings every dive of the series shares.
+/// The plan settings every dive of the series shares; the reserve and the travel rates nobody
+/// set are the round figures of the diver's units, as in the guided planner's plans.
 ostrakel::PlanSettings recSettings(const RecState& state);
 
 /// What start-up accepts from "rec.json": 1 to 64 dives, every surface interval finite within 0

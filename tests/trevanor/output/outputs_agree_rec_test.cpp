@@ -53,6 +53,19 @@ std::int64_t cylinders(const ostrakel::PlanInput& input, const ostrakel::GasUsag
                          .keeping(ostrakel::GasRemaining::reserveBar(input, use.cylinderIndex)));
 }
 
+/// Each stop of a result as its depth and its hold in seconds, to the tenth.
+QStringList stops(const ostrakel::PlanResult& result) {
+    QStringList out;
+    for (const auto& step : result.steps) {
+        if (step.kind == ostrakel::StepKind::stop || step.kind == ostrakel::StepKind::safetyStop) {
+            out << QStringLiteral("%1 m %2 s")
+                       .arg(step.endDepth, 0, 'f', 3)
+                       .arg(step.durationMin * 60, 0, 'f', 1);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class OutputsAgreeRecTest : public QObject {
@@ -100,7 +113,12 @@ private slots:
             Session session(folders);
             session->kits().setUnits(v.units);
             QVERIFY(session.settled());
-            const auto run = computed(*session.store, ProvMode::rec, 18, 45);
+            // 18 m, or 60 ft: a round depth of each system.
+            const double depthM =
+                v.units == UnitSystem::imperial
+                    ? ostrakel::Units::metricFromDisplay(60, ostrakel::UnitQuantity::depth, v.units)
+                    : 18.0;
+            const auto run = computed(*session.store, ProvMode::rec, depthM, 45);
             QVERIFY2(run && !run->result.gasUsage.empty(), v.name);
             const ostrakel::PlanSettings& g = run->input.settings;
             const auto& cylinder = run->input.cylinders.at(
@@ -108,7 +126,7 @@ private slots:
 
             // The recreational planner given the guided dive's cylinder, rates and descent.
             RecState state = session->recPlanner().rec();
-            state.dives = {RecDive{ostrakel::Uuid::random(), 18, 45, 60}};
+            state.dives = {RecDive{ostrakel::Uuid::random(), depthM, 45, 60}};
             state.cylinderL = cylinder.volumeL;
             state.pressureBar = cylinder.startPressureBar;
             state.sac = g.sacBottom;
@@ -123,10 +141,15 @@ private slots:
             const ostrakel::PlanInput recInput = recPlanInput(state, 0, std::nullopt);
             QCOMPARE(recInput.settings.calcSacBottom(), g.calcSacBottom());
             QCOMPARE(recInput.settings.calcSacDeco(), g.calcSacDeco());
+            // Both travel at the diver's rates: the recreational planner's own 9 m/min, 29.5 ft/min
+            // in imperial against the guided 30 ft/min, moved the safety stop by a second and the
+            // gas by a psi.
+            QCOMPARE(recInput.settings.ascentRate, g.ascentRate);
+            QCOMPARE(stops(results.front()), stops(run->result));
+            QVERIFY(!stops(run->result).isEmpty());
             const auto& recUse = results.front().gasUsage.front();
             const auto& guidedUse = run->result.gasUsage.front();
-            // The schedules may differ by an ascent rate's rounding, never by a rate.
-            QVERIFY2(std::fabs(recUse.barUsed - guidedUse.barUsed) < 2,
+            QVERIFY2(std::fabs(recUse.barUsed - guidedUse.barUsed) < 1e-6,
                      qPrintable(QStringLiteral("%1: %2 against %3")
                                     .arg(QString::fromLatin1(v.name))
                                     .arg(recUse.barUsed)

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace trevanor {
 
 namespace {
@@ -49,8 +51,12 @@ PlanBottomBar::PlanBottomBar(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidg
     QPalette palette = hint_->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
     hint_->setPalette(palette);
-    // What still blocks the plan keeps its line when it goes, so the button above stays put.
-    hint_->setMinimumHeight(QFontMetrics(caption).lineSpacing());
+    // What still blocks the plan keeps its line when it goes, so the button above stays put: the
+    // line as the label lays one out, a pixel taller than the font's line spacing.
+    hint_->setText(QStringLiteral("X"));
+    hint_->setMinimumHeight(
+        std::max(QFontMetrics(caption).lineSpacing(), hint_->sizeHint().height()));
+    hint_->clear();
     auto policy = hint_->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     hint_->setSizePolicy(policy);
@@ -119,8 +125,9 @@ void PlanBottomBar::apply(const ostrakel::ModeTree& tree) {
     const auto& computing = ctx_.vm().computing();
     const bool busy = computing == mode_;
     recalc_->setVisible(content == StepTreeRules::Bar::recalc);
-    compute_->setVisible(content == StepTreeRules::Bar::compute);
-    setVisible(content != StepTreeRules::Bar::none);
+    // A current plan leaves the button in place, off: the bar gone, the notice bar and the list
+    // took its room under the pointer that had just pressed it.
+    compute_->setVisible(content != StepTreeRules::Bar::recalc);
     const auto blocked = StepTreeRules::blocker(tree);
     const bool units =
         content == StepTreeRules::Bar::recalc && StepTreeRules::staleByUnitsAlone(tree);
@@ -141,6 +148,8 @@ void PlanBottomBar::apply(const ostrakel::ModeTree& tree) {
         }
         break;
     case StepTreeRules::Bar::none:
+        label(compute_, nav("pCalcPlan"), QStringLiteral("\u25b6"), false);
+        compute_->setEnabled(false);
         break;
     }
 }

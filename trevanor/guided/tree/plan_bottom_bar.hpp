@@ -14,7 +14,7 @@ namespace trevanor {
 
 class PlanTabContext;
 
-/// Takes no space while the tree holds a current plan.
+/// Keeps its place and height in every state: with a current plan the compute button stays, off.
 class PlanBottomBar : public QWidget {
     Q_OBJECT
 public:

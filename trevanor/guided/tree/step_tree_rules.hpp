@@ -47,7 +47,7 @@ std::vector<RowLook> rows(const ostrakel::ModeTree& tree, std::optional<ostrakel
 bool offersRoute(const ostrakel::ModeTree& tree);
 
 enum class Bar { recalc, compute, none };
-/// Recalculation wins over a present plan; a present current plan leaves the bar empty.
+/// Recalculation wins over a present plan; a present current plan leaves nothing to press.
 Bar bar(const ostrakel::ModeTree& tree);
 /// What still blocks the computation, in the interface language: depth and time before the
 /// decompression model, then the gas step open with no way of choosing gases taken, then

@@ -1,17 +1,20 @@
 // The bar under the step list over a real guided model: what blocks the computation, the busy
 // label of the computing mode, the quick road that stops at the gas step with its red row and
 // one announcement, the road that reaches the plan, hand-entered cylinders not yet filled in,
-// and the recalculation with its plate.
+// the recalculation with its plate, and the button that stays where it was pressed.
 #include "tests/trevanor/guided/tree/tree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "tests/trevanor/support/stay_still_check.hpp"
 #include "trevanor/guided/pane/screenshots.hpp"
 #include "trevanor/guided/tree/plan_bottom_bar.hpp"
+#include "trevanor/shell/notice_bar.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/guided/guided_texts.hpp"
 
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 namespace trevanor::tests::plan_bottom_bar_test {
 
@@ -240,10 +243,68 @@ private slots:
         QVERIFY(plain->text().contains("Calculate plan"));
         QVERIFY(idle(world));
         settle(*rec);
-        // With a plan and nothing stale the bar takes no space.
+        // With a plan and nothing stale the button keeps its place, with nothing to compute.
         QVERIFY(world.tree(ProvMode::rec).summary.has_value());
-        QVERIFY(!rec->findChild<PlanBottomBar*>()->isVisibleTo(rec.get()));
+        QVERIFY(rec->findChild<PlanBottomBar*>()->isVisibleTo(rec.get()));
+        auto* done = shown<QPushButton>(*rec, "plan.fast");
+        QVERIFY(done && !done->isEnabled());
         QVERIFY(shown<QWidget>(*rec, "plan.computing") == nullptr);
+    }
+
+    void theButtonStaysWherePressedWhenTheResultAndANoticeCome() {
+        // Once the plan came the bar left the page: the step list and the window's notice bar
+        // took its room under the pointer that had just pressed it.
+        struct Case {
+            const char* name;
+            ProvMode mode;
+            bool toPlan; ///< else the quick road stops at the gas step
+        };
+        const Case cases[] = {{"the plan reached", ProvMode::rec, true},
+                              {"stopped at the gas step", ProvMode::ocTech, false}};
+        for (const Case& c : cases) {
+            TreeWorld world;
+            world.answerDt(c.mode);
+            world.vm().next(c.mode);
+            QWidget over;
+            auto* column = new QVBoxLayout(&over);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* page = new StepTreePage(world.ctx, c.mode, &over);
+            column->addWidget(page);
+            NoticeBar bar(*world.session.store, &over);
+            over.resize(700, 560);
+            over.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&over));
+            settle(*page);
+            auto* fast = shown<QPushButton>(*page, "plan.fast");
+            QVERIFY2(fast && fast->isEnabled(), c.name);
+            const QRect before(fast->mapToGlobal(QPoint(0, 0)), fast->size());
+            bool said = false;
+            const auto answered = [&] {
+                const bool reached = c.toPlan ? world.tree(c.mode).summary.has_value()
+                                              : world.ctx.state().gasAsk.has_value();
+                if (world.vm().computing() || !reached || page->redrawPending()) {
+                    return false;
+                }
+                if (!said) {
+                    said = true;
+                    world.session.store->sayAsGiven("Plan saved.");
+                    bar.showNotice();
+                }
+                return bar.isVisible();
+            };
+            QVERIFY2(staysStill(
+                         fast, [&] { QTest::mouseClick(fast, Qt::LeftButton); }, answered,
+                         QString::fromLatin1(c.name)),
+                     c.name);
+            QVERIFY2(fast->isVisible(), c.name);
+            QCOMPARE(QRect(fast->mapToGlobal(QPoint(0, 0)), fast->size()), before);
+            // Nothing to compute: the plan is there, or the gases are to be chosen first.
+            QVERIFY2(!fast->isEnabled(), c.name);
+            const auto onPage = [&](QWidget* widget) {
+                return QRect(widget->mapTo(&over, QPoint(0, 0)), widget->size());
+            };
+            QTRY_VERIFY2(!onPage(&bar).intersects(onPage(fast)), c.name);
+        }
     }
 
     void theQuickRoadAsksForGasesOnceAndForgetsOnceThePlanIsReached() {

@@ -313,6 +313,31 @@ private slots:
         Screenshots::overrideForTests({});
     }
 
+    void aKindSwitchKeepsEachKindsAnswersAndAsksNothing() {
+        // Each kind holds its own interview: switching loses nothing, so there is nothing to
+        // ask before it.
+        TreeWorld world;
+        world.answerDt(ProvMode::ocTech, 45, 30);
+        world.vm().next(ProvMode::ocTech);
+        const auto tech = world.tree(ProvMode::ocTech);
+        auto page = openPage(world, ProvMode::ocTech);
+        press(*page, "plan.modeSwitch.0");
+        QCOMPARE(world.vm().activeMode(), std::optional(ProvMode::rec));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        world.answerDt(ProvMode::rec, 18, 40);
+        auto rec = openPage(world, ProvMode::rec);
+        press(*rec, "plan.modeSwitch.1");
+        QCOMPARE(world.vm().activeMode(), std::optional(ProvMode::ocTech));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        const auto back = world.tree(ProvMode::ocTech);
+        QCOMPARE(back.answers.depth, 45.0);
+        QCOMPARE(back.answers.time, 30.0);
+        QVERIFY(back.filled == tech.filled);
+        QCOMPARE(back.current, tech.current);
+        QCOMPARE(world.tree(ProvMode::rec).answers.depth, 18.0);
+        QCOMPARE(world.tree(ProvMode::rec).answers.time, 40.0);
+    }
+
     void redrawsAreGatheredAndKeepRowsAndTheOpenEditorsFocus() {
         TreeWorld world;
         auto page = openPage(world, ProvMode::rec);
