@@ -88,7 +88,8 @@ double MapPointPicker::rounded(double degrees) {
 void MapPointPicker::setPoint(Coordinate point) {
     point_ = point;
     map_->setMarker(point);
-    line_->setText(q(ostrakel::Geo::format(point.latitude, point.longitude)));
+    // The point as it will be reported: the line reads as the form it fills will.
+    line_->setText(q(ostrakel::Geo::format(rounded(point.latitude), rounded(point.longitude))));
     confirm_->setEnabled(true);
 }
 

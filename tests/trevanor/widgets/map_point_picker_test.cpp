@@ -297,7 +297,8 @@ private slots:
         QCOMPARE(map.marker()->longitude, picker.point()->longitude);
         auto* line = picker.findChild<QLabel*>("mapPickPoint");
         QCOMPARE(line->text(), QString::fromStdString(ostrakel::Geo::format(
-                                   picker.point()->latitude, picker.point()->longitude)));
+                                   MapPointPicker::rounded(picker.point()->latitude),
+                                   MapPointPicker::rounded(picker.point()->longitude))));
         QVERIFY(picker.findChild<QPushButton*>("mapPickConfirm")->isEnabled());
 
         // Return reports the point to six decimals, once.
@@ -403,6 +404,7 @@ private slots:
         auto& map = picker->map();
         QTest::mouseClick(&map, Qt::LeftButton, {}, map.positionOf({36.25, 29.5}).toPoint());
         const auto clicked = *picker->point();
+        const QString pickedLine = picker->findChild<QLabel*>("mapPickPoint")->text();
         picker->findChild<QPushButton*>("mapPickConfirm")->click();
         QTRY_VERIFY(!picker);
         QVERIFY(form->isVisible());
@@ -413,6 +415,8 @@ private slots:
         QCOMPARE(chosen->longitude, MapPointPicker::rounded(clicked.longitude));
         QCOMPARE(coords->text(), QString::fromStdString(
                                      ostrakel::Geo::format(chosen->latitude, chosen->longitude)));
+        // The map's line said the same figures as the field now does.
+        QCOMPARE(pickedLine, coords->text());
         QVERIFY(!sheet.draft().typedInvalid());
         QVERIFY(!sheet.findChild<QLabel*>("ownPlaceTypedInvalid"));
         QCOMPARE(name->text(), QStringLiteral("Blue hole"));
