@@ -27,6 +27,8 @@ void OwnPlaceDraft::setName(std::string name) {
 
 void OwnPlaceDraft::setTypedText(std::string text) {
     typedText_ = std::move(text);
+    // A position given by hand answers what the note on the computer's location asked for.
+    phoneNote_.reset();
     autoChoose();
     changed();
 }
@@ -140,6 +142,7 @@ void OwnPlaceDraft::pick(double latitude, double longitude) {
         return;
     }
     picked_ = std::move(fix);
+    phoneNote_.reset();
     autoChoose();
     chosen_ = picked_;
     changed();

@@ -34,6 +34,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name);
     const std::string& typedText() const { return typedText_; }
+    /// Takes the note on the computer's location away, as a point picked on the map does.
     void setTypedText(std::string text);
     const std::optional<PlaceCapture::Candidate>& phone() const { return phone_; }
     const std::optional<std::string>& phoneNote() const { return phoneNote_; }

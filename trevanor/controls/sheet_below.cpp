@@ -2,6 +2,7 @@
 #include "trevanor/controls/sheet_below.hpp"
 
 #include "trevanor/controls/foot_bar.hpp"
+#include "trevanor/controls/sheet_veil.hpp"
 
 #include <QDialog>
 #include <QEvent>
@@ -44,11 +45,18 @@ private:
         if (!sheet_ || !host_) {
             return;
         }
-        QRect room(host_->mapToGlobal(QPoint(0, 0)), host_->size());
+        // The section the sheet lies on, not the whole window: the sidebar and the menu bar stay
+        // in sight.
+        QRect room = sheetRoom(qobject_cast<QDialog*>(sheet_.data()));
+        if (room.isEmpty()) {
+            room = QRect(host_->mapToGlobal(QPoint(0, 0)), host_->size());
+        }
         if (bar_ && bar_->isVisible() && bar_->window() == host_) {
             room.setTop(std::max(room.top(), bar_->mapToGlobal(QPoint(0, bar_->height())).y()));
         }
-        room.setBottom(room.bottom() - std::max(bottomGap, noticeRoom(host_)));
+        const int windowFoot = host_->mapToGlobal(QPoint(0, host_->height())).y();
+        room.setBottom(
+            std::min(room.bottom(), windowFoot - 1 - std::max(bottomGap, noticeRoom(host_))));
         // A window system's title bar counts against the room as well.
         const int frame = std::max(0, sheet_->frameGeometry().height() - sheet_->height());
         const int least = sheet_->minimumSizeHint().height();

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QRect>
 #include <QVariant>
 #include <QWidget>
 
@@ -19,6 +20,7 @@ constexpr const char* overCoverProperty = "trevanorOverCover";
 // Names the keeper among a sheet's children, so a second one is never laid.
 constexpr const char* keeperName = "sheet.veil.keeper";
 constexpr const char* watcherName = "sheet.veil.watcher";
+constexpr const char* boundsName = "sheet.veil.bounds";
 
 class SheetVeil : public QObject {
 public:
@@ -31,7 +33,10 @@ public:
             bar->installEventFilter(this);
         }
     }
-    ~SheetVeil() override { delete veil_; }
+    ~SheetVeil() override {
+        delete veil_;
+        release();
+    }
     SheetVeil(const SheetVeil&) = delete;
     SheetVeil& operator=(const SheetVeil&) = delete;
 
@@ -48,6 +53,12 @@ public:
         }
         place();
         veil_->show();
+        // A bar kept in sight beside the sheet answers nothing while the sheet is open: it shows
+        // so, greyed, rather than looking ready to be used.
+        if (bar_ && bar_->isEnabled() && bar_->window() == page_->window()) {
+            bar_->setEnabled(false);
+            barHeld_ = true;
+        }
     }
 
 protected:
@@ -56,8 +67,11 @@ protected:
         if (watched == sheet_) {
             if (type == QEvent::Show) {
                 cover();
-            } else if (type == QEvent::Hide && veil_) {
-                veil_->hide();
+            } else if (type == QEvent::Hide) {
+                if (veil_) {
+                    veil_->hide();
+                }
+                release();
             }
         } else if (veil_ && veil_->isVisible() &&
                    (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show ||
@@ -68,6 +82,13 @@ protected:
     }
 
 private:
+    void release() {
+        if (barHeld_ && bar_) {
+            bar_->setEnabled(true);
+        }
+        barHeld_ = false;
+    }
+
     void place() {
         QRect area = page_->rect();
         if (bar_ && bar_->isVisible() && bar_->window() == page_->window()) {
@@ -87,6 +108,7 @@ private:
     QPointer<QWidget> page_;
     QPointer<QWidget> bar_;
     QPointer<QWidget> veil_;
+    bool barHeld_ = false;
 };
 
 bool isMarked(const QWidget* widget) {
@@ -123,6 +145,82 @@ QWidget* pageUnder(const QDialog* sheet) {
     return nullptr;
 }
 
+/// The marked section `sheet` lies on, or null: a sheet of a window with no sections, or one
+/// over another sheet, is placed as it is.
+QWidget* markedSectionUnder(const QDialog* sheet) {
+    QWidget* page = pageUnder(sheet);
+    return page != nullptr && isMarked(page) ? page : nullptr;
+}
+
+/// Keeps a sheet inside the section it lies on: the sidebar, with the item the diver is on, and
+/// the whole menu bar stay in sight beside and above it, whatever placed the sheet (centred over
+/// the window, below a bar, over its page).
+class SheetBounds : public QObject {
+public:
+    SheetBounds(QDialog* sheet, QWidget* section)
+        : QObject(sheet), sheet_(sheet), section_(section), window_(section->window()) {
+        setObjectName(QString::fromLatin1(boundsName));
+        sheet->installEventFilter(this);
+        section->installEventFilter(this);
+        window_->installEventFilter(this);
+    }
+
+    void fit() {
+        if (!sheet_ || !section_ || !sheet_->isVisible() || fitting_) {
+            return;
+        }
+        fitting_ = true;
+        const QRect room(section_->mapToGlobal(QPoint(0, 0)), section_->size());
+        const QRect frame = sheet_->frameGeometry();
+        const QRect inner = sheet_->geometry();
+        const int frameWide = frame.width() - inner.width();
+        const int frameHigh = frame.height() - inner.height();
+        // Too large for the room: as small as the sheet allows, its content scrolling inside.
+        const int wide =
+            std::max(sheet_->minimumWidth(), std::min(inner.width(), room.width() - frameWide));
+        const int high =
+            std::max(sheet_->minimumHeight(), std::min(inner.height(), room.height() - frameHigh));
+        if (wide != inner.width() || high != inner.height()) {
+            sheet_->resize(wide, high);
+        }
+        const QRect sized = sheet_->frameGeometry();
+        QPoint at = sized.topLeft();
+        if (sized.left() < room.left() || sized.right() > room.right()) {
+            at.setX(std::max(room.left(), room.left() + (room.width() - sized.width()) / 2));
+        }
+        if (sized.top() < room.top()) {
+            at.setY(room.top());
+        } else if (sized.bottom() > room.bottom()) {
+            at.setY(std::max(room.top(), room.bottom() + 1 - sized.height()));
+        }
+        if (at != sized.topLeft()) {
+            sheet_->move(at);
+        }
+        fitting_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        const bool sheetChanged =
+            watched == sheet_ &&
+            (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize);
+        const bool roomChanged =
+            watched != sheet_ && (type == QEvent::Resize || type == QEvent::Move);
+        if (sheetChanged || roomChanged) {
+            fit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    /// Held as a widget: the filter still hears the sheet while it is destroyed.
+    QPointer<QWidget> sheet_;
+    QPointer<QWidget> section_;
+    QPointer<QWidget> window_;
+    bool fitting_ = false;
+};
+
 class SheetCovers : public QObject {
 public:
     using QObject::QObject;
@@ -133,8 +231,16 @@ protected:
             return false;
         }
         auto* sheet = qobject_cast<QDialog*>(watched);
-        if (sheet == nullptr || !isSheet(sheet) ||
-            sheet->findChild<QObject*>(QString::fromLatin1(keeperName),
+        if (sheet == nullptr || !isSheet(sheet)) {
+            return false;
+        }
+        if (sheet->findChild<QObject*>(QString::fromLatin1(boundsName),
+                                       Qt::FindDirectChildrenOnly) == nullptr) {
+            if (QWidget* section = markedSectionUnder(sheet)) {
+                (new SheetBounds(sheet, section))->fit();
+            }
+        }
+        if (sheet->findChild<QObject*>(QString::fromLatin1(keeperName),
                                        Qt::FindDirectChildrenOnly) != nullptr) {
             return false;
         }
@@ -177,6 +283,21 @@ QWidget* sectionOf(QWidget* widget) {
         }
     }
     return widget;
+}
+
+QRect sheetRoom(const QDialog* sheet) {
+    if (sheet == nullptr) {
+        return {};
+    }
+    if (const QWidget* section = markedSectionUnder(sheet)) {
+        return {section->mapToGlobal(QPoint(0, 0)), section->size()};
+    }
+    const QWidget* parent = sheet->parentWidget();
+    if (parent == nullptr) {
+        return {};
+    }
+    const QWidget* window = parent->window();
+    return {window->mapToGlobal(QPoint(0, 0)), window->size()};
 }
 
 void veilWhileShown(QDialog* sheet, QWidget* page, QWidget* bar) {

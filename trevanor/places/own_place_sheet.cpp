@@ -1,11 +1,13 @@
 // The sheet in which the diver records a place of their own.
 #include "trevanor/places/own_place_sheet.hpp"
 
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/controls/vizu_place_parts.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_place.hpp"
+#include "trevanor/widgets/field_note.hpp"
 #include "trevanor/widgets/map_point_picker.hpp"
 
 #include "ostrakel/places/dive_sites.hpp"
@@ -16,6 +18,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -43,6 +48,8 @@ constexpr TextId saveText{1895};
 constexpr TextId cancelText{579};
 constexpr std::size_t maxNameLength = 120;
 constexpr std::size_t maxCoordsLength = 80;
+// The longest note on the computer's location wraps to two lines at the sheet's narrowest.
+constexpr int noteLines = 2;
 
 // Rows are widgets of their own: rebuilding removes the widgets of the layout, not those of
 // layouts nested in it.
@@ -78,7 +85,7 @@ OwnPlaceSheet::OwnPlaceSheet(Store& store, ostrakel::PlaceCapture::Kind kind,
     : QDialog(parent), store_(store),
       draft_(kind, initialName, log, ostrakel::PublicSites::nowMs()),
       fix_(std::make_unique<PlaceLocationFix>(feed ? std::move(feed) : desktopLocationFeed())),
-      onSaved_(std::move(onSaved)) {
+      onSaved_(std::move(onSaved)), initialName_(draft_.name()) {
     setObjectName("ownPlaceSheet");
     const bool site = kind == ostrakel::PlaceCapture::Kind::site;
     setWindowTitle(q(text(site ? PT::createSite : PT::createVizu)));
@@ -94,7 +101,19 @@ OwnPlaceSheet::OwnPlaceSheet(Store& store, ostrakel::PlaceCapture::Kind kind,
     title->setFont(big);
     outer->addWidget(title);
 
-    auto* scroll = new QScrollArea(this);
+    // The form and its buttons are one page: the map picker takes both places while the diver
+    // picks, and the title above stays.
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName("ownPlacePages");
+    formPage_ = new QWidget(pages_);
+    formPage_->setObjectName("ownPlaceForm");
+    auto* formColumn = new QVBoxLayout(formPage_);
+    formColumn->setContentsMargins(0, 0, 0, 0);
+    formColumn->setSpacing(10);
+    pages_->addWidget(formPage_);
+    outer->addWidget(pages_, 1);
+
+    auto* scroll = new QScrollArea(formPage_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
@@ -116,6 +135,15 @@ OwnPlaceSheet::OwnPlaceSheet(Store& store, ostrakel::PlaceCapture::Kind kind,
     dynamic_ = new QVBoxLayout;
     dynamic_->setSpacing(8);
     column->addLayout(dynamic_);
+
+    // The note on the computer's location always keeps its room: the field below it stays where
+    // the pointer found it when a note comes or goes.
+    note_ = Parts::caption(QString(), content, true);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setStyleSheet("color: #c62828;");
+    note_->setObjectName("ownPlaceNote");
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note_->setFixedHeight(FieldNote::roomFor(note_, noteLines));
 
     coords_ = new QLineEdit(content);
     coords_->setObjectName("ownPlaceCoords");
@@ -142,22 +170,23 @@ OwnPlaceSheet::OwnPlaceSheet(Store& store, ostrakel::PlaceCapture::Kind kind,
     column->addLayout(review_);
     column->addStretch();
     scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    formColumn->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* cancel = new QPushButton(q(text(cancelText)), this);
+    auto* cancel = new QPushButton(q(text(cancelText)), formPage_);
     cancel->setObjectName("ownPlaceCancel");
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &OwnPlaceSheet::reject);
     buttons->addWidget(cancel);
-    save_ = new QPushButton(q(text(saveText)), this);
+    save_ = new QPushButton(q(text(saveText)), formPage_);
     save_->setObjectName("ownPlaceSave");
     save_->setDefault(true);
     connect(save_, &QPushButton::clicked, this, &OwnPlaceSheet::save);
     buttons->addWidget(save_);
-    outer->addLayout(buttons);
+    formColumn->addLayout(buttons);
 
+    guard_ = new DiscardGuard(this, [this] { return unsaved(); });
     connect(fix_.get(), &PlaceLocationFix::stateChanged, this, &OwnPlaceSheet::located);
     draft_.setOnChange([this] { refresh(); });
     refresh();
@@ -201,6 +230,7 @@ void OwnPlaceSheet::refresh() {
     // The fields live outside the rebuilt parts so that typing keeps its focus; the coordinate
     // field only leaves the layout, since a field taken out of its window loses the keyboard.
     dynamic_->removeWidget(coords_);
+    dynamic_->removeWidget(note_);
     locate_->setParent(nullptr);
     pickMap_->setParent(nullptr);
     Rebuild::clear(dynamic_);
@@ -230,14 +260,14 @@ void OwnPlaceSheet::refresh() {
     }
     row->addStretch();
     dynamic_->addWidget(locateRow);
-    if (draft_.phoneNote()) {
-        dynamic_->addWidget(redCaption(*draft_.phoneNote(), host, "ownPlaceNote"));
-    }
+    note_->setText(draft_.phoneNote() ? q(*draft_.phoneNote()) : QString());
+    dynamic_->addWidget(note_);
     if (coords_->parentWidget() != host) {
         coords_->setParent(host);
     }
     dynamic_->addWidget(coords_);
     coords_->show();
+    note_->show();
     locate_->show();
     pickMap_->show();
 
@@ -366,17 +396,78 @@ MapPointPicker* OwnPlaceSheet::mapPicker() const {
 
 void OwnPlaceSheet::openMapPicker() {
     if (picker_) {
+        picker_->map().setFocus(Qt::OtherFocusReason);
         return;
     }
     const auto [latitude, longitude] = startPoint();
-    picker_ = new MapPointPicker(
-        store_.places().tileCache(), {latitude, longitude},
-        [this](double lat, double lon) { draft_.pick(lat, lon); }, this);
-    picker_->setAttribute(Qt::WA_DeleteOnClose);
-    picker_->open();
+    // A window over the sheet was a second modal over the page: the map takes the form's place
+    // in the same sheet instead.
+    picker_ = new MapPointPicker(store_.places().tileCache(), {latitude, longitude}, pages_);
+    connect(picker_, &MapPointPicker::picked, this, [this](double lat, double lon) {
+        // The form is back before the point changes it: what the change shows or hides is laid
+        // out among rows on screen.
+        closeMapPicker();
+        // One position given by hand: the point picked replaces what was typed, and the field
+        // shows it.
+        draft_.setTypedText(std::string());
+        draft_.pick(lat, lon);
+        if (draft_.picked() && draft_.picked()->latitude == lat &&
+            draft_.picked()->longitude == lon) {
+            coords_->setText(q(ostrakel::Geo::format(lat, lon)));
+        }
+        pickMap_->setFocus(Qt::OtherFocusReason);
+    });
+    connect(picker_, &MapPointPicker::cancelled, this, [this] {
+        closeMapPicker();
+        pickMap_->setFocus(Qt::OtherFocusReason);
+    });
+    pages_->addWidget(picker_);
+    pages_->setCurrentWidget(picker_);
+    // The map asks for more room than the form: the sheet grows about its middle for it, and
+    // stands where it stood once the form is back.
+    const QSize wanted = size().expandedTo(minimumSizeHint());
+    if (wanted != size()) {
+        formGeometry_ = geometry();
+        QRect grown(QPoint(), wanted);
+        grown.moveCenter(geometry().center());
+        setGeometry(grown);
+    }
+    picker_->map().setFocus(Qt::OtherFocusReason);
+}
+
+void OwnPlaceSheet::closeMapPicker() {
+    if (!picker_) {
+        return;
+    }
+    QWidget* panel = picker_;
+    picker_ = nullptr;
+    pages_->setCurrentWidget(formPage_);
+    pages_->removeWidget(panel);
+    panel->hide();
+    // Later: the panel may be answering the very key or click that closes it.
+    panel->deleteLater();
+    if (formGeometry_) {
+        setGeometry(*formGeometry_);
+        formGeometry_.reset();
+    }
+    // The second click of a double click on the map's answer would fall on what comes back
+    // under the pointer: the form takes clicks again once a double click would be over.
+    formPage_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QTimer::singleShot(QApplication::doubleClickInterval(), formPage_, [page = formPage_] {
+        page->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    });
+}
+
+bool OwnPlaceSheet::unsaved() const {
+    using ostrakel::detail::trimmedWhite;
+    return trimmedWhite(draft_.name()) != trimmedWhite(initialName_) ||
+           !trimmedWhite(draft_.typedText()).empty() || draft_.picked().has_value();
 }
 
 void OwnPlaceSheet::reject() {
+    if (guard_ != nullptr && guard_->holds()) {
+        return;
+    }
     fix_->stop();
     QDialog::reject();
 }

@@ -10,16 +10,23 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <QRect>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace trevanor {
 
+class DiscardGuard;
 class MapPointPicker;
 class Store;
 
@@ -37,10 +44,15 @@ public:
     ostrakel::OwnPlaceDraft& draft() { return draft_; }
     PlaceLocationFix& fix() { return *fix_; }
     void save();
-    /// Opens the map picker at `startPoint`; its point becomes the draft's picked one.
+    /// Shows the map picker at `startPoint` in the place of the form, which waits behind it as
+    /// it was left; its point becomes the draft's picked one and fills the coordinate field.
+    /// Either answer brings the form back with the keys on the pick button.
     void openMapPicker();
-    /// The open map picker, or none.
+    /// The shown map picker, or none.
     MapPointPicker* mapPicker() const;
+    /// The name, the coordinates or a point given by hand: Cancel, Escape, Ctrl+W and Ctrl+Q
+    /// ask inside the sheet before these are dropped.
+    bool unsaved() const;
     /// The chosen position, else the first candidate, else the first site with a position,
     /// else 36.2, 29.63.
     std::pair<double, double> startPoint() const;
@@ -51,6 +63,7 @@ protected:
 private:
     void refresh();
     void located(PlaceLocationFix::State state);
+    void closeMapPicker();
 
     Store& store_;
     ostrakel::OwnPlaceDraft draft_;
@@ -60,7 +73,14 @@ private:
     QLineEdit* coords_ = nullptr;
     QPushButton* locate_ = nullptr;
     QPushButton* pickMap_ = nullptr;
+    QLabel* note_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QWidget* formPage_ = nullptr;
     QPointer<MapPointPicker> picker_;
+    /// Where the sheet stood before the map took more room than the form.
+    std::optional<QRect> formGeometry_;
+    DiscardGuard* guard_ = nullptr;
+    std::string initialName_;
     QPushButton* save_ = nullptr;
     QVBoxLayout* dynamic_ = nullptr;
     QVBoxLayout* review_ = nullptr;

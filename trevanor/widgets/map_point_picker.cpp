@@ -1,4 +1,4 @@
-// The sheet in which the diver clicks a point on the map to give a place's position by hand.
+// The panel in which the diver clicks a point on the map to give a place's position by hand.
 #include "trevanor/widgets/map_point_picker.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
@@ -9,7 +9,9 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,17 +25,17 @@ using Rebuild::q;
 namespace PT = ostrakel::PlaceText;
 
 constexpr ostrakel::TextId cancelText{579};
+constexpr ostrakel::TextId useText{29040};
 constexpr double regionSpanM = 20'000;
 
 } // namespace
 
 MapPointPicker::MapPointPicker(std::shared_ptr<ostrakel::OSMTileCache> cache, Coordinate start,
-                               OnPick onPick, QWidget* parent)
-    : QDialog(parent), onPick_(std::move(onPick)) {
+                               QWidget* parent)
+    : QWidget(parent) {
     setObjectName("mapPointPicker");
-    setWindowTitle(q(text(PT::pickOnMap)));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
     auto* title = new QLabel(q(text(PT::pickOnMap)), this);
@@ -66,11 +68,13 @@ MapPointPicker::MapPointPicker(std::shared_ptr<ostrakel::OSMTileCache> cache, Co
     auto* cancel = new QPushButton(q(text(cancelText)), this);
     cancel->setObjectName("mapPickCancel");
     cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &MapPointPicker::reject);
+    connect(cancel, &QPushButton::clicked, this, &MapPointPicker::cancel);
     buttons->addWidget(cancel);
-    confirm_ = new QPushButton(q(text(PT::pickOnMap)), this);
+    confirm_ = new QPushButton(q(text(useText)), this);
     confirm_->setObjectName("mapPickConfirm");
-    confirm_->setDefault(true);
+    // Not the sheet's default button: that stays Save, waiting behind this panel. Return is
+    // answered here.
+    confirm_->setAutoDefault(false);
     confirm_->setEnabled(false);
     connect(confirm_, &QPushButton::clicked, this, &MapPointPicker::confirm);
     buttons->addWidget(confirm_);
@@ -84,20 +88,48 @@ double MapPointPicker::rounded(double degrees) {
 void MapPointPicker::setPoint(Coordinate point) {
     point_ = point;
     map_->setMarker(point);
-    line_->setText(q(ostrakel::Geo::format(point.latitude, point.longitude)));
+    // The point as it will be reported: the line reads as the form it fills will.
+    line_->setText(q(ostrakel::Geo::format(rounded(point.latitude), rounded(point.longitude))));
     confirm_->setEnabled(true);
 }
 
 void MapPointPicker::confirm() {
-    if (!point_) {
+    if (!point_ || answered_) {
         return;
     }
-    const double latitude = rounded(point_->latitude);
-    const double longitude = rounded(point_->longitude);
-    if (onPick_) {
-        onPick_(latitude, longitude);
+    answered_ = true;
+    emit picked(rounded(point_->latitude), rounded(point_->longitude));
+}
+
+void MapPointPicker::cancel() {
+    if (answered_) {
+        return;
     }
-    accept();
+    answered_ = true;
+    emit cancelled();
+}
+
+void MapPointPicker::keyPressEvent(QKeyEvent* event) {
+    // Taken here, before the sheet: Escape goes back to its form rather than out of it, and
+    // Return never reaches its Save.
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel();
+        return;
+    }
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+        if (button != nullptr && isAncestorOf(button)) {
+            if (button->isEnabled()) {
+                button->click();
+            }
+            return;
+        }
+        confirm();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace trevanor

@@ -195,6 +195,10 @@ TEST(OwnPlaceDraft, PhoneReadingsAndNotes) {
     EXPECT_EQ(draft.phoneNote(), I18n::text(PlaceText::phoneStale));
     EXPECT_FALSE(draft.phone());
     EXPECT_GE(changes, 3);
+    // Coordinates typed answer what the note asked for.
+    draft.setTypedText("45.2, 13.2");
+    EXPECT_FALSE(draft.phoneNote());
+    draft.setTypedText("");
 
     // A tapped log record gives way to a fresh reading.
     draft.setChosen(draft.records()[0].fix);
@@ -242,6 +246,7 @@ TEST(OwnPlaceDraft, TypedAndPickedChoice) {
     EXPECT_EQ(draft.chosen(), before);
     EXPECT_FALSE(draft.picked());
     draft.pick(36.2, 29.63);
+    EXPECT_FALSE(draft.phoneNote()); // a point picked answers the refused one's note
     EXPECT_EQ(draft.chosen()->source, "map");
     EXPECT_TRUE(draft.canSave());
     const auto site = draft.site(Date{});

@@ -7,6 +7,7 @@
 #include "trevanor/atlas/atlas_pin_review_sheet.hpp"
 #include "trevanor/atlas/atlas_route_sheet.hpp"
 #include "trevanor/cave/wizard/vizu_sheet_frame.hpp"
+#include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/log/dive_profile_sheet.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/oxygen_sheet.hpp"
@@ -28,12 +29,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace trevanor::tests::sheet_cover_test {
 
@@ -417,6 +422,112 @@ private slots:
             QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
             QTRY_VERIFY2(shownCover(window) == nullptr, kind.name);
         }
+    }
+
+    // Every sheet and its cover lie within the section: the sidebar, the item the diver is on
+    // among them, and the whole menu bar stay in sight, in a small window as in a large one.
+    void sheetsLeaveTheSidebarAndTheMenuBarInSight() {
+        struct Size {
+            int width;
+            int height;
+        };
+        const Size sizes[] = {{900, 600}, {1200, 760}};
+        std::vector<std::pair<std::string, std::function<QDialog*(MainWindow&, Session&)>>> ways;
+        for (const auto& kind : sheetKinds()) {
+            ways.emplace_back(kind.name, [kind](MainWindow& window, Session& session) -> QDialog* {
+                if (!openSection(window, kind.section)) {
+                    return nullptr;
+                }
+                return kind.open(window, session, window.currentPage());
+            });
+        }
+        for (const auto& opening : openings()) {
+            ways.emplace_back(
+                opening.name, [opening](MainWindow& window, Session& session) -> QDialog* {
+                    return opening.open(window, session) ? shownSheet(window) : nullptr;
+                });
+        }
+        ways.emplace_back("caves: new cave", [](MainWindow& window, Session&) -> QDialog* {
+            if (!openSection(window, AppSection::caves)) {
+                return nullptr;
+            }
+            auto* add = window.findChild<QAbstractButton*>("cavesAdd");
+            if (add == nullptr) {
+                return nullptr;
+            }
+            bringForward(add);
+            add->click();
+            return shownSheet(window);
+        });
+        for (const auto& size : sizes) {
+            for (const auto& [name, open] : ways) {
+                const QString label = QStringLiteral("%1 at %2×%3")
+                                          .arg(QString::fromStdString(name))
+                                          .arg(size.width)
+                                          .arg(size.height);
+                Folders folders;
+                Session session(folders);
+                MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+                window.resize(size.width, size.height);
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                QDialog* sheet = open(window, session);
+                QVERIFY2(sheet != nullptr, qPrintable(label));
+                QVERIFY(QTest::qWaitForWindowExposed(sheet));
+                auto* sidebar = window.findChild<QWidget*>("sidebar");
+                QVERIFY(sidebar != nullptr && sidebar->isVisible());
+                const QRect side = globalRect(sidebar);
+                const QRect menu = globalRect(window.menuBar());
+                QVERIFY(!menu.isEmpty());
+                QWidget* cover = nullptr;
+                QTRY_VERIFY2((cover = shownCover(window)) != nullptr, qPrintable(label));
+                // Placed and fitted as the sheet settles: what it holds then is what counts.
+                const auto clear = [&] {
+                    const QRect frame = sheet->frameGeometry();
+                    const QRect covered = globalRect(cover);
+                    return !frame.intersects(side) && !frame.intersects(menu) &&
+                           !covered.intersects(side) && !covered.intersects(menu);
+                };
+                QTRY_VERIFY2(clear(), qPrintable(label + QStringLiteral(": sheet ") +
+                                                 QString::number(sheet->frameGeometry().x()) +
+                                                 QLatin1Char(',') +
+                                                 QString::number(sheet->frameGeometry().y())));
+                // The window resized while the sheet is open: still clear.
+                window.resize(size.width + 40, size.height + 30);
+                QTRY_VERIFY2(clear(), qPrintable(label + QStringLiteral(" resized")));
+                sheet->reject();
+                // A sheet that asks before typed work is lost has none here: it closes.
+                QTRY_VERIFY2(QApplication::activeModalWidget() == nullptr, qPrintable(label));
+            }
+        }
+    }
+
+    // A new dive's editor opened over the log keeps the log's toolbar in sight, greyed: it
+    // answers nothing while the editor is open.
+    void theLogToolbarBesideANewDiveIsGreyed() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(openSection(window, AppSection::log));
+        auto* log = window.currentPage()->findChild<DiveLogView*>();
+        if (log == nullptr) {
+            log = qobject_cast<DiveLogView*>(window.currentPage());
+        }
+        QVERIFY(log != nullptr);
+        QWidget* toolbar = log->toolbar();
+        QTRY_VERIFY(toolbar->isVisible());
+        QVERIFY(toolbar->isEnabled());
+        session->logDrafts().setLogDraft(LogDraft{});
+        QDialog* sheet = shownSheet(window);
+        QVERIFY(sheet != nullptr);
+        QVERIFY(toolbar->isVisible());
+        QVERIFY(!toolbar->isEnabled());
+        sheet->reject();
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(toolbar->isEnabled());
     }
 
     // A sheet narrower than the page starts where the cover does not end: the left edge of the

@@ -476,6 +476,40 @@ private slots:
         QVERIFY(rig.folders.read("divelog.json").find("After") != std::string::npos);
     }
 
+    void theToolbarBesideTheEditorIsGreyedWhileItIsOpen() {
+        // The toolbar stays in sight above the editor but answers nothing while it is open: it
+        // shows so, and is itself again once the editor has gone, by Cancel as by Save.
+        const auto entry = entryAt(t0, 20, 45, "Reef");
+        // Declared first, gone last: the rig takes its view away before the window goes.
+        QWidget window;
+        LogRig rig({entry});
+        // In a window, as the application shows the log: a view that is itself a window gets
+        // no cover.
+        rig.view->setParent(&window);
+        rig.view->move(0, 0);
+        window.resize(1100, 600);
+        window.show();
+        rig.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* toolbar = rig.view->toolbar();
+        QVERIFY(toolbar && toolbar->isVisible() && toolbar->isEnabled());
+        for (const bool save : {false, true}) {
+            rig.click(0, DiveLogDelegate::Action::edit);
+            QPointer<DiveLogEditor> editor = rig.view->editor();
+            QVERIFY(editor);
+            QTRY_VERIFY(editor->isVisible());
+            QVERIFY(toolbar->isVisible());
+            QVERIFY(!toolbar->isEnabled());
+            if (save) {
+                editor->save();
+            } else {
+                editor->reject();
+            }
+            QTRY_VERIFY(!editor);
+            QVERIFY(toolbar->isEnabled());
+        }
+    }
+
     void pendingLogLinkOpensItsEntry() {
         const auto entry = entryAt(t0, 20, 45, "Linked");
         LogRig rig({entry, entryAt(t0 - day, 10, 30, "Other")});

@@ -7,6 +7,7 @@
 #include "trevanor/places/own_place_sheet.hpp"
 #include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_setup.hpp"
+#include "trevanor/widgets/window_keys.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -15,10 +16,13 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/network_error.hpp"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -262,8 +266,8 @@ private slots:
     }
 
     void pickerStartsWithoutPoint() {
-        int calls = 0;
-        MapPointPicker picker(nullptr, {36.2, 29.63}, [&calls](double, double) { ++calls; });
+        MapPointPicker picker(nullptr, {36.2, 29.63});
+        QSignalSpy picks(&picker, &MapPointPicker::picked);
         picker.show();
         auto* line = picker.findChild<QLabel*>("mapPickPoint");
         auto* confirm = picker.findChild<QPushButton*>("mapPickConfirm");
@@ -273,14 +277,13 @@ private slots:
         QVERIFY(std::abs(picker.map().center().latitude - 36.2) < 1e-6);
         QVERIFY(picker.map().width() >= 520 && picker.map().height() >= 360);
         QTest::keyClick(&picker, Qt::Key_Return);
-        QCOMPARE(calls, 0);
+        QCOMPARE(picks.count(), 0);
         QVERIFY(picker.isVisible());
     }
 
     void pickerClicksMoveTheOnePoint() {
-        std::vector<std::pair<double, double>> picks;
-        MapPointPicker picker(nullptr, {36.2, 29.63},
-                              [&picks](double lat, double lon) { picks.emplace_back(lat, lon); });
+        MapPointPicker picker(nullptr, {36.2, 29.63});
+        QSignalSpy picks(&picker, &MapPointPicker::picked);
         picker.show();
         auto& map = picker.map();
         const QPoint first = map.positionOf({36.21, 29.60}).toPoint();
@@ -294,17 +297,19 @@ private slots:
         QCOMPARE(map.marker()->longitude, picker.point()->longitude);
         auto* line = picker.findChild<QLabel*>("mapPickPoint");
         QCOMPARE(line->text(), QString::fromStdString(ostrakel::Geo::format(
-                                   picker.point()->latitude, picker.point()->longitude)));
+                                   MapPointPicker::rounded(picker.point()->latitude),
+                                   MapPointPicker::rounded(picker.point()->longitude))));
         QVERIFY(picker.findChild<QPushButton*>("mapPickConfirm")->isEnabled());
 
-        // Return reports the point to six decimals and closes.
+        // Return reports the point to six decimals, once.
         const auto point = *picker.point();
         QTest::keyClick(&picker, Qt::Key_Return);
-        QCOMPARE(picks.size(), std::size_t{1});
-        QCOMPARE(picks[0].first, MapPointPicker::rounded(point.latitude));
-        QCOMPARE(picks[0].second, MapPointPicker::rounded(point.longitude));
-        QCOMPARE(picker.result(), int(QDialog::Accepted));
-        QVERIFY(!picker.isVisible());
+        QCOMPARE(picks.count(), 1);
+        QCOMPARE(picks[0][0].toDouble(), MapPointPicker::rounded(point.latitude));
+        QCOMPARE(picks[0][1].toDouble(), MapPointPicker::rounded(point.longitude));
+        QTest::keyClick(&picker, Qt::Key_Return);
+        picker.cancel();
+        QCOMPARE(picks.count(), 1);
     }
 
     void pickerRoundsToSixDecimals() {
@@ -328,18 +333,18 @@ private slots:
     }
 
     void pickerEscapeReportsNothing() {
-        int calls = 0;
-        MapPointPicker picker(nullptr, {36.2, 29.63}, [&calls](double, double) { ++calls; });
+        MapPointPicker picker(nullptr, {36.2, 29.63});
+        QSignalSpy picks(&picker, &MapPointPicker::picked);
+        QSignalSpy cancels(&picker, &MapPointPicker::cancelled);
         picker.show();
         QTest::mouseClick(&picker.map(), Qt::LeftButton, {}, QPoint(100, 100));
         QVERIFY(picker.point());
-        QTest::keyClick(&picker, Qt::Key_Escape);
-        QCOMPARE(calls, 0);
-        QCOMPARE(picker.result(), int(QDialog::Rejected));
-        QVERIFY(!picker.isVisible());
+        QTest::keyClick(&picker.map(), Qt::Key_Escape);
+        QCOMPARE(picks.count(), 0);
+        QCOMPARE(cancels.count(), 1);
     }
 
-    void sheetPicksOnTheMap() {
+    void sheetPicksOnTheMapInItsOwnPage() {
         Folders folders;
         Defaults defaults(Defaults::configFolder());
         TileFixture fixture;
@@ -351,38 +356,75 @@ private slots:
         QCOMPARE(store.places().tileCache()->directory(), folders.dir() / "sitemaps" / "tiles");
         OwnPlaceSheet sheet(store, ostrakel::PlaceCapture::Kind::site, "", {}, {},
                             std::make_unique<NoLocationFeed>());
+        sheet.open();
+        QApplication::setActiveWindow(&sheet);
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        const auto windowsBefore = QApplication::topLevelWidgets();
         // Nothing chosen, no candidates, no sites: the map opens at the default point.
         QCOMPARE(sheet.startPoint(), (std::pair<double, double>{36.2, 29.63}));
         auto* button = sheet.findChild<QPushButton*>("ownPlacePickMap");
-        QVERIFY(button);
+        auto* form = sheet.findChild<QWidget*>("ownPlaceForm");
+        auto* name = sheet.findChild<QLineEdit*>("ownPlaceName");
+        auto* coords = sheet.findChild<QLineEdit*>("ownPlaceCoords");
+        QVERIFY(button && form && name && coords);
         QCOMPARE(button->text(), QString::fromStdString(ostrakel::I18n::text(PT::pickOnMap)));
+        name->setFocus();
+        QTest::keyClicks(name, "Blue hole");
         button->click();
         QPointer<MapPointPicker> picker = sheet.mapPicker();
         QVERIFY(picker);
+        // The map stands in the form's place in the same sheet: no window opens over it, and
+        // the sheet's own buttons are not on screen beside the picker's.
+        QVERIFY(!picker->isWindow());
+        QCOMPARE(picker->window(), &sheet);
+        QVERIFY(picker->isVisible());
+        QVERIFY(!form->isVisible());
+        QVERIFY(!sheet.findChild<QPushButton*>("ownPlaceSave")->isVisible());
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore.size());
+        QCOMPARE(QApplication::activeModalWidget(), &sheet);
         QVERIFY(std::abs(picker->map().center().longitude - 29.63) < 1e-6);
 
-        // Escape leaves the sheet's place as it was.
-        QTest::keyClick(picker.data(), Qt::Key_Escape);
+        // Escape goes back to the form as it was left, the sheet still open.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!picker);
+        QVERIFY(sheet.isVisible());
+        QVERIFY(form->isVisible());
+        QCOMPARE(name->text(), QStringLiteral("Blue hole"));
+        QCOMPARE(sheet.draft().name(), std::string("Blue hole"));
         QVERIFY(!sheet.draft().chosen());
+        QTRY_VERIFY(button->hasFocus());
 
-        // A picked point becomes the chosen one, rounded, and the map reopens there.
+        // A picked point becomes the chosen one, rounded, fills the coordinates, and the map
+        // reopens there.
+        coords->setFocus();
+        QTest::keyClicks(coords, "not here");
+        QVERIFY(sheet.draft().typedInvalid());
         button->click();
         picker = sheet.mapPicker();
         auto& map = picker->map();
         QTest::mouseClick(&map, Qt::LeftButton, {}, map.positionOf({36.25, 29.5}).toPoint());
         const auto clicked = *picker->point();
-        picker->confirm();
+        const QString pickedLine = picker->findChild<QLabel*>("mapPickPoint")->text();
+        picker->findChild<QPushButton*>("mapPickConfirm")->click();
         QTRY_VERIFY(!picker);
+        QVERIFY(form->isVisible());
         const auto& chosen = sheet.draft().chosen();
         QVERIFY(chosen);
         QCOMPARE(chosen->source, std::string("map"));
         QCOMPARE(chosen->latitude, MapPointPicker::rounded(clicked.latitude));
         QCOMPARE(chosen->longitude, MapPointPicker::rounded(clicked.longitude));
+        QCOMPARE(coords->text(), QString::fromStdString(
+                                     ostrakel::Geo::format(chosen->latitude, chosen->longitude)));
+        // The map's line said the same figures as the field now does.
+        QCOMPARE(pickedLine, coords->text());
+        QVERIFY(!sheet.draft().typedInvalid());
+        QVERIFY(!sheet.findChild<QLabel*>("ownPlaceTypedInvalid"));
+        QCOMPARE(name->text(), QStringLiteral("Blue hole"));
         QVERIFY(sheet.findChild<QPushButton*>("ownPlaceSave")->isEnabled());
+        QTRY_VERIFY(button->hasFocus());
         QCOMPARE(sheet.startPoint(),
                  (std::pair<double, double>{chosen->latitude, chosen->longitude}));
-        sheet.show();
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore.size());
         snapshot(sheet, "own-place-sheet-map-en");
         ostrakel::I18n::setLanguage("de");
         OwnPlaceSheet german(store, ostrakel::PlaceCapture::Kind::vizu, "", {}, {},
@@ -392,19 +434,128 @@ private slots:
         ostrakel::I18n::setLanguage("en");
     }
 
+    void sheetClosesFromThePickerAsCancelAsking() {
+        // Ctrl+W and Ctrl+Q while the map is shown close the sheet as its Cancel would: with
+        // typed work it asks first, inside the sheet; without, it closes at once.
+        Folders folders;
+        Defaults defaults(Defaults::configFolder());
+        Store store(Store::Setup{.dir = folders.dir(), .defaults = defaults, .isolated = true});
+        WindowKeys::install(*QCoreApplication::instance());
+        struct Case {
+            const char* name;
+            QKeySequence keys;
+            bool typed;
+        };
+        const Case cases[] = {
+            {"Ctrl+W, typed", QKeySequence(Qt::CTRL | Qt::Key_W), true},
+            {"Ctrl+W, untouched", QKeySequence(Qt::CTRL | Qt::Key_W), false},
+            {"Ctrl+Q, typed", QKeySequence(Qt::CTRL | Qt::Key_Q), true},
+        };
+        for (const auto& c : cases) {
+            auto* sheet = new OwnPlaceSheet(store, ostrakel::PlaceCapture::Kind::vizu, "", {}, {},
+                                            std::make_unique<NoLocationFeed>());
+            QPointer<OwnPlaceSheet> held(sheet);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->open();
+            QApplication::setActiveWindow(sheet);
+            QVERIFY2(QTest::qWaitForWindowActive(sheet), c.name);
+            if (c.typed) {
+                auto* name = sheet->findChild<QLineEdit*>("ownPlaceName");
+                name->setFocus();
+                QTest::keyClicks(name, "Sump");
+            }
+            sheet->openMapPicker();
+            QVERIFY2(sheet->mapPicker(), c.name);
+            QTest::keySequence(QApplication::focusWidget(), c.keys);
+            if (!c.typed) {
+                QTRY_VERIFY2(!held || !held->isVisible(), c.name);
+                continue;
+            }
+            QVERIFY2(held && held->isVisible(), c.name);
+            auto* discard = sheet->findChild<QPushButton*>("discardAsk.discard");
+            QVERIFY2(discard, c.name);
+            QCOMPARE(QApplication::activeModalWidget(), sheet);
+            discard->click();
+            QTRY_VERIFY2(!held || !held->isVisible(), c.name);
+        }
+    }
+
+    void locationNoteKeepsItsRoomAndGoesWithAPositionByHand() {
+        // The note on a refused location comes in room kept for it: the coordinate field stays
+        // where the pointer found it, in a language whose note is long as in one whose is short.
+        Folders folders;
+        Defaults defaults(Defaults::configFolder());
+        Store store(Store::Setup{.dir = folders.dir(), .defaults = defaults, .isolated = true});
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            OwnPlaceSheet sheet(store, ostrakel::PlaceCapture::Kind::vizu, "Sump", {}, {},
+                                std::make_unique<NoLocationFeed>());
+            sheet.resize(sheet.minimumSize());
+            sheet.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+            auto* coords = sheet.findChild<QLineEdit*>("ownPlaceCoords");
+            auto* note = sheet.findChild<QLabel*>("ownPlaceNote");
+            QVERIFY2(coords && note, language);
+            // Where the field stands once the sheet's layouts are done: two looks in a row agree.
+            const auto placeOf = [&] {
+                QRect last;
+                (void)QTest::qWaitFor(
+                    [&] {
+                        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                        const QRect now(coords->mapTo(&sheet, QPoint()), coords->size());
+                        const bool same = now == last;
+                        last = now;
+                        return same;
+                    },
+                    5000);
+                return last;
+            };
+            const QRect before = placeOf();
+            QVERIFY2(note->text().isEmpty(), language);
+            const auto refuse = [&] {
+                sheet.findChild<QPushButton*>("ownPlaceLocate")->click();
+                QTRY_VERIFY2(!note->text().isEmpty(), language);
+                QCOMPARE(placeOf(), before);
+                // All of the note shows in its room.
+                QVERIFY2(note->heightForWidth(note->width()) <= note->height(), language);
+            };
+            refuse();
+
+            // A point picked on the map answers the note.
+            sheet.openMapPicker();
+            auto& map = sheet.mapPicker()->map();
+            QTest::mouseClick(&map, Qt::LeftButton, {}, map.rect().center());
+            sheet.mapPicker()->confirm();
+            QTRY_VERIFY2(!sheet.mapPicker(), language);
+            QVERIFY2(note->text().isEmpty(), language);
+            QVERIFY2(!sheet.draft().phoneNote(), language);
+            QCOMPARE(placeOf(), before);
+
+            // So do coordinates typed.
+            refuse();
+            coords->setFocus();
+            QTest::keyClick(coords, Qt::Key_End);
+            QTest::keyClicks(coords, "1");
+            QVERIFY2(note->text().isEmpty(), language);
+            QCOMPARE(placeOf(), before);
+            QVERIFY2(coords->hasFocus(), language);
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void pickerSnapshots() {
         QTemporaryDir dir;
         TileFixture fixture;
         auto cache = cacheOver(dir, fixture.fetch());
         for (const char* language : {"en", "de"}) {
             ostrakel::I18n::setLanguage(language);
-            MapPointPicker picker(cache, {47.55, 13.63}, {});
+            MapPointPicker picker(cache, {47.55, 13.63});
             picker.show();
             QTest::mouseClick(&picker.map(), Qt::LeftButton, {}, QPoint(300, 150));
             QTRY_VERIFY(picker.map().loadedTiles() >= 4);
             QTRY_COMPARE(picker.map().pendingTiles(), 0);
             snapshot(picker, QString("map-point-picker-%1").arg(language));
-            MapPointPicker empty(cache, {47.55, 13.63}, {});
+            MapPointPicker empty(cache, {47.55, 13.63});
             empty.show();
             QTRY_VERIFY(empty.map().loadedTiles() >= 4);
             QTRY_COMPARE(empty.map().pendingTiles(), 0);
