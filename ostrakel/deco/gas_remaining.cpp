@@ -77,6 +77,21 @@ void splitSidemount(const PlanInput& plan, std::map<std::int64_t, GasUsage>& map
     map.emplace(pair->second, second);
 }
 
+/// The cave calculation books a stage breathed past its fill at exactly its fill, 0 left, and
+/// moves the rest onto the back cylinder: a stage reading so came out of that move.
+bool givesItsFill(const PlanInput& plan, std::int64_t index, const GasUsage& usage) {
+    if (!plan.vizu || plan.isCCR() || !validIndex(plan, index)) {
+        return false;
+    }
+    const auto stages = VizuRoute::stageCylinders(plan, *plan.vizu);
+    if (index == VizuRoute::bottomCylinder(plan, *plan.vizu) ||
+        std::find(stages.begin(), stages.end(), index) == stages.end()) {
+        return false;
+    }
+    const double fill = plan.cylinders[static_cast<std::size_t>(index)].startPressureBar;
+    return fill > 0 && usage.barRemaining == 0.0 && usage.barUsed == fill;
+}
+
 bool takesPart(const Cylinder& cylinder, bool ccr, Scenario scenario, bool hasUse) {
     if (!ccr) {
         return cylinder.enabled;
@@ -93,7 +108,7 @@ bool sameCylinder(const Row& a, const Row& b) {
     return a.index >= 0 && b.index >= 0 && a.gas == b.gas && a.role == b.role &&
            a.volumeL == b.volumeL && a.startBar == b.startBar && wpA == wpB &&
            a.breathed == b.breathed && a.perSet == b.perSet && a.reserveKind == b.reserveKind &&
-           std::fabs(a.usedL - b.usedL) < 1e-6;
+           a.givesRest == b.givesRest && std::fabs(a.usedL - b.usedL) < 1e-6;
 }
 
 GasWords::Fill rowFill(const Row& row) {
@@ -287,6 +302,8 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
                            cylinder.startPressureBar, usedL, usedBar, reserveBar(plan, index),
                            usedL > 0, cylinder.workingPressureBar, fillOf(cylinder).perSet,
                            reserveKind(plan, index)});
+        list.back().givesRest =
+            scenario == Scenario::plan && hasUse && givesItsFill(plan, index, entry->second);
     }
     return list;
 }
@@ -351,6 +368,9 @@ std::string leftText(const Row& row) {
 }
 
 std::string reserveText(const Row& row) {
+    if (row.givesRest) {
+        return I18n::text(GasLeftText::givesRest);
+    }
     if (row.empty()) {
         const double shortfall = -row.leftBar();
         std::string text = Units::formatUp(shortfall, UnitQuantity::pressure);
@@ -390,6 +410,9 @@ std::string leftBarText(const Row& row) {
 }
 
 std::string reserveBarText(const Row& row) {
+    if (row.givesRest) {
+        return I18n::text(GasLeftText::givesRest);
+    }
     if (row.empty()) {
         return missing(row, std::nullopt);
     }
@@ -480,6 +503,7 @@ std::size_t std::hash<ostrakel::GasRemaining::Row>::operator()(
     hashCombine(seed, std::hash<std::int64_t>{}(row.perSet));
     hashCombine(seed, static_cast<std::size_t>(row.reserveKind));
     hashCombine(seed, row.breathed ? 1u : 0u);
+    hashCombine(seed, row.givesRest ? 1u : 0u);
     ostrakel::hashOptionalDouble(seed, row.workingPressureBar);
     return seed;
 }

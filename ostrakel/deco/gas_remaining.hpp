@@ -44,6 +44,8 @@ inline constexpr TextId each{2678};
 inline constexpr TextId groupLeft{2679};
 inline constexpr TextId reserve{2680};
 inline constexpr TextId none{2681}; ///< the plan failed
+/// A cave stage breathed past its fill, whose rest the back gas gives and counts.
+inline constexpr TextId givesRest{28984};
 } // namespace GasLeftText
 
 /// Pure functions of a plan and its result, in the language and unit system current at the
@@ -76,6 +78,9 @@ struct Row {
     /// counted in cylinders as every other output of the plan counts it.
     std::int64_t perSet = 1;
     ReserveKind reserveKind = ReserveKind::plan;
+    /// A cave stage breathed past its fill: it gives its fill, and the back gas's row counts
+    /// the rest and any shortfall it makes, so this row names no second figure for it.
+    bool givesRest = false;
 
     double startL() const { return volumeL * startBar; }
     /// Negative when more was used than the cylinder held.

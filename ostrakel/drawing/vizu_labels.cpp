@@ -389,7 +389,7 @@ std::optional<Placed> pinnedSpot(const VizuDraw::Item& item, double scale, doubl
 std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, double panX, double panY,
                            double fontPx, double viewW, double viewH, double gap,
                            const std::function<bool(const VizuDraw::Item&)>& force,
-                           const std::vector<Rect>& keepClear) {
+                           const std::vector<Rect>& keepClear, const std::vector<Rect>& controls) {
     const auto labels = texts(drawing);
     std::vector<std::pair<int, std::size_t>> order;
     order.reserve(labels.size());
@@ -399,7 +399,21 @@ std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, doubl
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto asPlaced = [](const Rect& r) {
+        const Rect b = standardized(r);
+        Placed q;
+        q.left = b.x;
+        q.top = b.y;
+        q.right = b.x + b.w;
+        q.bottom = b.y + b.h;
+        return q;
+    };
+    // The controls stand first among the placed boxes, so that every label keeps off them; they
+    // are taken out of the answer.
     std::vector<Placed> placed;
+    for (const Rect& r : controls) {
+        placed.push_back(asPlaced(r));
+    }
     const auto fits = [&](const Placed& p) {
         // Written as negations so that a box with a coordinate that is not a number is dropped.
         const bool inside = p.left >= 0 && p.right <= viewW && p.top >= 0 && p.bottom <= viewH;
@@ -409,13 +423,7 @@ std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, doubl
     std::vector<Placed> clear;
     clear.reserve(keepClear.size());
     for (const Rect& r : keepClear) {
-        const Rect b = standardized(r);
-        Placed q;
-        q.left = b.x;
-        q.top = b.y;
-        q.right = b.x + b.w;
-        q.bottom = b.y + b.h;
-        clear.push_back(std::move(q));
+        clear.push_back(asPlaced(r));
     }
     const auto fitsClear = [&](const Placed& p) {
         return fits(p) && std::none_of(clear.begin(), clear.end(),
@@ -434,6 +442,7 @@ std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, doubl
             placed.push_back(std::move(*p));
         }
     }
+    placed.erase(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(controls.size()));
     return placed;
 }
 

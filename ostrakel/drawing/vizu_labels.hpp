@@ -45,11 +45,14 @@ Placed box(const VizuDraw::Item& item, double scale, double panX, double panY, d
 /// Labels placed greedily by priority (pinned ones first, each at its own spot, then forced
 /// ones), dropping any whose box leaves the view or strictly overlaps one placed before; in
 /// placement order. An unpinned label also keeps off every `keepClear` rectangle (in screen
-/// units), as a marker drawn over the labels.
+/// units), as a marker drawn over the labels. Every label, pinned ones too, keeps off the
+/// `controls` rectangles (buttons laid over the view): a pinned one moves along its line off
+/// them as off a figure placed before it.
 std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, double panX, double panY,
                            double fontPx, double viewW, double viewH, double gap,
                            const std::function<bool(const VizuDraw::Item&)>& force,
-                           const std::vector<Rect>& keepClear = {});
+                           const std::vector<Rect>& keepClear = {},
+                           const std::vector<Rect>& controls = {});
 /// The radius of the ring drawn round a chosen point, in screen units.
 inline constexpr double selectionRingPx = 15;
 /// The pen width of that ring.

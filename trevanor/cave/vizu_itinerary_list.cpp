@@ -26,7 +26,8 @@ VizuItineraryList::VizuItineraryList(const ostrakel::PlanInput& input,
     // row names no turn of its own but the card's.
     for (const auto& block : ostrakel::VizuResultsRows::itineraryBlocks(
              input, result, ostrakel::VizuTrackText::nearerTurnMin(result),
-             ostrakel::VizuTrackText::shortTurnLines(input, result))) {
+             ostrakel::VizuTrackText::shortTurnLines(input, result),
+             ostrakel::VizuTrackText::shortTurnM(input, result))) {
         if (!first) {
             auto* divider = new QFrame(this);
             divider->setObjectName("vizu-itinerary.divider");

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_stage_breathing.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
@@ -342,6 +343,8 @@ std::vector<PlanWarning> checkLines(const PlanInput& input, const std::optional<
 constexpr TextId toTargetLine{25101};
 /// {0} the leg ("In", "Turn", "Out"), {1} the point's name: a title of an itinerary row.
 constexpr TextId legAndPlaceText{28760};
+/// {0} the stage, {1} the deepest the leg goes, {2} the stage's maximum depth.
+constexpr TextId notBreathableText{28981};
 
 } // namespace
 
@@ -427,7 +430,26 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
     const auto rule = [](const std::optional<double>& r) {
         return r ? detail::vizu::pressureWithUnit(*r) : std::string("—");
     };
-    for (const Row& row : rows) {
+    // A stage breathed on a leg deeper than its gas allows: the check fails the plan for it,
+    // and the row says so instead of telling the diver to breathe it there.
+    const auto tooDeep = [&](std::size_t i) -> std::optional<std::pair<double, double>> {
+        const Row& row = rows[i];
+        const auto maxDepthM = Vizu::stageMaxDepthM(input, row.breathing);
+        if (!maxDepthM) {
+            return std::nullopt;
+        }
+        double deepestM = row.depthM;
+        if (i + 1 < rows.size() && rows[i + 1].leg != 3) {
+            deepestM = std::max(deepestM, rows[i + 1].depthM);
+        }
+        if (!Vizu::pastStageDepth(deepestM, *maxDepthM)) {
+            return std::nullopt;
+        }
+        return std::pair{deepestM, *maxDepthM};
+    };
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
+        const auto unbreathable = tooDeep(index);
         std::vector<std::string> cellRow;
         if (row.leg == 3) {
             cellRow.push_back(text("IT_SURFACE"));
@@ -453,6 +475,10 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
                               : detail::vizu::slateMinutes(row.rt));
         std::string events;
         for (const Ev& ev : row.events) {
+            if (unbreathable && ev.cylinder == row.breathing &&
+                (ev.kind == Kind::start || ev.kind == Kind::switchTo)) {
+                continue;
+            }
             const std::string name = ev.cylinder >= 0 ? group(ev.cylinder) : std::string();
             // A turn set by a limit names the pressure the diver turns at, as the turn line
             // does; every other event names what the cylinder holds, as the carried line does.
@@ -499,7 +525,11 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
             events += (events.empty() ? "" : "; ") + t;
         }
         cellRow.push_back(events);
-        if (row.breathing >= 0) {
+        if (unbreathable) {
+            cellRow.push_back(I18n::text(notBreathableText, group(row.breathing),
+                                         detail::vizu::depthText(unbreathable->first),
+                                         detail::vizu::depthText(unbreathable->second)));
+        } else if (row.breathing >= 0) {
             cellRow.push_back(group(row.breathing));
         } else if (row.then.empty()) {
             cellRow.push_back("—");

@@ -1,16 +1,28 @@
 // What the cave results column shows for a plan and its cave result.
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <algorithm>
 #include <string_view>
 
 namespace ostrakel::VizuResultsRows {
+
+namespace {
+
+/// {0} the turn and where it is, {1} the target row it stands for: the title of the target row
+/// of a dive turned short of it.
+constexpr TextId shortTurnTitle{28980};
+
+} // namespace
 
 std::optional<TurnCard> turnCard(const PlanInput& input, const Vizu::VizuResult& result) {
     TurnCard card;
@@ -72,7 +84,8 @@ int runtimeTableHeight(std::size_t steps) {
 
 std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::VizuResult& result,
                                             std::optional<double> nearerTurnMin,
-                                            const std::vector<std::string>& shortTurn) {
+                                            const std::vector<std::string>& shortTurn,
+                                            std::optional<double> shortTurnM) {
     const auto header = VizuItinerary::header();
     const auto title = [&header](std::size_t i) {
         return i < header.size() ? header[i] : std::string();
@@ -99,6 +112,20 @@ std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::
         cells.resize(6);
         ItineraryBlock block;
         block.head = cells[0] + " · RT " + cells[1];
+        if (blocks.size() == turnIndex && shortTurnM) {
+            // Titled "Turn" at the target, the row would send the diver on past where the turn
+            // line turns: the title names that turn, and the target its figures are read at.
+            const VizuItinerary::Row& row = *turnRow;
+            std::string target = VizuFormat::metres(row.distanceM) + " / " +
+                                 detail::vizu::depthText(row.depthM) + " · RT " + cells[1];
+            if (!row.name.empty()) {
+                target = row.name + " · " + target;
+            }
+            block.head = I18n::text(shortTurnTitle,
+                                    VizuAtlasRoutes::text("IT_TURN_LEG") + " · " +
+                                        VizuFormat::metres(*shortTurnM),
+                                    target);
+        }
         const bool hasEvents = cells[2].find_first_not_of(" \t") != std::string::npos;
         if (blocks.size() == turnIndex && !turnText.empty()) {
             block.events = hasEvents ? turnText + " · " + cells[2] : turnText;

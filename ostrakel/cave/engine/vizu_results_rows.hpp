@@ -66,9 +66,11 @@ struct ItineraryBlock {
 /// when given, is the run time a limit nearer than the gas limits turns the dive: the turn is
 /// not at the target, whose row then names none. `shortTurn`, the turn as the turn card names
 /// it for a dive turned short of its target, heads the events of the row the dive turns on.
+/// `shortTurnM`, where that turn is, titles that row in place of the target.
 std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::VizuResult& result,
                                             std::optional<double> nearerTurnMin = std::nullopt,
-                                            const std::vector<std::string>& shortTurn = {});
+                                            const std::vector<std::string>& shortTurn = {},
+                                            std::optional<double> shortTurnM = std::nullopt);
 
 /// The checking line's text before the first progress report and after one.
 std::string checkingText(const std::optional<std::pair<std::int64_t, std::int64_t>>& progress);

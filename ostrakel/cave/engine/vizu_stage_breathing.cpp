@@ -23,6 +23,34 @@ constexpr TextId stageTooDeepText{27150};
 
 } // namespace
 
+std::optional<double> stageMaxDepthM(const PlanInput& input, std::int64_t cylinder) {
+    if (!input.vizu || input.isCCR() || cylinder < 0 ||
+        static_cast<std::size_t>(cylinder) >= input.cylinders.size()) {
+        return std::nullopt;
+    }
+    const auto stages = VizuRoute::stageCylinders(input, *input.vizu);
+    if (std::find(stages.begin(), stages.end(), cylinder) == stages.end()) {
+        return std::nullopt;
+    }
+    const Cylinder& c = input.cylinders[static_cast<std::size_t>(cylinder)];
+    if (!(c.gas.fO2 > 0)) {
+        return std::nullopt;
+    }
+    const double limit = c.role == GasRole::deco
+                             ? c.effectiveSwitchPpO2(input.settings.decoSwitchPpO2)
+                             : input.settings.bottomPpO2Max;
+    const double maxDepthM = input.env.depthAtPressure(limit / c.gas.fO2);
+    if (!std::isfinite(maxDepthM)) {
+        return std::nullopt;
+    }
+    return maxDepthM;
+}
+
+bool pastStageDepth(double depthM, double maxDepthM) {
+    // Within a centimetre the gas still serves there, as the line's own check takes it.
+    return depthM > maxDepthM + 0.01;
+}
+
 std::optional<PlanWarning> stageBreathedTooDeep(const VizuResult& result) {
     const PlanInput& input = result.input;
     if (result.error || result.plan.error || !input.vizu || input.isCCR()) {
@@ -33,31 +61,24 @@ std::optional<PlanWarning> stageBreathedTooDeep(const VizuResult& result) {
     const auto stages = VizuRoute::stageCylinders(input, *input.vizu);
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const std::int64_t index = stages[i];
-        if (index < 0 || static_cast<std::size_t>(index) >= input.cylinders.size()) {
+        const auto maxDepthM = stageMaxDepthM(input, index);
+        if (!maxDepthM) {
             continue;
         }
-        const Cylinder& cylinder = input.cylinders[static_cast<std::size_t>(index)];
-        if (!(cylinder.gas.fO2 > 0)) {
-            continue;
-        }
-        const double limit = cylinder.role == GasRole::deco
-                                 ? cylinder.effectiveSwitchPpO2(input.settings.decoSwitchPpO2)
-                                 : input.settings.bottomPpO2Max;
-        const double maxDepthM = input.env.depthAtPressure(limit / cylinder.gas.fO2);
         double deepestM = 0;
         for (const PlanStep& step : result.plan.steps) {
             if (step.cylinderIndex == index) {
                 deepestM = std::max({deepestM, step.startDepth, step.endDepth});
             }
         }
-        // Within a centimetre the gas still serves there, as the line's own check takes it.
-        if (std::isfinite(maxDepthM) && deepestM > maxDepthM + 0.01) {
+        if (pastStageDepth(deepestM, *maxDepthM)) {
+            const Cylinder& cylinder = input.cylinders[static_cast<std::size_t>(index)];
             return PlanWarning(
                 WarningSeverity::danger, stageTooDeepText.value,
                 warningArgs(stageLabel(input, *input.vizu, static_cast<std::int64_t>(i)),
                             WarningArg::gas(cylinder.gas.name()),
                             WarningArg::measure(deepestM, UnitQuantity::depth),
-                            WarningArg::measure(maxDepthM, UnitQuantity::depth)));
+                            WarningArg::measure(*maxDepthM, UnitQuantity::depth)));
         }
     }
     return std::nullopt;

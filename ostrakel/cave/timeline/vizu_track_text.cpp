@@ -412,6 +412,27 @@ std::vector<std::string> shortTurnLines(const PlanInput& input, const Vizu::Vizu
     return lines;
 }
 
+std::optional<double> shortTurnM(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (shortTurnLines(input, result).empty()) {
+        return std::nullopt;
+    }
+    const auto track = VizuTrack::of(result);
+    if (track && VizuVerdict::extendedTurnLabel(*track, result)) {
+        return VizuVerdict::turnLimitM(*track, result);
+    }
+    if (!result.turn) {
+        return std::nullopt;
+    }
+    // The line's end bounds the penetration, as the maximum penetration line reads it; a turn
+    // there is the target's own.
+    const double targetM = input.vizu->points.back().distanceM;
+    const double turnM = std::min(result.turn->maxPenetrationM, targetM);
+    if (VizuFormat::metres(turnM) == VizuFormat::metres(targetM)) {
+        return std::nullopt;
+    }
+    return turnM;
+}
+
 std::optional<std::string> keptTurnLine(const PlanInput& input, const Vizu::VizuResult& result) {
     if (result.isFor(input) || !result.source) {
         return turnLine(input, result);

@@ -67,6 +67,9 @@ std::optional<double> nearerTurnMin(const Vizu::VizuResult& result);
 /// team, scooter or current limit, else the maximum penetration) when the dive turns short of
 /// its target; empty when it turns at the target or has no turn.
 std::vector<std::string> shortTurnLines(const PlanInput& input, const Vizu::VizuResult& result);
+/// Where the dive turns, in metres along the line, when `shortTurnLines` names a turn short of
+/// the target: the distance those lines name. Nothing otherwise.
+std::optional<double> shortTurnM(const PlanInput& input, const Vizu::VizuResult& result);
 /// The turn line a card keeps while its plan is calculated again: `turnLine` of a result made
 /// for `input`; of a result made for an earlier state of the plan, that plan's own turn line,
 /// marked as the last calculation's, until the new result comes. Nothing without a turn line.

@@ -5,6 +5,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/pressure_left.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -14,6 +15,11 @@
 namespace ostrakel::VizuWhatIf {
 
 namespace {
+
+/// {0} the row, {1} why it holds no figures.
+constexpr TextId uncomputedLine{28982};
+/// {0} the row, {1} its level, {2} why it holds no figures.
+constexpr TextId uncomputedLevelLine{28983};
 
 std::string dash() {
     return VizuExtraText::text("WI_DASH");
@@ -90,6 +96,25 @@ std::optional<std::string> backText(const Row& row) {
     return VizuExtraText::text(floor ? "WI_BACK_FLOOR" : "WI_BACK", exit, reserve);
 }
 
+std::vector<std::string> figureTexts(const Row& row) {
+    std::vector<std::string> out;
+    if (row.turnM) {
+        out.push_back(turnText(row));
+    }
+    if (row.runtimeMin || row.decoMin) {
+        out.push_back(timesText(row));
+    }
+    // A reserve beside no exit figure is a dash, not a figure.
+    if (auto back = row.backExitBar ? backText(row) : std::nullopt) {
+        out.push_back(std::move(*back));
+    }
+    return out;
+}
+
+bool showsLevel(const Row& row) {
+    return row.level != VizuVerdict::Level::unknown || !figureTexts(row).empty();
+}
+
 std::vector<std::string> lines(const Table& table) {
     if (table.error) {
         return {VizuExtraText::text("R_ERROR", *table.error)};
@@ -99,12 +124,22 @@ std::vector<std::string> lines(const Table& table) {
         out.push_back(*table.note);
     }
     for (const Row& row : table.rows) {
-        std::string cells = turnText(row) + "; " + timesText(row);
-        if (const auto back = backText(row)) {
-            cells += "; " + *back;
+        std::string cells;
+        for (const auto& cell : figureTexts(row)) {
+            if (!cells.empty()) {
+                cells += "; ";
+            }
+            cells += cell;
         }
-        out.push_back(VizuExtraText::text("WI_LINE", label(row), cells,
-                                          VizuVerdict::word(row.level), row.reason));
+        if (!cells.empty()) {
+            out.push_back(VizuExtraText::text("WI_LINE", label(row), cells,
+                                              VizuVerdict::word(row.level), row.reason));
+        } else if (showsLevel(row)) {
+            out.push_back(I18n::text(uncomputedLevelLine, label(row), VizuVerdict::word(row.level),
+                                     row.reason));
+        } else {
+            out.push_back(I18n::text(uncomputedLine, label(row), row.reason));
+        }
     }
     return out;
 }

@@ -28,6 +28,13 @@ std::string turnText(const Row& row);
 std::string timesText(const Row& row);
 /// The back gas cell; nothing when the row has no reserve and no exit figure.
 std::optional<std::string> backText(const Row& row);
+/// The cells of the figures the row holds: the turn cell with a turn distance, the times cell
+/// with a run time or a decompression time, the back gas cell with an exit figure. Empty for
+/// a row that was not computed (no stage to lose, a run that failed before its turn).
+std::vector<std::string> figureTexts(const Row& row);
+/// The level word shows only for a row with figures or a known level: a row that could not be
+/// computed says why in its reason alone.
+bool showsLevel(const Row& row);
 /// The table's error line alone, or its note and one line per row.
 std::vector<std::string> lines(const Table& table);
 

@@ -300,6 +300,35 @@ TEST(VizuLabels, PinnedFiguresComeFirstAndKeepTheirLine) {
     EXPECT_DOUBLE_EQ(shown.front().right, 42);
 }
 
+TEST(VizuLabels, NoLabelLiesUnderAControlLaidOverTheView) {
+    // The chart's "0 m" figure sat under its zoom button. At font 10 (6 px a character, gap 2) a
+    // 26 px button in the bottom-left corner of a 300 × 100 view: a figure under it slides along
+    // its line off it, an unpinned label keeps off it, and the button is no label of the answer.
+    VizuDraw::Item figure = VizuDraw::text(10, 90, "0 m", 3, Style::muted, false, Anchor::start);
+    figure.pinned = true;
+    const Drawing d{300, 100, {figure, label(8, 80, "Entry", Style::ink)}, {}};
+    const std::vector<Rect> controls{{6, 68, 26, 26}, {6, 38, 26, 26}};
+    const auto free = layout(d, 1, 0, 0, 10, 300, 100, 2, {});
+    ASSERT_FALSE(free.empty());
+    const auto placed = layout(d, 1, 0, 0, 10, 300, 100, 2, {}, {}, controls);
+    const auto overlapsControl = [&](const Placed& p) {
+        return std::ranges::any_of(controls, [&](const Rect& r) {
+            return p.left < r.x + r.w && r.x < p.right && p.top < r.y + r.h && r.y < p.bottom;
+        });
+    };
+    EXPECT_TRUE(std::ranges::any_of(free, overlapsControl)) << "the case no longer meets a control";
+    ASSERT_FALSE(placed.empty());
+    for (const auto& p : placed) {
+        EXPECT_FALSE(overlapsControl(p)) << p.item.text;
+        EXPECT_FALSE(p.item.text.empty()) << "a control came back as a label";
+    }
+    const auto zero =
+        std::ranges::find_if(placed, [](const Placed& p) { return p.item.text == "0 m"; });
+    ASSERT_NE(zero, placed.end()) << "the figure is still drawn";
+    EXPECT_DOUBLE_EQ(zero->y, 90) << "on its own line";
+    EXPECT_GE(zero->left, 32);
+}
+
 TEST(VizuLabels, BoxUsesScalePanAnchorAndUtf16Length) {
     auto item =
         VizuDraw::text(10, 20, "\xc3\xa9\xf0\x9f\x98\x80", 3, Style::ink, false, Anchor::middle);

@@ -88,7 +88,8 @@ private slots:
             const auto texts = labelTexts(list);
             const auto blocks = ostrakel::VizuResultsRows::itineraryBlocks(
                 plan, *run.vizu, ostrakel::VizuTrackText::nearerTurnMin(*run.vizu),
-                ostrakel::VizuTrackText::shortTurnLines(plan, *run.vizu));
+                ostrakel::VizuTrackText::shortTurnLines(plan, *run.vizu),
+                ostrakel::VizuTrackText::shortTurnM(plan, *run.vizu));
             const auto& rows = run.vizu->itinerary;
             QCOMPARE(blocks.size(), rows.size());
             const auto turnRow = std::find_if(rows.begin(), rows.end(),
@@ -107,8 +108,11 @@ private slots:
             QVERIFY2(turnEvents.contains(limit) &&
                          turnEvents.contains(QString::fromStdString(*label)),
                      qPrintable(turnEvents));
+            // The turn's title and events name where the dive turns; no other text does.
+            QVERIFY2(head.contains(limit), qPrintable(head));
             for (const auto& text : texts) {
-                QVERIFY2(text == turnEvents || !text.contains(limit), qPrintable(text));
+                QVERIFY2(text == turnEvents || text == head || !text.contains(limit),
+                         qPrintable(text));
             }
 
             // The pages print the card's verdict and the turn line.

@@ -205,14 +205,19 @@ private slots:
             // The itinerary as listed: the turn block's events and its carried line.
             const VizuItineraryList list(plan, *run.vizu);
             const auto texts = labelTexts(list);
-            const auto blocks = ostrakel::VizuResultsRows::itineraryBlocks(plan, *run.vizu);
+            // As the list makes them: the row the dive turns on is titled with that turn.
+            const auto blocks = ostrakel::VizuResultsRows::itineraryBlocks(
+                plan, *run.vizu, ostrakel::VizuTrackText::nearerTurnMin(*run.vizu),
+                ostrakel::VizuTrackText::shortTurnLines(plan, *run.vizu),
+                ostrakel::VizuTrackText::shortTurnM(plan, *run.vizu));
             const auto& rows = run.vizu->itinerary;
             const auto turnRow = std::find_if(rows.begin(), rows.end(),
                                               [](const auto& row) { return row.leg == 1; });
             QVERIFY2(turnRow != rows.end(), c.name);
             const auto& block = blocks[static_cast<std::size_t>(turnRow - rows.begin())];
             const auto head = texts.indexOf(QString::fromStdString(block.head));
-            QVERIFY2(head >= 0, c.name);
+            QVERIFY2(head >= 0, qPrintable(QString::fromUtf8(c.name) + ": " +
+                                           QString::fromStdString(block.head)));
             const QString carriedTitle =
                 QString::fromStdString(ostrakel::VizuItinerary::header().at(4)) + ": ";
             // The turn comes short of the target: the plan fails, and its itinerary is the plan

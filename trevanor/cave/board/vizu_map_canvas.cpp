@@ -511,8 +511,19 @@ void VizuMapCanvas::paintEvent(QPaintEvent*) {
         painter.drawEllipse(c, ostrakel::VizuLabels::selectionRingPx,
                             ostrakel::VizuLabels::selectionRingPx);
     }
-    const auto placed =
-        ostrakel::VizuLabels::layout(stacked, s, l.pan.x(), l.pan.y(), f, w, h, 3, force, ring);
+    // The zoom buttons lie over the view: a figure of an axis under them moves along its axis.
+    std::vector<ostrakel::VizuLabels::Rect> controls;
+    for (const QWidget* button :
+         {static_cast<const QWidget*>(plus_), static_cast<const QWidget*>(minus_),
+          static_cast<const QWidget*>(add_)}) {
+        if (!button->isHidden()) {
+            const QRect g = button->geometry();
+            controls.push_back({static_cast<double>(g.x()), static_cast<double>(g.y()),
+                                static_cast<double>(g.width()), static_cast<double>(g.height())});
+        }
+    }
+    const auto placed = ostrakel::VizuLabels::layout(stacked, s, l.pan.x(), l.pan.y(), f, w, h, 3,
+                                                     force, ring, controls);
     std::vector<ostrakel::VizuLabels::Rect> occupied = ring;
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(std::max(1, static_cast<int>(std::lround(f))));

@@ -109,21 +109,39 @@ public:
         column->setSpacing(2);
         auto* header = new QHBoxLayout();
         header->setSpacing(8);
-        auto* badge = new Badge(row.level, this);
-        badge->setObjectName("vizu.whatif.badge");
-        header->addWidget(badge, 0, Qt::AlignTop);
+        // A row that could not be computed says why in its reason alone: no badge of an
+        // unknown level, no dashes where figures would stand.
+        QString spoken;
+        if (ostrakel::VizuWhatIf::showsLevel(row)) {
+            auto* badge = new Badge(row.level, this);
+            badge->setObjectName("vizu.whatif.badge");
+            header->addWidget(badge, 0, Qt::AlignTop);
+            spoken = badge->text() + ". ";
+        }
         auto* label =
             wrapped(q(ostrakel::VizuWhatIf::label(row)), subheadline, QFont::DemiBold, this);
         label->setObjectName("vizu.whatif.label");
         header->addWidget(label, 1);
         column->addLayout(header);
-        auto* times = wrapped(
-            q(ostrakel::VizuWhatIf::turnText(row) + " · " + ostrakel::VizuWhatIf::timesText(row)),
-            callout, QFont::Normal, this);
-        times->setObjectName("vizu.whatif.times");
-        column->addWidget(times);
-        QString spoken = badge->text() + ". " + label->text() + ". " + times->text();
-        if (const auto back = ostrakel::VizuWhatIf::backText(row)) {
+        spoken += label->text();
+        std::string figures;
+        if (row.turnM) {
+            figures = ostrakel::VizuWhatIf::turnText(row);
+        }
+        if (row.runtimeMin || row.decoMin) {
+            if (!figures.empty()) {
+                figures += " · ";
+            }
+            figures += ostrakel::VizuWhatIf::timesText(row);
+        }
+        if (!figures.empty()) {
+            auto* times = wrapped(q(figures), callout, QFont::Normal, this);
+            times->setObjectName("vizu.whatif.times");
+            column->addWidget(times);
+            spoken += ". " + times->text();
+        }
+        if (const auto back =
+                row.backExitBar ? ostrakel::VizuWhatIf::backText(row) : std::nullopt) {
             auto* backLine = wrapped(q(*back), callout, QFont::Normal, this);
             backLine->setObjectName("vizu.whatif.back");
             column->addWidget(backLine);

@@ -2,8 +2,10 @@
 #include "ostrakel/cave/engine/vizu_stage_breathing.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ostrakel_tests::vizu_stage_breathing_test_cpp {
 
@@ -83,6 +87,82 @@ TEST(VizuStageBreathing, AStageBreathedPastItsMaximumDepthTurnsThePlanRedByName)
                     << name;
                 EXPECT_EQ(VizuVerdict::shown(*track, result).level, VizuVerdict::Level::red)
                     << name;
+            }
+        }
+    }
+}
+
+TEST(VizuStageBreathing, TheItineraryNeverSaysToBreatheAStageWhereItIsTooDeep) {
+    // An EAN50 stage taken to its drop at 20 m turned the plan red while the itinerary still
+    // read "Breathing: S1" on the legs at 20 m: each such leg says the stage cannot be breathed
+    // there, and no event tells the diver to start on it or switch to it.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> line;
+        const char* drop;
+        bool tooDeep;
+    };
+    const Case cases[] = {
+        {"EAN50 dropped at 20 m", {{0, 5}, {100, 20}, {200, 20}, {300, 20}}, "P2", true},
+        {"EAN50 dropped at 15 m", {{0, 5}, {100, 15}, {200, 15}, {300, 20}}, "P2", false},
+    };
+    for (const char* language : {"en", "ru"}) {
+        for (const UnitSystem units : {UnitSystem::metric, UnitSystem::imperial}) {
+            const tests::ScopedLanguage lang(language);
+            const tests::ScopedUnits unit(units);
+            const auto depth = [](double m) {
+                return WarningArg::measure(m, UnitQuantity::depth).shownText();
+            };
+            const std::string marker = I18n::text(TextId{28981}, "\x01", "\x01", "\x01");
+            const std::string head = marker.substr(marker.find('\x01') + 1,
+                                                   marker.find('\x01', marker.find('\x01') + 1) -
+                                                       marker.find('\x01') - 1);
+            for (const Case& c : cases) {
+                const std::string name = std::string(c.name) + ", " + language +
+                                         (units == UnitSystem::imperial ? ", imperial" : "");
+                PlanInput input =
+                    inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 12, 200),
+                             cylinderOf(1, GasRole::bottom, Gas::nitrox(50), 11.1, 200)},
+                            lineOf(c.line));
+                input.settings.model = DecoModel::buhlmannGF(50, 80);
+                input.vizu.mutate().stages = {stageOn(1, std::string(c.drop))};
+                const auto result = calculated(input);
+                ASSERT_FALSE(result.error) << name;
+                const double limitM = input.env.depthAtPressure(input.settings.bottomPpO2Max / 0.5);
+                const auto& rows = result.itinerary;
+                const auto cells = VizuItinerary::cells(input, rows);
+                ASSERT_EQ(cells.size(), rows.size()) << name;
+                const std::string start = VizuAtlasRoutes::text("IT_START", "S1", "\x01");
+                const std::string switchTo = VizuAtlasRoutes::text("IT_SWITCH", "S1", "\x01");
+                std::size_t flagged = 0;
+                for (std::size_t i = 0; i < rows.size(); ++i) {
+                    SCOPED_TRACE(name + ", row " + std::to_string(i));
+                    double deepest = rows[i].depthM;
+                    if (i + 1 < rows.size() && rows[i + 1].leg != 3) {
+                        deepest = std::max(deepest, rows[i + 1].depthM);
+                    }
+                    const bool past = rows[i].breathing == 1 && deepest > limitM + 0.01;
+                    if (!past) {
+                        EXPECT_EQ(cells[i][3].find(head), std::string::npos) << cells[i][3];
+                        continue;
+                    }
+                    ++flagged;
+                    EXPECT_EQ(cells[i][3],
+                              I18n::text(TextId{28981}, "S1", depth(deepest), depth(limitM)));
+                    EXPECT_EQ(cells[i][2].find(start.substr(0, start.find('\x01'))),
+                              std::string::npos)
+                        << cells[i][2];
+                    EXPECT_EQ(cells[i][2].find(switchTo.substr(0, switchTo.find('\x01'))),
+                              std::string::npos)
+                        << cells[i][2];
+                }
+                EXPECT_EQ(flagged > 0, c.tooDeep) << name;
+                const auto track = VizuTrack::of(result);
+                ASSERT_TRUE(track) << name;
+                if (c.tooDeep) {
+                    EXPECT_EQ(VizuVerdict::shown(*track, result).level, VizuVerdict::Level::red)
+                        << name;
+                }
             }
         }
     }

@@ -4,14 +4,18 @@
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace ostrakel_tests::vizu_itinerary_turn_test_cpp {
 
@@ -63,6 +67,79 @@ TEST(VizuItineraryTurn, ATurnNearerThanTheTargetIsNotNamedAtTheTarget) {
         }
         ASSERT_TRUE(shown[index].events) << "the drop and the pick-up stay";
         EXPECT_NE(*shown[index].events, *plain[index].events);
+    }
+}
+
+TEST(VizuItineraryTurn, TheTurnRowOfADiveTurnedShortIsTitledWithItsTurn) {
+    // The row read "Turn Target · 300 m / 20 m" while its lines turned the dive at 281 m: a diver
+    // reading the titles swims on to the target. The title names where the dive turns, as the
+    // lines do, and the target it stands for; a dive that turns at its target keeps its title.
+    PlanInput carried = ocLine(24, 200);
+    carried.cylinders.push_back(cylinderOf(1, GasRole::bottom, Gas::air, 3, 200));
+    carried.vizu.mutate().stages = {stageOn(1, std::nullopt)};
+    struct Case {
+        const char* name;
+        PlanInput input;
+        bool turnsShort;
+    };
+    const Case cases[] = {
+        {"12 L of air on 300 m to 30 m", ocLine(), true},
+        {"24 L and a carried stage on 300 m", carried, true},
+        {"rock bottom before the stage's drop", stageBreathedAtTheTurn(true), true},
+        {"24 L of air on 120 m to 15 m", comfortableLine(), false}};
+    std::string metricLabel;
+    {
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        metricLabel = Units::label(UnitQuantity::depth);
+    }
+    for (const char* language : {"en", "ru"}) {
+        for (const UnitSystem units : {UnitSystem::metric, UnitSystem::imperial}) {
+            const ScopedLanguage scoped(language);
+            const tests::ScopedUnits unit(units);
+            const std::string leg = VizuAtlasRoutes::text("IT_TURN_LEG");
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + ", " + language +
+                             (units == UnitSystem::imperial ? ", imperial" : ""));
+                const auto result = calculated(c.input);
+                ASSERT_FALSE(result.error);
+                const auto lines = VizuTrackText::shortTurnLines(c.input, result);
+                const auto turnM = VizuTrackText::shortTurnM(c.input, result);
+                ASSERT_EQ(turnM.has_value(), c.turnsShort);
+                const auto blocks = VizuResultsRows::itineraryBlocks(
+                    c.input, result, VizuTrackText::nearerTurnMin(result), lines, turnM);
+                const auto plain = VizuResultsRows::itineraryBlocks(
+                    c.input, result, VizuTrackText::nearerTurnMin(result), lines);
+                const auto& rows = result.itinerary;
+                const auto at =
+                    std::ranges::find_if(rows, [](const auto& r) { return r.leg == 1; });
+                ASSERT_NE(at, rows.end());
+                const auto index = static_cast<std::size_t>(at - rows.begin());
+                ASSERT_EQ(blocks.size(), plain.size());
+                const std::string atTarget = I18n::text(TextId{28760}, leg, at->name);
+                for (std::size_t i = 0; i < blocks.size(); ++i) {
+                    if (i != index || !c.turnsShort) {
+                        EXPECT_EQ(blocks[i].head, plain[i].head) << i;
+                    }
+                }
+                const std::string& head = blocks[index].head;
+                if (!c.turnsShort) {
+                    EXPECT_EQ(head.rfind(atTarget, 0), 0u) << head;
+                    continue;
+                }
+                const std::string turn = VizuFormat::metres(*turnM);
+                EXPECT_EQ(head.rfind(leg + " · " + turn, 0), 0u) << head;
+                EXPECT_EQ(head.find(atTarget), std::string::npos) << head;
+                // The same turn as the lines name, and the target the row's figures are read at.
+                ASSERT_TRUE(blocks[index].events);
+                EXPECT_NE(blocks[index].events->find(turn), std::string::npos)
+                    << *blocks[index].events;
+                EXPECT_NE(head.find(VizuFormat::metres(at->distanceM)), std::string::npos) << head;
+                if (units == UnitSystem::imperial) {
+                    EXPECT_EQ(head.find(" " + metricLabel + " "), std::string::npos) << head;
+                    EXPECT_EQ(head.find(" " + metricLabel + ")"), std::string::npos) << head;
+                }
+            }
+        }
     }
 }
 

@@ -393,6 +393,63 @@ TEST(VizuWhatIf, Texts) {
     EXPECT_EQ(lines(t).size(), 1u) << "an error is the only line, note or not";
 }
 
+TEST(VizuWhatIf, ARowThatCouldNotBeComputedSaysWhyInWords) {
+    // "Lost stage: turn —; run time —, deco — — Unknown. No stage is dropped inside the cave."
+    // read as a computation gone missing: a row without figures says why, and names a level only
+    // where one was judged.
+    PlanInput noDrop = fx::ocLineWithStage();
+    noDrop.vizu.mutate().stages[0].dropPointId = "P0";
+    const PlanInput input = fx::comfortableLine();
+    auto failed = fx::calculated(input, false);
+    failed.error = "no way";
+    for (const char* language : {"en", "ru"}) {
+        const tests::ScopedLanguage scoped(language);
+        SCOPED_TRACE(language);
+        const auto none = wd::lostRows(noDrop, *noDrop.vizu, fx::calculated(noDrop));
+        ASSERT_EQ(none.size(), 1u);
+        const Row variant =
+            wd::planned(Kind::deeper, "Deeper", input, &failed, std::nullopt, nullptr);
+        Row lostRun;
+        lostRun.kind = Kind::lostStage;
+        lostRun.label = "S1";
+        lostRun.turnM = 120;
+        lostRun.reserve = Reserve::floor;
+        lostRun.reserveBar = 20;
+        lostRun.level = Level::red;
+        lostRun.reason = VizuExtraText::text("R_ERROR", "no way");
+        struct Case {
+            const char* name;
+            Row row;
+            bool level;
+            std::string expected;
+        };
+        const Case cases[] = {
+            {"no stage to lose", none[0], false,
+             I18n::text(TextId{28982}, none[0].label, VizuExtraText::text("R_NO_STAGES"))},
+            {"a variant whose run failed", variant, true,
+             I18n::text(TextId{28983}, "Deeper", VizuVerdict::word(Level::red),
+                        VizuExtraText::text("R_ERROR", "no way"))},
+            {"a lost stage whose run failed keeps its turn", lostRun, true,
+             VizuExtraText::text("WI_LINE", "S1", turnText(lostRun), VizuVerdict::word(Level::red),
+                                 lostRun.reason)},
+        };
+        const std::string unknown = VizuVerdict::word(Level::unknown);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(showsLevel(c.row), c.level);
+            Table table;
+            table.rows = {c.row};
+            const auto text = lines(table);
+            ASSERT_EQ(text.size(), 1u);
+            EXPECT_EQ(text[0], c.expected);
+            EXPECT_EQ(text[0].find(unknown), std::string::npos) << text[0];
+            EXPECT_EQ(text[0].find(timesText(c.row)), std::string::npos) << text[0];
+            EXPECT_EQ(text[0].find(VizuExtraText::text("WI_DASH") + ";"), std::string::npos)
+                << text[0];
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+
+#include <algorithm>
 
 namespace trevanor::tests::vizu_what_if_view_test {
 
@@ -84,6 +87,41 @@ private slots:
         QVERIFY(waitForTable(view));
         settleLayouts();
         shoot(view, "what-if-ru");
+    }
+
+    void aRowThatCouldNotBeComputedShowsItsReasonAlone() {
+        // The lost-stage card of a plan without a stage in the cave read "Unknown" on its badge
+        // over "turn — · run time —, deco —": it says why, and a computed card keeps its figures.
+        const auto input = fx::comfortableLine();
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            VizuWhatIfView view(input, fx::calculated(input));
+            view.resize(640, 900);
+            view.show();
+            QVERIFY(waitForTable(view));
+            const auto& rows = view.table()->rows;
+            const auto lost = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
+                return row.kind == ostrakel::VizuWhatIf::Kind::lostStage;
+            });
+            QVERIFY(lost != rows.end());
+            const auto index = static_cast<qulonglong>(lost - rows.begin());
+            QWidget* card = nullptr;
+            QTRY_VERIFY((card = view.findChild<QWidget*>(
+                             QStringLiteral("vizu.whatif.%1.lostStage").arg(index))));
+            QVERIFY(!card->findChild<QLabel*>("vizu.whatif.badge"));
+            QVERIFY(!card->findChild<QLabel*>("vizu.whatif.times"));
+            QVERIFY(!card->findChild<QLabel*>("vizu.whatif.back"));
+            auto* reason = card->findChild<QLabel*>("vizu.whatif.reason");
+            QVERIFY(reason);
+            QCOMPARE(reason->text(),
+                     QString::fromStdString(ostrakel::VizuExtraText::text("R_NO_STAGES")));
+            QVERIFY(!card->accessibleName().contains(QString::fromStdString(
+                ostrakel::VizuVerdict::word(ostrakel::VizuVerdict::Level::unknown))));
+            auto* base = view.findChild<QWidget*>("vizu.whatif.0.base");
+            QVERIFY(base);
+            QVERIFY(base->findChild<QLabel*>("vizu.whatif.badge"));
+            QVERIFY(base->findChild<QLabel*>("vizu.whatif.times"));
+        }
     }
 
     void aSupersededPlanNeverShowsItsTable() {
