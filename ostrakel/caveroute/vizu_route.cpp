@@ -450,6 +450,18 @@ public:
         levels_.emplace_back(levelId(leg, size()), depthM, minutes, cylinder, travelRate, leg);
     }
 
+    /// The problem hold. One of no minutes keeps the cylinder already breathed: a switch
+    /// there would cost switch minutes at depth for a problem that takes no time.
+    void appendHold(std::int64_t leg, double depthM, double minutes, std::int64_t cylinderLeg,
+                    const StageSet& lost) {
+        if (minutes > 0 || levels_.empty()) {
+            append(leg, depthM, minutes, cylinderLeg, lost);
+            return;
+        }
+        const std::int64_t cylinder = levels_.back().cylinderIndex;
+        levels_.emplace_back(levelId(leg, size()), depthM, minutes, cylinder, std::nullopt, leg);
+    }
+
     Compiled finish(std::int64_t exitStart, std::int64_t holdLevel) && {
         return Compiled{std::move(levels_), exitStart, std::move(legLevel_), holdLevel};
     }
@@ -522,14 +534,14 @@ Compiled compileOutAndBack(const detail::RouteLookup& lookup, double exitSpeed,
     std::int64_t holdLevel = -1;
     if (problemAt && *problemAt == n - 1) {
         holdLevel = out.size();
-        out.append(n - 1, targetDepth, problemMin, n, none);
+        out.appendHold(n - 1, targetDepth, problemMin, n, none);
     }
     const std::int64_t exitStart = out.size();
     if (n > 1) {
         for (std::int64_t e = n - 1; e >= 1; --e) {
             if (problemAt && *problemAt == -e && e < n - 1) {
                 holdLevel = out.size();
-                out.append(-e, depthOf(cave, e), problemMin, -(e + 1), lost);
+                out.appendHold(-e, depthOf(cave, e), problemMin, -(e + 1), lost);
             }
             if (const double taking = spools.removing(spools.at(e)); e < n - 1 && taking > 0) {
                 out.append(-e, depthOf(cave, e), taking, -(e + 1), lost);
@@ -581,7 +593,7 @@ Compiled compileThrough(const detail::RouteLookup& lookup, double exitSpeed,
         out.append(i, depth, leg.minutes, i, lost, leg.travelRateMpm);
         if (problemAt && *problemAt == i) {
             holdLevel = out.size();
-            out.append(i, depth, problemMin, i, lost);
+            out.appendHold(i, depth, problemMin, i, lost);
         }
         if (const double taking = spools.removing(recovered[static_cast<std::size_t>(i)]);
             taking > 0) {

@@ -382,6 +382,7 @@ void stageTable(Context& ctx) {
             const WarningArg label = stageLabelArg(ctx.input, cave, info.stage);
             if (stage.breatheIn && info.ruleBar - 1e-9 > info.actualBar) {
                 ctx.add(overBreathedStage(label, pointNameArg(cave, d), s - info.actualBar, cyl,
+                                          GasRemaining::reserveBar(ctx.prepared, v),
                                           plainArg(VizuFormat::shareName(cave, stage)),
                                           WarningArg::format("pressureUp", info.ruleBar),
                                           stageCarriedBar(ctx.input, ctx.prepared, run, v)));
@@ -397,8 +398,9 @@ void stageTable(Context& ctx) {
             }
             if (stage.breatheOut && after > 0) {
                 if (info.pairLeftBar < 0) {
-                    ctx.add(stageShortForTwo(pointNameArg(cave, d), label, info.pairLeftBar, volume,
-                                             fillOf(cyl)));
+                    ctx.add(stageShortForTwo(
+                        pointNameArg(cave, d), label, info.pairLeftBar, volume,
+                        fillOf(cyl).keeping(GasRemaining::reserveBar(ctx.prepared, v))));
                 } else if (info.pairLeftBar < (s - info.ruleBar) * 0.1) {
                     ctx.add(PlanWarning(
                         WarningSeverity::info, VizuText::a10,

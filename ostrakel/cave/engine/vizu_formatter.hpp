@@ -35,8 +35,12 @@ GasWords::Fill backFill(const PlanInput& input, const VizuPlan& plan);
 /// of the back gas is counted against, whatever floor its sentence names, so that one shortfall
 /// has one count and a smaller one never takes more cylinders.
 GasWords::Fill backShortFill(const PlanInput& input, const VizuPlan& plan);
+/// The fill of cylinder `index` keeping that cylinder's own reserve in every cylinder counted:
+/// what every shortfall of it is counted against, as its gas-left line and the result's banner
+/// count it, so that one shortfall has one count on every output.
+GasWords::Fill shortFill(const PlanInput& input, std::int64_t index);
 /// The fill of the cylinder a scenario row is about (its short cylinder, else its stage's),
-/// with its set.
+/// with its set, keeping that cylinder's reserve as `shortFill` does.
 GasWords::Fill scenarioFill(const PlanInput& input, const VizuPlan& plan,
                             const Vizu::ScenarioRow& row);
 /// The water volume of that cylinder, 0 when the row names none.

@@ -191,7 +191,7 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
             // With its unit, as the turn pressures beside it carry theirs.
             const std::string rule =
                 info.ruleBar < -0.5
-                    ? GasWords::shortBy(-info.ruleBar, fillOf(input, info.cylinderIndex))
+                    ? GasWords::shortBy(-info.ruleBar, shortFill(input, info.cylinderIndex))
                     : VizuFormat::turnPressure(info.ruleBar, fill(input, info.cylinderIndex)) +
                           " " + pressureUnit();
             parts.push_back(I18n::text(VizuText::stageDropLine,
@@ -399,7 +399,7 @@ std::vector<std::string> pairLines(const PlanInput& input, const Vizu::VizuResul
         if (info.pairLeftBar < -0.5) {
             const double s = -info.pairLeftBar;
             lines.push_back(insertMore(GasWords::text("PAIR_SHORT_BAR", label, pressureWithUnit(s)),
-                                       GasWords::more(s, fillOf(input, info.cylinderIndex))));
+                                       GasWords::more(s, shortFill(input, info.cylinderIndex))));
         } else {
             lines.push_back(I18n::text(VizuText::pairRow, label,
                                        plainPressure(info.pairLeftBar) + " " + pressureUnit()));

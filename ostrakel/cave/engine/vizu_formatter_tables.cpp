@@ -61,10 +61,11 @@ std::string trimmedField(const std::string& text) {
 }
 
 /// The rule pressure after "≥": a shortfall sentence for a rule below -0.5 bar, counted in
-/// fills of the stage's own cylinder (a stage filled below its rating holds less).
+/// fills of the stage's own cylinder (a stage filled below its rating holds less), each
+/// keeping the stage's reserve.
 std::string rulePressure(const PlanInput& input, double ruleBar, std::int64_t cylinder) {
     if (ruleBar < -0.5) {
-        return GasWords::shortBy(-ruleBar, fillOf(input, cylinder));
+        return GasWords::shortBy(-ruleBar, shortFill(input, cylinder));
     }
     return pressureFigure(ruleBar);
 }
@@ -113,6 +114,10 @@ GasWords::Fill backFill(const PlanInput& input, const VizuPlan& plan) {
     return fillOf(input, VizuRoute::bottomCylinder(input, plan));
 }
 
+GasWords::Fill shortFill(const PlanInput& input, std::int64_t index) {
+    return fillOf(input, index).keeping(GasRemaining::reserveBar(input, index));
+}
+
 GasWords::Fill backShortFill(const PlanInput& input, const VizuPlan& plan) {
     return backFill(input, plan)
         .keeping(GasRemaining::reserveBar(input, VizuRoute::bottomCylinder(input, plan)));
@@ -124,14 +129,15 @@ GasWords::Fill scenarioFill(const PlanInput& input, const VizuPlan& plan,
         // Several cylinders of one gas: a further need counted in cylinders of that size.
         const Cylinder& first = input.cylinders[static_cast<std::size_t>(row.shortCylinder)];
         return GasWords::Fill{first.startPressureBar, row.shortCount, first.volumeL,
-                              first.sizePressureBar()};
+                              first.sizePressureBar()}
+            .keeping(GasRemaining::reserveBar(input, row.shortCylinder));
     }
     if (row.shortCylinder >= 0) {
-        return fillOf(input, row.shortCylinder);
+        return shortFill(input, row.shortCylinder);
     }
     const auto stages = VizuRoute::stageCylinders(input, plan);
     if (row.stage >= 0 && static_cast<std::size_t>(row.stage) < stages.size()) {
-        return fillOf(input, stages[static_cast<std::size_t>(row.stage)]);
+        return shortFill(input, stages[static_cast<std::size_t>(row.stage)]);
     }
     return {0.0};
 }
@@ -149,16 +155,6 @@ double scenarioVolume(const PlanInput& input, const VizuPlan& plan, const Vizu::
 std::string donorText(double bar, const GasWords::Fill& fill) {
     return GasWords::left(bar, fill);
 }
-
-namespace {
-
-/// A cylinder's shortfall is counted in cylinders that each keep its reserve, as its gas-left
-/// line and the result's banner count it: one count of one shortfall on every output.
-GasWords::Fill shortFill(const PlanInput& input, std::int64_t index) {
-    return fillOf(input, index).keeping(GasRemaining::reserveBar(input, index));
-}
-
-} // namespace
 
 std::string barL(double bar, const PlanInput& input, std::int64_t index) {
     if (bar >= -0.5 || std::isnan(bar)) {
@@ -444,7 +440,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                 turnText = GasWords::text(
                     "ENTRY_BACK_SHORT_TURN",
                     VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
-                    pressureWithUnit(s) + GasWords::more(s, fillOf(input, t.cylinderIndex)),
+                    pressureWithUnit(s) + GasWords::more(s, shortFill(input, t.cylinderIndex)),
                     detail::vizu::slateMinutes(result.times.inMin));
             } else {
                 turnText =
@@ -475,7 +471,7 @@ std::vector<std::vector<std::string>> scenarioCells(const PlanInput& input,
         } else if (!row.donorBar) {
             third = trimmedField(row.gas.value_or("") + " " + signedPercent(row.margin));
         } else {
-            third = donorText(*row.donorBar, backFill(input, plan));
+            third = donorText(*row.donorBar, backShortFill(input, plan));
         }
         cells.push_back({plan.pointName(row.point) + " " +
                              I18n::text(row.inbound ? VizuText::in : VizuText::out),

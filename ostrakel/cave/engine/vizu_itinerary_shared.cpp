@@ -97,13 +97,14 @@ std::string label(const PlanInput& input, const VizuPlan& cave, std::int64_t cyl
 
 namespace {
 
-/// A pressure left, or one the diver turns at; a shortfall is taken up either way.
+/// A pressure left, or one the diver turns at; a shortfall is taken up either way and counted
+/// keeping the cylinder's reserve.
 WarningArg pressureArg(double bar, const PlanInput& input, std::int64_t cylinder, bool turn) {
     if (bar < -0.5) {
         const double shortfall = -bar;
         return GasWords::withMoreArg(
             WarningArg::nested(VizuText::shortBy, {WarningArg::format("pressureUp", shortfall)}),
-            shortfall, fillOf(input, cylinder));
+            shortfall, VizuFormatter::shortFill(input, cylinder));
     }
     const double shown = std::isfinite(bar) ? std::max(0.0, bar) : bar;
     return turn ? WarningArg::format("pressureUp", shown)

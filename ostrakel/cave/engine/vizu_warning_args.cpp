@@ -142,9 +142,9 @@ WarningArg stageRuleNameArg(StageRule rule) {
 }
 
 PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, double usedBar,
-                              const Cylinder& cylinder, const WarningArg& share,
+                              const Cylinder& cylinder, double reserveBar, const WarningArg& share,
                               const WarningArg& floor, std::optional<double> carriedBar) {
-    const GasWords::Fill fill = fillOf(cylinder);
+    const GasWords::Fill fill = fillOf(cylinder).keeping(reserveBar);
     const double fillBar = cylinder.startPressureBar;
     if (fill.bar > 0.5 && usedBar > fillBar + 0.5 && carriedBar) {
         return PlanWarning(WarningSeverity::danger, VizuText::r2Carried,

@@ -47,8 +47,9 @@ WarningArg stageRuleNameArg(StageRule rule);
 /// as the gas the back gas gives for it, `carriedBar` of back gas over the dive, as the gas-left
 /// rows count it: no cylinder gives more than its fill. Without a back gas to carry it
 /// (`carriedBar` absent) that use is said as the gas missing.
+/// A count of cylinders for that gas keeps `reserveBar` in each, as the stage's banner does.
 PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, double usedBar,
-                              const Cylinder& cylinder, const WarningArg& share,
+                              const Cylinder& cylinder, double reserveBar, const WarningArg& share,
                               const WarningArg& floor, std::optional<double> carriedBar);
 /// The danger that stage `label` does not last for two divers from `place`, its cylinder of
 /// `volumeL` ending `leftBar` (below 0) as `fill` counts it. The gas missing is said as the

@@ -109,7 +109,7 @@ std::string dpvVerdict(const PlanInput& input, const VizuMax::DpvRow& row) {
         // What the way out leaves in the back gas; a negative pressure is no pressure but a
         // shortage, counted in the back gas's own fills.
         const GasWords::Fill fill =
-            input.vizu ? VizuFormatter::backFill(input, *input.vizu) : GasWords::Fill(0.0);
+            input.vizu ? VizuFormatter::backShortFill(input, *input.vizu) : GasWords::Fill(0.0);
         parts.push_back(
             I18n::text(VizuMaxText::dpvSwimBar, GasWords::left(row.swimBar.value_or(0), fill)));
         parts.push_back(

@@ -49,7 +49,7 @@ PlanWarning leftAtExit(const PlanInput& input, double leftBar, double floorBar, 
             WarningSeverity::danger, shortfall,
             warningArgs(where,
                         GasWords::shortByArg(
-                            -leftBar, input.vizu ? VizuFormatter::backFill(input, *input.vizu)
+                            -leftBar, input.vizu ? VizuFormatter::backShortFill(input, *input.vizu)
                                                  : GasWords::Fill(0.0)),
                         floor));
     }

@@ -51,8 +51,9 @@ std::string number(double value, UnitQuantity q) {
 /// What a failure's way out leaves, or its shortfall: a pressure is never negative.
 std::string exitPressure(const PlanInput& input, double leftBar) {
     if (leftBar < -0.5) {
-        return GasWords::shortBy(-leftBar, input.vizu ? VizuFormatter::backFill(input, *input.vizu)
-                                                      : GasWords::Fill(0.0));
+        return GasWords::shortBy(-leftBar, input.vizu
+                                               ? VizuFormatter::backShortFill(input, *input.vizu)
+                                               : GasWords::Fill(0.0));
     }
     return number(std::max(leftBar, 0.0), UnitQuantity::pressure);
 }

@@ -11,6 +11,7 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -138,7 +139,8 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
         if (stage.breatheIn && info.overBreathed()) {
             out.notes.push_back(
                 Vizu::overBreathedStage(label, Vizu::pointNameArg(cave, d), start - info.actualBar,
-                                        cyl, Vizu::plainArg(VizuFormat::shareName(cave, stage)),
+                                        cyl, GasRemaining::reserveBar(prepared, c),
+                                        Vizu::plainArg(VizuFormat::shareName(cave, stage)),
                                         WarningArg::format("shortfall", info.ruleBar),
                                         Vizu::stageCarriedBar(source, prepared, main, c)));
         }
@@ -148,8 +150,9 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
             kind(WarningSeverity::info, "STAGE_PICK",
                  {label, Vizu::pointNameArg(cave, d), Vizu::pointNameArg(cave, p)});
             if (stage.breatheOut && usedAfter > 0 && info.pairLeftBar < 0) {
-                out.notes.push_back(Vizu::stageShortForTwo(Vizu::pointNameArg(cave, p), label,
-                                                           info.pairLeftBar, volume, fillOf(cyl)));
+                out.notes.push_back(Vizu::stageShortForTwo(
+                    Vizu::pointNameArg(cave, p), label, info.pairLeftBar, volume,
+                    fillOf(cyl).keeping(GasRemaining::reserveBar(prepared, c))));
             }
             if (shared && cave.outOfGas.oneStageForTwo) {
                 out.notes.emplace_back(WarningSeverity::danger, VizuText::r7,

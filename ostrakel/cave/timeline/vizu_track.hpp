@@ -169,8 +169,11 @@ public:
     std::string label(std::int64_t cylinder) const;
     double cylinderVolume(std::int64_t cylinder) const;
     double cylinderFill(std::int64_t cylinder) const;
-    /// The cylinder's fill with the set it stands for, as its shortage is counted.
+    /// The cylinder's fill with the set it stands for.
     GasWords::Fill cylinderSet(std::int64_t cylinder) const;
+    /// `cylinderSet` keeping the cylinder's own reserve in every cylinder counted, as its
+    /// shortage is counted on every output.
+    GasWords::Fill cylinderShortSet(std::int64_t cylinder) const;
 
 private:
     struct Pos {

@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 
@@ -327,6 +328,10 @@ double VizuTrack::cylinderFill(std::int64_t cylinder) const {
 
 GasWords::Fill VizuTrack::cylinderSet(std::int64_t cylinder) const {
     return fillOf(input_, cylinder);
+}
+
+GasWords::Fill VizuTrack::cylinderShortSet(std::int64_t cylinder) const {
+    return cylinderSet(cylinder).keeping(GasRemaining::reserveBar(input_, cylinder));
 }
 
 } // namespace ostrakel

@@ -64,13 +64,13 @@ std::vector<CylinderLine> cylinders(const VizuTrack& track, const VizuTrack::Sta
         if (c.leftAt) {
             line.text =
                 I18n::text(VizuGasText::stageLeft, label, track.vizuPlan().pointName(*c.leftAt),
-                           GasWords::left(b, track.cylinderSet(c.index)));
+                           GasWords::left(b, track.cylinderShortSet(c.index)));
         } else if (b < -0.5) {
-            // The back gas is counted keeping its reserve, as its gas-left line counts it.
-            const GasWords::Fill set = track.cylinderSet(c.index);
+            // Counted keeping the cylinder's reserve, as its gas-left line counts it.
             const bool back = c.index == track.backCylinder() && reserve;
             line.text = GasWords::withMore(GasWords::text("CYL_SHORT", label, shortage(b)), -b,
-                                           back ? set.keeping(*reserve) : set);
+                                           back ? track.cylinderSet(c.index).keeping(*reserve)
+                                                : track.cylinderShortSet(c.index));
         } else {
             line.text = GasWords::text("CYL_BAR", label, Units::format(b, UnitQuantity::pressure));
         }
@@ -168,8 +168,7 @@ std::vector<Line> summary(const VizuTrack& track) {
     const auto reserve = track.backReserveBar();
     const std::int64_t back = track.backCylinder();
     if (end && reserve && back >= 0) {
-        const GasWords::Fill fill = track.cylinderSet(back);
-        const std::string endText = GasWords::left(*end, fill);
+        const std::string endText = GasWords::left(*end, track.cylinderSet(back).keeping(*reserve));
         // The reserve is the plan's one figure, named as the gas left and the reserve line name
         // it; only the pressure left is rounded down.
         const std::string reserveText = Units::format(*reserve, UnitQuantity::pressure);

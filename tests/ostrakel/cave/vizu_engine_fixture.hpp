@@ -27,6 +27,17 @@ inline PlanInput ocLineWithStage() {
     return input;
 }
 
+/// 150 m of line to 20 m with an EAN32 stage dropped at the target: the stage is breathed all
+/// the way in and all the way out, the 24 L of air only at the target.
+inline PlanInput stageToTheTarget() {
+    PlanInput input = inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 24, 232),
+                               cylinderOf(1, GasRole::bottom, Gas::nitrox(32), 11.1, 200)},
+                              lineOf({{0, 5}, {150, 20}}));
+    input.settings.model = DecoModel::buhlmannGF(50, 80);
+    input.vizu.mutate().stages = {stageOn(1, "P1")};
+    return input;
+}
+
 /// A rebreather on a 200 m line to 30 m: diluent, an air bailout and an EAN50 bailout.
 inline PlanInput ccrLine(double bailoutL = 11.1, double decoL = 5.5) {
     VizuPlan cave = lineOf({{0, 5}, {100, 20}, {200, 30}});

@@ -156,7 +156,7 @@ TEST(PlanFiguresAgree, AStageBreathedBeyondItsFillWithNoBackGasSaysTheGasMissing
             const Cylinder cylinder(Uuid(), Gas::air, GasRole::deco, c.volumeL, c.fillBar, true);
             const double missing = c.usedBar - c.fillBar;
             const auto warning = Vizu::overBreathedStage(
-                Vizu::plainArg("S1"), Vizu::plainArg("Target"), c.usedBar, cylinder,
+                Vizu::plainArg("S1"), Vizu::plainArg("Target"), c.usedBar, cylinder, 0.0,
                 Vizu::plainArg("1/3"), WarningArg::format("pressureUp", 134.0), std::nullopt);
             const std::string pressure = Units::formatUp(missing, UnitQuantity::pressure);
             const std::string volume =

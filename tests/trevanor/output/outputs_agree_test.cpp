@@ -300,8 +300,11 @@ private slots:
             const auto summary = ostrakel::VizuTrackText::summary(data->track);
             QVERIFY2(!summary.empty(), c.name);
             const auto detailTexts = labelTexts(details).join('\n');
+            // A shortfall counts its cylinders keeping the back gas's reserve, as the cylinder
+            // lines beside it do.
             const auto end = QString::fromStdString(ostrakel::GasWords::left(
-                *track->backEndBar(), track->cylinderSet(track->backCylinder())));
+                *track->backEndBar(),
+                track->cylinderSet(track->backCylinder()).keeping(*track->backReserveBar())));
             QVERIFY2(detailTexts.contains(end),
                      qPrintable(QString::fromUtf8(c.name) + ": " + end + "\n" + detailTexts));
             QVERIFY2(detailTexts.contains(reserve), c.name);

@@ -120,7 +120,8 @@ void DiffPlate::apply(const ostrakel::PlanDiff& diff) {
     const auto run = vm.cachedRun(mode_);
     const auto names = run ? ostrakel::PlanCodes::cylinderNames(vm.shownTree(mode_), run->input)
                            : ostrakel::PlanCodes::Names{};
-    const auto cap = run ? ostrakel::capFill(run->input) : ostrakel::GasWords::Fill{0.0};
+    const auto cap = run ? StepTreeRules::gasLineFill(diff, vm.shownTree(mode_), run->input)
+                         : ostrakel::GasWords::Fill{0.0};
     auto texts = StepTreeRules::diffTexts(mode_, diff, names, cap);
     head_->setText(QStringLiteral("\u2714 ") + q(StepTreeText::recalculated()));
     revert_->setText(q(StepTreeText::restore()));

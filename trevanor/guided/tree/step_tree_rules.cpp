@@ -4,6 +4,8 @@
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -234,6 +236,21 @@ std::string joined(const std::vector<ostrakel::ProvChange>& changes) {
         text += ostrakel::PlanCodes::change(change, ru);
     }
     return text;
+}
+
+ostrakel::GasWords::Fill gasLineFill(const ostrakel::PlanDiff& diff, const ostrakel::ModeTree& tree,
+                                     const ostrakel::PlanInput& input) {
+    if (!diff.before.gas.empty()) {
+        const std::string& id = diff.before.gas.front().id;
+        for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
+            const auto index = static_cast<std::int64_t>(i);
+            if (ostrakel::DuzeduridMapper::gasId(tree, input, index) == id) {
+                return ostrakel::fillOf(input, index)
+                    .keeping(ostrakel::GasRemaining::reserveBar(input, index));
+            }
+        }
+    }
+    return ostrakel::capFill(input);
 }
 
 DiffTexts diffTexts(ostrakel::ProvMode mode, const ostrakel::PlanDiff& diff,

@@ -79,9 +79,14 @@ struct DiffTexts {
     std::vector<std::string> warnings; ///< new since the plan before
     friend bool operator==(const DiffTexts&, const DiffTexts&) = default;
 };
-/// `cap` is the highest fill of the cached run's plan (`ostrakel::capFill`), 0 without a run.
+/// `cap` is what the gas line's shortfall is counted against (`gasLineFill`), 0 without a run.
 DiffTexts diffTexts(ostrakel::ProvMode mode, const ostrakel::PlanDiff& diff,
                     const ostrakel::PlanCodes::Names& names, const ostrakel::GasWords::Fill& cap);
+/// The fill of the cylinder the plate's gas line names in `input` (the cached run's plan),
+/// keeping that cylinder's reserve as the shortage banner counts it; the plan's highest fill
+/// when the line names none of its cylinders.
+ostrakel::GasWords::Fill gasLineFill(const ostrakel::PlanDiff& diff, const ostrakel::ModeTree& tree,
+                                     const ostrakel::PlanInput& input);
 
 } // namespace trevanor::StepTreeRules
 

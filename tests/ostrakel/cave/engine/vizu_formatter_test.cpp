@@ -7,6 +7,7 @@
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -278,15 +279,18 @@ TEST(VizuFormatter, AStageShortOfItsRuleCountsItsOwnFill) {
     const ScopedLanguage en("en");
     PlanInput input = ocLineWithStage();
     // The stage is filled to half the back gas: a shortfall counted in back-gas fills would
-    // name one cylinder too few.
+    // name one cylinder too few. Every cylinder counted keeps the stage's reserve.
     input.cylinders[1].startPressureBar = 100;
     auto result = Vizu::plan(input, {.checks = true});
     ASSERT_FALSE(result.error);
     ASSERT_EQ(result.stages.size(), 1u);
     ASSERT_EQ(result.stages[0].cylinderIndex, 1);
     result.stages[0].ruleBar = -250;
-    const std::string own = GasWords::shortBy(250, fillOf(input, 1));
-    ASSERT_NE(own, GasWords::shortBy(250, capFill(input)));
+    const double reserve = GasRemaining::reserveBar(input, 1);
+    ASSERT_GT(reserve, 0);
+    const std::string own = GasWords::shortBy(250, fillOf(input, 1).keeping(reserve));
+    ASSERT_NE(own, GasWords::shortBy(250, capFill(input).keeping(reserve)));
+    ASSERT_NE(own, GasWords::shortBy(250, fillOf(input, 1)));
     const auto stages = VizuFormatter::stageCells(input, result);
     ASSERT_FALSE(stages.empty());
     EXPECT_NE(stages[0][5].find("≥" + own), std::string::npos) << stages[0][5];
@@ -312,6 +316,106 @@ TEST(VizuFormatter, AnOutOfGasLineOfTwoShortfallsIsOneSentence) {
         EXPECT_EQ(line->find(".;"), std::string::npos) << *line;
         EXPECT_EQ(line->find("\u3002;"), std::string::npos) << *line;
     }
+}
+
+/// The cylinders to add each "takes N more" phrase of `text` names.
+std::vector<int> moreCounts(const std::string& text) {
+    std::vector<int> counts;
+    const std::string marker = "takes ";
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        const auto start = at + marker.size();
+        const auto end = text.find(" more", start);
+        if (end != std::string::npos && end > start) {
+            counts.push_back(std::stoi(text.substr(start, end - start)));
+        }
+    }
+    return counts;
+}
+
+TEST(VizuFormatter, OneShortfallOfAStageHasOneCountOnEveryLine) {
+    // A stage too small for two divers: its pair line, the out-of-gas line, the slate and the
+    // warnings name one shortfall, and every one counted the cylinders to add without the
+    // stage's reserve while the banner counts keeping it.
+    const ScopedLanguage en("en");
+    struct Case {
+        const char* name;
+        double stageL;
+        double stageBar;
+    } cases[] = {
+        {"3 L", 3, 200},
+        {"1.5 L", 1.5, 200},
+        {"1.5 L filled to 150 bar", 1.5, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanInput source = ocLineWithStage();
+        source.cylinders[1].volumeL = c.stageL;
+        source.cylinders[1].startPressureBar = c.stageBar;
+        const auto result = calculated(source);
+        ASSERT_FALSE(result.error);
+        const PlanInput& input = result.input;
+        ASSERT_EQ(result.stages.size(), 1u);
+        const auto& stage = result.stages[0];
+        ASSERT_LT(stage.pairLeftBar, -c.stageBar) << "short by more than a fill";
+        const double shortfall = -stage.pairLeftBar;
+        const GasWords::Fill kept = VizuFormatter::shortFill(input, stage.cylinderIndex);
+        ASSERT_GT(kept.reserveBar, 0);
+        const auto expected = static_cast<int>(GasWords::moreCount(c.stageBar + shortfall, kept));
+        ASSERT_NE(expected,
+                  GasWords::moreCount(c.stageBar + shortfall, fillOf(input, stage.cylinderIndex)))
+            << "the reserve changes the count";
+
+        std::vector<std::string> lines = VizuFormatter::pairLines(input, result);
+        ASSERT_FALSE(lines.empty());
+        if (const auto oog = VizuFormatter::outOfGasLine(input, result)) {
+            lines.push_back(*oog);
+        }
+        for (const auto& w : result.warnings) {
+            lines.push_back(w.text);
+        }
+        for (const auto& line : linesOf(VizuFormatter::slate(input, result, true))) {
+            lines.push_back(line);
+        }
+        std::size_t counted = 0;
+        for (const auto& line : lines) {
+            const bool pair = line.find("two divers") != std::string::npos ||
+                              line.find("shared with a buddy") != std::string::npos;
+            if (!pair || line.find("S1") == std::string::npos) {
+                continue;
+            }
+            for (const int n : moreCounts(line)) {
+                ++counted;
+                EXPECT_EQ(n, expected) << line;
+            }
+        }
+        EXPECT_GE(counted, 2u) << "the pair line and the out-of-gas lines both count";
+    }
+}
+
+TEST(VizuFormatter, ShortfallsCountCylindersKeepingTheirReserve) {
+    // The stage rule's shortfall, the back gas's turn shortfall and a scenario's short stage
+    // are each counted in cylinders that keep that cylinder's reserve.
+    const ScopedLanguage en("en");
+    PlanInput input = ocLineWithStage();
+    auto result = Vizu::plan(input, {.checks = true});
+    ASSERT_FALSE(result.error);
+    ASSERT_EQ(result.stages.size(), 1u);
+    result.stages[0].ruleBar = -450;
+    const std::string rule = GasWords::shortBy(450, VizuFormatter::shortFill(input, 1));
+    ASSERT_NE(rule, GasWords::shortBy(450, fillOf(input, 1)));
+    const auto stages = VizuFormatter::stageCells(input, result);
+    ASSERT_FALSE(stages.empty());
+    EXPECT_NE(stages[0][5].find(rule), std::string::npos) << stages[0][5];
+    const auto slate = VizuFormatter::slate(input, result, true);
+    EXPECT_NE(slate.find(rule), std::string::npos) << slate;
+
+    Vizu::ScenarioRow row;
+    row.stage = 0;
+    const auto fill = VizuFormatter::scenarioFill(input, *input.vizu, row);
+    EXPECT_EQ(fill, VizuFormatter::shortFill(input, 1));
+    row.shortCylinder = 2;
+    EXPECT_EQ(VizuFormatter::scenarioFill(input, *input.vizu, row),
+              VizuFormatter::shortFill(input, 2));
 }
 
 } // namespace

@@ -104,6 +104,57 @@ TEST(VizuOutOfGas, ProblemAtTheTargetWithoutPenaltyIsThePlannedDive) {
     EXPECT_GT(shared[0].needL, row.needL * 1.9);
 }
 
+TEST(VizuOutOfGas, ProblemOfNoMinutesCostsNoTimeOnAStage) {
+    // With no problem minutes, no extra breathing and no slower exit, a problem at the target
+    // or on the way out leaves the planned exit unchanged: a stage breathed there is not left
+    // for the back gas and taken again (which cost two switch minutes at depth).
+    struct Case {
+        const char* name;
+        PlanInput input;
+    } cases[] = {
+        {"stage carried to the target", stageToTheTarget()},
+        {"stage dropped on the way", ocLineWithStage()},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VizuOutOfGas& oog = c.input.vizu.mutate().outOfGas;
+        oog.problemMin = 0;
+        oog.pairFactor = 1;
+        oog.speedFactor = 1;
+        const auto main = Vizu::planCalculated(c.input);
+        ASSERT_TRUE(main.mainRun);
+        const Vizu::Run& run = *main.mainRun;
+        const Cylinder& back = c.input.cylinders[0];
+        const Cylinder& stage = c.input.cylinders[1];
+        const double stageEnd =
+            stage.startPressureBar - run.cylinderUntil(Vizu::endOfDive, 1) / stage.volumeL;
+        const auto last = static_cast<std::int64_t>(c.input.vizu->points.size()) - 1;
+        std::size_t judged = 0;
+        for (const auto& row : rowsOf(c.input)) {
+            if (row.inbound && row.point != last) {
+                continue; // a problem on the way in turns a shorter dive
+            }
+            SCOPED_TRACE(row.point);
+            ++judged;
+            ASSERT_FALSE(row.error);
+            EXPECT_NEAR(row.runtimeMin.value_or(-1), run.result.runtimeMin, 1e-9);
+            EXPECT_NEAR(
+                *row.donorBar,
+                back.startPressureBar - run.cylinderUntil(Vizu::endOfDive, 0) / back.volumeL, 1e-6);
+            ASSERT_TRUE(row.stageBar);
+            EXPECT_NEAR(*row.stageBar, stageEnd, 1e-6);
+        }
+        EXPECT_GT(judged, 0u);
+        // Two divers on the donor's gas breathe more, but take no longer.
+        oog.pairFactor = 2;
+        for (const auto& row : rowsOf(c.input)) {
+            if (!row.inbound || row.point == last) {
+                EXPECT_NEAR(row.runtimeMin.value_or(-1), run.result.runtimeMin, 1e-9);
+            }
+        }
+    }
+}
+
 TEST(VizuOutOfGas, DonorShortOfTheFloorFails) {
     const auto rows = rowsOf(ocLine(7, 200));
     ASSERT_FALSE(rows.empty());

@@ -1,4 +1,5 @@
 // Report cards, slate lines, emergency checklists and explanation of the extended limits.
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/cave/team/vizu_max_report.hpp"
@@ -290,7 +291,8 @@ TEST(VizuMaxSlate, TeamTurnPressures) {
 TEST(VizuMaxSlate, AScooterShortfallIsCountedInTheBackGasFill) {
     ScopedLanguage language("en");
     // The swim and the tow figures are of the back gas: a stage filled below or above it never
-    // sets the cylinders a shortfall takes.
+    // sets the cylinders a shortfall takes, and each cylinder counted keeps the back gas's
+    // reserve.
     for (const double stageBar : {120.0, 300.0}) {
         SCOPED_TRACE(stageBar);
         PlanInput input = flatLine();
@@ -299,7 +301,9 @@ TEST(VizuMaxSlate, AScooterShortfallIsCountedInTheBackGasFill) {
         const VizuMax::DpvRow row{.towBar = -90.0, .swimBar = -250.0};
         const std::string verdict = VizuMaxSlate::dpvVerdict(input, row);
         for (const double bar : {250.0, 90.0}) {
-            EXPECT_NE(verdict.find(GasWords::left(-bar, fillOf(input, 0))), std::string::npos)
+            EXPECT_NE(verdict.find(
+                          GasWords::left(-bar, VizuFormatter::backShortFill(input, *input.vizu))),
+                      std::string::npos)
                 << verdict;
         }
         // The fullest cylinder would take fewer cylinders: the check above tells them apart.

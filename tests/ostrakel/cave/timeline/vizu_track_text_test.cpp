@@ -250,6 +250,35 @@ TEST(VizuTrackText, SummaryOfTheDive) {
               (std::vector<Line>{{I18n::text(VizuGasText::noVerdict), WarningSeverity::info}}));
 }
 
+TEST(VizuTrackText, TheBackGasShortfallAtTheEndHasOneCount) {
+    // The summary counted the back gas's shortfall at the end of the dive without its reserve
+    // while the back gas's cylinder line at the same moment kept it: two counts of one shortfall
+    // on the details.
+    const tests::ScopedLanguage en("en");
+    for (const double volumeL : {5.0, 3.0}) {
+        SCOPED_TRACE(volumeL);
+        const auto track = VizuTrack::of(fx::calculated(fx::ocLine(volumeL, 200)));
+        ASSERT_TRUE(track);
+        const auto end = track->backEndBar();
+        const auto reserve = track->backReserveBar();
+        ASSERT_TRUE(end && reserve);
+        ASSERT_LT(*end, -200) << "short by more than a fill";
+        const std::string counted =
+            GasWords::more(-*end, track->cylinderSet(track->backCylinder()).keeping(*reserve));
+        ASSERT_FALSE(counted.empty());
+        ASSERT_NE(counted, GasWords::more(-*end, track->cylinderSet(track->backCylinder())));
+        const auto lines = summary(*track);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].text.find(counted), std::string::npos) << lines[0].text;
+        const auto atEnd = cylinders(*track, track->at(track->totalMin()));
+        const auto back = std::find_if(atEnd.begin(), atEnd.end(), [](const CylinderLine& l) {
+            return l.role == VizuTrack::Role::back;
+        });
+        ASSERT_NE(back, atEnd.end());
+        EXPECT_NE(back->text.find(counted), std::string::npos) << back->text;
+    }
+}
+
 TEST(VizuTrackText, TheRedZoneStartsAtTheTurnsOwnTime) {
     // Where the red zone starts at the turn the plan names, both give one time for that moment:
     // the latest whole minute, never a later one for the red zone.

@@ -71,7 +71,7 @@ TEST(VizuTurnedShort, TheDetailsAndTablesTellThePlanAsWritten) {
     const auto turnedEnd = track->turnedShort()->backEndBar();
     ASSERT_TRUE(wholeEnd && turnedEnd);
     ASSERT_GT(*turnedEnd, *wholeEnd + 1);
-    const auto fill = track->cylinderSet(track->backCylinder());
+    const auto fill = track->cylinderSet(track->backCylinder()).keeping(*track->backReserveBar());
     EXPECT_TRUE(contains(summary.front().text, GasWords::left(*wholeEnd, fill)))
         << summary.front().text;
     EXPECT_EQ(summary.front().sev, WarningSeverity::danger) << summary.front().text;

@@ -9,7 +9,11 @@
 #include "trevanor/guided/tree/plan_plates.hpp"
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 
+#include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
+#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <cmath>
@@ -157,6 +161,34 @@ private slots:
         ostrakel::I18n::setLanguage("ru");
         QCOMPARE(QString::fromStdString(R::diffTexts(ProvMode::ocTech, diff, {}, 0).changes),
                  QString("без изменений"));
+    }
+
+    void theGasLineCountsItsCylinderKeepingItsReserve() {
+        // The plate counted a shortfall in the plan's highest fill with no reserve, while the
+        // shortage banner beside it counts the cylinder's own fill keeping its reserve.
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        const auto tree = ostrakel::Duzedurid::newTree(ProvMode::ocTech);
+        ostrakel::PlanInput input = ostrakel::PlanInput::sampleTech();
+        input.cylinders.erase(input.cylinders.begin() + 1, input.cylinders.end());
+        input.cylinders[0].startPressureBar = 200;
+        input.settings.reserveBar = 50;
+        ostrakel::PlanDiff diff{summary(40, 12, 11), summary(44, 15, 14), {}};
+        diff.before.gas = {gas("duzedurid-c0", 60)};
+        diff.after.gas = {gas("duzedurid-c0", -400)};
+        const auto fill = R::gasLineFill(diff, tree, input);
+        QCOMPARE(fill, ostrakel::fillOf(input, 0).keeping(50));
+        const auto texts = R::diffTexts(ProvMode::ocTech, diff, {}, fill);
+        QVERIFY(texts.gas);
+        // 400 bar beyond a 200 bar fill, each cylinder keeping 50 bar: more than the highest
+        // fill alone would count.
+        const auto more = ostrakel::GasWords::moreCount(600, fill);
+        QVERIFY(more > ostrakel::GasWords::moreCount(600, ostrakel::capFill(input)));
+        QVERIFY2(QString::fromStdString(*texts.gas).contains(QString::number(more) + " more"),
+                 texts.gas->c_str());
+        // A line that names none of the plan's cylinders falls back to its highest fill.
+        diff.before.gas = {gas("duzedurid-c7", 60)};
+        QCOMPARE(R::gasLineFill(diff, tree, input), ostrakel::capFill(input));
     }
 
     void theStalePlateWithNothingPendingStillOffersUndo() {
