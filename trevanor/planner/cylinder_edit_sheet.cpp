@@ -131,7 +131,7 @@ CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply,
     auto* group = new QVBoxLayout(roleGroup_);
     group->setContentsMargins(0, 0, 0, 0);
     group->addWidget(new QLabel(q(text(62)), roleGroup_));
-    auto* role = new ChoiceChips({{QStringLiteral("Bailout"), static_cast<int>(GasRole::bailout)},
+    auto* role = new ChoiceChips({{q(text(875)), static_cast<int>(GasRole::bailout)},
                                   {q(text(61)), static_cast<int>(GasRole::deco)}},
                                  static_cast<int>(cylinder_.role), roleGroup_);
     role->setObjectName("plan.cylinderSheet.role");
