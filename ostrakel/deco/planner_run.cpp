@@ -77,6 +77,30 @@ std::vector<PlanWarning> distinctWarnings(std::vector<PlanWarning> warnings) {
     return kept;
 }
 
+/// The stops a by-depth loop plan breathes on the ascent's low setpoint: a switch at or below a
+/// stop plans that whole stop on it, several times longer than on the high one, and a diver who
+/// switches only on leaving it dives another plan. Named with the deepest such stop.
+void stopsOnLowSetpoint(const PlanSettings& s, const std::vector<PlanStep>& steps,
+                        std::vector<PlanWarning>& warnings) {
+    if (s.mode != BreathingMode::ccr || !s.setpointByDepth ||
+        !(s.ascentLowSetpoint < s.decoSetpoint - 1e-9)) {
+        return;
+    }
+    std::optional<double> deepest;
+    for (const PlanStep& step : steps) {
+        if (step.kind == StepKind::stop && step.isLoop && step.durationMin > 0 &&
+            step.startDepth <= s.ascentSwitchDepth + 1e-9 &&
+            (!deepest || step.startDepth > *deepest)) {
+            deepest = step.startDepth;
+        }
+    }
+    if (deepest) {
+        warnings.emplace_back(WarningSeverity::warning, PlannerText::stopsOnLowSetpoint,
+                              warningArgs(PlannerText::depthArg(*deepest),
+                                          I18n::decimal(s.ascentLowSetpoint, Digits(1))));
+    }
+}
+
 /// Density, narcotic depth and oxygen of every open-circuit row of the schedule.
 void rowChecks(const Trevanorner& p, const std::vector<PlanStep>& steps,
                std::vector<PlanWarning>& warnings) {
@@ -499,6 +523,9 @@ PlanResult Trevanorner::plan() const {
     }
 
     rowChecks(*this, out.steps, warnings);
+    if (!forceOC) {
+        stopsOnLowSetpoint(settings, out.steps, warnings);
+    }
 
     vizuState->physical = out.physical;
     GasUse use = gasUsage(out.physical, warnings);

@@ -62,6 +62,9 @@ inline constexpr TextId bottomEndHigh{22707};
 inline constexpr TextId noOpenCircuitBailout{331};
 /// {0} setpoint with one decimal; {1} depth.
 inline constexpr TextId setpointUnreachable{22708};
+/// {0} the deepest stop breathed on the ascent's low setpoint, with its unit; {1} that setpoint
+/// with one decimal.
+inline constexpr TextId stopsOnLowSetpoint{29100};
 /// {0} gas; {1} depth; {2} density text.
 inline constexpr TextId bottomDensityLimit{22709};
 inline constexpr TextId bottomDensityHigh{22710};

@@ -463,7 +463,7 @@ const BuiltInTable& table() {
           "Plan principal o bailout", "主计划或 Bailout", "主計畫或 Bailout"}},
         {"profMain",
          {"Основной план", "Main plan", "Hauptplan", "Plan principal", "主计划", "主計畫"}},
-        {"profBailout", {"Bailout", "Bailout", "Bailout", "Bailout", "Bailout", "Bailout"}},
+        {"profBailout", {"Бейлаут", "Bailout", "Bailout", "Bailout", "Bailout", "Bailout"}},
         {"profShort",
          {"не хватает {0} (≈ {1})", "short by {0} (≈ {1})", "es fehlen {0} (≈ {1})",
           "faltan {0} (≈ {1})", "不足 {0}（≈ {1}）", "不足 {0}（≈ {1}）"}},

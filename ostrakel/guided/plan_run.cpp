@@ -31,6 +31,7 @@
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_step.hpp"
 #include "ostrakel/model/plan_warning.hpp"
+#include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/physics/mix_analysis.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -183,7 +184,8 @@ void rebreatherCodes(const ModeTree& tree, const PlanInput& input,
 /// switches only on leaving it dives another plan. Named with the deepest such stop.
 void lowSetpointStops(const PlanInput& input, const PlanResult& plan,
                       std::vector<std::string>& codes) {
-    const PlanSettings& s = input.settings;
+    // The switch as the run made it: in feet on the whole foot the diver reads.
+    const PlanSettings s = Units::planningSettings(input.settings);
     if (plan.error || s.mode != BreathingMode::ccr || !s.setpointByDepth ||
         !(s.ascentLowSetpoint < s.decoSetpoint - 0.000000001)) {
         return;
@@ -434,6 +436,13 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
     // The bailout's own warnings are the plan's as the slate lists them; one the main plan
     // already raises is named once.
     std::vector<PlanWarning> warnings = plan.warnings;
+    // The stops on the low setpoint are named by the interview's own code, beside the switch.
+    if (std::any_of(codes.begin(), codes.end(),
+                    [](const std::string& code) { return code.starts_with("LowSpStops("); })) {
+        std::erase_if(warnings, [](const PlanWarning& w) {
+            return w.textId == PlannerText::stopsOnLowSetpoint.value;
+        });
+    }
     if (bailout) {
         for (const auto& raw : bailout->warnings) {
             // A bailout that cannot be planned says so once, as its error.

@@ -73,7 +73,10 @@ template <std::size_t N> std::vector<double> list(const std::array<double, N>& v
 DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* parent)
     : QWidget(parent), guided_(guided), mode_(mode) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // What the switch and setpoint fields say lies inside the step's card, in room kept at its
+    // foot: a long line beside a field would run past the card's edge.
+    FieldNote::keepWithin(this);
+    column->setContentsMargins(0, 0, 0, FieldNote::roomFor(this, 3));
     column->setSpacing(8);
     heading_ = new QLabel(this);
     GuidedUi::small(heading_, true, true);

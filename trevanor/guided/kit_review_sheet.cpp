@@ -57,7 +57,7 @@ QString roleText(ostrakel::GasRole role) {
     case ostrakel::GasRole::diluent:
         return Catalog::text(168);
     case ostrakel::GasRole::bailout:
-        return QStringLiteral("Bailout");
+        return Catalog::text(875);
     }
     return {};
 }

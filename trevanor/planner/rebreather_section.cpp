@@ -188,9 +188,8 @@ void RebreatherSection::rebuild() {
             column->addLayout(rebreatherRow(
                 {field({q(text(TextId{164})), 0.1, 0.4, 1.6, setpointUnit, 2, 56, std::nullopt, ""},
                        &PlanSettings::ascentLowSetpoint, "plan.ascentLow"),
-                 field(
-                     {q(text(TextId{165})), 1, 0, 200, text(TextId{166}), 0, 56, std::nullopt, ""},
-                     &PlanSettings::ascentSwitchDepth, "plan.ascentSwitch")}));
+                 field({q(text(TextId{165})), 1, 0, 200, {}, 0, 56, UnitQuantity::depth, ""},
+                       &PlanSettings::ascentSwitchDepth, "plan.ascentSwitch")}));
             // The switch depths read as their fields and the stops table read them.
             column->addWidget(rebreatherCaption(
                 q(text(TextId{433}, WaterDensity::decimalText(settings.descentLowSetpoint, 1),

@@ -1,6 +1,10 @@
-// The ascent's low setpoint in a guided rebreather plan: where the last stop is breathed on it,
-// the result says so, and an unanswered switch comes after the last stop.
+// The ascent's low setpoint in a rebreather plan: where the last stop is breathed on it, the
+// result and every output of it say so, an unanswered switch comes after the last stop, and a
+// switch typed in feet is made at that foot.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include "ostrakel/deco/plan_issues.hpp"
+#include "ostrakel/deco/planner_text.hpp"
 
 namespace ostrakel_tests::plan_run_setpoint_test_cpp {
 
@@ -98,6 +102,99 @@ TEST(PlanRunSetpoints, TheLastStopOnTheHighSetpointIsShorter) {
     EXPECT_LT(stopAt(after.result, 6)->durationMin,
               0.75 * stopAt(atTheStop.result, 6)->durationMin);
     EXPECT_LT(after.result.runtimeMin, atTheStop.result.runtimeMin);
+}
+
+/// The stops on the low setpoint as the planner names them, in the plan it returns.
+std::vector<std::string> plannerLowStops(const PlanResult& plan) {
+    std::vector<std::string> found;
+    for (const PlanWarning& w : plan.warnings) {
+        if (w.textId == PlannerText::stopsOnLowSetpoint.value) {
+            found.push_back(w.text);
+        }
+    }
+    return found;
+}
+
+TEST(PlanRunSetpoints, EveryOutputNamesTheStopsOnTheLowSetpointOnce) {
+    struct Case {
+        const char* name;
+        double ascentSwitch;
+        bool named;
+    };
+    const Case cases[] = {{"switch at the last stop", 6.0, true},
+                          {"switch after the last stop", 3.0, false}};
+    for (const Variant& v : variants()) {
+        const tests::ScopedUnits units(v.units);
+        const tests::ScopedLanguage language(v.language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(v.name) + ", " + c.name);
+            const auto run = DuzeduridMapper::run(rebreather(c.ascentSwitch), context(v.units));
+            ASSERT_FALSE(run.result.error);
+            // The technical planner's run of the same input.
+            const PlanResult tech = Planning::plan(run.input);
+            const auto named = plannerLowStops(tech);
+            const std::string slate = PlanFormatter::slate(
+                run.input, run.result, run.bailout ? &*run.bailout : nullptr, {});
+            const auto issues = PlanIssues::analyze(run.input, tech, nullptr, {}, {});
+            if (!c.named) {
+                EXPECT_TRUE(named.empty());
+                EXPECT_TRUE(plannerLowStops(run.result).empty());
+                EXPECT_TRUE(lowStops(run).empty());
+                continue;
+            }
+            ASSERT_EQ(named.size(), 1U);
+            // The last stop in the diver's units, as the schedule rows write it.
+            const std::string stop = Units::format(
+                Units::planningSettings(run.input.settings).lastStopDepth, UnitQuantity::depth);
+            EXPECT_NE(named.front().find(stop), std::string::npos) << named.front();
+            EXPECT_NE(named.front().find(v.language == std::string("ru") ? "0,7" : "0.7"),
+                      std::string::npos)
+                << named.front();
+            EXPECT_NE(slate.find(named.front()), std::string::npos) << slate;
+            const auto listed = std::count_if(issues.begin(), issues.end(), [&](const auto& i) {
+                return i.text == named.front();
+            });
+            EXPECT_EQ(listed, 1);
+            const auto issue = std::find_if(issues.begin(), issues.end(),
+                                            [&](const auto& i) { return i.text == named.front(); });
+            ASSERT_NE(issue, issues.end());
+            EXPECT_EQ(issue->category, PlanIssues::Category::ppO2);
+            // The interview names it beside the switch by its own code, never twice.
+            EXPECT_EQ(lowStops(run).size(), 1U);
+            EXPECT_TRUE(std::none_of(run.summary.warnings.begin(), run.summary.warnings.end(),
+                                     [&](const std::string& code) {
+                                         return code.find(named.front()) != std::string::npos;
+                                     }));
+        }
+    }
+}
+
+TEST(PlanRunSetpoints, AnImperialSwitchIsMadeAtTheFootTyped) {
+    const tests::ScopedUnits units(UnitSystem::imperial);
+    const tests::ScopedLanguage language("en");
+    auto run = DuzeduridMapper::run(rebreather(3.0), context(UnitSystem::imperial));
+    ASSERT_FALSE(run.result.error);
+    PlanInput input = run.input;
+    input.settings.lastStopDepth = 3;
+    // 10 ft as the field stores it: the switch at the 10 ft stop, no stop off the grid.
+    input.settings.ascentSwitchDepth = 10 * 0.3048;
+    const PlanResult plan = Planning::plan(input);
+    ASSERT_FALSE(plan.error);
+    bool lastOnLow = false;
+    for (const PlanStep& step : plan.steps) {
+        if (step.kind != StepKind::stop) {
+            continue;
+        }
+        const double feet = step.startDepth / 0.3048;
+        EXPECT_NEAR(feet, std::round(feet / 10) * 10, 1e-6) << step.startDepth;
+        const bool low = step.gasName.ends_with("SP 0.7");
+        EXPECT_EQ(low, std::fabs(feet - 10) < 1e-6) << step.startDepth << " " << step.gasName;
+        lastOnLow = lastOnLow || low;
+    }
+    EXPECT_TRUE(lastOnLow);
+    ASSERT_EQ(plannerLowStops(plan).size(), 1U);
+    EXPECT_NE(plannerLowStops(plan).front().find("10 ft"), std::string::npos)
+        << plannerLowStops(plan).front();
 }
 
 } // namespace ostrakel_tests::plan_run_setpoint_test_cpp

@@ -14,8 +14,10 @@
 #include "ostrakel/text/units.hpp"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -189,6 +191,47 @@ private slots:
         DiluentNode cave(session->guided(), ProvMode::vizu);
         QVERIFY(!cave.findChild<QLineEdit*>("plan.dil.down"));
         QVERIFY(!cave.findChild<QLineEdit*>("plan.dil.up"));
+    }
+
+    void theSwitchNoteStaysInsideTheStepCard() {
+        // The walk saw the Russian note on the stops planned on the low setpoint run past the
+        // card's right edge.
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("ru");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 60;
+            a.lastStop = 6;
+            return a;
+        });
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        auto* view = new DiluentNode(session->guided(), ProvMode::ccrTech, page);
+        view->setFixedWidth(700);
+        column->addWidget(view, 0, Qt::AlignLeft);
+        column->addStretch(1);
+        area.setWidget(page);
+        area.resize(1200, 900);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        for (const char* chip : {"plan.dil.spLow.chip0", "plan.dil.spHigh.chip1"}) {
+            QTest::mouseClick(view->findChild<QPushButton*>(chip), Qt::LeftButton);
+        }
+        typeAndReturn(view->findChild<QLineEdit*>("plan.dil.up"), "6");
+        auto* note = page->findChild<QLabel*>("plan.dil.switchNote");
+        QVERIFY(note);
+        QTRY_VERIFY(note->isVisible());
+        QVERIFY(note->text().contains(QStringLiteral("низком SP")));
+        const QRect card(view->mapTo(note->parentWidget(), QPoint(0, 0)), view->size());
+        QVERIFY2(card.contains(note->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                 .arg(note->x())
+                                                                 .arg(note->y())
+                                                                 .arg(note->width())
+                                                                 .arg(note->height())));
     }
 
     // A lit chip and its field never show two figures for one answer: a number typed near a

@@ -191,6 +191,28 @@ private slots:
         }
     }
 
+    void cylinderRolesReadInTheInterfaceLanguage() {
+        LocaleGuard locale;
+        const auto a = answers("single12", 1);
+        auto kit = seeded(a);
+        QVERIFY(kit.cylinders.size() >= 2);
+        kit.cylinders[1].role = ostrakel::GasRole::bailout;
+        for (const char* language : {"ru", "de", "en"}) {
+            ostrakel::I18n::setLanguage(language);
+            KitReviewSheet sheet(kit, a, {}, {});
+            const QString role = QString::fromStdString(ostrakel::I18n::text(875));
+            int named = 0;
+            for (auto* label : sheet.findChildren<QLabel*>()) {
+                named += label->text().endsWith(QStringLiteral(" · ") + role) ? 1 : 0;
+                if (QLatin1String(language) == QLatin1String("ru")) {
+                    QVERIFY2(!label->text().contains(QStringLiteral("Bailout")),
+                             qPrintable(label->text()));
+                }
+            }
+            QVERIFY2(named == 1, language);
+        }
+    }
+
     void aRefusalIsShownBesideTheButtonWhateverTheScroll() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");

@@ -10,6 +10,7 @@
 
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -433,6 +434,23 @@ private slots:
             }
         }
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void theBailoutToggleReadsInTheInterfaceLanguage() {
+        LocaleGuard locale;
+        const auto input = ostrakel::PlanInput::sampleCCR();
+        const auto main = ostrakel::Planning::plan(input);
+        const auto bailout = ostrakel::Planning::bailout(input, true);
+        QVERIFY(bailout);
+        const std::pair<const char*, QString> cases[] = {{"ru", QStringLiteral("Бейлаут")},
+                                                         {"en", QStringLiteral("Bailout")}};
+        for (const auto& [language, word] : cases) {
+            ostrakel::I18n::setLanguage(language);
+            ProvProfileChart chart(input, main, bailout);
+            auto* toggle = chart.findChild<QPushButton*>("plan.profToggle.bailout");
+            QVERIFY2(toggle, language);
+            QCOMPARE(toggle->text(), word);
+        }
     }
 
     void rebreatherMarksReadAsTheStopsTable() {

@@ -231,6 +231,59 @@ private slots:
         session->kits().setUnits(ostrakel::UnitSystem::metric);
     }
 
+    void setpointSwitchDepthsAreTypedInTheDiversUnits() {
+        Folders folders;
+        Session session(folders);
+        const auto metric = qScopeGuard([&] { session->kits().setUnits(UnitSystem::metric); });
+        TechEditor form(*session.store);
+        auto plan = oneLevel(session->tech());
+        plan.settings.mode = BreathingMode::ccr;
+        plan.settings.setpointByDepth = true;
+        plan.settings.descentSwitchDepth = 21.336;
+        plan.settings.ascentSwitchDepth = 6.096;
+        session->setTech(plan);
+        struct Case {
+            const char* name;
+            UnitSystem units;
+            const char* field;
+            const char* typed;
+            double ostrakel::PlanSettings::*member;
+            double stored;
+        };
+        const Case cases[] = {
+            {"imperial ascent", UnitSystem::imperial, "plan.ascentSwitch.field", "10",
+             &ostrakel::PlanSettings::ascentSwitchDepth, 3.048},
+            {"imperial descent", UnitSystem::imperial, "plan.descentSwitch.field", "100",
+             &ostrakel::PlanSettings::descentSwitchDepth, 30.48},
+            {"metric ascent", UnitSystem::metric, "plan.ascentSwitch.field", "6",
+             &ostrakel::PlanSettings::ascentSwitchDepth, 6},
+            {"metric descent", UnitSystem::metric, "plan.descentSwitch.field", "21",
+             &ostrakel::PlanSettings::descentSwitchDepth, 21},
+        };
+        for (const Case& c : cases) {
+            session->kits().setUnits(c.units);
+            QTRY_VERIFY2(has<QLineEdit>(form, c.field), c.name);
+            type(find<QLineEdit>(form, QString::fromLatin1(c.field)), QString::fromLatin1(c.typed));
+            QVERIFY2(std::fabs(session->tech().settings.*c.member - c.stored) < 1e-9, c.name);
+            // The field and the line under it read the figure typed, in the unit typed.
+            const QString depth = QString::fromStdString(
+                ostrakel::Units::format(c.stored, ostrakel::UnitQuantity::depth));
+            QTRY_VERIFY2(find<QLabel>(form, "plan.setpointByDepth.summary")->text().contains(depth),
+                         c.name);
+            QCOMPARE(find<QLineEdit>(form, QString::fromLatin1(c.field))->text(),
+                     QString::fromLatin1(c.typed));
+        }
+        // Stored in metres: a change of units shows the same depth in the other one.
+        session->kits().setUnits(UnitSystem::imperial);
+        type(find<QLineEdit>(form, "plan.ascentSwitch.field"), QStringLiteral("10"));
+        session->kits().setUnits(UnitSystem::metric);
+        QTRY_COMPARE(find<QLineEdit>(form, "plan.ascentSwitch.field")->text(), QStringLiteral("3"));
+        QVERIFY(std::fabs(session->tech().settings.ascentSwitchDepth - 3.048) < 1e-9);
+        session->kits().setUnits(UnitSystem::imperial);
+        QTRY_COMPARE(find<QLineEdit>(form, "plan.ascentSwitch.field")->text(),
+                     QStringLiteral("10"));
+    }
+
     void environmentLineFollowsAltitude() {
         Folders folders;
         Session session(folders);
