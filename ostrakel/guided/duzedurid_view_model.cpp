@@ -240,7 +240,7 @@ void DuzeduridViewModel::selectMode(ProvMode mode) {
     set(std::move(f));
 }
 
-void DuzeduridViewModel::newPlan(ProvMode mode) {
+ModeTree DuzeduridViewModel::freshTree(ProvMode mode) const {
     auto answers = startAnswers(mode);
     if (mode == ProvMode::vizu) {
         if (const auto found = file_.state.modes.find(ProvMode::vizu);
@@ -248,8 +248,20 @@ void DuzeduridViewModel::newPlan(ProvMode mode) {
             answers.circuit = found->second.answers.circuit;
         }
     }
+    return Duzedurid::newTree(mode, std::move(answers));
+}
+
+bool DuzeduridViewModel::holdsTypedAnswers(ProvMode mode) const {
+    const auto found = file_.state.modes.find(mode);
+    if (found == file_.state.modes.end() || found->second.demo) {
+        return false;
+    }
+    return DuzeduridEdit::sig(found->second.answers) != DuzeduridEdit::sig(freshTree(mode).answers);
+}
+
+void DuzeduridViewModel::newPlan(ProvMode mode) {
     auto f = file_;
-    f.state.modes.insert_or_assign(mode, Duzedurid::newTree(mode, std::move(answers)));
+    f.state.modes.insert_or_assign(mode, freshTree(mode));
     f.state.activeMode = mode;
     set(std::move(f));
     setLastDiff(std::nullopt);

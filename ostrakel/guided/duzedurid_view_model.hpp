@@ -102,6 +102,9 @@ public:
     ModeTree tree(ProvMode mode) const;
     void selectMode(ProvMode mode);
     void newPlan(ProvMode mode);
+    /// The mode's interview holds answers the diver gave: they differ from those `newPlan`
+    /// would start with (a sample shown for a first look holds none).
+    bool holdsTypedAnswers(ProvMode mode) const;
     void update(ProvMode mode, const TreeChange& change);
     void edit(ProvMode mode, ProvNode node, const AnswerChange& change);
     void next(ProvMode mode);
@@ -232,6 +235,8 @@ private:
     void set(DuzeduridFile f);
     /// A new tree's answers: the remembered factors of the mode, else the plan defaults'.
     TreeAnswers startAnswers(ProvMode mode) const;
+    /// The tree `newPlan` puts in place of the mode's.
+    ModeTree freshTree(ProvMode mode) const;
     /// The mode's tree in `f` as a first visit finds it: new, or not yet answered.
     void startTree(DuzeduridFile& f, ProvMode mode) const;
     void announce(DuzeduridField field);

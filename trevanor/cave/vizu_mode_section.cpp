@@ -4,9 +4,9 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
-#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/model/equipment_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/vizu_release.hpp"
@@ -36,19 +36,8 @@ void VizuModeSection::rebuild() {
                                  QVariant(plan.vizu.has_value()), content_);
     mode->setStem("vizuMode.mode");
     connect(mode, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {
-        const auto& tech = store_.tech();
-        const bool cave = value.toBool();
         // Choosing what the plan already is writes nothing, so nothing is recalculated.
-        if (cave == tech.vizu.has_value()) {
-            return;
-        }
-        if (!cave) {
-            store_.setTech(ostrakel::VizuEdit::disable(tech));
-        } else if (ostrakel::VizuFix181::isOn(store_.defaults())) {
-            store_.setTech(ostrakel::VizuEdit::empty(tech));
-        } else {
-            store_.setTech(ostrakel::VizuEdit::enable(tech));
-        }
+        store_.plans().setCaveMode(value.toBool());
     });
     column->addWidget(mode);
 

@@ -25,7 +25,8 @@ DiscardGuard::DiscardGuard(QDialog* sheet, std::function<bool()> unsaved)
 
 DiscardGuard::DiscardGuard(QWidget* host, std::function<bool()> unsaved,
                            std::function<void()> discarded)
-    : QObject(host), host_(host), unsaved_(std::move(unsaved)), discarded_(std::move(discarded)) {}
+    : QObject(host), host_(host), unsaved_(std::move(unsaved)), discarded_(std::move(discarded)),
+      noteText_(discardNoteText) {}
 
 bool DiscardGuard::holds() {
     if (released_ || !unsaved_ || !unsaved_()) {
@@ -35,7 +36,7 @@ bool DiscardGuard::holds() {
         return true;
     }
     auto* question =
-        new InlineQuestion(host_, Catalog::text(discardAskText), Catalog::text(discardNoteText));
+        new InlineQuestion(host_, Catalog::text(discardAskText), Catalog::text(noteText_));
     question->setObjectName(QStringLiteral("discardAsk"));
     auto* keep = question->addButton(Catalog::text(keepEditingText));
     keep->setObjectName(QStringLiteral("discardAsk.keep"));

@@ -23,6 +23,9 @@ public:
     /// The same over any window: "Discard" runs `discarded`, after which holds() is false.
     DiscardGuard(QWidget* host, std::function<bool()> unsaved, std::function<void()> discarded);
 
+    /// The question's text from the catalogue, for work that is not a sheet's.
+    void setNote(int textId) { noteText_ = textId; }
+
     /// True when the sheet stays open because the question is asked (or already open).
     bool holds();
     /// The open question, while there is one.
@@ -34,6 +37,7 @@ private:
     std::function<void()> discarded_;
     QPointer<InlineQuestion> question_;
     bool released_ = false;
+    int noteText_;
 };
 
 /// Marks typed work held by a page that is not a sheet of its own (a form inside the main

@@ -76,6 +76,10 @@ public:
     /// `newTechPlan` asked for by the diver (toolbar, menu): a plan not saved as it stands is
     /// kept with an offer to restore it, so a slip of the key loses nothing.
     void startNewPlan();
+    /// Turns the current plan into a cave plan or back into an open-water one. Back from a line
+    /// left as the switch made it, or from one that gives no depth, the plan takes again the
+    /// levels it had before the switch (a new plan's when it started as a cave plan).
+    void setCaveMode(bool cave);
     /// The plan `newTechPlan` opens, left unopened.
     ostrakel::PlanInput freshPlan(bool ccr, bool sampleDepth = true) const;
     /// Records the current plan as the template plan of the typical-equipment prompt.
@@ -145,6 +149,12 @@ private:
     /// opening: left as it stands, its saved copy holds all of the diver's work.
     std::optional<ostrakel::PlanInput> cleanAs_;
     std::vector<ostrakel::DamagedPlanRecord> damagedPlans_;
+    /// The open-water levels a plan had when it became a cave plan, and the plan the switch made.
+    struct OpenWaterLevels {
+        std::vector<ostrakel::DiveLevel> levels;
+        ostrakel::PlanInput switched;
+    };
+    std::optional<OpenWaterLevels> openWaterBefore_;
     std::function<std::vector<std::string>()> planNotesSource_;
 };
 

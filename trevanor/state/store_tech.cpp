@@ -12,6 +12,8 @@
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
 
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveroute/vizu_identity.hpp"
@@ -428,6 +430,29 @@ bool breathedWithin(const PlanInput& plan) {
         return ostrakel::GasTools::mod(gas, plan.settings.bottomPpO2Max, plan.env) + 1e-6 >=
                level.depthM;
     });
+}
+
+void StorePlans::setCaveMode(bool cave) {
+    const PlanInput& plan = store_.tech_;
+    if (cave == plan.vizu.has_value()) {
+        return;
+    }
+    if (cave) {
+        PlanInput next =
+            ostrakel::VizuFix181::startVizu(plan, ostrakel::VizuFix181::isOn(store_.defaults_));
+        openWaterBefore_ = OpenWaterLevels{plan.levels, next};
+        store_.setTech(std::move(next));
+        return;
+    }
+    const bool ours = openWaterBefore_ && openWaterBefore_->switched.id == plan.id;
+    const std::vector<ostrakel::DiveLevel> levels =
+        ours ? openWaterBefore_->levels : freshPlan(plan.isCCR()).levels;
+    if (ours && *openWaterBefore_->switched.vizu == *plan.vizu) {
+        // Nothing was drawn: the switch is taken back as a whole.
+        store_.setTech(ostrakel::VizuEdit::restore(plan, levels));
+        return;
+    }
+    store_.setTech(ostrakel::VizuEdit::disable(plan, levels));
 }
 
 PlanInput StorePlans::freshPlan(bool rebreather, bool sampleDepth) const {

@@ -53,13 +53,23 @@ PlanInput enable(const PlanInput& input) {
     return simple(input, std::min(deepest, 9.0), deepest, 300);
 }
 
-PlanInput disable(const PlanInput& input) {
+PlanInput disable(const PlanInput& input, const std::vector<DiveLevel>& openWater) {
     if (!input.vizu) {
         return input;
     }
     const VizuPlan& cave = *input.vizu;
+    const bool depthGiven = std::ranges::any_of(cave.points, [](const VizuPoint& point) {
+        return point.depthKnown && std::isfinite(point.depthM) && point.depthM > 0;
+    });
+    if (!depthGiven && !openWater.empty()) {
+        return restore(input, openWater);
+    }
+    const std::int64_t found = VizuRoute::bottomCylinder(input, cave);
+    const std::int64_t back = found < 0 ? 0 : found;
+    PlanInput result = input;
+    result.vizu.reset();
     double deepest = fallbackDepthM;
-    if (!cave.points.empty()) {
+    if (depthGiven) {
         deepest = std::max_element(
                       cave.points.begin(), cave.points.end(),
                       [](const VizuPoint& a, const VizuPoint& b) { return a.depthM < b.depthM; })
@@ -67,16 +77,33 @@ PlanInput disable(const PlanInput& input) {
     }
     double minutes = 0;
     for (const auto& level : input.levels) {
-        if (level.vizuLeg && *level.vizuLeg >= 0) {
+        // The placeholder level's negative minutes mark a line not drawn, not a time.
+        if (level.vizuLeg && *level.vizuLeg >= 0 && level.durationMin > 0) {
             minutes += level.durationMin;
         }
     }
     // Not a number counts as the shortest dive rather than reaching the stored plan.
     minutes = std::isfinite(minutes) ? std::ceil(std::max(minutes, 1.0)) : 1.0;
-    const std::int64_t back = VizuRoute::bottomCylinder(input, cave);
+    result.levels = {DiveLevel(Uuid::random(), deepest, minutes, back)};
+    return result;
+}
+
+PlanInput restore(const PlanInput& input, std::vector<DiveLevel> openWater) {
+    if (!input.vizu) {
+        return input;
+    }
+    const std::int64_t found = VizuRoute::bottomCylinder(input, *input.vizu);
+    const std::int64_t back = found < 0 ? 0 : found;
+    const auto cylinders = static_cast<std::int64_t>(input.cylinders.size());
+    for (auto& level : openWater) {
+        if (level.cylinderIndex < 0 || level.cylinderIndex >= cylinders) {
+            level.cylinderIndex = back;
+        }
+        level.vizuLeg.reset();
+    }
     PlanInput result = input;
     result.vizu.reset();
-    result.levels = {DiveLevel(Uuid::random(), deepest, minutes, back < 0 ? 0 : back)};
+    result.levels = std::move(openWater);
     return result;
 }
 

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace ostrakel {
 
+struct DiveLevel;
 struct PlanInput;
 
 namespace VizuEdit {
@@ -14,8 +16,14 @@ namespace VizuEdit {
 PlanInput enable(const PlanInput& input);
 /// The cave plan removed and its compiled legs folded into one ordinary level at the deepest
 /// point (30 m without points), lasting the legs' minutes rounded up (at least 1), on the back
-/// cylinder (0 when there is none). Not recompiled.
-PlanInput disable(const PlanInput& input);
+/// cylinder (0 when there is none). Not recompiled. A line that gives no depth (the placeholder
+/// line, or no point's depth known) folds into nothing a diver planned: the plan takes
+/// `openWater` instead (30 m for the legs' minutes when it is empty), each level on a cylinder
+/// the plan no longer has put on the back cylinder.
+PlanInput disable(const PlanInput& input, const std::vector<DiveLevel>& openWater = {});
+/// The cave plan removed and the plan dived on `openWater` (levels kept from before cave mode),
+/// each level on a cylinder the plan no longer has put on the back cylinder. Not recompiled.
+PlanInput restore(const PlanInput& input, std::vector<DiveLevel> openWater);
 /// Three points: the entry, "T1" at a third of the penetration (whole metres) and the target at
 /// the penetration (at least 10 m), at the maximum depth beyond the entry. An existing plan
 /// keeps every field but its points and stages, which go. Refused for a number that is not

@@ -12,6 +12,7 @@
 #include "trevanor/cave/vizu_section_chart.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/planner/bailout_settings_view.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/tech/tech_editor.hpp"
 #include "trevanor/tech/tech_results.hpp"
@@ -30,6 +31,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QAbstractButton>
 #include <QChart>
@@ -741,6 +743,63 @@ private slots:
         flush();
         QVERIFY(!session->tech().vizu);
         QVERIFY(!section.findChild<ChoiceChips*>("vizuMode.configuration"));
+        QCOMPARE(session->tech().levels, before.levels);
+    }
+
+    /// Back from cave mode the open-water plan is whole in either unit system: its own levels
+    /// when the line was left as the switch made it, a new plan's when it began as a cave plan,
+    /// the line folded when one was drawn; never a level at 0 m.
+    void backToOpenWaterGivesAPlanWithItsDepth() {
+        for (const auto units : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            ostrakel::Units::set(units);
+            const char* tag = units == ostrakel::UnitSystem::metric ? "metric" : "imperial";
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            VizuModeSection section(*session.store);
+            const auto choose = [&section](bool cave) {
+                emit section.findChild<ChoiceChips*>("vizuMode.mode")
+                    ->selectionWritten(QVariant(cave));
+                flush();
+            };
+            auto plan = session->tech();
+            plan.levels = {ostrakel::DiveLevel(ostrakel::Uuid::random(), 42, 25, 0),
+                           ostrakel::DiveLevel(ostrakel::Uuid::random(), 24, 10, 0)};
+            session->setTech(plan);
+            const auto levels = session->tech().levels;
+
+            choose(true);
+            QVERIFY2(session->tech().vizu, tag);
+            choose(false);
+            QVERIFY2(session->tech().levels == levels, tag);
+
+            // A line drawn meanwhile is what the diver planned: it folds at its own depth.
+            choose(true);
+            const auto drawn = ostrakel::VizuEdit::firstTarget(session->tech(), 150, 33.0,
+                                                               std::nullopt, std::nullopt);
+            QVERIFY2(drawn, tag);
+            session->setTech(*drawn);
+            choose(false);
+            QCOMPARE(session->tech().levels.size(), std::size_t{1});
+            QCOMPARE(session->tech().levels[0].depthM, 33.0);
+
+            // Begun as a cave plan: the new plan's depth, on a cylinder the plan has.
+            const auto fresh = session.store->plans().freshPlan(false);
+            session->setTech(ostrakel::VizuEdit::empty(session.store->plans().freshPlan(false)));
+            choose(false);
+            const auto& back = session->tech();
+            QVERIFY2(!back.vizu, tag);
+            QVERIFY2(!back.levels.empty(), tag);
+            QCOMPARE(back.levels.size(), fresh.levels.size());
+            for (std::size_t i = 0; i < back.levels.size(); ++i) {
+                QVERIFY2(back.levels[i].depthM > 0, tag);
+                QCOMPARE(back.levels[i].depthM, fresh.levels[i].depthM);
+                QCOMPARE(back.levels[i].durationMin, fresh.levels[i].durationMin);
+                QVERIFY(back.levels[i].cylinderIndex >= 0 &&
+                        std::size_t(back.levels[i].cylinderIndex) < back.cylinders.size());
+            }
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void rebreatherCavePlanShowsNoConfigurationChips() {

@@ -4,6 +4,7 @@
 #include "trevanor/cave/line/vizu_line_start.hpp"
 #include "trevanor/cave/ux/vizu_plan_start_buttons.hpp"
 #include "trevanor/certs/cert_dates.hpp"
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
@@ -46,6 +47,7 @@ namespace Line = ostrakel::VizuLine;
 /// Texts of the catalogue kept with this page.
 constexpr int savedPlanGone = 18400;
 constexpr int draftGone = 18401;
+constexpr int answersReplacedText = 29180;
 
 QString startPair(const char* ru, const char* en) {
     return GuidedUi::pt(ru, en);
@@ -181,11 +183,7 @@ QWidget* PlanStartPage::guidedContent() {
         "plus.circle", startPair("Новый план", "New plan"),
         startPair("Интервью: глубина, время, GF, условия — потом газы",
                   "Interview: depth, time, GF, conditions — then the gases"),
-        [this] {
-            ctx_.vm().newPlan(mode_);
-            ctx_.update([](PlanTabState& state) { state.started = true; });
-        },
-        box);
+        [this] { newInterview(mode_); }, box);
     fresh->setObjectName(QStringLiteral("plan.new"));
     rows->addWidget(fresh);
 
@@ -263,10 +261,7 @@ QWidget* PlanStartPage::caveContent() {
     options.onSaved = [this] { ctx_.go(AppSection::plans); };
     options.savedLabel = startPair("Сохранённый план", "Saved plan");
     options.savedSub = startPair("Открыть из «Мои планы»", "Open from “My plans”");
-    options.onInterview = [this] {
-        ctx_.vm().newPlan(ProvMode::vizu);
-        ctx_.update([](PlanTabState& state) { state.started = true; });
-    };
+    options.onInterview = [this] { newInterview(ProvMode::vizu); };
     if (worthContinuing(ctx_.vm().tree(ProvMode::vizu))) {
         options.onTree = [this] { ctx_.update([](PlanTabState& state) { state.started = true; }); };
     }
@@ -276,6 +271,26 @@ QWidget* PlanStartPage::caveContent() {
 
 void PlanStartPage::openPlanSection() {
     ctx_.go(ctx_.store().tech().isCCR() ? AppSection::ccr : AppSection::ocTech);
+}
+
+void PlanStartPage::newInterview(ProvMode mode) {
+    const auto start = [this, mode] {
+        ctx_.vm().newPlan(mode);
+        ctx_.update([](PlanTabState& state) { state.started = true; });
+    };
+    if (!ctx_.vm().holdsTypedAnswers(mode)) {
+        start();
+        return;
+    }
+    if (newGuard_ && newGuard_->question()) {
+        return;
+    }
+    // A guard is released for good by its Discard: each question gets its own.
+    delete newGuard_;
+    newGuard_ = new DiscardGuard(
+        this, [this, mode] { return ctx_.vm().holdsTypedAnswers(mode); }, start);
+    newGuard_->setNote(answersReplacedText);
+    newGuard_->holds();
 }
 
 void PlanStartPage::newCave(bool ccr) {

@@ -19,6 +19,7 @@ struct PlanInput;
 
 namespace trevanor {
 
+class DiscardGuard;
 class PlanTabContext;
 
 /// The cave mode shows the line flow's start while that flow is on, its start buttons otherwise.
@@ -30,6 +31,8 @@ public:
     PlanStartPage(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget* parent = nullptr);
     ostrakel::ProvMode mode() const { return mode_; }
 
+    /// The question asked before typed interview answers are replaced, while it is open.
+    QPointer<DiscardGuard> newGuard() const { return newGuard_; }
     /// The question about an unsaved cave plan while it is open.
     QMessageBox* question() const { return question_; }
 
@@ -46,6 +49,8 @@ private:
     QWidget* guidedContent();
     QWidget* caveContent();
 
+    /// Starts the mode's interview afresh, asking first when answers the diver typed would go.
+    void newInterview(ostrakel::ProvMode mode);
     /// Starts a new cave plan, asking first when the open one would be lost.
     void newCave(bool ccr);
     void openPlanSection();
@@ -62,6 +67,7 @@ private:
     QString shown_;
     SoonCall soon_{this, [this] { rebuild(); }};
     QPointer<QMessageBox> question_;
+    QPointer<DiscardGuard> newGuard_;
 };
 
 } // namespace trevanor

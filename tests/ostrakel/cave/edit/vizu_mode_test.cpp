@@ -130,6 +130,39 @@ TEST(VizuEditDisable, FoldsTheLegsIntoOneLevel) {
     EXPECT_EQ(VizuEdit::disable(bare), bare);
 }
 
+TEST(VizuEditDisable, ALineWithoutDepthGivesBackTheOpenWaterLevels) {
+    PlanInput before = openWater({40, 21});
+    before.cylinders.resize(2, before.cylinders.front());
+    before.levels[1].cylinderIndex = 1;
+    const PlanInput placeholder = VizuEdit::empty(before);
+    // What the diver planned before the switch, whatever cylinders the cave plan left.
+    for (std::size_t cylinders : {std::size_t{2}, std::size_t{1}}) {
+        PlanInput cave = placeholder;
+        cave.cylinders.resize(cylinders, cave.cylinders.front());
+        const PlanInput back = VizuEdit::disable(cave, before.levels);
+        EXPECT_FALSE(back.vizu);
+        ASSERT_EQ(back.levels.size(), 2u);
+        EXPECT_EQ(back.levels[0], before.levels[0]);
+        EXPECT_EQ(back.levels[1].depthM, 21);
+        EXPECT_EQ(back.levels[1].durationMin, before.levels[1].durationMin);
+        EXPECT_EQ(back.levels[1].cylinderIndex, cylinders == 2 ? 1 : 0) << cylinders;
+    }
+    // Without levels to come back to, never a plan at 0 m.
+    const PlanInput bare = VizuEdit::disable(placeholder);
+    ASSERT_EQ(bare.levels.size(), 1u);
+    EXPECT_EQ(bare.levels[0].depthM, 30);
+    EXPECT_EQ(bare.levels[0].durationMin, 1);
+    // A drawn line is the plan: it folds as before, the old levels unused.
+    const PlanInput drawn =
+        *VizuEdit::firstTarget(placeholder, 200, 25.0, std::nullopt, std::nullopt);
+    EXPECT_EQ(VizuEdit::disable(drawn, before.levels).levels.size(), 1u);
+    EXPECT_EQ(VizuEdit::disable(drawn, before.levels).levels[0].depthM, 25);
+    // Taking a switch back restores the levels even from a line with depths.
+    const PlanInput line = VizuEdit::enable(before);
+    EXPECT_EQ(VizuEdit::restore(line, before.levels).levels, before.levels);
+    EXPECT_FALSE(VizuEdit::restore(line, before.levels).vizu);
+}
+
 TEST(VizuEditFirstTarget, OnlyOnThePlaceholderLine) {
     const PlanInput empty = VizuEdit::empty(openWater({}));
     EXPECT_FALSE(VizuEdit::firstTarget(empty, 0.9, 5.0, std::nullopt, std::nullopt));

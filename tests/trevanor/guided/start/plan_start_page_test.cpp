@@ -4,6 +4,7 @@
 #include "../guided_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/controls/inline_question.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/start/plan_start_page.hpp"
@@ -114,6 +115,62 @@ private slots:
             QVERIFY2(page.findChild<QPushButton*>("plan.continue"), qPrintable(tag));
             click(page, "plan.continue");
             QVERIFY(pane.ctx.state().started);
+        }
+    }
+
+    /// Typed answers are never replaced in silence: Keep leaves them, Discard starts afresh;
+    /// answers left as a new plan starts them (steps walked through) go at once.
+    void aNewInterviewAsksBeforeTypedAnswersGo() {
+        struct Case {
+            ProvMode mode;
+            bool line;
+            const char* button;
+        };
+        const Case cases[] = {{ProvMode::rec, true, "plan.new"},
+                              {ProvMode::ocTech, true, "plan.new"},
+                              {ProvMode::ccrTech, true, "plan.new"},
+                              {ProvMode::vizu, false, "vizu.start.interview"}};
+        for (const Case& c : cases) {
+            const QString tag = q(ostrakel::rawValue(c.mode));
+            Pane pane(c.line);
+            PlanStartPage page(pane.ctx, c.mode);
+            page.resize(700, 800);
+            page.show();
+            auto& vm = pane.ctx.vm();
+            vm.selectMode(c.mode);
+            vm.next(c.mode);
+            settle();
+            QVERIFY2(!vm.holdsTypedAnswers(c.mode), qPrintable(tag));
+            click(page, c.button);
+            QVERIFY2(!page.findChild<InlineQuestion*>("discardAsk"), qPrintable(tag));
+            QVERIFY2(pane.ctx.state().started, qPrintable(tag));
+
+            pane.ctx.update([](PlanTabState& s) { s.started = false; });
+            vm.edit(c.mode, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                a.depth += 7;
+                a.time += 4;
+                return a;
+            });
+            settle();
+            const auto typed = vm.tree(c.mode).answers;
+            QVERIFY2(vm.holdsTypedAnswers(c.mode), qPrintable(tag));
+            for (const char* answer : {"discardAsk.keep", "discardAsk.discard"}) {
+                click(page, c.button);
+                auto* ask = page.findChild<InlineQuestion*>("discardAsk");
+                QVERIFY2(ask && ask->isVisible(), qPrintable(tag));
+                QVERIFY(ask->findChild<QLabel*>() != nullptr);
+                // Asked once however often New plan is pressed meanwhile.
+                click(page, c.button);
+                QCOMPARE(page.findChildren<InlineQuestion*>("discardAsk").size(), qsizetype{1});
+                QVERIFY2(vm.tree(c.mode).answers == typed, qPrintable(tag));
+                QVERIFY(!pane.ctx.state().started);
+                click(*ask, answer);
+                QTRY_VERIFY2(!page.findChild<InlineQuestion*>("discardAsk"), qPrintable(tag));
+                settle();
+            }
+            QVERIFY2(pane.ctx.state().started, qPrintable(tag));
+            QVERIFY2(!vm.holdsTypedAnswers(c.mode), qPrintable(tag));
+            QVERIFY2(vm.tree(c.mode).answers.depth != typed.depth, qPrintable(tag));
         }
     }
 
