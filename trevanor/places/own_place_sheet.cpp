@@ -1,6 +1,7 @@
 // The sheet in which the diver records a place of their own.
 #include "trevanor/places/own_place_sheet.hpp"
 
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/controls/vizu_place_parts.hpp"
@@ -161,6 +162,11 @@ OwnPlaceSheet::OwnPlaceSheet(Store& store, ostrakel::PlaceCapture::Kind kind,
     connect(fix_.get(), &PlaceLocationFix::stateChanged, this, &OwnPlaceSheet::located);
     draft_.setOnChange([this] { refresh(); });
     refresh();
+    // A point picked on the map or fixed by the phone is work as much as a typed one.
+    guard_ = new DiscardGuard(this, [this, name = name_->text()] {
+        return name_->text() != name || !coords_->text().isEmpty() ||
+               draft_.chosenCandidate().has_value();
+    });
 }
 
 OwnPlaceSheet::~OwnPlaceSheet() {
@@ -377,6 +383,9 @@ void OwnPlaceSheet::openMapPicker() {
 }
 
 void OwnPlaceSheet::reject() {
+    if (guard_->holds()) {
+        return;
+    }
     fix_->stop();
     QDialog::reject();
 }

@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class DiscardGuard;
 class MapPointPicker;
 class Store;
 
@@ -64,6 +65,7 @@ private:
     QPushButton* save_ = nullptr;
     QVBoxLayout* dynamic_ = nullptr;
     QVBoxLayout* review_ = nullptr;
+    DiscardGuard* guard_ = nullptr;
 };
 
 } // namespace trevanor
