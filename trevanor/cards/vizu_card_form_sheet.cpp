@@ -4,6 +4,7 @@
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/cards/vizu_card_optional_number.hpp"
 #include "trevanor/cards/vizu_card_parts.hpp"
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/state/store.hpp"
@@ -273,7 +274,7 @@ VizuCardFormSheet::VizuCardFormSheet(Store& store, VizuCardFormRequest request, 
     auto* cancel = new QPushButton(t(cancelText), this);
     cancel->setObjectName("vizuCard.form.cancel");
     cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, &VizuCardFormSheet::reject);
     actions->addWidget(cancel);
     sendButton_ = new QPushButton(t(Text::formSend), this);
     sendButton_->setObjectName("vizuCard.form.send");
@@ -284,6 +285,15 @@ VizuCardFormSheet::VizuCardFormSheet(Store& store, VizuCardFormRequest request, 
 
     rebuild();
     showState();
+    // Once sent the card is the server's: the thank-you closes the sheet without asking.
+    guard_ = new DiscardGuard(
+        this, [this, opened = card_] { return !sent_ && (card_ != opened || !comment_.empty()); });
+}
+
+void VizuCardFormSheet::reject() {
+    if (!guard_->holds()) {
+        QDialog::reject();
+    }
 }
 
 void VizuCardFormSheet::rebuild() {

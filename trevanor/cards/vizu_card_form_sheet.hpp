@@ -20,6 +20,7 @@ class QWidget;
 
 namespace trevanor {
 
+class DiscardGuard;
 class Store;
 
 /// Edits its own copy of the request's card; a new card is sent whole, an edit as the facts
@@ -42,6 +43,9 @@ public:
     /// A point appended after the farthest, at the depth of the last in list order (else the
     /// entry depth, else 0).
     static ostrakel::VizuCardPoint nextPoint(const ostrakel::VizuCard& card);
+
+protected:
+    void reject() override;
 
 private:
     void rebuild();
@@ -72,6 +76,7 @@ private:
     QLabel* errorLine_ = nullptr;
     QWidget* busyRow_ = nullptr;
     QPushButton* sendButton_ = nullptr;
+    DiscardGuard* guard_ = nullptr;
 };
 
 } // namespace trevanor

@@ -2,6 +2,7 @@
 #include "trevanor/cards/vizu_card_sheets.hpp"
 
 #include "trevanor/cards/vizu_card_support.hpp"
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cards.hpp"
 #include "trevanor/texts/date_forms.hpp"
@@ -178,6 +179,13 @@ VizuCardReportSheet::VizuCardReportSheet(Store& store, ostrakel::VizuCard card,
     sendButton_->setAutoDefault(false);
     sendButton_->setStyleSheet("QPushButton { color: #d02b2b; }");
     showState();
+    guard_ = new DiscardGuard(this, [this] { return !trimmed(reason_->toPlainText()).isEmpty(); });
+}
+
+void VizuCardReportSheet::reject() {
+    if (!guard_->holds()) {
+        QDialog::reject();
+    }
 }
 
 void VizuCardReportSheet::showState() {

@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class DiscardGuard;
 class Store;
 
 /// One request; success closes the sheet and hands the thank-you text to `done`, failure stays
@@ -72,10 +73,14 @@ public:
                         std::function<void(const std::string&)> done, QWidget* parent = nullptr);
     void send() override;
 
+protected:
+    void reject() override;
+
 private:
     void showState() override;
 
     QPlainTextEdit* reason_;
+    DiscardGuard* guard_ = nullptr;
 };
 
 } // namespace trevanor

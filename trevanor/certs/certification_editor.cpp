@@ -56,6 +56,8 @@ namespace {
 using Catalog::text;
 using ostrakel::CertForm::Field;
 
+constexpr int chooseAgencyText = 29140;
+
 /// A card nobody has typed into yet: the agency must then be chosen.
 bool isNewCard(const ostrakel::DiverCertification& card) {
     return card.agencyName.empty() && card.level.empty() && card.number.empty() &&
@@ -135,29 +137,23 @@ void CertificationEditor::build() {
     agency_ = new QComboBox(page);
     agency_->setObjectName(QStringLiteral("cert.editor.agency"));
     agency_->setFocusPolicy(Qt::StrongFocus);
-    if (!agencyChosen_) {
-        agency_->addItem(certWebText("cpAgencyNone"), QString());
-    }
+    // Until the diver chooses, the box asks for a choice: "no agency" is no answer a card can
+    // be saved with, so it is never offered as one.
+    agency_->setPlaceholderText(text(chooseAgencyText));
     for (const auto& [value, raw] : ostrakel::RawEnum<ostrakel::CertificationAgency>::cases) {
         agency_->addItem(q(ostrakel::label(value)), q(raw));
     }
     agency_->setCurrentIndex(agencyChosen_ ? agency_->findData(q(ostrakel::rawValue(card_.agency)))
-                                           : 0);
+                                           : -1);
     form->addRow(text(595), agency_);
     connect(agency_, &QComboBox::currentIndexChanged, this, [this] {
         const auto raw = agency_->currentData().toString().toStdString();
         const auto value = ostrakel::fromRawValue<ostrakel::CertificationAgency>(raw);
         if (!value) {
-            return; // the no-agency entry writes nothing
+            return; // nothing chosen writes nothing
         }
         card_.agency = *value;
-        if (!agencyChosen_) {
-            agencyChosen_ = true;
-            agency_->blockSignals(true);
-            agency_->removeItem(0);
-            agency_->setCurrentIndex(agency_->findData(q(raw)));
-            agency_->blockSignals(false);
-        }
+        agencyChosen_ = true;
         hideReadNote(ReadField::agency);
         refresh();
     });
@@ -469,19 +465,16 @@ int CertificationEditor::fillFrom(const std::string& found) {
     const auto& draft = reading.draft;
     const auto before = current();
     const bool agencyTaken = draft.agency && before.level.empty() && before.number.empty();
-    if (agencyTaken && !agencyChosen_) {
+    if (agencyTaken) {
         agencyChosen_ = true;
-        agency_->blockSignals(true);
-        agency_->removeItem(0);
-        agency_->blockSignals(false);
     }
     auto filled = before;
     const int count = filled.fill(draft);
     card_ = filled;
-    // The box shows what Save will check: while no agency is chosen it stays on "No agency".
+    // The box shows what Save will check: while no agency is chosen it still asks for one.
     agency_->blockSignals(true);
     agency_->setCurrentIndex(agencyChosen_ ? agency_->findData(q(ostrakel::rawValue(card_.agency)))
-                                           : 0);
+                                           : -1);
     agency_->blockSignals(false);
     level_->setText(q(card_.level));
     number_->setText(q(card_.number));

@@ -186,6 +186,7 @@ OwnPlaceSheet::OwnPlaceSheet(Store& store, ostrakel::PlaceCapture::Kind kind,
     buttons->addWidget(save_);
     formColumn->addLayout(buttons);
 
+    // A point picked on the map or fixed by the phone is work as much as a typed one.
     guard_ = new DiscardGuard(this, [this] { return unsaved(); });
     connect(fix_.get(), &PlaceLocationFix::stateChanged, this, &OwnPlaceSheet::located);
     draft_.setOnChange([this] { refresh(); });
@@ -461,7 +462,8 @@ void OwnPlaceSheet::closeMapPicker() {
 bool OwnPlaceSheet::unsaved() const {
     using ostrakel::detail::trimmedWhite;
     return trimmedWhite(draft_.name()) != trimmedWhite(initialName_) ||
-           !trimmedWhite(draft_.typedText()).empty() || draft_.picked().has_value();
+           !trimmedWhite(draft_.typedText()).empty() || draft_.picked().has_value() ||
+           draft_.chosenCandidate().has_value();
 }
 
 void OwnPlaceSheet::reject() {

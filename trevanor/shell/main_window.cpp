@@ -894,6 +894,12 @@ void MainWindow::openSharedPlan() {
 
 void MainWindow::buildMessageBar() {
     bar_ = new NoticeBar(store_, detail_);
+    // Once the page's content stands (it may be rebuilding as the keys strayed).
+    connect(bar_, &NoticeBar::keysStrayed, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this, page = QPointer<QWidget>(page_)] { focusFirst(page); },
+            Qt::QueuedConnection);
+    });
     keepOverCover(bar_);
 }
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -117,6 +118,11 @@ NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) 
     row->addWidget(details_, 0, Qt::AlignBottom);
     row->addWidget(undo_, 0, Qt::AlignBottom);
     row->addWidget(ok_, 0, Qt::AlignBottom);
+    for (QWidget* control : {static_cast<QWidget*>(older_), static_cast<QWidget*>(newer_),
+                             static_cast<QWidget*>(details_), static_cast<QWidget*>(undo_),
+                             static_cast<QWidget*>(ok_)}) {
+        control->installEventFilter(this);
+    }
     connect(older_, &QToolButton::clicked, this, [this] { step(1); });
     connect(newer_, &QToolButton::clicked, this, [this] { step(-1); });
     connect(undo_, &QPushButton::clicked, this, [this] { close(true); });
@@ -324,6 +330,37 @@ bool NoticeBar::eventFilter(QObject* watched, QEvent* event) {
     // page is made.
     if (watched == parentWidget() && event->type() == QEvent::ChildAdded && isVisible()) {
         QMetaObject::invokeMethod(this, "place", Qt::QueuedConnection);
+    }
+    if (watched != parentWidget() && event->type() == QEvent::FocusIn &&
+        isAncestorOf(static_cast<QWidget*>(watched))) {
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
+            keysBrought_ = true;
+            break;
+        case Qt::ActiveWindowFocusReason:
+            // The window raised again gives the keys back where the diver left them.
+            if (!keysBrought_) {
+                emit keysStrayed();
+            }
+            break;
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+        case Qt::OtherFocusReason:
+        case Qt::NoFocusReason:
+            keysBrought_ = false;
+            emit keysStrayed();
+            break;
+        }
+    }
+    if (watched != parentWidget() && event->type() == QEvent::FocusOut) {
+        const QWidget* next = QApplication::focusWidget();
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+            (next == nullptr || !isAncestorOf(next))) {
+            keysBrought_ = false;
+        }
     }
     // A page or scroll area shown, hidden or moved after the notice came (a page is shown only
     // after it was added) needs its room anew.

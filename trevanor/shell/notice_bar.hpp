@@ -49,6 +49,11 @@ public:
     /// the nearest control before the bar instead. Nothing changes when the bar does not hold it.
     void handBack();
 
+signals:
+    /// The keys fell on one of the bar's controls by no act of the diver's (a control that went
+    /// handed them on, a window raised): they belong on the page.
+    void keysStrayed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -90,6 +95,8 @@ private:
     QToolButton* details_ = nullptr;
     QPushButton* undo_ = nullptr;
     QPushButton* ok_ = nullptr;
+    /// The diver brought the keys to the bar (Tab, a click, a shortcut) and they are still here.
+    bool keysBrought_ = false;
     /// The notice shown, counted back from the newest.
     std::size_t fromNewest_ = 0;
     /// The scroll areas holding room of the bar's.

@@ -269,8 +269,15 @@ private slots:
         QTRY_VERIFY(view.editor() != nullptr);
         auto* editor = view.editor();
         auto* agency = editor->findChild<QComboBox*>(QStringLiteral("cert.editor.agency"));
-        QCOMPARE(agency->itemText(0),
-                 QString::fromStdString(ostrakel::ProfileWebText::text("cpAgencyNone")));
+        // Nothing is chosen and nothing reads as chosen: the box asks, and every item it holds
+        // is an agency Save takes.
+        QCOMPARE(agency->currentIndex(), -1);
+        QCOMPARE(agency->placeholderText(), QString::fromStdString(ostrakel::I18n::text(29140)));
+        QCOMPARE(agency->itemText(0), QStringLiteral("PADI"));
+        for (int i = 0; i < agency->count(); ++i) {
+            QVERIFY(ostrakel::fromRawValue<ostrakel::CertificationAgency>(
+                agency->itemData(i).toString().toStdString()));
+        }
         editor->findChild<QPushButton*>(QStringLiteral("cert.editor.save"))->click();
         auto* problem = editor->findChild<QLabel*>(QStringLiteral("cert.editor.problem.agency"));
         QVERIFY(problem->isVisible());

@@ -3,22 +3,34 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/cards/vizu_card_form_sheet.hpp"
+#include "trevanor/cards/vizu_card_sheets.hpp"
+#include "trevanor/cave/photo/photo_plan_wizard.hpp"
+#include "trevanor/cave/profiles/vizu_share_sheet.hpp"
 #include "trevanor/certs/certification_editor.hpp"
 #include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
+#include "trevanor/places/own_place_sheet.hpp"
 #include "trevanor/profile/insurance_editor.hpp"
 #include "trevanor/profile/kit_editor.hpp"
 #include "trevanor/sites/site_sheets.hpp"
+#include "trevanor/state/photo_plan_host.hpp"
+#include "trevanor/state/store_caves.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/trips/trip_editors.hpp"
 #include "trevanor/widgets/window_keys.hpp"
 
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -103,7 +115,64 @@ std::vector<Kind> kinds() {
         {"garmin password",
          [](Store& store, QWidget* parent) { return new GarminSheet(store, parent); },
          "garminPassword"},
+        {"own place",
+         [](Store& store, QWidget* parent) {
+             return new OwnPlaceSheet(store, ostrakel::PlaceCapture::Kind::site, "", {}, {},
+                                      nullptr, parent);
+         },
+         "ownPlaceName"},
+        {"own place position",
+         [](Store& store, QWidget* parent) {
+             return new OwnPlaceSheet(store, ostrakel::PlaceCapture::Kind::vizu, "Cueva", {}, {},
+                                      nullptr, parent);
+         },
+         "ownPlaceCoords"},
+        {"cave card",
+         [](Store& store, QWidget* parent) {
+             return new VizuCardFormSheet(store, VizuCardFormRequest{}, parent);
+         },
+         "vizuCard.form.name"},
+        {"cave card report",
+         [](Store& store, QWidget* parent) {
+             ostrakel::VizuCard card;
+             card.id = "Card01";
+             return new VizuCardReportSheet(
+                 store, card, [](const std::string&) {}, parent);
+         },
+         "vizuCard.report.reason"},
+        {"cave share",
+         [](Store& store, QWidget* parent) {
+             ostrakel::VizuProfile profile;
+             profile.id = "cave";
+             profile.name = "Cave";
+             ostrakel::VizuStation entrance;
+             entrance.id = "0";
+             entrance.depthM = 6;
+             entrance.distanceM = 0;
+             entrance.entrance = true;
+             ostrakel::VizuStation end;
+             end.id = "1";
+             end.depthM = 12;
+             end.distanceM = 100;
+             profile.stations = {entrance, end};
+             profile.legs = {ostrakel::VizuLeg{.from = "0", .to = "1", .lengthM = 100}};
+             if (!store.caves().upsertVizuProfile(profile)) {
+                 return static_cast<VizuShareSheet*>(nullptr);
+             }
+             return new VizuShareSheet(store, "cave", parent);
+         },
+         "vizuShare.author"},
     };
+}
+
+QString typedText(const QWidget* field) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(field)) {
+        return line->text();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field)) {
+        return plain->toPlainText();
+    }
+    return {};
 }
 
 } // namespace
@@ -129,11 +198,12 @@ private slots:
                 main.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&main));
                 QPointer<QDialog> sheet = kind.make(*session.store, &main);
+                QVERIFY2(sheet, where.constData());
                 sheet->setAttribute(Qt::WA_DeleteOnClose);
                 sheet->setWindowModality(Qt::WindowModal);
                 sheet->open();
                 QVERIFY2(QTest::qWaitForWindowExposed(sheet), where.constData());
-                auto* field = sheet->findChild<QLineEdit*>(QString::fromLatin1(kind.field));
+                auto* field = sheet->findChild<QWidget*>(QString::fromLatin1(kind.field));
                 QVERIFY2(field, where.constData());
                 sheet->activateWindow();
                 field->setFocus();
@@ -159,7 +229,7 @@ private slots:
                 QTest::keyClick(sheet->focusWidget(), Qt::Key_Return);
                 QTRY_VERIFY2(!question(), where.constData());
                 QVERIFY2(sheet && sheet->isVisible() && main.isVisible(), where.constData());
-                QCOMPARE(field->text(), QStringLiteral("Blue 7"));
+                QCOMPARE(typedText(field), QStringLiteral("Blue 7"));
                 QCOMPARE(ended, 0);
 
                 // Cancel asks the same; "Discard" closes the sheet and only the sheet.
@@ -191,6 +261,61 @@ private slots:
                     }
                 }
             }
+        }
+    }
+
+    // A loaded photo is work as well: the question stands inside the wizard, never as a second
+    // modal box over it.
+    void photoPlanAsksInsideTheWizard() {
+        for (const bool loaded : {true, false}) {
+            const char* where = loaded ? "photo loaded" : "no photo";
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            QMainWindow main;
+            main.resize(1000, 800);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            std::optional<PhotoPlanPreset> preset;
+            if (loaded) {
+                QImage image(400, 300, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                preset = PhotoPlanPreset{image, {}};
+            }
+            QPointer<PhotoPlanWizard> wizard =
+                new PhotoPlanWizard(session->photoPlan().photoPlanHost(), preset, &main);
+            wizard->setAttribute(Qt::WA_DeleteOnClose);
+            wizard->setWindowModality(Qt::WindowModal);
+            wizard->open();
+            QVERIFY(QTest::qWaitForWindowExposed(wizard));
+            wizard->activateWindow();
+            if (loaded) {
+                QTRY_VERIFY(wizard->model().hasWork());
+            }
+            QTest::keyClick(wizard->focusWidget() ? wizard->focusWidget() : wizard.data(),
+                            Qt::Key_Escape);
+            if (!loaded) {
+                QTRY_VERIFY2(!wizard, where);
+                continue;
+            }
+            const auto asked = [&]() -> InlineQuestion* {
+                for (auto* question : wizard->findChildren<InlineQuestion*>("discardAsk")) {
+                    if (question->isVisible()) {
+                        return question;
+                    }
+                }
+                return nullptr;
+            };
+            QVERIFY2(asked(), where);
+            QCOMPARE(QApplication::activeModalWidget(), wizard.data());
+            QTest::keyClick(wizard->focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(!asked());
+            QVERIFY(wizard && wizard->isVisible());
+            QTest::keyClick(wizard->focusWidget() ? wizard->focusWidget() : wizard.data(),
+                            Qt::Key_W, Qt::ControlModifier);
+            QVERIFY2(asked(), where);
+            asked()->findChild<QPushButton*>(QStringLiteral("discardAsk.discard"))->click();
+            QTRY_VERIFY2(!wizard, where);
         }
     }
 };

@@ -223,6 +223,33 @@ private slots:
         QTRY_VERIFY2(keysOnPage(window), qPrintable(keysName()));
     }
 
+    void keysHandedOnToTheBarGoBackToThePage() {
+        // After a page's content changed the keys stood on the bar's "‹" while two notices
+        // waited: a control that goes hands the keys on, and the bar is no place for them.
+        Folders folders;
+        folders.write("divelog.json", logFile(dives(3)));
+        Session session(folders);
+        QVERIFY(session.settled());
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        session->sayAsGiven("Certification saved.");
+        session->sayAsGiven("Imported 3 dives.");
+        QTRY_VERIFY(barOf(window)->isVisible());
+        QVERIFY(openSection(window, AppSection::log));
+        QTRY_VERIFY2(keysOnPage(window), qPrintable(keysName()));
+        for (const char* name : {"alert.bar.older", "alert.bar.ok"}) {
+            auto* control = window.findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(control && control->isVisible() && control->isEnabled(), name);
+            control->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY2(keysOnPage(window),
+                         qPrintable(QString::fromLatin1(name) + QStringLiteral(": ") + keysName()));
+        }
+    }
+
     void theTextStaysPutAndThePlaceTellsWhatIsLeftToRead() {
         struct Case {
             const char* language;

@@ -160,6 +160,7 @@ private slots:
             {"city in Russian", "Денпасар", "DPS", "Asia/Makassar", false},
             {"a name of no airport", "Denver", "DENVER", "", true},
             {"a city of two airports", "Moscow", "MOSCOW", "", true},
+            {"a city of two airports and its code", "Moscow SVO", "SVO", "Europe/Moscow", false},
         };
         for (const auto& c : cases) {
             EditorRig rig;

@@ -5,6 +5,7 @@
 #include "trevanor/cave/photo/photo_profile_flow.hpp"
 #include "trevanor/cave/photo/photo_reserved_row.hpp"
 
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/widgets/photo_canvas.hpp"
 
@@ -25,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -142,6 +142,8 @@ PhotoPlanWizard::PhotoPlanWizard(PhotoPlanHost host, std::optional<PhotoPlanPres
     setAcceptDrops(true);
     setMinimumSize(640, 640);
     resize(760, 760);
+    // A loaded photo holds the scale, depths and points read off it: they go only on purpose.
+    guard_ = new DiscardGuard(this, [this] { return model_.hasWork(); });
 
     auto* outer = new QVBoxLayout(this);
     auto* scroll = new QScrollArea(this);
@@ -924,21 +926,9 @@ void PhotoPlanWizard::chooseFile() {
 }
 
 void PhotoPlanWizard::reject() {
-    if (model_.hasWork()) {
-        QMessageBox ask(QMessageBox::Question, photoQText("TITLE"), photoQText("CANCEL_ASK"),
-                        QMessageBox::NoButton, this);
-        ask.setObjectName(QStringLiteral("photoCancelAsk"));
-        auto* discard = ask.addButton(photoQText("CANCEL_DISCARD"), QMessageBox::DestructiveRole);
-        discard->setObjectName(QStringLiteral("photoDiscard"));
-        auto* keep = ask.addButton(photoQText("CANCEL_KEEP"), QMessageBox::RejectRole);
-        keep->setObjectName(QStringLiteral("photoKeep"));
-        ask.setDefaultButton(keep);
-        ask.exec();
-        if (ask.clickedButton() != discard) {
-            return;
-        }
+    if (!guard_->holds()) {
+        QDialog::reject();
     }
-    QDialog::reject();
 }
 
 void PhotoPlanWizard::dragEnterEvent(QDragEnterEvent* event) {

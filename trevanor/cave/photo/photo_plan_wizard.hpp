@@ -26,6 +26,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class DiscardGuard;
 class PhotoCanvas;
 class PhotoCloudReading;
 class PhotoProfileFlow;
@@ -125,6 +126,7 @@ private:
     QVBoxLayout* checkRows_ = nullptr;
     QLabel* createNeed_ = nullptr;
     QPushButton* create_ = nullptr;
+    DiscardGuard* guard_ = nullptr;
 };
 
 } // namespace trevanor

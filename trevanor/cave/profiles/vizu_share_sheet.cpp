@@ -1,6 +1,7 @@
 // The sheet that publishes one own cave profile to the community under a chosen licence.
 #include "trevanor/cave/profiles/vizu_share_sheet.hpp"
 
+#include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_caves.hpp"
@@ -48,6 +49,10 @@ VizuShareSheet::VizuShareSheet(Store& store, std::string profileId, QWidget* par
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     column->addWidget(title);
+    guard_ = new DiscardGuard(this, [this] {
+        const auto stored = shown();
+        return stored && authorField_ != nullptr && author_ != stored->author;
+    });
 
     const auto profile = shown();
     if (!profile) {
@@ -146,6 +151,12 @@ void VizuShareSheet::showEvent(QShowEvent* event) {
         authorField_->setText(q(author_));
     }
     QDialog::showEvent(event);
+}
+
+void VizuShareSheet::reject() {
+    if (!guard_->holds()) {
+        QDialog::reject();
+    }
 }
 
 void VizuShareSheet::refreshButtons() {

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace trevanor {
 
+class DiscardGuard;
 class Store;
 
 /// Publishing and its messages belong to the state; the sheet closes when it has finished.
@@ -31,6 +32,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void reject() override;
 
 private:
     void send();
@@ -46,6 +48,7 @@ private:
     QCheckBox* confirm_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* send_ = nullptr;
+    DiscardGuard* guard_ = nullptr;
 };
 
 } // namespace trevanor
