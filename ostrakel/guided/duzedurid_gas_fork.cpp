@@ -78,6 +78,7 @@ namespace {
 constexpr TextId moreGasTitle{24250};
 constexpr TextId noCardPasses{24251};
 constexpr TextId noCardPassesCheck{28030};
+constexpr TextId noCardPassesHypoxic{29200};
 constexpr TextId failingBalancedTitle{28420};
 
 constexpr double tolerance = 0.03;
@@ -307,6 +308,31 @@ std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards) 
     if (cards.empty() || recommendedPick(cards)) {
         return std::nullopt;
     }
+    const auto trimmed = [](std::string reason) {
+        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) {
+            reason.pop_back();
+        }
+        return reason;
+    };
+    // A mix that cannot be breathed near the surface fails every set whatever its size, and a
+    // shorter dive does not mend it: that is named first, with what does.
+    for (const auto& card : cards) {
+        for (const auto& code : card.summary.warnings) {
+            constexpr std::string_view danger = "PlanDanger(";
+            if (!code.starts_with(danger) || !code.ends_with(")")) {
+                continue;
+            }
+            const std::string_view argument =
+                std::string_view(code).substr(danger.size(), code.size() - danger.size() - 1);
+            if (PlanIssues::category(PlannerWarningCode::text(argument)) ==
+                PlanIssues::Category::hypoxic) {
+                if (auto reason = trimmed(PlanCodes::warning(code, {}, PlanCodes::isRu()));
+                    !reason.empty()) {
+                    return I18n::text(noCardPassesHypoxic, reason);
+                }
+            }
+        }
+    }
     // The sentence names what fails the sets: the reserve or CNS when that is all, else the
     // first plan's own failure, for a set may leave gas above the reserve and still fail.
     for (const auto& card : cards) {
@@ -326,9 +352,7 @@ std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards) 
                 reason = PlanCodes::warning(*code, {}, PlanCodes::isRu());
             }
         }
-        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) {
-            reason.pop_back();
-        }
+        reason = trimmed(std::move(reason));
         if (!reason.empty()) {
             return I18n::text(noCardPassesCheck, reason);
         }

@@ -20,6 +20,7 @@
 #include "ostrakel/deco/gas_set_draft_model.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QGroupBox>
@@ -96,11 +97,14 @@ PlanInput GasSetPage::withAddedLevel(const PlanInput& plan) {
 
 ostrakel::Cylinder GasSetPage::newCylinder(const PlanInput& plan) {
     const bool ccr = plan.settings.mode == ostrakel::BreathingMode::ccr;
+    // At the diver's standard fill: an imperial diver adds 81 cu ft at 3000 psi, not 200 bar
+    // read as 2901 psi, a fill that every shortfall count would then name.
     return {ostrakel::Uuid::random(),
             ostrakel::Gas{0.5, 0},
             ccr ? ostrakel::GasRole::bailout : ostrakel::GasRole::deco,
             11.1,
-            200,
+            ostrakel::Units::roundDefault(ostrakel::Units::defaultFillBar,
+                                          ostrakel::UnitQuantity::pressure),
             true};
 }
 

@@ -58,7 +58,8 @@ public:
 
     /// A level 9 m shallower than the last (at least 3 m) for 10 min on its cylinder.
     static ostrakel::PlanInput withAddedLevel(const ostrakel::PlanInput& plan);
-    /// EAN50, 11.1 L at 200 bar: bailout on a rebreather, else deco.
+    /// EAN50, 11.1 L at the standard fill of the diver's units (200 bar; 3000 psi): bailout on
+    /// a rebreather, else deco.
     static ostrakel::Cylinder newCylinder(const ostrakel::PlanInput& plan);
     /// The bailout rate shown: the stored one, else the calculated bottom rate.
     static double bailoutRate(const ostrakel::PlanSettings& settings);

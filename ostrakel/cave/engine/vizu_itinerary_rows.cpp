@@ -77,8 +77,19 @@ std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result) {
     const auto cached = [&](std::size_t i) {
         return cave.stages[i].externalCacheDepthM.has_value();
     };
+    // A stage breathed past its fill reads empty and the back gas carries what it lacked, as
+    // the gas left counts it: one shortfall, named once, on the cylinder that gives it.
+    std::vector<Vizu::PointRow> carriedPoints(result.points.begin(), result.points.end());
+    if (!ccr) {
+        const std::int64_t carrier = VizuRoute::bottomCylinder(result.input, cave);
+        const auto stages = VizuRoute::stageCylinders(result.input, cave);
+        for (auto& p : carriedPoints) {
+            Vizu::carryStageOverflow(p.barIn, input, result.input, carrier, stages, pair);
+            Vizu::carryStageOverflow(p.barOut, input, result.input, carrier, stages, pair);
+        }
+    }
     const auto point = [&](std::int64_t a) -> const Vizu::PointRow& {
-        return result.points[static_cast<std::size_t>(a)];
+        return carriedPoints[static_cast<std::size_t>(a)];
     };
     const auto bar = [](const std::vector<double>& bars, std::int64_t c) -> std::optional<double> {
         if (c < 0 || static_cast<std::size_t>(c) >= bars.size()) {

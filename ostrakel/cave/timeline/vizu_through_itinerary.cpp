@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <algorithm>
@@ -30,8 +31,18 @@ std::vector<Row> itinerary(const PlanInput& input, const VizuPlan& cave,
     const std::vector<std::int64_t> candidates = VizuItinerary::candidates(input, back);
     const auto stages = std::min(stageCyl.size(), stops.size());
     const auto leg = [&](std::int64_t k) { return VizuRoute::legCylinder(input, cave, k, {}); };
+    // A stage breathed past its fill reads empty and the back gas carries what it lacked, as
+    // the gas left counts it.
+    std::vector<Vizu::PointRow> carriedPoints(result.points.begin(), result.points.end());
+    if (!input.isCCR()) {
+        const std::int64_t carrier = VizuRoute::bottomCylinder(result.input, cave);
+        const auto carriedStages = VizuRoute::stageCylinders(result.input, cave);
+        for (auto& p : carriedPoints) {
+            Vizu::carryStageOverflow(p.barIn, input, result.input, carrier, carriedStages, pair);
+        }
+    }
     const auto point = [&](std::int64_t i) -> const Vizu::PointRow& {
-        return result.points[static_cast<std::size_t>(i)];
+        return carriedPoints[static_cast<std::size_t>(i)];
     };
     const auto bar = [](const std::vector<double>& bars, std::int64_t c) -> std::optional<double> {
         if (c < 0 || static_cast<std::size_t>(c) >= bars.size()) {

@@ -13,6 +13,7 @@
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -515,6 +516,41 @@ TEST(DuzeduridGasFork, FillingTheManualRowsFromAPlan) {
     EXPECT_FALSE(filled.answers.branch);
     EXPECT_EQ(DuzeduridGasFork::defaultSwitch(Gas::nitrox(50), fresh, 1.6), 21);
     EXPECT_EQ(DuzeduridGasFork::defaultSwitch(Gas(0, 1), fresh, 1.6), 0);
+}
+
+TEST(DuzeduridGasFork, AMixHypoxicNearTheSurfaceIsNamedWithWhatMendsIt) {
+    // 62 m for 23 min proposes Tx17/55 with no gas to breathe near the surface: every card
+    // failed with "each one breaks the reserve or goes over CNS 100 %. Shorten the dive",
+    // advice that mends nothing, and in imperial with another reason than in metric.
+    const DuzeduridContext salt(PlanSettings{}, DiveEnvironment(0, WaterType::salt));
+    for (const char* language : {"en", "ru"}) {
+        const tests::ScopedLanguage scoped(language);
+        for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+            const tests::ScopedUnits units(system);
+            SCOPED_TRACE(testing::Message()
+                         << language << ", "
+                         << (system == UnitSystem::metric ? "metric" : "imperial"));
+            auto tree = Duzedurid::newTree(ProvMode::ocTech);
+            tree.answers.depth = 62;
+            tree.answers.time = 23;
+            tree.answers.branch = GasBranch::calc;
+            const auto cards = DuzeduridGasFork::calcCards(tree, salt);
+            ASSERT_FALSE(cards.empty());
+            const std::string mix = cards.front().cylinders.front().gas;
+            ASSERT_LT(Gas::parse(mix)->fO2, 0.18);
+            std::string hypoxic = I18n::text(TextId{318}, mix);
+            while (!hypoxic.empty() && hypoxic.back() == '.') {
+                hypoxic.pop_back();
+            }
+            EXPECT_EQ(DuzeduridGasFork::noCardPassesText(cards),
+                      I18n::text(TextId{29200}, hypoxic));
+        }
+    }
+    // Cards short of their reserve alone keep the sentence that says so.
+    const tests::ScopedLanguage en("en");
+    CalcCard reserveOnly{CalcPick::optimal, {}, PlanSummary{1, 1, 1, 1}};
+    reserveOnly.summary.warnings = {"Reserve(duzedurid-c0,46,200,154)"};
+    EXPECT_EQ(DuzeduridGasFork::noCardPassesText({reserveOnly}), I18n::text(TextId{24251}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The gas-set page over the state's draft model: levels, cylinders through the card and its
 // sheet, the settings, the hand-overs to the plan, the questions and notices, and the oxygen
 // sheet of a rebreather set.
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
@@ -16,6 +17,9 @@
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -27,6 +31,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace trevanor::tests::gas_set_page_test {
 
@@ -34,6 +39,8 @@ using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::GasRole;
 using ostrakel::PlanInput;
+using ostrakel::UnitSystem;
+using ostrakel::tests::ScopedUnits;
 
 namespace {
 
@@ -257,6 +264,41 @@ private slots:
         p.page.findChildren<QToolButton*>("gasRow.remove").back()->click();
         QCOMPARE(p.draft().cylinders.size(), std::size_t{1});
         QCOMPARE(p.draft().cylinders[0].id, bottom.id);
+    }
+
+    void aNewCylinderTakesTheStandardFillOfTheDiversUnits() {
+        // An imperial diver's new cylinder read "2901 psi", 200 bar converted, and every count of
+        // cylinders a shortfall takes named that fill: "12 more cylinders at 2 901 psi".
+        const struct {
+            UnitSystem system;
+            double shownFill;
+        } cases[] = {{UnitSystem::metric, 200}, {UnitSystem::imperial, 3000}};
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.system);
+            Folders folders;
+            Session session(folders);
+            Page p(session);
+            p.model().set(editedOc({cylinder(GasRole::bottom)}), false);
+            QVERIFY(p.reviewed());
+            click(p.page, "gasAddCylinder");
+            QVERIFY(p.page.sheet());
+            click(*p.page.sheet(), "plan.cylinderSheet.apply");
+            QCOMPARE(p.draft().cylinders.size(), std::size_t{2});
+            const ostrakel::Cylinder& added = p.draft().cylinders[1];
+            const double shown =
+                ostrakel::Units::display(added.startPressureBar, ostrakel::UnitQuantity::pressure);
+            QVERIFY2(std::abs(shown - c.shownFill) < 1e-6, qPrintable(QString::number(shown)));
+            // The count of further cylinders names that same fill.
+            const std::string more =
+                ostrakel::GasWords::more(10 * added.startPressureBar, ostrakel::fillOf(added));
+            const std::string fill = ostrakel::WarningArg::measure(added.startPressureBar,
+                                                                   ostrakel::UnitQuantity::pressure)
+                                         .shownText();
+            QVERIFY2(more.find(fill) != std::string::npos, more.c_str());
+            QVERIFY2(more.find("2901") == std::string::npos &&
+                         more.find("901 psi") == std::string::npos,
+                     more.c_str());
+        }
     }
 
     void aSheetConfirmedAfterTheDraftChangedPutsTheCylinderBackById() {

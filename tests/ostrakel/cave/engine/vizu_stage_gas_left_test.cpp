@@ -1,5 +1,7 @@
 // A stage breathed past its fill: its shortfall is counted once, on the back gas that gives it.
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -85,6 +87,76 @@ TEST(VizuStageGasLeft, AStageBreathedPastItsFillNamesNoSecondShortfall) {
             ASSERT_NE(backLine, lines.end());
             EXPECT_TRUE(backLine->ends_with(GasRemaining::reserveBarText(*back))) << *backLine;
             EXPECT_EQ(backLine->find(rest), std::string::npos) << *backLine;
+        }
+    }
+}
+
+TEST(VizuStageGasLeft, TheItineraryCarriesAStageBreathedPastItsFillAsTheGasLeftDoes) {
+    // The carried column read "S1 short by 682 psi" on the way out while the back gas already
+    // gives the rest: a stage breathed empty reads empty on every row, and the back gas's figure
+    // at the surface is its gas-left row's.
+    struct Case {
+        const char* name;
+        PlanInput input;
+        std::int64_t stage;
+    };
+    const Case cases[] = {
+        {"EAN32 run dry before its drop", stageBreathedAtTheTurn(true), 1},
+        {"EAN50 run dry at its drop", ean50DroppedAt20m(), 1},
+    };
+    const tests::ScopedLanguage english("en");
+    for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+        const tests::ScopedUnits units(system);
+        const std::string shortBy = I18n::text(VizuText::shortBy, "");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (system == UnitSystem::metric ? ", metric" : ", imperial"));
+            const auto result = calculated(c.input);
+            ASSERT_FALSE(result.error);
+            const auto gasLeft =
+                GasRemaining::rows(result.input, result.plan, GasRemaining::Scenario::plan);
+            const auto stage = std::ranges::find_if(
+                gasLeft, [&](const GasRemaining::Row& r) { return r.index == c.stage; });
+            const auto back = std::ranges::find_if(
+                gasLeft, [](const GasRemaining::Row& r) { return r.index == 0; });
+            ASSERT_NE(stage, gasLeft.end());
+            ASSERT_NE(back, gasLeft.end());
+            ASSERT_TRUE(stage->givesRest);
+            const auto& rows = result.itinerary;
+            ASSERT_FALSE(rows.empty());
+            bool stageCarried = false;
+            for (const auto& row : rows) {
+                for (const auto& carried : row.carried) {
+                    if (carried.cylinder == c.stage) {
+                        stageCarried = true;
+                        EXPECT_GE(carried.bar, 0.0) << "row at " << row.distanceM << " m";
+                    }
+                }
+                for (const auto& ev : row.events) {
+                    if (ev.cylinder == c.stage && ev.bar) {
+                        EXPECT_GE(*ev.bar, 0.0) << "event at " << row.distanceM << " m";
+                    }
+                }
+            }
+            EXPECT_TRUE(stageCarried);
+            const auto& surface = rows.back();
+            ASSERT_EQ(surface.leg, 3);
+            const auto backAtSurface = std::ranges::find_if(
+                surface.carried, [](const VizuItinerary::Carried& x) { return x.cylinder == 0; });
+            ASSERT_NE(backAtSurface, surface.carried.end());
+            EXPECT_NEAR(backAtSurface->bar, back->leftBar(), 0.5);
+            // The texts: one shortfall at most on a row, never the stage's.
+            const auto cells = VizuItinerary::cells(result.input, rows);
+            for (const auto& cellRow : cells) {
+                ASSERT_GE(cellRow.size(), 5u);
+                const std::string& carried = cellRow[4];
+                std::size_t count = 0;
+                for (auto at = carried.find(shortBy); at != std::string::npos;
+                     at = carried.find(shortBy, at + 1)) {
+                    ++count;
+                }
+                EXPECT_LE(count, back->empty() ? 1u : 0u) << carried;
+            }
         }
     }
 }
