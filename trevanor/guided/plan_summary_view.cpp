@@ -36,7 +36,6 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <QDialog>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -143,13 +142,7 @@ void showTimeButtons(QWidget& box, const ostrakel::ModeTree& tree) {
 
 /// Numbers of a plan out of date are dimmed.
 void dim(QWidget& result, bool outOfDate) {
-    if (!outOfDate) {
-        result.setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* effect = new QGraphicsOpacityEffect(&result);
-    effect->setOpacity(0.45);
-    result.setGraphicsEffect(effect);
+    GuidedUi::fade(result, outOfDate ? 0.45 : 1.0);
 }
 
 std::string waterWord(ostrakel::WaterType water) {
