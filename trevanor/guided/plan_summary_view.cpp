@@ -425,6 +425,9 @@ void PlanSummaryView::rebuild() {
     for (const auto& line : split.need) {
         col->addWidget(banner(q(line), "plan.gasShort", Tone::red, true, content_));
     }
+    for (const auto& line : split.danger) {
+        col->addWidget(banner(q(line), "plan.danger", Tone::red, true, content_));
+    }
     if (!split.tight.empty()) {
         std::string joined;
         for (const auto& line : split.tight) {
