@@ -142,8 +142,11 @@ private slots:
             view.show();
             waitFor([&] { return visibleNamed<QWidget>(view, "plan.summary") != nullptr; });
             QStringList out;
-            for (auto* label : view.findChildren<QLabel*>("plan.warning")) {
-                out << label->text();
+            // A CNS past its limit stands in a banner of its own above the lines.
+            for (const char* name : {"plan.danger", "plan.warning"}) {
+                for (auto* label : view.findChildren<QLabel*>(name)) {
+                    out << label->text();
+                }
             }
             return out;
         };
