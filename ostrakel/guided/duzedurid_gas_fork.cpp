@@ -80,6 +80,7 @@ constexpr TextId noCardPasses{24251};
 constexpr TextId noCardPassesCheck{28030};
 constexpr TextId noCardPassesHypoxic{29200};
 constexpr TextId failingBalancedTitle{28420};
+constexpr TextId noLargerBottomSet{29120};
 
 constexpr double tolerance = 0.03;
 constexpr double defaultSwitchPpO2 = 1.6 + tolerance;
@@ -209,7 +210,22 @@ std::vector<CalcCard> calcCards(const ModeTree& tree, const DuzeduridContext& co
         smallest = *optimal;
         smallest->pick = CalcPick::min;
     }
-    const auto reserve = cardFor(CalcPick::reserve);
+    auto reserve = cardFor(CalcPick::reserve);
+    if (optimal && reserve) {
+        // The proposal stops at the largest set it offers: past it a bigger set only grows
+        // its deco gases, which a card named for more gas must say.
+        const auto bottomL = [](const CalcCard& card) {
+            double litres = 0;
+            for (const auto& c : card.cylinders) {
+                if (c.role == GasRole::bottom) {
+                    litres += c.volumeL;
+                }
+            }
+            return litres;
+        };
+        const double offered = bottomL(*optimal);
+        reserve->noLargerBottom = offered > 0 && bottomL(*reserve) <= offered + 0.05;
+    }
 
     std::vector<const CalcCard*> kept;
     const auto keep = [&kept](const std::optional<CalcCard>& card) {
@@ -302,6 +318,13 @@ std::string cardTitle(const CalcCard& card) {
         }
     }
     return PT::pick(card.pick);
+}
+
+std::optional<std::string> cardNote(const CalcCard& card) {
+    if (card.pick == CalcPick::reserve && card.noLargerBottom) {
+        return I18n::text(noLargerBottomSet);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards) {

@@ -45,6 +45,9 @@ struct CalcCard {
     /// Why the cave planner's check fails the cave plan the card proposes (its verdict's
     /// headline, or the calculation's error); absent when it passes and for other modes.
     std::optional<std::string> checkFailure{};
+    /// The bigger set holds no more bottom gas than the balanced one: no larger bottom set is
+    /// offered, and only its deco gases grew.
+    bool noLargerBottom = false;
 
     std::optional<double> minEndBar() const;
     /// A code beginning with "Reserve(", "BailoutReserve(", "PlanDanger(" or "Error(", or a
@@ -97,6 +100,8 @@ std::optional<CalcPick> preselectedPick(const std::vector<CalcCard>& cards);
 /// The card's title in the current language; a reserve-sized set that fails its plan is not
 /// called one with reserve, nor an optimal set that fails its plan optimal.
 std::string cardTitle(const CalcCard& card);
+/// A line under the card's figures: that a bigger set could not grow its bottom gas.
+std::optional<std::string> cardNote(const CalcCard& card);
 /// Why none of the cards can be taken as it is; nothing when one passes or there are none.
 std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards);
 std::vector<std::pair<std::int64_t, CardCylinder>>

@@ -1,6 +1,7 @@
 // Planner warning codes of a guided summary, kept by catalogue id and shown in any language.
 #include "ostrakel/guided/planner_warning_code.hpp"
 
+#include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -340,6 +341,14 @@ std::string computedText(std::string_view argument) {
         return warning->text;
     }
     return std::string(argument);
+}
+
+bool cnsOverLimit(std::string_view argument) {
+    // The bailout's own wording of the same limit (its plan names it apart from the loop's).
+    constexpr int bailoutCnsCritical = 28700;
+    const auto warning = decoded(argument);
+    return warning && (warning->textId == PlannerText::cnsCritical.value ||
+                       warning->textId == bailoutCnsCritical);
 }
 
 } // namespace ostrakel::PlannerWarningCode

@@ -18,6 +18,9 @@ std::string argument(const PlanWarning& warning);
 std::string text(std::string_view argument);
 /// The text the warning was computed with, in the language of that moment.
 std::string computedText(std::string_view argument);
+/// Whether the warning is a CNS past its limit, the plan's or its bailout's; false for a
+/// plain text or a damaged argument.
+bool cnsOverLimit(std::string_view argument);
 
 } // namespace PlannerWarningCode
 

@@ -14,7 +14,6 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,12 +246,8 @@ void BailoutBlock::setStale(bool stale) {
     staleNote_->setVisible(stale);
     staleNote_->setText(stale ? GuidedUi::pt("Пересчёт бейлаута…", "Recalculating the bailout…")
                               : QString());
-    auto* dim = new QGraphicsOpacityEffect(numbers_);
-    dim->setOpacity(stale ? 0.4 : 1.0);
-    numbers_->setGraphicsEffect(dim);
-    auto* dimGas = new QGraphicsOpacityEffect(gasLeft_);
-    dimGas->setOpacity(stale ? 0.4 : 1.0);
-    gasLeft_->setGraphicsEffect(dimGas);
+    GuidedUi::fade(*numbers_, stale ? 0.4 : 1.0);
+    GuidedUi::fade(*gasLeft_, stale ? 0.4 : 1.0);
 }
 
 } // namespace trevanor

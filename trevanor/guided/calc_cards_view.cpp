@@ -258,6 +258,15 @@ void CalcCardsView::draw() {
                                     : QStringLiteral("QLabel { color: rgba(60, 60, 67, 0.6); }"));
             caption->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(caption);
+            if (const auto note = ostrakel::DuzeduridGasFork::cardNote(card)) {
+                auto* said = new QLabel(q(*note), button);
+                said->setObjectName("plan.pick.note");
+                said->setWordWrap(true);
+                GuidedUi::small(said);
+                said->setStyleSheet(QStringLiteral("QLabel { color: #d96c00; }"));
+                said->setAttribute(Qt::WA_TransparentForMouseEvents);
+                inner->addWidget(said);
+            }
             button->setMinimumHeight(inner->sizeHint().height());
             const auto pick = card.pick;
             connect(button, &QPushButton::clicked, this,

@@ -7,6 +7,7 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPalette>
 
@@ -97,6 +98,27 @@ void retire(QWidget* widget) {
         child->setObjectName({});
     }
     widget->deleteLater();
+}
+
+void fade(QWidget& widget, double opacity) {
+    if (!(opacity < 1)) {
+        widget.setGraphicsEffect(nullptr);
+        return;
+    }
+    for (QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) {
+        if (up->graphicsEffect()) {
+            widget.setGraphicsEffect(nullptr);
+            return;
+        }
+    }
+    for (QWidget* inner : widget.findChildren<QWidget*>()) {
+        if (inner->graphicsEffect()) {
+            inner->setGraphicsEffect(nullptr);
+        }
+    }
+    auto* effect = new QGraphicsOpacityEffect(&widget);
+    effect->setOpacity(opacity);
+    widget.setGraphicsEffect(effect);
 }
 
 void tone(QWidget* widget, Tone tone) {

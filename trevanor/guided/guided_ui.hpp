@@ -31,5 +31,9 @@ void retire(QWidget* widget);
 /// Red, orange or the secondary colour for a label's text.
 enum class Tone { normal, secondary, orange, red };
 void tone(QWidget* widget, Tone tone);
+/// Draws `widget` at `opacity` (1: as it is). Qt paints a faded part inside another faded part
+/// at the wrong place, so one fade holds per branch: the outer one, which takes the inner ones
+/// off, and an inner one asked for under a faded part is not made.
+void fade(QWidget& widget, double opacity);
 
 } // namespace trevanor::GuidedUi

@@ -269,6 +269,12 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
                 }
             }
         }
+        if (startsWith(w, "PlanDanger(") && w.back() == ')' &&
+            ostrakel::PlannerWarningCode::cnsOverLimit(w.substr(11, w.size() - 12))) {
+            // An oxygen dose past the limit is a danger of the dive, not a line among notes.
+            out.danger.push_back(VizuUxWarning::text(w, names, summary.gas));
+            continue;
+        }
         for (const std::string_view head :
              {"PlanInfo(", "PlanWarning(", "PlanDanger(", "PlanCritical("}) {
             if (startsWith(w, head) && w.size() > head.size() && w.back() == ')') {

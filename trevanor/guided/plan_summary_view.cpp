@@ -36,7 +36,6 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <QDialog>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -143,13 +142,7 @@ void showTimeButtons(QWidget& box, const ostrakel::ModeTree& tree) {
 
 /// Numbers of a plan out of date are dimmed.
 void dim(QWidget& result, bool outOfDate) {
-    if (!outOfDate) {
-        result.setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* effect = new QGraphicsOpacityEffect(&result);
-    effect->setOpacity(0.45);
-    result.setGraphicsEffect(effect);
+    GuidedUi::fade(result, outOfDate ? 0.45 : 1.0);
 }
 
 std::string waterWord(ostrakel::WaterType water) {
@@ -431,6 +424,9 @@ void PlanSummaryView::rebuild() {
     }
     for (const auto& line : split.need) {
         col->addWidget(banner(q(line), "plan.gasShort", Tone::red, true, content_));
+    }
+    for (const auto& line : split.danger) {
+        col->addWidget(banner(q(line), "plan.danger", Tone::red, true, content_));
     }
     if (!split.tight.empty()) {
         std::string joined;

@@ -21,7 +21,6 @@
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,9 +37,7 @@ using GuidedUi::pt;
 constexpr std::chrono::seconds previewTimeout{20};
 
 void dim(QWidget* widget, bool stale) {
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(stale ? 0.4 : 1.0);
-    widget->setGraphicsEffect(effect);
+    GuidedUi::fade(*widget, stale ? 0.4 : 1.0);
 }
 
 QLabel* busyMark(QWidget* parent) {

@@ -6,6 +6,7 @@
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
@@ -14,6 +15,8 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/cert_grant.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/gas_set_review.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/guided/duzedurid_context.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
@@ -358,9 +361,40 @@ void StoreGuided::openDuzeduridFullForm(ostrakel::ProvMode mode) {
         saved != store_.saved_.end()
             ? saved->name
             : ostrakel::PlanCodes::planName(tree, model.context(), ostrakel::PlanCodes::isRu());
+    // The set goes over as the guided result planned it: still marked proposed, the technical
+    // planner would propose over it and show another dive under the same name.
+    const bool proposed = ostrakel::GasProposal::isProposed(plan);
+    plan.settings.gasSetProposed.reset();
     store_.plans().setPlanBeforeChange(std::nullopt);
     store_.setTech(std::move(plan));
     fullForm_ = std::pair{mode, store_.tech_};
+    if (proposed) {
+        acceptCarriedSet();
+    }
+}
+
+void StoreGuided::acceptCarriedSet() {
+    const PlanInput copy = store_.tech_;
+    const auto caps = store_.proposal().certGasLimits(copy);
+    // Accepted as any set is, by its review; a set the review blocks stays the diver's own,
+    // unaccepted, with the review's reasons on the gas set.
+    store_.runDetached(
+        store_.timing_.planTimeout,
+        [copy, caps](const ostrakel::CancellationToken&) {
+            return ostrakel::GasSetReview::of(copy, caps);
+        },
+        [this, copy](ostrakel::GasSetReview review) {
+            const auto now = ostrakel::Date::now().roundedMillisecondsSince1970().value_or(0);
+            auto accepted = ostrakel::GasSetReview::accept(copy, review, now);
+            if (!accepted || !(store_.tech_ == copy)) {
+                return;
+            }
+            store_.writeTechInternally(std::move(*accepted));
+            if (fullForm_ && fullForm_->second == copy) {
+                fullForm_->second = store_.tech_;
+            }
+        },
+        {});
 }
 
 bool StoreGuided::openDuzeduridRec(ostrakel::ProvMode mode) {

@@ -100,6 +100,9 @@ signals:
     void changed(int field);
 
 private:
+    /// Records the acceptance of a carried set off the main thread, on an unchanged plan.
+    void acceptCarriedSet();
+
     Store& store_;
     std::shared_ptr<ostrakel::DuzeduridViewModel> model_;
     std::shared_ptr<const std::vector<ostrakel::PlanInput>> savedSnapshot_;

@@ -341,6 +341,45 @@ TEST(DuzeduridGasFork, CaveSetIsSizedForTheRouteSwum) {
     }
 }
 
+TEST(DuzeduridGasFork, TheBiggerSetSaysWhenItsBottomGasCannotGrow) {
+    const auto bottomL = [](const CalcCard& card) {
+        double litres = 0;
+        for (const auto& c : card.cylinders) {
+            litres += c.role == GasRole::bottom ? c.volumeL : 0;
+        }
+        return litres;
+    };
+    struct Case {
+        const char* name;
+        double depthM, timeMin;
+        bool largest; ///< the balanced set is already the largest bottom set offered
+    };
+    const Case cases[] = {{"shallow, room to grow", 40, 20, false},
+                          {"deep, the largest set", 60, 25, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tree = Duzedurid::newTree(ProvMode::ocTech);
+        tree.answers.depth = c.depthM;
+        tree.answers.time = c.timeMin;
+        tree.answers.branch = GasBranch::calc;
+        const auto cards = DuzeduridGasFork::calcCards(tree, context());
+        const auto of = [&](CalcPick pick) {
+            return std::find_if(cards.begin(), cards.end(),
+                                [pick](const CalcCard& k) { return k.pick == pick; });
+        };
+        const auto optimal = of(CalcPick::optimal);
+        const auto reserve = of(CalcPick::reserve);
+        ASSERT_NE(optimal, cards.end());
+        ASSERT_NE(reserve, cards.end());
+        // The card says it exactly when its bottom gas is no more than the balanced set's.
+        const bool same = bottomL(*reserve) <= bottomL(*optimal) + 0.05;
+        EXPECT_EQ(same, c.largest);
+        EXPECT_EQ(reserve->noLargerBottom, same);
+        EXPECT_EQ(DuzeduridGasFork::cardNote(*reserve).has_value(), same);
+        EXPECT_FALSE(DuzeduridGasFork::cardNote(*optimal));
+    }
+}
+
 TEST(DuzeduridGasFork, CalculatedCardsAndTheirGroups) {
     EXPECT_TRUE(DuzeduridGasFork::calcCards(Duzedurid::newTree(ProvMode::rec), context()).empty());
     auto tree = Duzedurid::newTree(ProvMode::ocTech);

@@ -413,6 +413,40 @@ private slots:
         }
     }
 
+    void aBiggerSetThatCannotGrowItsBottomGasSaysSo() {
+        for (const char* language : {"en", "ru"}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                a.depth = 60;
+                a.time = 25;
+                return a;
+            });
+            model.selectBranch(ProvMode::ocTech, ostrakel::GasBranch::calc);
+            CalcCardsView view(*session.store, ProvMode::ocTech);
+            QTRY_VERIFY_WITH_TIMEOUT(view.cards() && !view.stale() &&
+                                         !view.findChild<QLabel*>("plan.pick.busy"),
+                                     workBoundMs);
+            for (const auto& card : *view.cards()) {
+                auto* button =
+                    view.findChild<QPushButton*>("plan.pick." + q(ostrakel::rawValue(card.pick)));
+                QVERIFY(button);
+                auto* note = button->findChild<QLabel*>("plan.pick.note");
+                const bool said = card.pick == ostrakel::CalcPick::reserve && card.noLargerBottom;
+                QVERIFY2((note != nullptr) == said, language);
+                if (note) {
+                    QCOMPARE(note->text(), q(*ostrakel::DuzeduridGasFork::cardNote(card)));
+                }
+            }
+            QVERIFY2(std::any_of(view.cards()->begin(), view.cards()->end(),
+                                 [](const auto& c) { return c.noLargerBottom; }),
+                     "at 60 m the balanced set is already the largest offered");
+        }
+    }
+
     void recreationalModeHasNoSet() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");

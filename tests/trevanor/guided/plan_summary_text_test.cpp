@@ -16,6 +16,7 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/units.hpp"
@@ -195,6 +196,40 @@ private slots:
         const auto alone =
             PlanSummaryText::shortageSplit(summaryWith({"PlanDanger(" + planner + ")"}), &*run, {});
         QCOMPARE(alone.rest.size(), std::size_t(1));
+    }
+
+    void aCnsPastItsLimitIsABannerOfItsOwn() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run);
+        const auto code = [](const char* head, ostrakel::WarningSeverity severity, int id) {
+            const ostrakel::PlanWarning warning(severity, id, {std::string("113")});
+            return head + ostrakel::PlannerWarningCode::argument(warning) + ")";
+        };
+        using S = ostrakel::WarningSeverity;
+        struct Case {
+            const char* name;
+            std::string code;
+            bool banner;
+        };
+        const Case cases[] = {
+            {"the plan's CNS past 100 %", code("PlanDanger(", S::danger, 319), true},
+            {"the bailout's CNS past 100 %", code("PlanDanger(", S::danger, 28700), true},
+            {"a CNS near the limit", code("PlanWarning(", S::warning, 320), false},
+            {"another danger", "PlanDanger(gas density high)", false},
+            {"a text kept before ids", "PlanDanger(CNS 113 %)", false},
+        };
+        for (const auto& c : cases) {
+            const auto split = PlanSummaryText::shortageSplit(summaryWith({c.code}), &*run, {});
+            QVERIFY2(split.danger.size() == (c.banner ? 1u : 0u), c.name);
+            QVERIFY2(split.rest.size() == (c.banner ? 0u : 1u), c.name);
+            if (c.banner) {
+                QVERIFY2(split.danger.front().find("113") != std::string::npos, c.name);
+            }
+        }
     }
 
     void aCaveDecoGasShortIsSaidOnceOnTheResult() {

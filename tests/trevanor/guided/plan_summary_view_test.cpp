@@ -24,6 +24,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
@@ -139,8 +142,11 @@ private slots:
             view.show();
             waitFor([&] { return visibleNamed<QWidget>(view, "plan.summary") != nullptr; });
             QStringList out;
-            for (auto* label : view.findChildren<QLabel*>("plan.warning")) {
-                out << label->text();
+            // A CNS past its limit stands in a banner of its own above the lines.
+            for (const char* name : {"plan.danger", "plan.warning"}) {
+                for (auto* label : view.findChildren<QLabel*>(name)) {
+                    out << label->text();
+                }
             }
             return out;
         };
@@ -652,6 +658,63 @@ private slots:
             QTRY_COMPARE(at("plan.slate"), slate);
             QCOMPARE(at("plan.share"), share);
         }
+    }
+
+    void anOutOfDateRebreatherResultStaysInItsPlaces() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session.store->guided().duzedurid();
+        model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dil, [](ostrakel::TreeAnswers a) {
+            a.diluent = "Tx 15/55";
+            a.setpointLow = 0.7;
+            a.setpointHigh = 1.3;
+            a.spDescentDepth = 12;
+            a.spAscentDepth = 9;
+            a.diluentVolumeL = 2;
+            a.o2VolumeL = 2;
+            a.o2Bar = 200;
+            return a;
+        });
+        QVERIFY(computed(*session.store, ProvMode::ccrTech, 60, 25));
+        QScrollArea area;
+        auto* view = new PlanSummaryView(*session.store, ProvMode::ccrTech);
+        area.setWidget(view);
+        area.setWidgetResizable(true);
+        area.resize(900, 700);
+        area.show();
+        QVERIFY(waitFor([&] { return visibleNamed<QWidget>(*view, "plan.bailout") != nullptr; }));
+        // Out of date, as after an edit in the full form: the numbers fade in their places.
+        press(*view, "plan.quick.depthPlus");
+        QVERIFY(waitFor([&] { return visibleNamed<QWidget>(*view, "plan.staleNumbers"); }));
+        auto* bailout = visibleNamed<QWidget>(*view, "plan.bailout");
+        QVERIFY(bailout);
+        // A faded part inside a faded part is painted away from its place.
+        for (auto* w : view->findChildren<QWidget*>()) {
+            if (!w->graphicsEffect()) {
+                continue;
+            }
+            for (QWidget* up = w->parentWidget(); up && up != view; up = up->parentWidget()) {
+                QVERIFY2(!up->graphicsEffect(), qPrintable(w->objectName()));
+            }
+        }
+        // The block and the lines beside it do not overlap.
+        const auto box = [&](QWidget* w) { return QRect(w->mapTo(view, QPoint()), w->size()); };
+        for (auto* w : bailout->parentWidget()->findChildren<QWidget*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (w != bailout && w->isVisibleTo(view) && w->height() > 0) {
+                QVERIFY2(!box(w).intersects(box(bailout)), qPrintable(w->objectName()));
+            }
+        }
+        // And the wheel still scrolls the pane over it.
+        QVERIFY(area.verticalScrollBar()->maximum() > 0);
+        area.verticalScrollBar()->setValue(0);
+        const QPoint at = bailout->mapTo(area.viewport(), QPoint(4, 4));
+        QWheelEvent wheel(QPointF(at), QPointF(area.viewport()->mapToGlobal(at)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area.viewport(), &wheel);
+        QTRY_VERIFY(area.verticalScrollBar()->value() > 0);
     }
 
     void theTodayCardOffersTodaysPlanUntilItIsLogged() {

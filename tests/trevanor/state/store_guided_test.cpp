@@ -12,6 +12,8 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/gas_set_review.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -403,6 +405,75 @@ private slots:
             typed.setRate(16);
             QCOMPARE(recPlanInput(typed, 0, std::nullopt).settings.sacDeco, 16.0);
         }
+    }
+
+    void aGuidedRebreatherPlanCarriesAsItself() {
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.selectMode(ProvMode::ccrTech);
+        model.selectBranch(ProvMode::ccrTech, ostrakel::GasBranch::calc);
+        model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 60;
+            a.time = 25;
+            return a;
+        });
+        model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dil, [](ostrakel::TreeAnswers a) {
+            a.diluent = "Tx 15/55";
+            a.setpointLow = 0.7;
+            a.setpointHigh = 1.3;
+            a.spDescentDepth = 12;
+            a.spAscentDepth = 9;
+            a.diluentVolumeL = 2;
+            a.o2VolumeL = 2;
+            a.o2Bar = 200;
+            return a;
+        });
+        model.computePlan(ProvMode::ccrTech, true, true);
+        const auto tree = model.tree(ProvMode::ccrTech);
+        QVERIFY(tree.summary);
+        const auto guided = ostrakel::DuzeduridMapper::run(tree, model.context());
+        QVERIFY(!guided.result.error);
+        QVERIFY(guided.bailout && !guided.bailout->error);
+
+        session->guided().openDuzeduridFullForm(ProvMode::ccrTech);
+        QVERIFY(session.settled());
+        const auto& tech = session->tech();
+        // The set the guided plan was planned with, not a new proposal over it.
+        QVERIFY(!ostrakel::GasProposal::isProposed(tech));
+        auto unaccepted = tech;
+        unaccepted.settings.gasSetAccepted.reset();
+        const auto review = ostrakel::GasSetReview::of(unaccepted, std::nullopt);
+        QCOMPARE(tech.settings.gasSetAccepted.has_value(), !review.acceptBlocked);
+        QCOMPARE(ostrakel::GasSetReview::stateOf(tech) ==
+                     ostrakel::GasSetReview::AcceptState::accepted,
+                 !review.acceptBlocked);
+        QCOMPARE(tech.cylinders.size(), guided.input.cylinders.size());
+        for (std::size_t i = 0; i < tech.cylinders.size(); ++i) {
+            auto mine = tech.cylinders[i];
+            mine.id = guided.input.cylinders[i].id;
+            QVERIFY2(mine == guided.input.cylinders[i], mine.gas.name().c_str());
+        }
+        QCOMPARE(tech.levels.size(), guided.input.levels.size());
+        for (std::size_t i = 0; i < tech.levels.size(); ++i) {
+            auto mine = tech.levels[i];
+            mine.id = guided.input.levels[i].id;
+            QCOMPARE(mine.depthM, guided.input.levels[i].depthM);
+            QCOMPARE(mine.durationMin, guided.input.levels[i].durationMin);
+            QCOMPARE(mine.cylinderIndex, guided.input.levels[i].cylinderIndex);
+            QVERIFY(mine == guided.input.levels[i]);
+        }
+        // Setpoints, switch depths, gradient factors, rates: all but the proposal's mark.
+        auto settings = tech.settings;
+        settings.gasSetProposed = guided.input.settings.gasSetProposed;
+        settings.gasSetAccepted = guided.input.settings.gasSetAccepted;
+        QVERIFY(settings == guided.input.settings);
+        const auto& result = session->plans().result();
+        QVERIFY(!result.error);
+        QCOMPARE(result.runtimeMin, guided.result.runtimeMin);
+        QCOMPARE(result.decoTimeMin, guided.result.decoTimeMin);
+        QCOMPARE(result.stopTimeMin, guided.result.stopTimeMin);
+        QCOMPARE(result.cns, guided.result.cns);
     }
 
     void aGuidedPlanReopensInItsInterview() {
