@@ -327,9 +327,14 @@ std::optional<std::string> cardNote(const CalcCard& card) {
     return std::nullopt;
 }
 
-std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards) {
+std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards,
+                                            std::optional<CalcPick> taken) {
     if (cards.empty() || recommendedPick(cards)) {
         return std::nullopt;
+    }
+    if (!taken || std::none_of(cards.begin(), cards.end(),
+                               [&](const CalcCard& c) { return c.pick == *taken; })) {
+        taken = preselectedPick(cards);
     }
     const auto trimmed = [](std::string reason) {
         while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) {
@@ -356,9 +361,19 @@ std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards) 
             }
         }
     }
-    // The sentence names what fails the sets: the reserve or CNS when that is all, else the
-    // first plan's own failure, for a set may leave gas above the reserve and still fail.
+    // The sentence names what fails the sets: the reserve or CNS when that is all, else a
+    // plan's own failure, for a set may leave gas above the reserve and still fail. The taken
+    // set's comes first: another set's figure would contradict the result beside it.
+    std::vector<const CalcCard*> order;
     for (const auto& card : cards) {
+        if (card.pick == taken) {
+            order.insert(order.begin(), &card);
+        } else {
+            order.push_back(&card);
+        }
+    }
+    for (const CalcCard* each : order) {
+        const CalcCard& card = *each;
         if (card.gasShort() || !card.reserveShort()) {
             continue;
         }

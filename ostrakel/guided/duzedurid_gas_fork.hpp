@@ -102,8 +102,11 @@ std::optional<CalcPick> preselectedPick(const std::vector<CalcCard>& cards);
 std::string cardTitle(const CalcCard& card);
 /// A line under the card's figures: that a bigger set could not grow its bottom gas.
 std::optional<std::string> cardNote(const CalcCard& card);
-/// Why none of the cards can be taken as it is; nothing when one passes or there are none.
-std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards);
+/// Why none of the cards can be taken as it is; nothing when one passes or there are none. A
+/// failure is named from the card taken (`taken`, else the preselected one) before any other, so
+/// its figures are those of the plan the step goes on with.
+std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards,
+                                            std::optional<CalcPick> taken = std::nullopt);
 std::vector<std::pair<std::int64_t, CardCylinder>>
 grouped(const std::vector<CardCylinder>& cylinders);
 std::vector<ManualCheck> checks(const ModeTree& tree, const std::vector<ManualGas>& rows,

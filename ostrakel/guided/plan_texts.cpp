@@ -24,6 +24,7 @@ constexpr TextId firstStopText{28821};
 constexpr TextId firstStopGfText{28822};
 /// {0} minutes, already written in the interface language.
 constexpr TextId inclAscentText{28823};
+constexpr TextId ttsFromTargetText{29160};
 
 // Setpoints: whole bars without decimals, otherwise with the language's decimal sign.
 std::string setpoint(double bar) {
@@ -43,6 +44,18 @@ std::string switchTo(std::string_view gas) {
 
 std::string firstStopGf(std::int64_t gfLow) {
     return I18n::text(firstStopGfText, std::to_string(gfLow));
+}
+
+std::string ttsTitle(ProvMode mode) {
+    switch (mode) {
+    case ProvMode::vizu:
+        return I18n::text(ttsFromTargetText);
+    case ProvMode::rec:
+    case ProvMode::ocTech:
+    case ProvMode::ccrTech:
+        break;
+    }
+    return "TTS";
 }
 
 std::string inclAscent(std::string_view minutes) {

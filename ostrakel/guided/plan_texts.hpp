@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/guided/prov_enums.hpp"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,10 @@ std::string switchTo(std::string_view gas);
 std::string firstStopGf(std::int64_t gfLow);
 /// `minutes` is already written in the interface language.
 std::string inclAscent(std::string_view minutes);
+/// The name of a plan's time to the surface on its tiles, cards and change lines. A cave plan's
+/// runs from the target, as its time lines name it, for "Time to surface" there is the time
+/// from the exit.
+std::string ttsTitle(ProvMode mode);
 
 /// The note lines under a schedule row: gas switch, setpoint change, first stop, ascent share,
 /// each only when the row carries it. Never fails; a plain row gives none.

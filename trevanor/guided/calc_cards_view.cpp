@@ -165,7 +165,7 @@ void CalcCardsView::draw() {
             cardsColumn->addWidget(none);
         }
         const auto recommended = ostrakel::DuzeduridGasFork::recommendedPick(*cards_);
-        if (const auto none = ostrakel::DuzeduridGasFork::noCardPassesText(*cards_)) {
+        if (const auto none = ostrakel::DuzeduridGasFork::noCardPassesText(*cards_, chosen)) {
             auto* warning = new QLabel(q(*none), cardsBox);
             warning->setObjectName("plan.pick.nonePasses");
             warning->setWordWrap(true);
@@ -223,8 +223,8 @@ void CalcCardsView::draw() {
             // figure is the loop's and says so, or the two would read as one contradicted.
             const std::string cns =
                 std::to_string(ostrakel::PlanFormatter::cnsPercent(card.summary.cns)) + "%";
-            QString line = "TTS " + q(tiles[1].value) + " · " + pt("Ран-тайм", "Runtime") + " " +
-                           q(tiles[0].value) + " · " +
+            QString line = q(tiles[1].title) + " " + q(tiles[1].value) + " · " +
+                           pt("Ран-тайм", "Runtime") + " " + q(tiles[0].value) + " · " +
                            (bailout ? q(ostrakel::I18n::text(loopCnsText, cns))
                                     : QStringLiteral("CNS ") + q(cns));
             const auto& gas = bailoutGas ? bailout->gas : card.summary.gas;

@@ -299,7 +299,7 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
 
 std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode) {
     const std::string minutes = word(Word::minutes);
-    Tile second{"TTS", minutesShown(summary.tts), minutes};
+    Tile second{ostrakel::PT::ttsTitle(mode), minutesShown(summary.tts), minutes};
     if (mode == ostrakel::ProvMode::rec) {
         second = {"NDL", "\u2014", minutes};
         if (summary.ndl && *summary.ndl < 0) {

@@ -42,6 +42,8 @@ TEST(PlanFiguresAgree, NoOfferedSetPassesNamesWhatFailsThem) {
         const auto tree = calculated(ProvMode::vizu, 30, 50);
         const auto cards = DuzeduridGasFork::calcCards(tree, c);
         ASSERT_FALSE(cards.empty());
+        // The sentence gives the failure of the set the planner takes, then of another.
+        const auto taken = DuzeduridGasFork::preselectedPick(cards);
         std::optional<std::string> firstFailure;
         for (const auto& card : cards) {
             SCOPED_TRACE(static_cast<int>(card.pick));
@@ -51,7 +53,7 @@ TEST(PlanFiguresAgree, NoOfferedSetPassesNamesWhatFailsThem) {
             EXPECT_EQ(card.checkFailure.has_value(), PrintFailMark::fails(*run.vizu));
             EXPECT_FALSE(card.passes());
             EXPECT_LE(PlanFormatter::cnsPercent(card.summary.cns), 100);
-            if (!firstFailure && !card.gasShort() && card.checkFailure) {
+            if ((!firstFailure || card.pick == taken) && !card.gasShort() && card.checkFailure) {
                 firstFailure = card.checkFailure;
             }
         }

@@ -178,7 +178,10 @@ TEST(PlanFiguresAgree, ACaveDivesTimeFromTheTargetHasOneNameOnEveryOutput) {
     // under two names, and the technical planner's chip a third ("Back").
     for (const char* code : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
         const tests::ScopedLanguage language(code);
-        EXPECT_EQ(VizuExtraText::text("TIME_RETURN_CHIP", "87 min"), "TTS 87 min") << code;
+        // Named from the target even where it is short: "TTS" alone is the time from the exit.
+        EXPECT_EQ(VizuExtraText::text("TIME_RETURN_CHIP", "87 min"),
+                  PT::ttsTitle(ProvMode::vizu) + " 87 min")
+            << code;
         EXPECT_TRUE(contains(VizuExtraText::text("TIME_RETURN", "87 min"), "TTS")) << code;
         EXPECT_TRUE(contains(VizuExtraText::text("TIME_UNKNOWN"), "TTS")) << code;
     }
@@ -197,7 +200,9 @@ TEST(PlanFiguresAgree, ACaveDivesTimeFromTheTargetHasOneNameOnEveryOutput) {
         if (!run.summary.gas.empty()) {
             EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetMin())) << name;
         }
-        EXPECT_EQ(VizuTimePresentation::remainingLine(*run.vizu, true), "TTS " + figure) << name;
+        EXPECT_EQ(VizuTimePresentation::remainingLine(*run.vizu, true),
+                  PT::ttsTitle(ProvMode::vizu) + " " + figure)
+            << name;
         const std::string line = VizuTimePresentation::remainingLine(*run.vizu, false);
         EXPECT_EQ(line, VizuExtraText::text("TIME_RETURN", figure)) << name;
         const auto notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);

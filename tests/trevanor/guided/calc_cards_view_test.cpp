@@ -15,6 +15,7 @@
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -118,8 +119,9 @@ private slots:
                 const QString line = button->findChild<QLabel*>("plan.pick.line")->text();
                 fractional = fractional || card.summary.tts != std::round(card.summary.tts) ||
                              card.summary.runtime != std::round(card.summary.runtime);
-                const QString tts =
-                    "TTS " + q(ostrakel::I18n::number(std::round(card.summary.tts))) + " · ";
+                // A cave set's time is from the target, named as the result's tile names it.
+                const QString tts = q(ostrakel::PT::ttsTitle(c.mode)) + " " +
+                                    q(ostrakel::I18n::number(std::round(card.summary.tts))) + " · ";
                 const QString runtime =
                     " " + q(ostrakel::I18n::number(std::round(card.summary.runtime))) + " · CNS";
                 QVERIFY2(line.startsWith(tts) && line.contains(runtime),
@@ -444,6 +446,52 @@ private slots:
             QVERIFY2(std::any_of(view.cards()->begin(), view.cards()->end(),
                                  [](const auto& c) { return c.noLargerBottom; }),
                      "at 60 m the balanced set is already the largest offered");
+        }
+    }
+
+    void theSentenceOverFailingSetsGivesTheTakenSetsFigures() {
+        // 30 m for 50 min in a cave: "Red zone from 293 m" over the sets, the balanced set's
+        // figure, while the set taken ("More gas") and its result said 306 m.
+        for (const char* language : {"en", "ru"}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            const auto mode = ProvMode::vizu;
+            model.edit(mode, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                a.depth = 30;
+                a.time = 50;
+                return a;
+            });
+            model.selectBranch(mode, ostrakel::GasBranch::calc);
+            CalcCardsView view(*session.store, mode);
+            QTRY_VERIFY_WITH_TIMEOUT(view.cards() && !view.stale() &&
+                                         !view.findChild<QLabel*>("plan.pick.busy"),
+                                     workBoundMs);
+            const auto& cards = *view.cards();
+            const auto pick = model.tree(mode).answers.memory(ostrakel::GasBranch::calc).calcPick;
+            const auto taken = std::find_if(cards.begin(), cards.end(),
+                                            [&](const auto& c) { return c.pick == pick; });
+            QVERIFY(taken != cards.end());
+            QVERIFY2(taken->checkFailure.has_value(), "the walked set fails its check");
+            auto* sentence = view.findChild<QLabel*>("plan.pick.nonePasses");
+            QVERIFY(sentence);
+            QString failure = q(*taken->checkFailure);
+            while (failure.endsWith('.')) {
+                failure.chop(1);
+            }
+            QVERIFY2(sentence->text().contains(failure), qPrintable(sentence->text()));
+            for (const auto& card : cards) {
+                if (card.pick != pick && card.checkFailure &&
+                    *card.checkFailure != *taken->checkFailure) {
+                    QString other = q(*card.checkFailure);
+                    while (other.endsWith('.')) {
+                        other.chop(1);
+                    }
+                    QVERIFY2(!sentence->text().contains(other), qPrintable(sentence->text()));
+                }
+            }
         }
     }
 

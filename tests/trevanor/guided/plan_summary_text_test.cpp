@@ -16,6 +16,7 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/units_planning.hpp"
@@ -322,6 +323,10 @@ private slots:
             QCOMPARE(t[2].value, std::string(c.cnsText));
             QCOMPARE(t[2].warn, c.orange);
             QCOMPARE(t[1].title, std::string("TTS"));
+            // A cave plan's tile is its time from the target, as its time lines name it.
+            const auto cave = PlanSummaryText::tiles(s, ProvMode::vizu);
+            QCOMPARE(cave[1].title, ostrakel::PT::ttsTitle(ProvMode::vizu));
+            QCOMPARE(cave[1].value, t[1].value);
             QCOMPARE(t[1].value, std::string("8"));
             QCOMPARE(t[1].value, ostrakel::PlanFormatter::clock(7.4).substr(0, t[1].value.size()));
             QCOMPARE(t[3].value, std::string(c.otuText));

@@ -263,8 +263,9 @@ DiffTexts diffTexts(ostrakel::ProvMode mode, const ostrakel::PlanDiff& diff,
         out.changes = StepTreeText::noChanges();
     }
     out.runtime = compare(StepTreeText::runtime(), before.runtime, after.runtime, "");
-    out.second = mode == ostrakel::ProvMode::rec ? ndlLine(before, after)
-                                                 : compare("TTS", before.tts, after.tts, "");
+    out.second = mode == ostrakel::ProvMode::rec
+                     ? ndlLine(before, after)
+                     : compare(ostrakel::PT::ttsTitle(mode), before.tts, after.tts, "");
     out.cns = compare("CNS", double(ostrakel::PlanFormatter::cnsPercent(before.cns)),
                       double(ostrakel::PlanFormatter::cnsPercent(after.cns)), "%");
     if (!before.gas.empty() && !after.gas.empty()) {
