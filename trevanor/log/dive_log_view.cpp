@@ -244,7 +244,12 @@ void DiveLogDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         (widget ? widget->style() : QApplication::style())
             ->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
         const bool hasProfile = index.data(DiveLogModel::profileRole).toBool();
-        const QColor text = option.palette.color(QPalette::Text);
+        // On the selection the accent is the ground itself: the icons take the selection's
+        // own text colour there, or the profile icon vanishes into it.
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QColor text =
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor accent = selected ? text : option.palette.color(QPalette::Highlight);
         QColor muted = text;
         muted.setAlphaF(0.5f);
         painter->save();
@@ -252,8 +257,7 @@ void DiveLogDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         const auto box = [&](Action a) {
             return QRectF(buttonRect(option.rect, a)).adjusted(5, 5, -5, -5);
         };
-        drawProfileIcon(*painter, box(Action::profile),
-                        hasProfile ? option.palette.color(QPalette::Highlight) : muted);
+        drawProfileIcon(*painter, box(Action::profile), hasProfile ? accent : muted);
         drawPencilIcon(*painter, box(Action::edit), text);
         drawTrashIcon(*painter, box(Action::remove), QColor(0xc0, 0x39, 0x2b));
         painter->restore();

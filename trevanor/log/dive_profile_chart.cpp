@@ -122,8 +122,15 @@ DiveProfileChartModel DiveProfileChartModel::build(const ostrakel::ProfileAnalys
         const auto degrees = [](double celsius) {
             return ostrakel::Units::number(celsius, UnitQuantity::temperature);
         };
-        model.temperature = ostrakel::I18n::text(waterText) + ": " + degrees(low) + "\u2013" +
-                            degrees(static_cast<double>(*highest) / 10.0) + " " +
+        // Ends that round to one shown figure are one temperature, not a range.
+        const std::string from = degrees(low);
+        const std::string to = degrees(static_cast<double>(*highest) / 10.0);
+        std::string shown = from;
+        if (to != from) {
+            shown += "\u2013";
+            shown += to;
+        }
+        model.temperature = ostrakel::I18n::text(waterText) + ": " + shown + " " +
                             ostrakel::Units::label(UnitQuantity::temperature);
     }
     return model;

@@ -50,6 +50,8 @@ double sizeFill(std::optional<double> startBar) {
 }
 
 constexpr double switchPpO2 = 1.6;
+/// The split line of a dive with no deco gas: the bottom figures only.
+constexpr ostrakel::TextId bottomOnlySplitText{29260};
 const QString orangeStyle = QStringLiteral("color: #d9822b;");
 
 int useLabel(CylinderUse use) {
@@ -431,9 +433,13 @@ void GasUseSection::refreshSummary() {
         split = ostrakel::GasUse::split(entry_.cylinders, *profile, switchPpO2, env);
     }
     if (split && split->bottomRmvLpm) {
-        line(text(911, measured(*split->bottomRmvLpm, UnitQuantity::gasRate, 1),
-                  measured(split->bottomSacBarPerMin.value_or(0), UnitQuantity::pressureRate, 2),
-                  measured(split->decoRmvLpm, UnitQuantity::gasRate, 1)),
+        const std::string bottomRmv = measured(*split->bottomRmvLpm, UnitQuantity::gasRate, 1);
+        const std::string bottomSac =
+            measured(split->bottomSacBarPerMin.value_or(0), UnitQuantity::pressureRate, 2);
+        // A dive breathed on its bottom gas alone has no deco rate to give, not an unknown one.
+        line(split->deco.empty() ? text(bottomOnlySplitText, bottomRmv, bottomSac)
+                                 : text(911, bottomRmv, bottomSac,
+                                        measured(split->decoRmvLpm, UnitQuantity::gasRate, 1)),
              "log.gas.split");
         int index = 0;
         for (const auto& deco : split->deco) {

@@ -38,6 +38,9 @@ using namespace TripControls;
 
 namespace {
 
+/// A trip card's count of flights, in the form of its counts of dives and photos.
+constexpr ostrakel::TextId flightCountText{29265};
+
 std::size_t photosOfTrip(const ostrakel::Trip& trip,
                          const std::vector<ostrakel::PhotoRecord>& records) {
     std::size_t count = 0;
@@ -152,7 +155,7 @@ void TripsListSections::refresh() {
                 add(text(TripText::tripDiveCount, static_cast<std::int64_t>(dives)));
             }
             if (!trip.flights.empty()) {
-                add(text(TripText::flights) + ": " + std::to_string(trip.flights.size()));
+                add(text(flightCountText, static_cast<std::int64_t>(trip.flights.size())));
             }
             if (photos != 0) {
                 add(text(TripText::photoCount, static_cast<std::int64_t>(photos)));

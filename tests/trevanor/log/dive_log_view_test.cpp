@@ -363,6 +363,43 @@ private slots:
         QVERIFY2(inkPixels(0) > 10, "selected row");
     }
 
+    void profileIconStaysReadableOnASelectedRow() {
+        LogRig rig({entryAt(t0 + day, 20, 45, "Reef"), entryAt(t0, 9, 1, "Wall")});
+        writeBytes(rig.folders.file("wall.fit"), fitDiveAt(t0 + 30));
+        bool finished = false;
+        rig.store().diveLog().importDiveFiles({rig.folders.file("wall.fit")},
+                                              [&] { finished = true; });
+        QTRY_VERIFY(finished);
+        QTRY_VERIFY(rig.view->model()
+                        .index(1, DiveLogModel::actions)
+                        .data(DiveLogModel::profileRole)
+                        .toBool());
+        auto* table = rig.view->table();
+        // The icon's strokes stand out from the cell's ground, whether the row is selected or not.
+        const auto iconInk = [&] {
+            const QRect cell = table->visualRect(rig.view->model().index(1, DiveLogModel::actions));
+            const QRect icon = DiveLogDelegate::buttonRect(cell, DiveLogDelegate::Action::profile);
+            const QImage shot = table->viewport()->grab(icon).toImage();
+            const QColor ground = shot.pixelColor(1, 1);
+            int ink = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    const int d = std::abs(c.red() - ground.red()) +
+                                  std::abs(c.green() - ground.green()) +
+                                  std::abs(c.blue() - ground.blue());
+                    ink += d > 200 ? 1 : 0;
+                }
+            }
+            return ink;
+        };
+        QVERIFY2(iconInk() > 5, "unselected row");
+        table->selectRow(1);
+        table->setFocus();
+        QTRY_VERIFY(table->selectionModel()->isRowSelected(1, {}));
+        QVERIFY2(iconInk() > 5, "selected row");
+    }
+
     void trashAsksFirstAndProfileBadgeFollows() {
         const auto keep = entryAt(t0 + day, 20, 45, "Keep");
         const auto drop = entryAt(t0, 9, 1, "Drop");

@@ -129,7 +129,7 @@ private slots:
         const struct {
             std::optional<double> logged;
             const char* range;
-        } lows[] = {{26.0, "26\u201327"}, {std::nullopt, "27\u201327"}, {28.0, "27\u201327"}};
+        } lows[] = {{26.0, "26\u201327"}, {std::nullopt, "27"}, {28.0, "27"}};
         for (const auto& low : lows) {
             model = DiveProfileChartModel::build(analysisOf(0, 0, 0, 0), {}, held, low.logged);
             QCOMPARE(model.temperature, std::optional<std::string>(ostrakel::I18n::text(910) +
@@ -145,6 +145,24 @@ private slots:
         QCOMPARE(model.depth[1].y, -ostrakel::Units::display(30, ostrakel::UnitQuantity::depth));
         QCOMPARE(DiveProfileChartModel::depthMark(-98.4), std::string("98 ft"));
         QVERIFY(model.temperature->find("°F") != std::string::npos);
+        // Ends one shown figure apart read as one figure in either unit; ends that differ only
+        // once converted still read as a range.
+        const struct {
+            ostrakel::UnitSystem units;
+            std::vector<std::int64_t> tenths;
+            const char* shown;
+        } ends[] = {
+            {ostrakel::UnitSystem::metric, {170, 171, 172}, "17 °C"},
+            {ostrakel::UnitSystem::imperial, {170, 171, 172}, "63 °F"},
+            {ostrakel::UnitSystem::metric, {170, 180}, "17\u201318 °C"},
+            {ostrakel::UnitSystem::imperial, {170, 180}, "63\u201364 °F"},
+        };
+        for (const auto& end : ends) {
+            ostrakel::Units::set(end.units);
+            model = DiveProfileChartModel::build(analysisOf(0, 0, 0, 0), {}, end.tenths);
+            QCOMPARE(model.temperature,
+                     std::optional<std::string>(ostrakel::I18n::text(910) + ": " + end.shown));
+        }
     }
 
     void depthLabelsNameTheirGridlines() {

@@ -136,14 +136,41 @@ private slots:
         QVERIFY(!list.findChild<QLabel*>("trips-phase-past"));
         auto* row = list.findChild<TripRowButton*>("trip-row-Under way");
         QVERIFY(row);
-        QCOMPARE(row->findChild<QLabel*>("trip-row-counts")->text(),
-                 QString::fromStdString(ostrakel::I18n::text(ostrakel::TripText::flights) + ": 2"));
+        QCOMPARE(
+            row->findChild<QLabel*>("trip-row-counts")->text(),
+            QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{29265}, std::int64_t{2})));
         const auto unnamed = "trip-row-" + ostrakel::I18n::text(ostrakel::TripText::trip);
         QVERIFY(list.findChild<TripRowButton*>(QString::fromStdString(unnamed)));
         QSignalSpy opened(&list, &TripsListSections::open);
         QTest::mouseClick(row, Qt::LeftButton);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0][0].toString(), QStringLiteral("a"));
+    }
+
+    void theCardsCountsReadAlikeInEveryLanguage() {
+        // One label form for every count of a card: in Russian the genitive plural throughout,
+        // in Chinese one full-width colon.
+        const std::string was = ostrakel::I18n::language();
+        const struct {
+            const char* language;
+            const char* counts;
+        } languages[] = {
+            {"en", "Dives: 1 · Flights: 1 · Photos: 1"},
+            {"ru", "Погружений: 1 · Перелётов: 1 · Фото: 1"},
+            {"de", "Tauchgänge: 1 · Flüge: 1 · Fotos: 1"},
+            {"es", "Inmersiones: 1 · Vuelos: 1 · Fotos: 1"},
+            {"zh", "潜水：1 · 航班：1 · 照片：1"},
+            {"zh-Hant", "潛水：1 · 航班：1 · 照片：1"},
+        };
+        for (const auto& language : languages) {
+            ostrakel::I18n::setLanguage(language.language);
+            const std::string counts =
+                ostrakel::I18n::text(ostrakel::TripText::tripDiveCount, std::int64_t{1}) + " · " +
+                ostrakel::I18n::text(ostrakel::TextId{29265}, std::int64_t{1}) + " · " +
+                ostrakel::I18n::text(ostrakel::TripText::photoCount, std::int64_t{1});
+            QCOMPARE(QString::fromStdString(counts), QString::fromUtf8(language.counts));
+        }
+        ostrakel::I18n::setLanguage(was);
     }
 
     void aRequestFromAnotherScreenSelectsTheTrip() {
