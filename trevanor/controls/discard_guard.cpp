@@ -15,17 +15,21 @@ namespace {
 
 constexpr int discardAskText = 28842;
 constexpr int discardNoteText = 28844;
+constexpr int discardPageNoteText = 29240;
 constexpr int discardAnswerText = 12621;
 constexpr int keepEditingText = 12622;
 
 } // namespace
 
 DiscardGuard::DiscardGuard(QDialog* sheet, std::function<bool()> unsaved)
-    : DiscardGuard(sheet, std::move(unsaved), [sheet] { sheet->reject(); }) {}
+    : DiscardGuard(sheet, std::move(unsaved), [sheet] { sheet->reject(); }) {
+    note_ = discardNoteText;
+}
 
 DiscardGuard::DiscardGuard(QWidget* host, std::function<bool()> unsaved,
                            std::function<void()> discarded)
-    : QObject(host), host_(host), unsaved_(std::move(unsaved)), discarded_(std::move(discarded)) {}
+    : QObject(host), host_(host), unsaved_(std::move(unsaved)), discarded_(std::move(discarded)),
+      note_(discardPageNoteText) {}
 
 bool DiscardGuard::holds() {
     if (released_ || !unsaved_ || !unsaved_()) {
@@ -34,8 +38,7 @@ bool DiscardGuard::holds() {
     if (question_ && question_->isVisible()) {
         return true;
     }
-    auto* question =
-        new InlineQuestion(host_, Catalog::text(discardAskText), Catalog::text(discardNoteText));
+    auto* question = new InlineQuestion(host_, Catalog::text(discardAskText), Catalog::text(note_));
     question->setObjectName(QStringLiteral("discardAsk"));
     auto* keep = question->addButton(Catalog::text(keepEditingText));
     keep->setObjectName(QStringLiteral("discardAsk.keep"));
