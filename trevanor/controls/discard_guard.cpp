@@ -15,18 +15,21 @@ namespace {
 
 constexpr int discardAskText = 28842;
 constexpr int discardNoteText = 28844;
+constexpr int discardPageNoteText = 29240;
 constexpr int discardAnswerText = 12621;
 constexpr int keepEditingText = 12622;
 
 } // namespace
 
 DiscardGuard::DiscardGuard(QDialog* sheet, std::function<bool()> unsaved)
-    : DiscardGuard(sheet, std::move(unsaved), [sheet] { sheet->reject(); }) {}
+    : DiscardGuard(sheet, std::move(unsaved), [sheet] { sheet->reject(); }) {
+    noteText_ = discardNoteText;
+}
 
 DiscardGuard::DiscardGuard(QWidget* host, std::function<bool()> unsaved,
                            std::function<void()> discarded)
     : QObject(host), host_(host), unsaved_(std::move(unsaved)), discarded_(std::move(discarded)),
-      noteText_(discardNoteText) {}
+      noteText_(discardPageNoteText) {}
 
 bool DiscardGuard::holds() {
     if (released_ || !unsaved_ || !unsaved_()) {

@@ -20,7 +20,8 @@ class DiscardGuard : public QObject {
     Q_OBJECT
 public:
     DiscardGuard(QDialog* sheet, std::function<bool()> unsaved);
-    /// The same over any window: "Discard" runs `discarded`, after which holds() is false.
+    /// The same over a page (or any widget) of a window, said of the page: "Discard" runs
+    /// `discarded`, after which holds() is false.
     DiscardGuard(QWidget* host, std::function<bool()> unsaved, std::function<void()> discarded);
 
     /// The question's text from the catalogue, for work that is not a sheet's.

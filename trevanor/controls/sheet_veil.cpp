@@ -1,6 +1,9 @@
 // A plain cover over the page a sheet was opened from.
 #include "trevanor/controls/sheet_veil.hpp"
 
+#include "trevanor/controls/foot_bar.hpp"
+#include "trevanor/controls/sheet_return.hpp"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -170,7 +173,11 @@ public:
             return;
         }
         fitting_ = true;
-        const QRect room(section_->mapToGlobal(QPoint(0, 0)), section_->size());
+        QRect room(section_->mapToGlobal(QPoint(0, 0)), section_->size());
+        // The notice bar's room at the window's foot stays free, as below a bar: a notice said
+        // while the sheet is open is read beside its buttons, not under them.
+        const int windowFoot = window_->mapToGlobal(QPoint(0, window_->height())).y();
+        room.setBottom(std::min(room.bottom(), windowFoot - 1 - noticeRoom(window_)));
         const QRect frame = sheet_->frameGeometry();
         const QRect inner = sheet_->geometry();
         const int frameWide = frame.width() - inner.width();
@@ -234,6 +241,7 @@ protected:
         if (sheet == nullptr || !isSheet(sheet)) {
             return false;
         }
+        returnKeysAfter(sheet);
         if (sheet->findChild<QObject*>(QString::fromLatin1(boundsName),
                                        Qt::FindDirectChildrenOnly) == nullptr) {
             if (QWidget* section = markedSectionUnder(sheet)) {

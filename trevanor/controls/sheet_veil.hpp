@@ -29,7 +29,8 @@ void keepOverCover(QWidget* overlay);
 /// boxes, file, input and progress dialogs, and sheets over sheets get none. A sheet over a
 /// marked section is also kept inside it, moved and if need be made smaller down to its
 /// minimum, whenever it or the window changes: the window's other parts (a sidebar, the menu
-/// bar) stay in sight. Without an application: nothing.
+/// bar) stay in sight; the notice bar's room at the window's foot stays free too. When a sheet
+/// closes, the keys go back where they were (returnKeysAfter). Without an application: nothing.
 void coverEverySheet();
 
 /// The marked section that holds `widget`, else `widget` itself: what a sheet centred over the

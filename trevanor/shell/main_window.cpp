@@ -553,7 +553,11 @@ void MainWindow::openGuidedResult(ostrakel::ProvMode mode) {
 }
 
 void MainWindow::navigate(const std::function<void(Navigation&)>& change) {
+    const Navigation before = nav_;
     change(nav_);
+    if (leaveAsked(before)) {
+        return;
+    }
     showNavigation();
 }
 

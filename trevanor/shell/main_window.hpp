@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class QButtonGroup;
@@ -92,6 +93,9 @@ private:
     PlanTabSession& planSession();
     /// Work the diver typed that closing the window would lose.
     bool typedWork() const;
+    /// Leaving a page that holds typed work (`nav_` changed from `before`) asks first; true when
+    /// it does, the page staying shown until the diver discards that work.
+    bool leaveAsked(const Navigation& before);
     /// The Plan pane on the mode's interview, at its result when the plan step is built.
     void openGuidedResult(ostrakel::ProvMode mode);
 
@@ -155,6 +159,9 @@ private:
     PlanTabSession* planSession_ = nullptr;
     ostrakel::Uuid logEditorDraft_;
     DiscardGuard* quitGuard_ = nullptr;
+    QPointer<DiscardGuard> leaveGuard_;
+    /// Where the diver asked to go while the leave question is open.
+    std::optional<Navigation> leaveTo_;
 };
 
 } // namespace trevanor

@@ -9,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace trevanor {
 
@@ -94,8 +96,12 @@ void ProposalLine::present(State state) {
     accepted_->setText(QStringLiteral("\u2713 ") + proposalText("proposeAccepted", why_));
     offered_->setVisible(state == State::offered);
     accepted_->setVisible(state == State::accepted);
-    // Set aside, the line takes no room.
+    // Set aside, the line goes; the room it stood in keeps its height, so nothing below moves
+    // under the pointer that has just pressed it.
     if (state == State::setAside) {
+        if (isVisible() && parentWidget() != nullptr && !parentWidget()->isWindow()) {
+            parentWidget()->setMinimumHeight(std::max(parentWidget()->minimumHeight(), height()));
+        }
         hide();
     } else if (isHidden() && parentWidget() != nullptr) {
         setVisible(true);

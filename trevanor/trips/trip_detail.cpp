@@ -4,6 +4,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/state/trip_ui.hpp"
+#include "trevanor/texts/date_forms.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
 #include "trevanor/trips/photo_viewer.hpp"
 #include "trevanor/trips/trip_controls.hpp"
@@ -63,13 +64,12 @@ QString priceText(double price, const std::string& currency) {
     return out;
 }
 
-QString dayMonth(const std::string& date) {
+/// A stay's day in the diver's short date form, as every other date of the page.
+QString stayDay(const std::string& date) {
     const auto parsed = ostrakel::TripTime::parseDate(date);
-    if (!parsed) {
-        return QStringLiteral("\u2014");
-    }
-    using ostrakel::TripTime::pad;
-    return q(pad(parsed->day, 2) + "." + pad(parsed->month, 2));
+    const QDate day =
+        parsed ? QDate(int(parsed->year), int(parsed->month), int(parsed->day)) : QDate();
+    return day.isValid() ? DateForms::date(day) : QStringLiteral("\u2014");
 }
 
 QHBoxLayout* rowOf(QVBoxLayout* lines, int spacing = 10) {
@@ -398,8 +398,8 @@ void TripDetailView::buildTravel(const ostrakel::Trip& trip,
             row->lines()->addWidget(secondary(q(stay.address), row, 0.95));
         }
         row->lines()->addWidget(
-            plain(dayMonth(stay.checkIn) + QStringLiteral(" \u2013 ") + dayMonth(stay.checkOut),
-                  row, 0.85));
+            plain(stayDay(stay.checkIn) + QStringLiteral(" \u2013 ") + stayDay(stay.checkOut), row,
+                  0.85));
         auto* action = rowOf(row->lines());
         if (!stay.phone.empty()) {
             action->addWidget(phoneLink(stay.phone, row));

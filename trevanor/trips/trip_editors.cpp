@@ -476,7 +476,16 @@ void FlightEditor::enterCode(QLineEdit* edit, bool departure) {
                 text(TripText::zoneFromAirport, city ? typed + " (" + *city + ")" : typed, *zone));
             proposal_->setWhy(q(ostrakel::LogTripWebText::text(
                 "propAirport", *zone, city ? typed + " \u00b7 " + *city : typed)));
+            check();
+            return;
         }
+    }
+    // What an airport told belongs to the text that named it: once that field names no airport
+    // the line goes, so no other airport is offered beside it. The zone it filled stays in its
+    // field, in sight, for the diver to keep or change.
+    if (proposedDeparture_ == departure) {
+        hint_->clear();
+        proposal_->setWhy({});
     }
     check();
 }

@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <charconv>
@@ -38,6 +39,29 @@ using ostrakel::I18n::text;
 namespace TripText = ostrakel::TripText;
 using Rebuild::q;
 using namespace detail::trip_editors;
+
+namespace {
+
+/// The proposal inside a room of its own for the form's row: an answered or set-aside offer
+/// keeps its height for the sheet's life, so the fields below stay under the pointer.
+QWidget* proposalRoom(ProposalLine* proposal, QWidget* parent) {
+    auto* room = new QWidget(parent);
+    auto* column = new QVBoxLayout(room);
+    column->setContentsMargins(0, 0, 0, 0);
+    proposal->setParent(room);
+    column->addWidget(proposal);
+    return room;
+}
+
+/// Hides the proposal, its room keeping the height the line had on screen.
+void hideInRoom(ProposalLine* proposal) {
+    if (proposal->isVisible() && proposal->parentWidget() != nullptr) {
+        proposal->parentWidget()->setMinimumHeight(proposal->height());
+    }
+    proposal->hide();
+}
+
+} // namespace
 
 // --- Transfer ------------------------------------------------------------------------------
 
@@ -230,13 +254,12 @@ StayEditor::StayEditor(TripUI& ui, std::string tripId, ostrakel::Stay stay, bool
                 in->setValue(trip.startDate);
                 out->setValue(trip.endDate);
             });
-        proposal_->setParent(this);
         proposal_->setStem(QStringLiteral("stay-dates-proposal"));
-        form()->addRow(proposal_);
+        form()->addRow(proposalRoom(proposal_, this));
         const auto gone = [this] {
             // The offer stands only while both dates are empty.
             if (!draft_.checkIn.empty() || !draft_.checkOut.empty()) {
-                proposal_->hide();
+                hideInRoom(proposal_);
             }
         };
         connect(in, &LocalDateField::valueChanged, this, gone);
@@ -320,10 +343,9 @@ PlannedDiveEditor::PlannedDiveEditor(TripUI& ui, std::string tripId, ostrakel::P
                 at_->setValue(ostrakel::TripFix181::plannedOffer(now, today));
                 keepSaying(problem_, {});
             });
-            proposal_->setParent(this);
             proposal_->setStem(QStringLiteral("planned-time-proposal"));
             connect(proposal_->acceptButton(), &QPushButton::clicked, this, [this] { check(); });
-            form()->addRow(proposal_);
+            form()->addRow(proposalRoom(proposal_, this));
         }
     }
     site_ = new QComboBox(this);
@@ -372,8 +394,11 @@ std::optional<ostrakel::PlanInput> PlannedDiveEditor::plan() const {
 
 void PlannedDiveEditor::check() {
     if (proposal_ != nullptr) {
-        proposal_->setVisible(draft_.at.empty() &&
-                              proposal_->state() != ProposalLine::State::setAside);
+        if (draft_.at.empty() && proposal_->state() != ProposalLine::State::setAside) {
+            proposal_->show();
+        } else {
+            hideInRoom(proposal_);
+        }
     }
     // With the switch on a dive without a time may be submitted: the save explains what lacks.
     setCanSave(draft_.isValid() && plan().has_value() && (ui_.fixOn() || !draft_.at.empty()));

@@ -534,6 +534,11 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress) {
         // Leaving the field, or a click that places the cursor anew, ends the entry.
         if (QDateTimeEdit* field = dateField(watched)) {
+            // The refusal has been seen while the entry was refused and the good date is back:
+            // it does not stay beside that date once the diver has left the field.
+            if (event->type() == QEvent::FocusOut) {
+                hideRefusal(*field);
+            }
             finishRun(*field);
             field->setProperty(runRefusedProperty, QVariant());
         }

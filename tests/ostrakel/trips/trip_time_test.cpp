@@ -121,6 +121,28 @@ TEST(Airports, NormalisesCodesAndSkipsShortEntries) {
     EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
 }
 
+TEST(Airports, KnowsTheDiveTravelAirportsWithTheirZones) {
+    // Cairo was missing: a diver flying from there was planned on the computer's own clock.
+    const struct {
+        const char* code;
+        const char* zone;
+    } cases[] = {
+        {"CAI", "Africa/Cairo"},   {"HRG", "Africa/Cairo"},     {"SSH", "Africa/Cairo"},
+        {"RMF", "Africa/Cairo"},   {"MLE", "Indian/Maldives"},  {"DPS", "Asia/Makassar"},
+        {"CUN", "America/Cancun"}, {"KOA", "Pacific/Honolulu"}, {"SIN", "Asia/Singapore"},
+        {"MNL", "Asia/Manila"},    {"CEB", "Asia/Manila"},      {"BKK", "Asia/Bangkok"},
+        {"HKT", "Asia/Bangkok"},   {"DXB", "Asia/Dubai"},       {"DOH", "Asia/Qatar"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Airports::zone(c.code), c.zone) << c.code;
+        EXPECT_TRUE(Airports::city(c.code).has_value()) << c.code;
+    }
+    // A zone the clock cannot read would put the flight on the computer's time in silence.
+    for (const auto& code : Airports::codes()) {
+        EXPECT_TRUE(TripTime::zoneOf(*Airports::zone(code)).has_value()) << code;
+    }
+}
+
 TEST(Airports, ARussianScreenNamesTheCityInRussian) {
     const struct {
         const char* code;

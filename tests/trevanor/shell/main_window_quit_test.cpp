@@ -1,7 +1,9 @@
-// Ctrl+Q over the main window asks first while typed work of one of its pages would be lost:
-// the account sign-in being typed, the first-run interview under way.
+// Ctrl+Q over the main window, or leaving the page for another, asks first while typed work of
+// one of its pages would be lost: the account sign-in being typed, the first-run interview under
+// way.
 #include "trevanor/shell/main_window.hpp"
 
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/discard_guard.hpp"
@@ -16,12 +18,15 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <functional>
+#include <string_view>
 
 namespace trevanor::tests::main_window_quit_test {
 
@@ -37,6 +42,20 @@ InlineQuestion* question(QWidget& window) {
 OnboardingView* onboarding(MainWindow& window) {
     auto* view = window.currentPage()->findChild<PlanTabView*>();
     return view ? qobject_cast<OnboardingView*>(view->page()) : nullptr;
+}
+
+QRect globalRect(const QWidget* widget) {
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
+
+void typeSignIn(MainWindow& window) {
+    for (const char* name : {"account.email", "account.password"}) {
+        auto* field = window.findChild<QLineEdit*>(QString::fromLatin1(name));
+        field->setFocus();
+        QTest::keyClicks(field, name == std::string_view("account.email")
+                                    ? QStringLiteral("ana@example.org")
+                                    : QStringLiteral("Blue 7"));
+    }
 }
 
 void firstRun(Session& session) {
@@ -102,6 +121,101 @@ private slots:
             QTRY_COMPARE(ended, 1);
             QVERIFY2(!window.isVisible(), c.name);
         }
+    }
+
+    // The question of the window lies over its pages as a sheet does: the menu bar and the
+    // sidebar, with the item the diver is on, stay in sight, and it speaks of a page.
+    void theQuitQuestionLeavesTheMenuBarAndTheSidebarInSight() {
+        struct Case {
+            const char* name;
+            const char* language;
+            bool interview;
+        };
+        const Case cases[] = {{"sign-in, en", "en", false},
+                              {"sign-in, ru", "ru", false},
+                              {"first run, en", "en", true}};
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedLanguage scoped(c.language);
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders, c.interview ? ostrakel::LaunchEnvironment{}
+                                                 : ostrakel::LaunchEnvironment{
+                                                       {"TREVANOR_SECTION", "settings"}});
+            if (c.interview) {
+                firstRun(session);
+            }
+            int ended = 0;
+            WindowKeys::setEndApp([&] { ++ended; });
+            MainWindow window({.store = *session.store, .env = session.env, .isolated = true});
+            window.resize(1200, 760);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (c.interview) {
+                QVERIFY2(onboarding(window), c.name);
+                QTest::mouseClick(onboarding(window)->findChild<QPushButton*>("onb.training.aow"),
+                                  Qt::LeftButton);
+            } else {
+                typeSignIn(window);
+            }
+            QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+            InlineQuestion* asked = question(window);
+            QVERIFY2(asked && asked->isVisible(), c.name);
+            const QRect at = globalRect(asked);
+            auto* sidebar = window.findChild<QWidget*>(QStringLiteral("sidebar"));
+            QVERIFY2(!at.intersects(globalRect(window.menuBar())), c.name);
+            QVERIFY2(!at.intersects(globalRect(sidebar)), c.name);
+            QVERIFY2(globalRect(window.centralWidget()).contains(at), c.name);
+            const QString note = asked->findChild<QLabel*>(QStringLiteral("question.text"))->text();
+            QCOMPARE(note, QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{29240})));
+            QVERIFY(note != QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{28844})));
+            asked->findChild<QPushButton*>(QStringLiteral("discardAsk.keep"))->click();
+            QTRY_VERIFY2(!question(window), c.name);
+            QCOMPARE(ended, 0);
+        }
+    }
+
+    // The page is built anew when the diver comes back to it, so leaving it with the sign-in
+    // typed asks as the quit does: Keep stays with the text, Discard goes where the diver asked.
+    void leavingTheTypedSignInAsksFirst() {
+        Folders folders;
+        Session session(folders, {{"TREVANOR_SECTION", "settings"}});
+        MainWindow window({.store = *session.store, .env = session.env, .isolated = true});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* email = window.findChild<QLineEdit*>(QStringLiteral("account.email"));
+        QVERIFY(email && email->isVisible());
+        QWidget* settings = window.currentPage();
+        auto* log = window.findChild<QPushButton*>(QStringLiteral("side.log"));
+        QVERIFY(log);
+
+        typeSignIn(window);
+        QTest::mouseClick(log, Qt::LeftButton);
+        QVERIFY(question(window) && question(window)->isVisible());
+        QCOMPARE(window.currentPage(), settings);
+        QVERIFY(!log->isChecked());
+        question(window)->findChild<QPushButton*>(QStringLiteral("discardAsk.keep"))->click();
+        QTRY_VERIFY(!question(window));
+        QCOMPARE(window.currentPage(), settings);
+        QCOMPARE(email->text(), QStringLiteral("ana@example.org"));
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("account.password"))->text(),
+                 QStringLiteral("Blue 7"));
+
+        QTest::mouseClick(log, Qt::LeftButton);
+        QVERIFY(question(window));
+        question(window)->findChild<QPushButton*>(QStringLiteral("discardAsk.discard"))->click();
+        QTRY_VERIFY(window.currentPage() != settings && window.currentPage() != nullptr);
+        QVERIFY(log->isChecked());
+        QTRY_VERIFY(!question(window));
+
+        // Nothing typed: the diver goes at once, and comes back to an empty form.
+        window.openSettings();
+        QTRY_VERIFY(window.findChild<QLineEdit*>(QStringLiteral("account.email")) &&
+                    window.findChild<QLineEdit*>(QStringLiteral("account.email"))->isVisible());
+        QVERIFY(window.findChild<QLineEdit*>(QStringLiteral("account.email"))->text().isEmpty());
+        QWidget* again = window.currentPage();
+        QTest::mouseClick(log, Qt::LeftButton);
+        QVERIFY(!question(window));
+        QTRY_VERIFY(window.currentPage() != again && log->isChecked());
     }
 
     void firstRunAnswersAskBeforeTheQuit() {

@@ -144,6 +144,49 @@ private slots:
         }
     }
 
+    void theAirportLineFollowsTheTextInTheField() {
+        // After HRG and then CAI the line still offered Hurghada beside From = CAI.
+        struct Case {
+            const char* name;
+            const char* retyped;
+            const char* zone;      ///< the departure zone after it
+            const char* shownCode; ///< what the line names; empty when it is gone
+        };
+        const Case cases[] = {
+            {"Cairo after Hurghada", "CAI", "Africa/Cairo", "CAI"},
+            {"Cebu", "ceb", "Asia/Manila", "CEB"},
+            {"Kona", "KOA", "Pacific/Honolulu", "KOA"},
+            {"no airport", "QQQ", "Africa/Cairo", ""},
+            {"half a code", "CA", "Africa/Cairo", ""},
+        };
+        for (const auto& c : cases) {
+            for (const bool fixOn : {true, false}) {
+                EditorRig rig;
+                rig.fixOn = fixOn;
+                QVERIFY(rig.book->upsert(stored()));
+                FlightEditor editor(*rig.ui, "t", ostrakel::Flight{}, true);
+                auto* from = editor.findChild<QLineEdit*>("flight-from");
+                QTest::keyClicks(from, "HRG");
+                QVERIFY2(editor.airportProposal()->why().contains(QStringLiteral("HRG")), c.name);
+                from->selectAll();
+                QTest::keyClicks(from, QString::fromUtf8(c.retyped));
+                QVERIFY2(editor.draft().departZone == c.zone, c.name);
+                const QString code = QString::fromUtf8(c.shownCode);
+                QVERIFY2(!editor.zoneHint()->text().contains(QStringLiteral("HRG")), c.name);
+                QVERIFY2(!editor.airportProposal()->why().contains(QStringLiteral("HRG")), c.name);
+                QVERIFY2(editor.airportProposal()->isVisibleTo(&editor) ==
+                             (fixOn && !code.isEmpty()),
+                         c.name);
+                QVERIFY2(editor.zoneHint()->isVisibleTo(&editor) == (!fixOn && !code.isEmpty()),
+                         c.name);
+                if (!code.isEmpty()) {
+                    QVERIFY2(editor.zoneHint()->text().contains(code), c.name);
+                    QVERIFY2(editor.airportProposal()->why().contains(code), c.name);
+                }
+            }
+        }
+    }
+
     void anAirportTypedByNameIsThatAirportOrRefused() {
         // "Denpasar DPS" was cut to "DEN", another airport's code, in silence.
         struct Case {

@@ -50,50 +50,67 @@ private slots:
             const ostrakel::tests::ScopedLanguage language(locale.language);
             for (const bool added : {true, false}) {
                 for (const char* typed : badForms) {
-                    const QByteArray where = QByteArray(locale.language) + " " + typed +
-                                             (added ? " (End just added)" : " (End stored)");
-                    EditorRig rig;
-                    auto trip = stored();
-                    trip.startDate = "2026-03-10";
-                    trip.endDate = added ? "" : "2026-03-20";
-                    QVERIFY(rig.book->upsert(trip));
-                    TripEditor editor(*rig.ui, trip, {});
-                    editor.show();
-                    QVERIFY(QTest::qWaitForWindowActive(&editor));
-                    auto* end = editor.findChild<LocalDateField*>("trip-end");
-                    QVERIFY2(end, where.constData());
-                    if (added) {
-                        end->addButton()->click();
-                    }
-                    const std::string good = added ? "2026-03-10" : "2026-03-20";
-                    QCOMPARE(end->value(), good);
-                    QDateTimeEdit* picker = end->picker();
-                    const QString goodShown = picker->text();
-                    auto* line = picker->findChild<QLineEdit*>();
-                    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
-                    QTRY_VERIFY2(picker->hasFocus() && line->hasSelectedText(), where.constData());
-                    for (const QChar c : QString::fromLatin1(typed)) {
-                        QTest::keyClick(line, c.toLatin1());
-                        QVERIFY2(picker->date().year() >= 1000, where.constData());
-                        QVERIFY2(!picker->text().contains(QLatin1String("0000")),
-                                 where.constData());
-                    }
-                    QTest::keyClick(line, Qt::Key_Tab);
-                    QCOMPARE(end->value(), good);
-                    QCOMPARE(editor.draft().endDate, good);
-                    QVERIFY2(picker->text() == goodShown, qPrintable(picker->text()));
-                    auto* refusal = picker->findChild<QLabel*>("dateTyping.refused");
-                    QVERIFY2(refusal && refusal->isVisible(), where.constData());
-                    QCOMPARE(refusal->toolTip(), QString::fromStdString(ostrakel::I18n::text(
-                                                     ostrakel::TripText::badDate)));
+                    for (const bool byTab : {true, false}) {
+                        const QByteArray where = QByteArray(locale.language) + " " + typed +
+                                                 (added ? " (End just added)" : " (End stored)") +
+                                                 (byTab ? " Tab" : " focus elsewhere");
+                        EditorRig rig;
+                        auto trip = stored();
+                        trip.startDate = "2026-03-10";
+                        trip.endDate = added ? "" : "2026-03-20";
+                        QVERIFY(rig.book->upsert(trip));
+                        TripEditor editor(*rig.ui, trip, {});
+                        editor.show();
+                        QVERIFY(QTest::qWaitForWindowActive(&editor));
+                        auto* end = editor.findChild<LocalDateField*>("trip-end");
+                        QVERIFY2(end, where.constData());
+                        auto* name = editor.findChild<QLineEdit*>("trip-name");
+                        QVERIFY2(name, where.constData());
+                        if (added) {
+                            end->addButton()->click();
+                        }
+                        const std::string good = added ? "2026-03-10" : "2026-03-20";
+                        QCOMPARE(end->value(), good);
+                        QDateTimeEdit* picker = end->picker();
+                        const QString goodShown = picker->text();
+                        auto* line = picker->findChild<QLineEdit*>();
+                        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+                        QTRY_VERIFY2(picker->hasFocus() && line->hasSelectedText(),
+                                     where.constData());
+                        for (const QChar c : QString::fromLatin1(typed)) {
+                            QTest::keyClick(line, c.toLatin1());
+                            QVERIFY2(picker->date().year() >= 1000, where.constData());
+                            QVERIFY2(!picker->text().contains(QLatin1String("0000")),
+                                     where.constData());
+                        }
+                        // Said while the entry is refused, beside the field being typed into.
+                        if (byTab) {
+                            QTest::keyClick(line, Qt::Key_Tab);
+                            auto* said = picker->findChild<QLabel*>("dateTyping.refused");
+                            QVERIFY2(said && said->isVisible(), where.constData());
+                            QCOMPARE(said->toolTip(), QString::fromStdString(ostrakel::I18n::text(
+                                                          ostrakel::TripText::badDate)));
+                        }
+                        name->setFocus(Qt::TabFocusReason);
+                        QTRY_VERIFY2(!picker->hasFocus(), where.constData());
+                        QCOMPARE(end->value(), good);
+                        QCOMPARE(editor.draft().endDate, good);
+                        QVERIFY2(picker->text() == goodShown, qPrintable(picker->text()));
+                        // Seen and left, it does not stay beside the good date; an entry left
+                        // unfinished is refused by the leaving, and only then said.
+                        auto* refusal = picker->findChild<QLabel*>("dateTyping.refused");
+                        QVERIFY2(!byTab || !refusal || !refusal->isVisible(), where.constData());
 
-                    // The field takes the next entry, and the refusal goes with it.
-                    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
-                    QTRY_VERIFY2(picker->hasFocus() && line->hasSelectedText(), where.constData());
-                    QTest::keyClicks(line, locale.good);
-                    QTest::keyClick(line, Qt::Key_Tab);
-                    QCOMPARE(end->value(), std::string("2026-03-15"));
-                    QVERIFY2(!refusal->isVisible(), where.constData());
+                        // The field takes the next entry, and the refusal goes with it.
+                        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+                        QTRY_VERIFY2(picker->hasFocus() && line->hasSelectedText(),
+                                     where.constData());
+                        QTest::keyClicks(line, locale.good);
+                        QTest::keyClick(line, Qt::Key_Tab);
+                        QCOMPARE(end->value(), std::string("2026-03-15"));
+                        refusal = picker->findChild<QLabel*>("dateTyping.refused");
+                        QVERIFY2(!refusal || !refusal->isVisible(), where.constData());
+                    }
                 }
             }
         }

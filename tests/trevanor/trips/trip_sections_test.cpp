@@ -117,6 +117,38 @@ private slots:
         QCOMPARE(named(page, "dive-unlink-"), expected);
     }
 
+    void aStaysDatesReadInTheShortDateFormOfThePage() {
+        // A stay read "10.07 \u2013 20.07" on a page whose every other date read 07/10/2024.
+        struct Case {
+            const char* language;
+            const char* shown;
+        };
+        const Case cases[] = {{"en", "07/10/2024 \u2013 07/20/2024"},
+                              {"ru", "10.07.2024 \u2013 20.07.2024"}};
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedLanguage language(c.language);
+            SectionsRig rig;
+            auto t = trip("2024-07-10");
+            t.endDate = "2024-07-20";
+            ostrakel::Stay stay;
+            stay.name = "Reef Lodge";
+            stay.checkIn = "2024-07-10";
+            stay.checkOut = "2024-07-20";
+            t.stays.push_back(stay);
+            QVERIFY(rig.book->upsert(t));
+            TripDetailView page(*rig.ui, "t", {});
+            QStringList texts;
+            for (auto* label : page.findChildren<QLabel*>()) {
+                texts << label->text();
+            }
+            const QString expected = DateForms::date(QDate(2024, 7, 10)) +
+                                     QStringLiteral(" \u2013 ") +
+                                     DateForms::date(QDate(2024, 7, 20));
+            QCOMPARE(expected, QString::fromUtf8(c.shown));
+            QVERIFY2(texts.contains(expected), qPrintable(texts.join(QStringLiteral(" | "))));
+        }
+    }
+
     void aRemovedDiveKeepsItsRowSoNothingMovesUnderThePointer() {
         // Taking a dive out of the trip used to close its row, and the suggestions' "Add all"
         // came up under the pointer: the next click added every suggested dive.

@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <map>
+#include <memory>
 
 namespace trevanor::tests::trip_stay_still_test {
 
@@ -191,6 +192,51 @@ private slots:
         QVERIFY2(span.top() <= pointer.y() && pointer.y() <= span.bottom(), qPrintable(under));
         // The warning says which flight, in the room the line kept.
         QVERIFY(visibleTexts(page).contains(QStringLiteral("back")));
+    }
+
+    void anAnsweredProposalKeepsItsRoom_data() {
+        QTest::addColumn<bool>("stay");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("stay dates accepted") << true << true;
+        QTest::newRow("stay dates set aside") << true << false;
+        QTest::newRow("planned time accepted") << false << true;
+        QTest::newRow("planned time set aside") << false << false;
+    }
+
+    void anAnsweredProposalKeepsItsRoom() {
+        // After Accept the stay's Phone rose from 261 to 235 and the planned dive's site from
+        // 224 to 198: the next click landed on the field above.
+        QFETCH(bool, stay);
+        QFETCH(bool, accepted);
+        Rig rig;
+        QVERIFY(rig.book->upsert(trip()));
+        std::unique_ptr<TripItemSheet> sheet;
+        ProposalLine* proposal = nullptr;
+        QString below;
+        if (stay) {
+            auto editor = std::make_unique<StayEditor>(*rig.ui, "t", ostrakel::Stay{}, true);
+            proposal = editor->datesProposal();
+            below = QStringLiteral("stay-phone");
+            sheet = std::move(editor);
+        } else {
+            auto editor =
+                std::make_unique<PlannedDiveEditor>(*rig.ui, "t", ostrakel::PlannedDive{}, true);
+            proposal = editor->timeProposal();
+            below = QStringLiteral("planned-site");
+            sheet = std::move(editor);
+        }
+        QVERIFY(proposal != nullptr);
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
+        QTRY_VERIFY(proposal->isVisible());
+        settleLayouts();
+        const auto before = placesOf(*sheet, {below});
+        QCOMPARE(before.size(), std::size_t(1));
+        QPushButton* answer = accepted ? proposal->acceptButton() : proposal->fixButton();
+        QTest::mouseClick(answer, Qt::LeftButton, {}, answer->rect().center());
+        QTRY_VERIFY(!proposal->isVisible());
+        settleLayouts();
+        QCOMPARE(placesOf(*sheet, {below}), before);
     }
 
     void correctingTheZoneOpensItsPicker() {
