@@ -3,6 +3,13 @@
 
 #include "dive_log_editor_fixture.hpp"
 
+#include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/divelog/dive_profile.hpp"
+#include "ostrakel/divelog/gas_use.hpp"
+#include "ostrakel/model/environment.hpp"
+
+#include <nlohmann/json.hpp>
+
 namespace trevanor::tests::dive_log_editor_cylinders_test {
 
 using namespace dive_log_editor_fixture;
@@ -367,6 +374,79 @@ private slots:
             // The bottom phase's line and the note under the summary name it the same way.
             QVERIFY(QString::fromStdString(ostrakel::I18n::text(911)).contains(named));
             QVERIFY(QString::fromStdString(ostrakel::I18n::text(879)).contains(named));
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
+    void theSplitLineNamesADecoRateOnlyWhenADecoGasWasBreathed() {
+        // 30 m, up to 21 m where EAN50 may be breathed, a stop at 6 m and up.
+        ostrakel::DiveProfile profile;
+        profile.t = {0, 120, 1500, 1680, 1800, 2400, 2460};
+        profile.d = {0, 3000, 3000, 2100, 600, 600, 0};
+        const auto bottom = cylinder("EAN32", 12, ostrakel::CylinderUse::bottom, 200, 80);
+        const auto deco = cylinder("EAN50", 7, ostrakel::CylinderUse::deco, 200, 140);
+        struct Case {
+            const char* language;
+            std::vector<ostrakel::LoggedCylinder> cylinders;
+            const char* decoWord;
+        };
+        const Case cases[] = {
+            {"en", {bottom}, "deco"},
+            {"ru", {bottom}, "деко"},
+            {"en", {bottom, deco}, "deco"},
+            {"ru", {bottom, deco}, "деко"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::DiveLogEntry entry;
+            entry.id = ostrakel::Uuid::random();
+            entry.maxDepthM = 30;
+            entry.avgDepthM = 20;
+            entry.durationMin = 41;
+            entry.cylinders = c.cylinders;
+            Editor e;
+            e.sheet.reset();
+            e.folders.write("divelog.json",
+                            "[" + ostrakel::toJson(entry, ostrakel::DateCoding::store).dump() +
+                                "]");
+            e.session.start();
+            bool changed = false;
+            QVERIFY(e.session->diveLog().attachQuietly(profile, 0, changed));
+            const auto stored = e.session->diveLog().logEntries();
+            QCOMPARE(stored.size(), std::size_t{1});
+            QVERIFY(e.session->diveLog().diveProfileFor(stored[0]));
+            e.open(stored[0], false, false);
+
+            const auto split =
+                ostrakel::GasUse::split(stored[0].cylinders, profile, 1.6,
+                                        ostrakel::DiveEnvironment(0, ostrakel::WaterType::salt));
+            QVERIFY(split && split->bottomRmvLpm);
+            QCOMPARE(split->deco.size(), c.cylinders.size() - 1);
+            const std::string bottomRmv =
+                ostrakel::Units::format(*split->bottomRmvLpm, ostrakel::UnitQuantity::gasRate, 1);
+            const std::string bottomSac = ostrakel::Units::format(
+                *split->bottomSacBarPerMin, ostrakel::UnitQuantity::pressureRate, 2);
+
+            auto* label = e.find<QLabel>("log.gas.split");
+            QVERIFY(label);
+            const QString shown = label->text();
+            const QString where = QString::fromLatin1(c.language) + ": " + shown;
+            if (split->deco.empty()) {
+                QCOMPARE(shown,
+                         QString::fromStdString(ostrakel::I18n::text(29260, bottomRmv, bottomSac)));
+                QVERIFY2(!shown.contains(QString::fromUtf8("\u2014")), qPrintable(where));
+                QVERIFY2(!shown.contains(QString::fromUtf8(c.decoWord), Qt::CaseInsensitive),
+                         qPrintable(where));
+                QVERIFY(!e.sheet->findChild<QLabel*>("log.gas.deco.0"));
+            } else {
+                QVERIFY(split->decoRmvLpm);
+                const std::string decoRmv =
+                    ostrakel::Units::format(*split->decoRmvLpm, ostrakel::UnitQuantity::gasRate, 1);
+                QCOMPARE(shown, QString::fromStdString(
+                                    ostrakel::I18n::text(911, bottomRmv, bottomSac, decoRmv)));
+                QVERIFY2(!shown.contains(QString::fromUtf8("\u2014")), qPrintable(where));
+                QVERIFY(e.sheet->findChild<QLabel*>("log.gas.deco.0"));
+            }
         }
         ostrakel::I18n::setLanguage("en");
     }
