@@ -2,6 +2,7 @@
 // internet date-time text.
 #include "ostrakel/util/date_coding.hpp"
 
+#include "ostrakel/util/civil_day.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <nlohmann/json.hpp>
@@ -19,47 +20,7 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86'400;
 
-constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date (month 1-12).
-constexpr std::int64_t daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = floorDiv(y, 400);
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146'097 + doe - 719'468;
-}
-
-struct Civil {
-    std::int64_t year;
-    int month;
-    int day;
-};
-
-constexpr Civil civilFromDays(std::int64_t z) {
-    z += 719'468;
-    const std::int64_t era = floorDiv(z, 146'097);
-    const std::int64_t doe = z - era * 146'097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const auto day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const auto month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {era * 400 + yoe + (month <= 2 ? 1 : 0), month, day};
-}
-
-constexpr bool isLeapYear(std::int64_t y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-constexpr int daysInMonth(std::int64_t year, int month) {
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
+using CivilDay::floorDiv;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -155,7 +116,7 @@ std::optional<Date> parseInternetDateTime(std::string_view text, FractionalSecon
     const auto minute = digitsAt(text, 14, 2);
     const auto second = digitsAt(text, 17, 2);
     if (!year || !month || !day || !hour || !minute || !second || *month < 1 || *month > 12 ||
-        *day < 1 || *day > daysInMonth(*year, *month) || *hour > 23 || *minute > 59 ||
+        *day < 1 || *day > CivilDay::daysIn(*year, *month) || *hour > 23 || *minute > 59 ||
         *second > 59) {
         return std::nullopt;
     }
@@ -195,7 +156,7 @@ std::optional<Date> parseInternetDateTime(std::string_view text, FractionalSecon
     if (pos != text.size()) {
         return std::nullopt;
     }
-    const std::int64_t seconds = daysFromCivil(*year, *month, *day) * kSecondsPerDay +
+    const std::int64_t seconds = CivilDay::fromCivil(*year, *month, *day) * kSecondsPerDay +
                                  *hour * 3600 + *minute * 60 + *second - offsetSeconds;
     return Date::fromSecondsSince1970(static_cast<double>(seconds) + fractionSeconds);
 }
@@ -209,7 +170,7 @@ std::string formatInternetDateTime(Date date, InternetDatePrecision precision) {
     const std::int64_t millisecondPart = *milliseconds - seconds * 1000;
     const std::int64_t days = floorDiv(seconds, kSecondsPerDay);
     const std::int64_t secondOfDay = seconds - days * kSecondsPerDay;
-    const Civil civil = civilFromDays(days);
+    const CivilDay::Ymd civil = CivilDay::toCivil(days);
     std::string text =
         fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", civil.year, civil.month, civil.day,
                     secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60);
