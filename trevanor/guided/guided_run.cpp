@@ -39,7 +39,9 @@ void logDive(Store& store, ostrakel::ProvMode mode, ostrakel::ModeTree tree, QOb
           [s, mode, tree = std::move(tree),
            after = std::move(after)](std::optional<ostrakel::DuzeduridRun> run) {
               bool logged = false;
-              if (!run) {
+              // A plan stopped at an unreadable answer is no dive: logged, it read as 0 m on
+              // the default gas.
+              if (!run || run->result.error) {
                   s->say(int(PlanSummaryText::Word::noRun));
               } else if (s->guided().addLogFromDuzedurid(*run, tree)) {
                   s->guided().duzedurid().markDived(mode);

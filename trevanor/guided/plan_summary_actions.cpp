@@ -42,6 +42,11 @@ QString aw(Word word) {
     return q(PlanSummaryText::word(word));
 }
 
+// A run stopped before planning (an unreadable answer) holds no dive to log.
+bool built(const std::optional<ostrakel::DuzeduridRun>& run) {
+    return run && !run->result.error;
+}
+
 QPushButton* actionButton(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -114,7 +119,7 @@ bool PlanSummaryView::restateActions(QWidget& box, const ostrakel::PlanSummary& 
     save->setEnabled(!isStale && !vm.computing());
     slate->setEnabled(run.has_value() || isStale);
     share->setEnabled(run.has_value() || isStale);
-    dived->setEnabled(isStale || !marked(vm.divedFor(), summary));
+    dived->setEnabled(isStale || (built(run) && !marked(vm.divedFor(), summary)));
     return true;
 }
 
@@ -185,7 +190,7 @@ QWidget* PlanSummaryView::actions(const ostrakel::PlanSummary& summary,
     auto* dived = actionButton(aw(Word::dived), "plan.dived", box);
     dived->setMinimumHeight(dived->sizeHint().height() + 8);
     // The same numbers logged once: a second entry of one dive is a wrong log.
-    dived->setEnabled(isStale || !markOf(vm.divedFor()));
+    dived->setEnabled(isStale || (built(run) && !markOf(vm.divedFor())));
     connect(dived, &QPushButton::clicked, this, [this, shown] {
         if (stale()) {
             askStale([this, shown] { this->dived(shown); });

@@ -4,6 +4,7 @@
 #include "summary_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/guided/guided_run.hpp"
 #include "trevanor/guided/plan_slate_sheet.hpp"
 #include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/guided/plan_summary_view.hpp"
@@ -633,6 +634,40 @@ private slots:
         QTest::mouseClick(ask->findChild<QPushButton*>("plan.staleGo"), Qt::LeftButton);
         QVERIFY(waitFor([&] { return store.log().size() == before + 2; }));
         QVERIFY(!view.asking());
+    }
+
+    void aPlanNotBuiltIsNeverLogged() {
+        // "xyz" as the gas stopped the plan, yet "Dived as planned" logged 0 m on EAN32.
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& store = *session.store;
+        auto& model = store.guided().duzedurid();
+        model.selectMode(ProvMode::rec);
+        model.edit(ProvMode::rec, ostrakel::ProvNode::rgas, [](ostrakel::TreeAnswers a) {
+            a.recGas = "xyz";
+            return a;
+        });
+        const auto run = computed(store, ProvMode::rec, 18, 40);
+        QVERIFY(run && run->result.error);
+        PlanSummaryView view(store, ProvMode::rec);
+        view.show();
+        auto* dived = visibleNamed<QPushButton>(view, "plan.dived");
+        QVERIFY(dived);
+        QVERIFY(!dived->isEnabled());
+        const auto before = store.log().size();
+        bool finished = false;
+        bool logged = true;
+        GuidedRun::logDive(store, ProvMode::rec, model.shownTree(ProvMode::rec), &view,
+                           [&](bool ok) {
+                               logged = ok;
+                               finished = true;
+                           });
+        QVERIFY(waitFor([&] { return finished; }));
+        QVERIFY(!logged);
+        QCOMPARE(store.log().size(), before);
+        QVERIFY2(store.message().find("not logged") != std::string::npos, store.message().c_str());
     }
 
     void savingMovesNoButtonBesideSave() {
