@@ -66,9 +66,10 @@ constexpr std::array<Token, 12> chineseTokens = {{
 }};
 
 // Texts whose wording must stay as written (unit labels themselves, cylinder sizes, and the
-// tissue chart's partial pressures, which read in bar in both systems as a ppO2 does).
-constexpr std::array<int, 12> untouchedIds = {59,   98,   963,  1113, 1114,  1115,
-                                              1116, 1117, 1118, 1119, 10617, 10622};
+// partial pressures of the tissue chart and of the semi-closed loop's hypoxic limit, which read
+// in bar in both systems as a ppO2 does).
+constexpr std::array<int, 13> untouchedIds = {59,   98,   963,  1113, 1114,  1115, 1116,
+                                              1117, 1118, 1119, 1244, 10617, 10622};
 
 struct CapacityArg {
     int id;

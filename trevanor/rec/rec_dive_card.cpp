@@ -365,9 +365,13 @@ void RecDiveCard::details(const RecCardData& in) {
     if (pp > 1.4) {
         tint(ppLabel, RecText::red);
     }
-    auto* ead =
-        line(q(ostrakel::I18n::text(86, RecText::whole(ostrakel::GasTools::ead(gas, depth, env)))),
-             "rec.ead", this);
+    // Feet from the unrounded metres, as the title's depth: whole metres converted again would
+    // read a foot or two off.
+    const double eadM = ostrakel::GasTools::ead(gas, depth, env);
+    const ostrakel::TextArg eadShown = ostrakel::Units::isImperial()
+                                           ? ostrakel::TextArg(eadM)
+                                           : ostrakel::TextArg(RecText::whole(eadM));
+    auto* ead = line(q(ostrakel::I18n::text(86, eadShown)), "rec.ead", this);
     auto* density =
         line(q(ostrakel::I18n::text(414, WD::decimalText(gasDensity(fO2, depth, env), 1))),
              "rec.density", this);

@@ -452,8 +452,13 @@ SiteApplySheet::SiteApplySheet(ostrakel::DiveSite site, OnApply onApply, QWidget
     environment_->setChecked(true);
     column->addWidget(environment_);
     if (site_.maxDepthM && *site_.maxDepthM > 0) {
-        depth_ = new QCheckBox(
-            q(ostrakel::I18n::text(795, fmt::format("{:.0f}", *site_.maxDepthM))), this);
+        // Feet from the site's own metres, as the site list gives them: whole metres converted
+        // again would read a foot or two off.
+        const ostrakel::TextArg depth =
+            ostrakel::Units::isImperial()
+                ? ostrakel::TextArg(*site_.maxDepthM)
+                : ostrakel::TextArg(fmt::format("{:.0f}", *site_.maxDepthM));
+        depth_ = new QCheckBox(q(ostrakel::I18n::text(795, depth)), this);
         depth_->setObjectName("siteApply.depth");
         column->addWidget(depth_);
         connect(depth_, &QCheckBox::toggled, this, &SiteApplySheet::changed);

@@ -22,9 +22,11 @@ namespace BailoutSettingsRows {
 double startingRate(const PlanSettings& settings);
 /// The note shown while the plan has no bailout rate of its own.
 std::string rateNote(const PlanSettings& settings);
-/// The last level (-1) first, then each bottom level by number and whole depth.
+/// The last level (-1) first, then each bottom level by number and depth: whole metres, or in
+/// imperial the feet of its own metres.
 std::vector<std::pair<std::int64_t, std::string>> levelChoices(const PlanInput& input);
-/// No cylinder first, then each deco or bailout cylinder by gas and volume.
+/// No cylinder first, then each deco or bailout cylinder by gas and size, named as the
+/// cylinder fields name it (litres of water, or cubic feet at its fill in imperial).
 std::vector<std::pair<std::optional<Uuid>, std::string>> lostChoices(const PlanInput& input);
 
 } // namespace BailoutSettingsRows

@@ -219,6 +219,35 @@ TEST(ImperialRewrite, TextLookupRewritesInTheImperialSystem) {
     EXPECT_EQ(I18n::render("ru", 100, {}, UnitSystem::metric), "бар");
 }
 
+// A partial pressure reads in bar in both systems, in every language: the oxygen limits of the
+// checks and notes never turn into psi beside the imperial diver's depths.
+TEST(ImperialRewrite, PartialPressuresStayInBar) {
+    const struct {
+        int id;
+        std::vector<TextArg> args;
+    } cases[] = {
+        {318, {TextArg("Air")}},
+        {350, {}},
+        {352, {}},
+        {370, {}},
+        {1244, {}},
+        {1320, {}},
+        {1235, {TextArg("EAN40"), TextArg("0.16"), TextArg("10 ft")}},
+        {23102, {TextArg("1.62"), TextArg("100 ft"), TextArg("1.6")}},
+        {22708, {TextArg("1.3"), TextArg("3 ft")}},
+    };
+    for (const auto& c : cases) {
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            const std::string shown = I18n::render(language, c.id, c.args, UnitSystem::imperial);
+            EXPECT_EQ(shown.find("psi"), std::string::npos)
+                << c.id << " " << language << ": " << shown;
+            const bool inBar =
+                shown.find(language == std::string_view("ru") ? "бар" : "bar") != std::string::npos;
+            EXPECT_TRUE(inBar) << c.id << " " << language << ": " << shown;
+        }
+    }
+}
+
 TEST(ImperialRewrite, UnitPrefix) {
     struct Case {
         std::string_view text;

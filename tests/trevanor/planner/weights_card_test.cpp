@@ -156,6 +156,21 @@ private slots:
         for (const auto& r : russian) {
             QCOMPARE(QString::fromStdString(CylUI::u(r.in)), QString::fromUtf8(r.out));
         }
+        // The buoyancy note names the unit of its figures in words, in every language.
+        const struct {
+            const char* language;
+            const char* names;
+        } notes[] = {{"en", "figures in lb in water"}, {"ru", "значения в фунтах в воде"},
+                     {"de", "Werte in lb im Wasser"},  {"es", "valores en lb en el agua"},
+                     {"zh", "数值为水中 lb。"},        {"zh-Hant", "數值為水中 lb。"}};
+        for (const auto& n : notes) {
+            ostrakel::I18n::setLanguage(n.language);
+            const QString note =
+                QString::fromStdString(CylUI::u(ostrakel::Cylinders::text("SIGN_NOTE", "1,025")));
+            QVERIFY2(note.contains(QString::fromUtf8(n.names)), qPrintable(note));
+            QVERIFY2(!note.contains(QStringLiteral("kg")) && !note.contains(QStringLiteral("кг")),
+                     qPrintable(note));
+        }
         ostrakel::I18n::setLanguage("de");
         QCOMPARE(QString::fromStdString(CylUI::displayForm(0.1234)), QString("0,123"));
         ostrakel::I18n::setLanguage("en");

@@ -1,5 +1,6 @@
 // The recreational planner: its layout by width, the dive cards' figures and warnings, the
 // no-stop tables, the factor fields and the edits that go to the state.
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/metric_card.hpp"
 #include "trevanor/rec/rec_dive_card.hpp"
@@ -181,17 +182,21 @@ private slots:
     // A depth typed in feet reads back as typed on the title and the limit message alike: 60 ft
     // is 18.288 m, and its whole metres converted again would read 59 ft.
     void feetTypedReadBackAsTypedOnTheCard() {
-        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
         ostrakel::I18n::setLanguage("en");
+        // A failed check returns early: the guard puts metric back for the tests after it.
+        const ostrakel::tests::ScopedUnits imperial(ostrakel::UnitSystem::imperial);
         for (const double feet : {60.0, 100.0, 33.0, 130.0}) {
             auto data = card(0, 45, 43, result(0, 5, 10, 100));
             data.dive.depthM = feet / ostrakel::Units::feetPerMetre;
+            // On air the equivalent air depth is the depth itself.
+            data.state.gasO2 = 21;
             RecDiveCard view(data, {});
             const QString typed = QString::number(feet) + " ft";
             QVERIFY2(labelText(view, "rec.card.title").contains(typed),
                      qPrintable(labelText(view, "rec.card.title")));
             QVERIFY2(labelText(view, "rec.ndlExceeded").contains(typed),
                      qPrintable(labelText(view, "rec.ndlExceeded")));
+            QCOMPARE(labelText(view, "rec.ead"), QStringLiteral("EAD ") + typed);
         }
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
         RecDiveCard metres(card(0, 45, 43, result(0, 5, 10, 100)), {});

@@ -596,6 +596,31 @@ private slots:
         QVERIFY(called);
     }
 
+    // The bottom depth offered to a plan reads as the site list gives it: feet from the site's
+    // own metres, never its whole metres converted again (30.48 m is 100 ft, not 98 ft).
+    void applySheetDepthInTheDiversUnits() {
+        const struct {
+            ostrakel::UnitSystem units;
+            double depthM;
+            const char* shown;
+        } cases[] = {
+            {ostrakel::UnitSystem::imperial, 30.48, "100 ft"},
+            {ostrakel::UnitSystem::imperial, 18.288, "60 ft"},
+            {ostrakel::UnitSystem::imperial, 31.25, "103 ft"},
+            {ostrakel::UnitSystem::metric, 31.25, "31 m"},
+        };
+        ostrakel::I18n::setLanguage("en");
+        for (const auto& c : cases) {
+            ostrakel::Units::set(c.units);
+            ostrakel::DiveSite site;
+            site.maxDepthM = c.depthM;
+            trevanor::SiteApplySheet sheet(site, {});
+            const QString shown = sheet.findChild<QCheckBox*>("siteApply.depth")->text();
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+            QVERIFY2(shown.endsWith(QString::fromUtf8(c.shown)), qPrintable(shown));
+        }
+    }
+
     void theMapsMenuSwitchIsTheApplicationsSwitch() {
         Folders folders;
         Session session(folders);

@@ -125,7 +125,9 @@ std::string u(std::string_view input) {
     });
     text = replace(text, QStringLiteral(u" (кг|kg) в воде"),
                    [&lb](const QStringList&) { return ' ' + lb + QStringLiteral(u" в воде"); });
-    text.replace(QStringLiteral(" kg in water"), QStringLiteral(" lb in water"));
+    // A unit named on its own ("figures in kg in water", "Werte in kg") follows the figures.
+    text = replace(text, QStringLiteral(u"(^|[^\\p{L}\\d])(кг|kg)(?![/\\p{L}\\d])"),
+                   [&lb](const QStringList& g) { return g[1] + lb; });
     return text.toStdString();
 }
 

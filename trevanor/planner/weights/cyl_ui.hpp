@@ -18,7 +18,8 @@ inline constexpr double psiPerBar = 14.503773773020923;
 std::optional<double> parse(std::string_view text);
 
 /// The text with its kilogram and bar values (English and Russian unit words) rewritten to
-/// pounds and psi; units followed by "/" or a letter stay. Callers test the unit system first.
+/// pounds and psi, and a kilogram word standing on its own to the pound word; units followed by
+/// "/" or a letter stay. Callers test the unit system first.
 std::string u(std::string_view text);
 
 /// `u` when the unit system is imperial, else the text unchanged.

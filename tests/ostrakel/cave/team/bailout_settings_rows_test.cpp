@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 namespace ostrakel_tests::bailout_settings_rows_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
+using ostrakel::tests::ScopedUnits;
 
 TEST(BailoutSettingsRows, StartingRate) {
     struct Case {
@@ -90,6 +94,58 @@ TEST(BailoutSettingsRows, LostChoicesOfferDecoAndBailoutCylindersOnly) {
 
     input.cylinders = {cylinderOf(0, GasRole::diluent), cylinderOf(1, GasRole::bottom)};
     EXPECT_EQ(BailoutSettingsRows::lostChoices(input).size(), 1U);
+}
+
+// Feet come from each level's own metres and cylinders are named as their fields name them: a
+// level typed as 100 ft never reads 98 ft, and no litre stands beside an imperial diver's gas.
+TEST(BailoutSettingsRows, ChoicesSpeakTheDiversUnits) {
+    auto input = ccrLine();
+    input.cylinders.push_back(cylinderOf(7, GasRole::deco, Gas::nitrox(80), 3, 200));
+    input.levels = PlanInput::sampleCCR().levels;
+    ASSERT_FALSE(input.levels.empty());
+    input.levels.resize(2, input.levels.front());
+    input.levels[0].depthM = 100 / Units::feetPerMetre;
+    input.levels[1].depthM = 45.6;
+    struct Case {
+        const char* language;
+        UnitSystem units;
+        std::array<const char*, 2> levels;
+        std::array<const char*, 3> cylinders;
+    };
+    const Case cases[] = {
+        {"en",
+         UnitSystem::imperial,
+         {"(100 ft)", "(150 ft)"},
+         {"78 cu ft", "39 cu ft", "21 cu ft"}},
+        {"ru",
+         UnitSystem::imperial,
+         {"(100 фт)", "(150 фт)"},
+         {"78 куб. фт", "39 куб. фт", "21 куб. фт"}},
+        {"en", UnitSystem::metric, {"(30 m)", "(46 m)"}, {"11.1 L", "5.5 L", "3 L"}},
+        {"de", UnitSystem::metric, {"(30 m)", "(46 m)"}, {"11,1 l", "5,5 l", "3 l"}},
+        {"zh", UnitSystem::imperial, {"（100 ft）", "（150 ft）"}, {"78 ft³", "39 ft³", "21 ft³"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::string(toString(c.units)));
+        const ScopedLanguage language(c.language);
+        const ScopedUnits units(c.units);
+        const auto levels = BailoutSettingsRows::levelChoices(input);
+        ASSERT_EQ(levels.size(), 3U);
+        for (std::size_t i = 0; i < c.levels.size(); ++i) {
+            EXPECT_NE(levels[i + 1].second.find(c.levels[i]), std::string::npos)
+                << levels[i + 1].second;
+        }
+        const auto cylinders = BailoutSettingsRows::lostChoices(input);
+        ASSERT_EQ(cylinders.size(), 4U);
+        for (std::size_t i = 0; i < c.cylinders.size(); ++i) {
+            const std::string& shown = cylinders[i + 1].second;
+            const std::string size = c.cylinders[i];
+            // The size closes the name, once: no unit word left over after it.
+            ASSERT_GE(shown.size(), size.size()) << shown;
+            EXPECT_EQ(shown.substr(shown.size() - size.size()), size) << shown;
+            EXPECT_EQ(shown.find(size), shown.size() - size.size()) << shown;
+        }
+    }
 }
 
 } // namespace ostrakel_tests::bailout_settings_rows_test_cpp
