@@ -6,6 +6,7 @@
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/tab_chain.hpp"
+#include "trevanor/platform/save_place.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_catalog_reader.hpp"
 #include "ostrakel/atlas/vizu_atlas_country.hpp"
@@ -90,8 +91,8 @@ void fillCombo(QComboBox* box, const std::vector<std::pair<QString, QString>>& o
 VizuAtlasFileDialogs VizuAtlasFileDialogs::system() {
     VizuAtlasFileDialogs dialogs;
     dialogs.chooseExport = [](QWidget* parent, const QString& name) {
-        const QString path =
-            QFileDialog::getSaveFileName(parent, QString(), name, QStringLiteral("JSON (*.json)"));
+        const QString path = QFileDialog::getSaveFileName(
+            parent, QString(), SavePlace::proposed(name), QStringLiteral("JSON (*.json)"));
         return path.isEmpty() ? Choice{.cancelled = true}
                               : Choice{.file = std::filesystem::path(path.toStdString())};
     };

@@ -5,6 +5,7 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
+#include "trevanor/platform/save_place.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/drawing/vizu_draw_render.hpp"
@@ -96,7 +97,7 @@ VizuMapBody::VizuMapBody(const ostrakel::PlanInput& input, const ostrakel::Vizu:
     choosePath = [](QWidget* owner, bool svg) {
         return QFileDialog::getSaveFileName(
             owner, qs(VizuUxText::text(svg ? "MAP_SAVE_SVG" : "MAP_SAVE_PNG")),
-            svg ? QStringLiteral("cave.svg") : QStringLiteral("cave.png"),
+            SavePlace::proposed(svg ? QStringLiteral("cave.svg") : QStringLiteral("cave.png")),
             svg ? QStringLiteral("SVG (*.svg)") : QStringLiteral("PNG (*.png)"));
     };
     setObjectName("vizuMapBody");

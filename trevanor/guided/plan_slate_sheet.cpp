@@ -8,6 +8,7 @@
 #include "trevanor/output/plan_print.hpp"
 #include "trevanor/planner/results/slate_view.hpp"
 #include "trevanor/planner/slate_cards.hpp"
+#include "trevanor/platform/save_place.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
@@ -77,8 +78,8 @@ PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::st
     connect(pdf, &QPushButton::clicked, this, [this, name, fails] {
         const QString proposed =
             q(std::string("slate-").append(SlateLayout::fileNameBase(name)).append(".pdf"));
-        const QString path =
-            QFileDialog::getSaveFileName(this, QString(), proposed, QStringLiteral("PDF (*.pdf)"));
+        const QString path = QFileDialog::getSaveFileName(
+            this, QString(), SavePlace::proposed(proposed), QStringLiteral("PDF (*.pdf)"));
         if (!path.isEmpty()) {
             savePdf(path.toStdString(), name, fails);
         }

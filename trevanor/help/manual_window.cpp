@@ -7,6 +7,7 @@
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/help/help_card.hpp"
 #include "trevanor/help/help_glossary.hpp"
+#include "trevanor/platform/save_place.hpp"
 
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/help/manual_text.hpp"
@@ -77,7 +78,7 @@ ManualWindow::ManualWindow(bool isolated, SavePicker picker, QWidget* parent)
     resize(760, 760);
     if (!picker_) {
         picker_ = [this](const QString& name) {
-            return QFileDialog::getSaveFileName(this, QString(), name,
+            return QFileDialog::getSaveFileName(this, QString(), SavePlace::proposed(name),
                                                 QStringLiteral("PDF (*.pdf)"));
         };
     }

@@ -6,6 +6,7 @@
 #include "trevanor/controls/safe_question.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/platform/save_place.hpp"
 
 #include "ostrakel/text/platform_wording.hpp"
 
@@ -57,7 +58,7 @@ DamagedPlansBox::DamagedPlansBox(std::vector<ostrakel::DamagedPlanRecord> record
     bold.setBold(true);
     setFont(bold);
     picker_ = [](QWidget* owner, const QString& proposed) {
-        return QFileDialog::getSaveFileName(owner, QString(), proposed,
+        return QFileDialog::getSaveFileName(owner, QString(), SavePlace::proposed(proposed),
                                             QStringLiteral("JSON (*.json)"));
     };
     auto* column = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "trevanor/places/place_runner.hpp"
 #include "trevanor/places/vizu_position_locator.hpp"
 #include "trevanor/platform/network_watch_qt.hpp"
+#include "trevanor/platform/save_place.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/sites/map_source_menu.hpp"
 #include "trevanor/sites/promo_cards_view.hpp"
@@ -268,7 +269,8 @@ void DiveSitesView::exportFile() {
         file = setup_.chooseExport();
     } else {
         const QString name = QFileDialog::getSaveFileName(
-            this, tx(654), QStringLiteral("trevanor-sites.json"), QStringLiteral("JSON (*.json)"));
+            this, tx(654), SavePlace::proposed(QStringLiteral("trevanor-sites.json")),
+            QStringLiteral("JSON (*.json)"));
         if (!name.isEmpty()) {
             file = std::filesystem::path(name.toStdString());
         }

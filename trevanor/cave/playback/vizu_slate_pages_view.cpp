@@ -17,6 +17,7 @@
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/output/plan_print_drawings.hpp"
+#include "trevanor/platform/save_place.hpp"
 #include "trevanor/texts/vizu_playback_text.hpp"
 
 #include <QCheckBox>
@@ -137,8 +138,8 @@ VizuSlatePagesView::VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu
     pdf->setObjectName("vizu.slate.pdf");
     connect(pdf, &QPushButton::clicked, this, [this] {
         const QString suggested = q(fileBase(shownInput().name) + ".pdf");
-        const QString path = QFileDialog::getSaveFileName(this, t(pdfTitle), suggested,
-                                                          QStringLiteral("PDF (*.pdf)"));
+        const QString path = QFileDialog::getSaveFileName(
+            this, t(pdfTitle), SavePlace::proposed(suggested), QStringLiteral("PDF (*.pdf)"));
         if (!path.isEmpty()) {
             exportPdf(path.toStdString());
         }
@@ -148,8 +149,8 @@ VizuSlatePagesView::VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu
     connect(png, &QPushButton::clicked, this, [this] {
         // A file name, as for the PDF: a folder chooser refuses a name it does not know yet.
         const QString suggested = q(fileBase(shownInput().name) + ".png");
-        const QString path = QFileDialog::getSaveFileName(this, t(pngTitle), suggested,
-                                                          QStringLiteral("PNG (*.png)"));
+        const QString path = QFileDialog::getSaveFileName(
+            this, t(pngTitle), SavePlace::proposed(suggested), QStringLiteral("PNG (*.png)"));
         if (!path.isEmpty()) {
             exportPngAs(path.toStdString());
         }

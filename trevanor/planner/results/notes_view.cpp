@@ -4,6 +4,7 @@
 #include "trevanor/output/pdf_export.hpp"
 #include "trevanor/output/plan_print.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/platform/save_place.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -51,15 +52,15 @@ NotesView::NotesView(Store& store, QWidget* parent)
     };
     button(ResultWidgets::text(TextId{237}), "notesView.copy", [this] { copy(); });
     button(ResultWidgets::text(TextId{504}), "notesView.saveText", [this] {
-        const QString path =
-            QFileDialog::getSaveFileName(this, QString(), "tre-vanor.txt", QString());
+        const QString path = QFileDialog::getSaveFileName(
+            this, QString(), SavePlace::proposed("tre-vanor.txt"), QString());
         if (!path.isEmpty()) {
             saveText(path.toStdString());
         }
     });
     button(ResultWidgets::text(TextId{845}) + "…", "notesView.savePdf", [this] {
-        const QString path =
-            QFileDialog::getSaveFileName(this, QString(), "tre-vanor.pdf", "PDF (*.pdf)");
+        const QString path = QFileDialog::getSaveFileName(
+            this, QString(), SavePlace::proposed("tre-vanor.pdf"), "PDF (*.pdf)");
         if (!path.isEmpty()) {
             savePdf(path.toStdString());
         }

@@ -6,6 +6,7 @@
 #include "trevanor/planner/results/notes_view.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/slate_cards.hpp"
+#include "trevanor/platform/save_place.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/timeline/print_fail_mark.hpp"
@@ -116,7 +117,8 @@ SlateView::SlateView(Store& store, QWidget* parent)
     button(ResultWidgets::text(TextId{823}), "slateView.savePng", [this] {
         const QString proposed =
             qs(std::string("slate-").append(SlateLayout::fileNameBase(name_)).append(".png"));
-        const QString path = QFileDialog::getSaveFileName(this, QString(), proposed, "PNG (*.png)");
+        const QString path = QFileDialog::getSaveFileName(
+            this, QString(), SavePlace::proposed(proposed), "PNG (*.png)");
         if (!path.isEmpty()) {
             savePng(path.toStdString());
         }
@@ -124,7 +126,8 @@ SlateView::SlateView(Store& store, QWidget* parent)
     button(ResultWidgets::text(TextId{845}) + "…", "slateView.savePdf", [this] {
         const QString proposed =
             qs(std::string("slate-").append(SlateLayout::fileNameBase(name_)).append(".pdf"));
-        const QString path = QFileDialog::getSaveFileName(this, QString(), proposed, "PDF (*.pdf)");
+        const QString path = QFileDialog::getSaveFileName(
+            this, QString(), SavePlace::proposed(proposed), "PDF (*.pdf)");
         if (!path.isEmpty()) {
             savePdf(path.toStdString());
         }
