@@ -332,6 +332,10 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
             s.runtime = static_cast<double>(minutes->totalMin);
             s.tts = static_cast<double>(minutes->fromTargetMin());
         }
+    } else if (!r.error && std::isfinite(r.times.decoMin)) {
+        // A through-trip has no turn: its time to surface runs from the exit, as the time line's
+        // figure after the exit, and not from the stops held inside the cave before it.
+        s.tts = std::max(r.times.decoMin, 0.0);
     }
     s.team = caveTeamLines(r, c);
     PlanInput engineInput = r.input;

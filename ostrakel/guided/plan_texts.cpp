@@ -25,6 +25,7 @@ constexpr TextId firstStopGfText{28822};
 /// {0} minutes, already written in the interface language.
 constexpr TextId inclAscentText{28823};
 constexpr TextId ttsFromTargetText{29160};
+constexpr TextId ttsFromExitText{29340};
 
 // Setpoints: whole bars without decimals, otherwise with the language's decimal sign.
 std::string setpoint(double bar) {
@@ -46,10 +47,10 @@ std::string firstStopGf(std::int64_t gfLow) {
     return I18n::text(firstStopGfText, std::to_string(gfLow));
 }
 
-std::string ttsTitle(ProvMode mode) {
+std::string ttsTitle(ProvMode mode, bool through) {
     switch (mode) {
     case ProvMode::vizu:
-        return I18n::text(ttsFromTargetText);
+        return I18n::text(through ? ttsFromExitText : ttsFromTargetText);
     case ProvMode::rec:
     case ProvMode::ocTech:
     case ProvMode::ccrTech:

@@ -17,8 +17,8 @@ std::string firstStopGf(std::int64_t gfLow);
 std::string inclAscent(std::string_view minutes);
 /// The name of a plan's time to the surface on its tiles, cards and change lines. A cave plan's
 /// runs from the target, as its time lines name it, for "Time to surface" there is the time
-/// from the exit.
-std::string ttsTitle(ProvMode mode);
+/// from the exit. A through-trip has no target to turn at: its time counts from the exit.
+std::string ttsTitle(ProvMode mode, bool through = false);
 
 /// The note lines under a schedule row: gas switch, setpoint change, first stop, ascent share,
 /// each only when the row carries it. Never fails; a plain row gives none.

@@ -297,9 +297,10 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
     return out;
 }
 
-std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode) {
+std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode,
+                          bool through) {
     const std::string minutes = word(Word::minutes);
-    Tile second{ostrakel::PT::ttsTitle(mode), minutesShown(summary.tts), minutes};
+    Tile second{ostrakel::PT::ttsTitle(mode, through), minutesShown(summary.tts), minutes};
     if (mode == ostrakel::ProvMode::rec) {
         second = {"NDL", "\u2014", minutes};
         if (summary.ndl && *summary.ndl < 0) {

@@ -92,7 +92,9 @@ struct Tile {
     friend bool operator==(const Tile&, const Tile&) = default;
 };
 /// Run time, TTS (NDL in the recreational mode), CNS (orange above 40 %) and OTU.
-std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode);
+/// A through-trip's (`through`) time to surface is named as counted from the exit.
+std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode,
+                          bool through = false);
 
 /// A cave plan's turn line and the line naming the limit that sets it (rock bottom or the
 /// turn rule), in the words and figures of its slate; empty for a plan of another mode or a

@@ -453,7 +453,7 @@ void PlanSummaryView::rebuild() {
             block->addWidget(card);
         }
     }
-    block->addWidget(tiles(figures));
+    block->addWidget(tiles(figures, run && run->vizu && run->vizu->through));
     if (const auto times = run ? PlanSummaryText::caveTimeLine(*run) : std::nullopt) {
         auto* line = plain(q(*times), "plan.times", result);
         GuidedUi::small(line);
@@ -599,13 +599,13 @@ QWidget* PlanSummaryView::quickEdit() {
     return box;
 }
 
-QWidget* PlanSummaryView::tiles(const ostrakel::PlanSummary& summary) {
+QWidget* PlanSummaryView::tiles(const ostrakel::PlanSummary& summary, bool through) {
     auto* row = new QWidget(content_);
     row->setObjectName("plan.tiles");
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    for (const auto& t : PlanSummaryText::tiles(summary, mode_)) {
+    for (const auto& t : PlanSummaryText::tiles(summary, mode_, through)) {
         auto* tile = new QFrame(row);
         tile->setObjectName("plan.tile");
         tile->setStyleSheet(QStringLiteral(

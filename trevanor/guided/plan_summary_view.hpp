@@ -92,7 +92,7 @@ private:
     void rebuild();
     void request();
     QWidget* quickEdit();
-    QWidget* tiles(const ostrakel::PlanSummary& summary);
+    QWidget* tiles(const ostrakel::PlanSummary& summary, bool through);
     QWidget* stopsTable(const ostrakel::DuzeduridRun& run);
     QWidget* actions(const ostrakel::PlanSummary& summary, const ostrakel::ModeTree& shown,
                      const std::optional<ostrakel::DuzeduridRun>& run, bool stale);

@@ -238,9 +238,17 @@ void OwnPlaceSheet::refresh() {
     Rebuild::clear(review_);
     QWidget* host = dynamic_->parentWidget();
 
-    if (site && ostrakel::detail::trimmedWhite(draft_.name()).empty()) {
+    if (site) {
         auto* neutral = Parts::caption(q(text(PT::neutralSite)), host);
         neutral->setObjectName("ownPlaceNeutral");
+        // The line keeps its room once a name is typed: the buttons below it stay under the
+        // pointer as the name comes and goes.
+        QSizePolicy keep = neutral->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        neutral->setSizePolicy(keep);
+        if (!ostrakel::detail::trimmedWhite(draft_.name()).empty()) {
+            neutral->hide();
+        }
         dynamic_->addWidget(neutral);
     }
     QBoxLayout* row = nullptr;

@@ -263,6 +263,41 @@ QWidget* AccountSection::buildSignedOut() {
     return block;
 }
 
+AccountSection::Typed AccountSection::typedUnder(const QWidget& root) {
+    const auto* section = root.findChild<const AccountSection*>();
+    if (section == nullptr) {
+        return {};
+    }
+    Typed typed;
+    const QString server = section->server_->text();
+    if (server.toStdString() != section->store_.sync().syncAccount().server) {
+        typed.server = server;
+    }
+    // Once signed in the sign-in fields are no longer the diver's: nothing of them goes on.
+    if (!section->signedOut_->isHidden()) {
+        typed.email = section->email_->text();
+        typed.password = section->password_->text();
+        typed.name = section->name_->text();
+        typed.registering = section->registering_->isChecked();
+    }
+    return typed;
+}
+
+void AccountSection::carryInto(QWidget& root, const Typed& typed) {
+    auto* section = root.findChild<AccountSection*>();
+    if (section == nullptr || typed.empty()) {
+        return;
+    }
+    if (!typed.server.isEmpty()) {
+        section->server_->setText(typed.server);
+    }
+    section->email_->setText(typed.email);
+    section->password_->setText(typed.password);
+    section->name_->setText(typed.name);
+    section->registering_->setChecked(typed.registering);
+    section->refresh();
+}
+
 QWidget* AccountSection::photoSettings(QWidget* block) {
     return new PhotoSyncSettings(
         store_.trips().tripUI(), [this] { store_.sync().resetPullCursor(); }, block);

@@ -3,6 +3,7 @@
 // account deletion.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QCheckBox;
@@ -23,6 +24,25 @@ class AccountSection : public QWidget {
     Q_OBJECT
 public:
     explicit AccountSection(Store& store, QWidget* parent = nullptr);
+
+    /// What the diver has typed to sign in and not sent yet, carried across the page being
+    /// built anew (a language or units change). Held in memory only, never stored.
+    struct Typed {
+        QString server; ///< empty: the field shows the stored address
+        QString email;
+        QString password;
+        QString name;
+        bool registering = false;
+
+        bool empty() const {
+            return server.isEmpty() && email.isEmpty() && password.isEmpty() && name.isEmpty() &&
+                   !registering;
+        }
+    };
+    /// What the section under `root` holds typed; nothing when there is none.
+    static Typed typedUnder(const QWidget& root);
+    /// Puts `typed` into the section under `root` (none: nothing).
+    static void carryInto(QWidget& root, const Typed& typed);
 
     DeviceSignIn& signIn() { return *signIn_; }
     /// The delete confirmation while it is shown.

@@ -23,6 +23,7 @@
 #include "trevanor/profile/profile_view.hpp"
 
 #include "trevanor/shell/account_defaults_alert.hpp"
+#include "trevanor/shell/account_section.hpp"
 #include "trevanor/shell/account_switch_alert.hpp"
 
 #include "trevanor/controls/symbol_icon.hpp"
@@ -611,8 +612,11 @@ void MainWindow::rebuildDetail() {
     const QWidget* keys = QApplication::focusWidget();
     const bool keysFollow = keys == nullptr || (page_ != nullptr && page_->isAncestorOf(keys)) ||
                             bar_->isAncestorOf(keys);
+    // A sign-in typed on the page goes on to the page built anew, as its focus and scroll do.
+    AccountSection::Typed signIn;
     if (page_) {
         marks_[pageShown_.id()] = PageMark::of(*page_, pageFocus_);
+        signIn = AccountSection::typedUnder(*page_);
         detailLayout_->removeWidget(page_);
         page_->hide();
         // Out of the window at once (nothing finds it any more), destroyed once the handler
@@ -625,6 +629,7 @@ void MainWindow::rebuildDetail() {
     pageBuilt_ = true;
     page_ = buildPane(pageShown_);
     detailLayout_->addWidget(page_, 1);
+    AccountSection::carryInto(*page_, signIn);
     pageFocus_ = nullptr;
     bool focusKept = false;
     if (const auto mark = marks_.find(pageShown_.id()); mark != marks_.end()) {

@@ -47,8 +47,10 @@ void SettingsWindow::build() {
     // come back where the diver left them.
     QWidget* before = nullptr;
     PageMark mark;
+    AccountSection::Typed signIn;
     if (content_ != nullptr) {
         before = TabChain::before(content_);
+        signIn = AccountSection::typedUnder(*content_);
         QWidget* focus = QApplication::focusWidget();
         mark = PageMark::of(*this, focus);
         if (focus != nullptr && content_->isAncestorOf(focus)) {
@@ -126,7 +128,9 @@ void SettingsWindow::build() {
     auto* account = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{707})), rows);
     account->setObjectName(QStringLiteral("settings.account"));
     auto* accountRows = new QVBoxLayout(account);
-    accountRows->addWidget(new AccountSection(store_, account));
+    auto* accountSection = new AccountSection(store_, account);
+    accountRows->addWidget(accountSection);
+    AccountSection::carryInto(*account, signIn);
     layout->addWidget(account);
     auto* update = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), rows);
     update->setObjectName(QStringLiteral("settings.update"));

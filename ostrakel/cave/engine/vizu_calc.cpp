@@ -148,6 +148,19 @@ double caveStepMinutes(const Run& run) {
     return minutes;
 }
 
+Times timesOf(const Run& run, std::int64_t lastPoint) {
+    const std::int64_t exitStart = run.compiled.exitStart;
+    const double turn = exitStart >= 1 ? run.levelEndAt(exitStart - 1) : 0.0;
+    const double exit = run.rtOut(0, lastPoint);
+    Times t;
+    t.inMin = turn;
+    t.outMin = exit - turn;
+    t.totalMin = run.result.runtimeMin;
+    t.decoMin = t.totalMin - exit;
+    t.vizuStopMin = caveStepMinutes(run);
+    return t;
+}
+
 std::optional<PlanWarning> stopNote(const Run& run, std::int64_t level, WarningArg pointName) {
     if (level < 0 || level >= static_cast<std::int64_t>(run.input.levels.size())) {
         return std::nullopt;
@@ -585,13 +598,9 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         ctx.rtExit = ctx.run->rtOut(0, ctx.last);
         // 8 to 15.
         pointRows(ctx);
-        ctx.result.times.totalMin = ctx.run->result.runtimeMin;
-        ctx.result.times.vizuStopMin = detail::caveStepMinutes(*ctx.run);
+        ctx.result.times = detail::timesOf(*ctx.run, ctx.last);
         caveStops(ctx);
         turnStep(ctx);
-        ctx.result.times.inMin = ctx.inMin;
-        ctx.result.times.outMin = ctx.rtExit - ctx.inMin;
-        ctx.result.times.decoMin = ctx.result.times.totalMin - ctx.rtExit;
         stageTable(ctx);
         ctx.result.sidemount = detail::sidemountOf(ctx, ctx.result.turn);
         lineNotes(ctx);

@@ -4,7 +4,9 @@
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
+#include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -72,6 +74,14 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
     }
     row.runtimeMin = r->result.runtimeMin;
     row.decoMin = r->result.decoTimeMin;
+    // Minutes as the time lines of this run would show them: one rounding rule for every row.
+    const auto lineLast = static_cast<std::int64_t>(line.points.size()) - 1;
+    if (const auto shown = line.through()
+                               ? std::nullopt
+                               : VizuTimePresentation::shown(detail::timesOf(*r, lineLast))) {
+        row.runtimeMin = static_cast<double>(shown->totalMin);
+        row.decoMin = static_cast<double>(shown->decoMin());
+    }
     const Cylinder& back = prepared.cylinders[static_cast<std::size_t>(bottom)];
     // Preparation refuses a back cylinder without volume; the floor keeps a division safe.
     const double volume = std::max(back.volumeL, 0.1);

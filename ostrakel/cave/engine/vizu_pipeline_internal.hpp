@@ -66,6 +66,10 @@ Sidemount balance(const VizuPlan& cave, std::pair<std::int64_t, std::int64_t> pa
 
 /// Minutes of the in-cave steps other than gas switches.
 double caveStepMinutes(const Run& run);
+/// The minutes of a run over a line that returns the way it came, `lastPoint` the index of the
+/// line's last point: in up to the way out, out to the entry, the rest to the surface. The
+/// plan's own time line and every what-if run read their minutes this one way.
+Times timesOf(const Run& run, std::int64_t lastPoint);
 /// The note on the decompression stops made in the cave during compiled level `level` (those
 /// ending after the level before it and no later than its end), reached from `pointName`;
 /// nothing without such stops or for a level outside the run.

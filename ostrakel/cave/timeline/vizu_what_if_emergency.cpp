@@ -2,7 +2,9 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/engine/vizu_oog.hpp"
+#include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
@@ -169,6 +171,14 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
         const double y = fill - run->cylinderUntil(Vizu::endOfDive, back) / volume;
         row.runtimeMin = run->result.runtimeMin;
         row.decoMin = run->result.decoTimeMin;
+        // The minutes as the headline and the slate would name them for this run, not the
+        // planner's stop time taken up on its own.
+        if (const auto shown =
+                cave.through() ? std::nullopt
+                               : VizuTimePresentation::shown(Vizu::detail::timesOf(*run, last))) {
+            row.runtimeMin = static_cast<double>(shown->totalMin);
+            row.decoMin = static_cast<double>(shown->decoMin());
+        }
         row.backExitBar = x;
         row.backEndBar = y;
         row.backFill =

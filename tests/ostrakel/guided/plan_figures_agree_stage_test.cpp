@@ -2,7 +2,10 @@
 // as one figure on every output of the plan.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/guided/duzedurid_advice.hpp"
 
 #include <fmt/format.h>
@@ -604,6 +607,78 @@ TEST(PlanFiguresAgree, AReserveWarningNamesTheReserveAsTheGasLeftDoes) {
             EXPECT_GT(named, 0u) << name << ": the case no longer warns";
         }
     }
+}
+
+TEST(PlanFiguresAgree, TheEmergencyRowsNameTheirRunsMinutesAsTheHeadlineWould) {
+    // "S1 missing at Drop: run time 398 min, time to surface 264 min" took the planner's stop
+    // time up on its own, while the headline and the slate of that very run say 263 min: the
+    // moments of the run are taken up, and the time to surface is their difference. The buddy
+    // out of gas row read its run the same way.
+    struct Case {
+        const char* name;
+        double dropM;
+        double depthM;
+        const char* gas;
+    };
+    const Case cases[] = {{"EAN32 dropped at 300 m, 25 m", 300, 25, "EAN32"},
+                          {"EAN40 dropped at 100 m, 20 m", 100, 20, "EAN40"},
+                          {"air dropped at 500 m, 25 m", 500, 25, "Air"}};
+    std::size_t rows = 0;
+    for (const auto& c : cases) {
+        for (const auto& variant : variants()) {
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const std::string name = std::string(c.name) + " · " + variant.name;
+            const auto run = stagedLine(variant.units, c.dropM, c.depthM, c.gas);
+            ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->mainRun) << name;
+            const VizuPlan& cave = *run.input.vizu;
+            const auto last = static_cast<std::int64_t>(cave.points.size()) - 1;
+            // The reading the headline's own minutes come from.
+            ASSERT_EQ(Vizu::detail::timesOf(*run.vizu->mainRun, last), run.vizu->times) << name;
+
+            const auto table = VizuWhatIf::table(run.input, &*run.vizu, std::nullopt);
+            const auto row = std::ranges::find_if(table.rows, [](const VizuWhatIf::Row& r) {
+                return r.kind == VizuWhatIf::Kind::lostStage && r.stage == 0;
+            });
+            ASSERT_NE(row, table.rows.end()) << name;
+            ASSERT_TRUE(row->runtimeMin && row->decoMin) << name;
+            ++rows;
+
+            const auto prepared = Vizu::prepared(run.input);
+            ASSERT_TRUE(prepared.input) << name;
+            const auto compiled =
+                VizuRoute::compile(*prepared.input, cave, 1, std::nullopt, 0, {0}, {});
+            Vizu::RunOptions options;
+            options.lost = {0};
+            const auto lost = Vizu::run(*prepared.input, compiled, options);
+            ASSERT_FALSE(lost->result.error) << name;
+            // That run as the headline and the slate would show it.
+            Vizu::VizuResult shown = *run.vizu;
+            shown.plan = lost->result;
+            shown.times = Vizu::detail::timesOf(*lost, last);
+            const auto minutes = VizuTimePresentation::shown(shown.times);
+            ASSERT_TRUE(minutes) << name;
+            const std::string deco = PlanFormatter::clock(static_cast<double>(minutes->decoMin()));
+            const std::string total = PlanFormatter::clock(static_cast<double>(minutes->totalMin));
+            const auto totals = VizuTimePresentation::totals(shown, false);
+            ASSERT_TRUE(contains(totals[1], deco)) << name << ": " << totals[1];
+            ASSERT_TRUE(contains(totals[3], total)) << name << ": " << totals[3];
+            EXPECT_EQ(PlanFormatter::clock(*row->decoMin), deco) << name;
+            EXPECT_EQ(PlanFormatter::clock(*row->runtimeMin), total) << name;
+            EXPECT_TRUE(contains(VizuWhatIf::timesText(*row), deco))
+                << name << ": " << VizuWhatIf::timesText(*row);
+
+            const auto oog = std::ranges::find_if(table.rows, [](const VizuWhatIf::Row& r) {
+                return r.kind == VizuWhatIf::Kind::outOfGas;
+            });
+            ASSERT_NE(oog, table.rows.end()) << name;
+            ASSERT_TRUE(oog->runtimeMin && oog->decoMin) << name;
+            // Moments taken up to whole minutes leave whole minutes between them.
+            EXPECT_EQ(*oog->runtimeMin, std::round(*oog->runtimeMin)) << name;
+            EXPECT_EQ(*oog->decoMin, std::round(*oog->decoMin)) << name;
+        }
+    }
+    EXPECT_EQ(rows, std::size(cases) * variants().size());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the next one Tab reaches; never back to the window's first control.
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/model_section.hpp"
@@ -190,10 +191,7 @@ private slots:
         for (int turn = 0; turn < 2; ++turn) {
             const char* name = session.store->tech().settings.model.isVPM() ? "plan.model.kind.0"
                                                                             : "plan.model.kind.1";
-            QAbstractButton* chip = nullptr;
-            for (auto* shown : window.findChildren<QAbstractButton*>(name)) {
-                chip = shown->isVisible() ? shown : chip;
-            }
+            auto* chip = uniqueShown<QAbstractButton>(window, QString::fromLatin1(name));
             QVERIFY2(chip, name);
             settle();
             QTest::mouseMove(chip, chip->rect().center());

@@ -69,16 +69,11 @@ int natural(QWidget* page) {
     return page->layout()->minimumSize().height();
 }
 
-/// Where each of `names` stands on screen, found anew under `root`.
+/// Where each of `names` stands on screen, found anew under `root` (one visible control each).
 std::vector<QPoint> placesOf(QWidget* root, const QStringList& names) {
     std::vector<QPoint> out;
     for (const auto& name : names) {
-        QWidget* found = nullptr;
-        for (auto* each : root->findChildren<QWidget*>(name)) {
-            if (each->isVisible()) {
-                found = each;
-            }
-        }
+        QWidget* found = uniqueShown(*root, name);
         out.push_back(found ? found->mapToGlobal(QPoint(0, 0)) : QPoint(-1, -1));
     }
     return out;

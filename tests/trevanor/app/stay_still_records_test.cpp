@@ -48,14 +48,12 @@ public:
 };
 
 /// Where each named control of `page` stands on screen; a page that redraws makes new widgets,
-/// so they are found again by name.
+/// so they are found again by name, which only one visible control may bear.
 std::map<QString, QPoint> placesOf(QWidget& page, const QStringList& names) {
     std::map<QString, QPoint> places;
     for (const QString& name : names) {
-        for (auto* widget : page.findChildren<QWidget*>(name)) {
-            if (widget->isVisible()) {
-                places[name] = widget->mapToGlobal(QPoint(0, 0));
-            }
+        if (auto* widget = uniqueShown(page, name)) {
+            places[name] = widget->mapToGlobal(QPoint(0, 0));
         }
     }
     return places;

@@ -8,12 +8,14 @@
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
@@ -21,6 +23,8 @@
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/units.hpp"
+
+#include "tests/support/scoped_globals.hpp"
 
 #include <QLabel>
 
@@ -403,6 +407,67 @@ private slots:
             const std::string line =
                 ostrakel::VizuTimePresentation::remainingLine(*run.vizu, false);
             QVERIFY2(line.find(tile.title) != std::string::npos, line.c_str());
+        }
+    }
+
+    void aThroughTripsTimeToSurfaceTileCountsFromTheExit() {
+        // A line swum from one entrance out of another read "TTS from the target 40" beside "The
+        // TTS from the target is not known for this route": it has no target to turn at, and
+        // its figure is the time after the exit that the time line names.
+        LocaleGuard locale;
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            double depthM;
+        };
+        const Case cases[] = {{"en", ostrakel::UnitSystem::metric, 20},
+                              {"ru", ostrakel::UnitSystem::imperial, 30},
+                              {"de", ostrakel::UnitSystem::metric, 30}};
+        for (const auto& k : cases) {
+            ostrakel::I18n::setLanguage(k.language);
+            const ostrakel::tests::ScopedUnits units(k.units);
+            ostrakel::DuzeduridContext c(
+                ostrakel::Units::planningSettings(ostrakel::PlanSettings{}, k.units),
+                ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+            auto counter = std::make_shared<int>(0);
+            c.newId = [counter] {
+                ostrakel::Uuid::Bytes b{};
+                b[15] = static_cast<std::uint8_t>(++*counter);
+                return ostrakel::Uuid(b);
+            };
+            auto tree = ostrakel::Duzedurid::newTree(ProvMode::vizu);
+            tree.answers.depth = k.depthM;
+            tree.answers.time = 30;
+            tree.answers.routeOn = true;
+            tree.answers.routeEntry = 6;
+            tree.answers.routePenetration = 1000;
+            const auto line = ostrakel::DuzeduridMapper::run(tree, c);
+            auto mapped = ostrakel::DuzeduridMapper::mapped(tree, c);
+            QVERIFY(mapped.input.vizu);
+            mapped.input.vizu.mutate().routeKind = ostrakel::VizuRouteKind::traverse;
+            const auto through = ostrakel::DuzeduridMapper::runMapped(tree, c, std::move(mapped));
+            QVERIFY2(through.vizu && !through.vizu->error && through.vizu->through, k.language);
+            QVERIFY(line.vizu && !line.vizu->error && !line.vizu->through);
+
+            const auto tile = PlanSummaryText::tiles(through.summary, ProvMode::vizu, true)[1];
+            const auto lineTile = PlanSummaryText::tiles(line.summary, ProvMode::vizu)[1];
+            QVERIFY2(tile.title != lineTile.title, tile.title.c_str());
+            QCOMPARE(tile.title, ostrakel::PT::ttsTitle(ProvMode::vizu, true));
+            // The remaining line says this route has no time from a target; the tile names none.
+            const std::string remaining =
+                ostrakel::VizuTimePresentation::remainingLine(*through.vizu, false);
+            QVERIFY2(remaining.find(lineTile.title) != std::string::npos, remaining.c_str());
+            QVERIFY2(remaining.find(tile.title) == std::string::npos, remaining.c_str());
+            // Its figure is the time line's after the exit, and the time to surface of the
+            // totals.
+            const auto& times = through.vizu->times;
+            const std::string afterExit = ostrakel::PlanFormatter::clock(times.decoMin);
+            QCOMPARE(tile.value + " " + ostrakel::Units::minuteLabel(), afterExit);
+            const auto timeLine = PlanSummaryText::caveTimeLine(through);
+            QVERIFY(timeLine);
+            QVERIFY2(timeLine->find(afterExit) != std::string::npos, timeLine->c_str());
+            const auto totals = ostrakel::VizuTimePresentation::totals(*through.vizu, false);
+            QVERIFY2(totals[1].find(afterExit) != std::string::npos, totals[1].c_str());
         }
     }
 

@@ -6,12 +6,56 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
 #include <functional>
 
 namespace trevanor::tests {
+
+/// Where `widget` stands in its window: the names from the window down to it, an unnamed
+/// widget by its class, so two controls that share a name are told apart in a failure.
+inline QString objectPath(const QWidget* widget) {
+    QStringList names;
+    for (const QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
+        names.prepend(up->objectName().isEmpty()
+                          ? QStringLiteral("<%1>").arg(QLatin1String(up->metaObject()->className()))
+                          : up->objectName());
+        if (up->isWindow()) {
+            break;
+        }
+    }
+    return names.join(QLatin1Char('/'));
+}
+
+/// The one visible `W` named `name` under `root`, or nothing. Several (a check could then
+/// measure the wrong one) fail the test, naming each by its object path: the controls must be
+/// named apart.
+template <class W = QWidget> W* uniqueShown(const QWidget& root, const QString& name) {
+    QList<W*> shown;
+    for (W* each : root.findChildren<W*>(name)) {
+        if (each->isVisible()) {
+            shown << each;
+        }
+    }
+    if (shown.size() == 1) {
+        return shown.front();
+    }
+    if (shown.isEmpty()) {
+        return nullptr;
+    }
+    QStringList paths;
+    for (const W* each : shown) {
+        paths << objectPath(each);
+    }
+    const QByteArray said = QStringLiteral("%1 visible controls named %2: %3")
+                                .arg(shown.size())
+                                .arg(name, paths.join(QStringLiteral(", ")))
+                                .toUtf8();
+    QTest::qFail(said.constData(), __FILE__, __LINE__);
+    return nullptr;
+}
 
 /// Puts the pointer on `control`, runs `edit` (what the diver's click or key does), waits until
 /// `shown` holds (the plate, notice or message the edit brings), lets the layouts run, and

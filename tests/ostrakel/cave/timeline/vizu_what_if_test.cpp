@@ -1,6 +1,8 @@
 // The what-if table: plan variants, the table's rows and progress, row grading and its texts.
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 
+#include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
@@ -184,7 +186,8 @@ TEST(VizuWhatIf, AKeptResultIsReusedOnlyForItsOwnInput) {
 }
 
 /// The minutes of one buddy out-of-gas scenario worked out on their own: the line cut at the
-/// row's point on the way in, the pair sharing the donor's gas from the problem hold on.
+/// row's point on the way in, the pair sharing the donor's gas from the problem hold on; taken
+/// up as the time lines take a run's moments.
 std::optional<std::pair<double, double>> scenarioMinutes(const PlanInput& input,
                                                          const Vizu::ScenarioRow& row) {
     const auto prep = Vizu::prepared(input);
@@ -218,7 +221,11 @@ std::optional<std::pair<double, double>> scenarioMinutes(const PlanInput& input,
     if (run->result.error) {
         return std::nullopt;
     }
-    return std::pair{run->result.runtimeMin, run->result.decoTimeMin};
+    const auto shown = VizuTimePresentation::shown(Vizu::detail::timesOf(*run, lineLast));
+    if (!shown) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<double>(shown->totalMin), static_cast<double>(shown->decoMin())};
 }
 
 TEST(VizuWhatIf, TheOutOfGasRowReadsTheMinutesItsScenarioWasRunWith) {
