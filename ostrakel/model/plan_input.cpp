@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_sample_name.hpp"
+#include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/hash.hpp"
@@ -64,10 +65,24 @@ PlanInput samplePlan(const SampleName& sample, PlanSettings settings,
 }
 
 /// `value` stands as `factory` is rounded in `from`: a default, restated as `to` rounds it.
-void restate(double& value, double factory, UnitQuantity quantity, UnitSystem from, UnitSystem to) {
-    if (std::fabs(value - Units::roundDefault(factory, quantity, from)) < 1e-9) {
-        value = Units::roundDefault(factory, quantity, to);
+template <typename Round>
+void restateBy(double& value, double factory, UnitSystem from, UnitSystem to, const Round& round) {
+    if (std::fabs(value - round(factory, from)) < 1e-9) {
+        value = round(factory, to);
     }
+}
+
+void restate(double& value, double factory, UnitQuantity quantity, UnitSystem from, UnitSystem to) {
+    restateBy(value, factory, from, to, [quantity](double metric, UnitSystem system) {
+        return Units::roundDefault(metric, quantity, system);
+    });
+}
+
+void restateSwitch(double& value, double factory, Units::SetpointSwitch kind, UnitSystem from,
+                   UnitSystem to) {
+    restateBy(value, factory, from, to, [kind](double metric, UnitSystem system) {
+        return Units::defaultSwitchDepth(metric, kind, system);
+    });
 }
 
 // The cave plan brings no hash of its own yet: feed the fields that identify a route. Equal
@@ -184,6 +199,11 @@ PlanInput PlanInput::withDefaultsIn(UnitSystem from, UnitSystem to) const {
     restate(s.endLimit, factory.endLimit, UnitQuantity::depth, from, to);
     restate(s.descentRate, factory.descentRate, UnitQuantity::speed, from, to);
     restate(s.ascentRate, factory.ascentRate, UnitQuantity::speed, from, to);
+    // Rounded so that every level and stop keeps the setpoint it has in the other system.
+    restateSwitch(s.descentSwitchDepth, factory.descentSwitchDepth, Units::SetpointSwitch::descent,
+                  from, to);
+    restateSwitch(s.ascentSwitchDepth, factory.ascentSwitchDepth, Units::SetpointSwitch::ascent,
+                  from, to);
     // A cave line's depths are the cave's, never a sample's.
     if (!copy.vizu) {
         for (DiveLevel& level : copy.levels) {
@@ -216,12 +236,17 @@ PlanInput PlanInput::sampleCCR() {
     settings.decoSetpoint = 1.3;
     settings.model = DecoModel::vpmB(2);
     settings.bailoutDelayMinutes = 1;
+    // The time field takes whole minutes at depth: the sample's level is one a diver types,
+    // after a descent of the same 3:20 in either system. Its level still ends at 30:00, as the
+    // planner ends a level on the whole minute.
+    constexpr double timeAtDepthMin = 26;
     return samplePlan(sampleNames[1], std::move(settings),
                       {sampleCylinder(Gas(0.18, 0.45), GasRole::diluent, 3.0),
                        sampleCylinder(Gas(0.21, 0.35), GasRole::bailout, 11.1),
                        sampleCylinder(Gas(0.50, 0), GasRole::bailout, 11.1),
                        sampleCylinder(Gas(1.0, 0), GasRole::bailout, 11.1)},
-                      30);
+                      0)
+        .withExposure(timeAtDepthMin, 0);
 }
 
 PlanInput PlanInput::sampleRec() {

@@ -119,4 +119,27 @@ double switchOnGrid(double depthM, const PlanSettings& settings, std::optional<U
     return std::isfinite(onGrid) && onGrid > 0 ? onGrid : 0;
 }
 
+double defaultSwitchDepth(double metricM, SetpointSwitch kind, std::optional<UnitSystem> system) {
+    switch (system.value_or(Units::system())) {
+    case UnitSystem::metric:
+        return metricM;
+    case UnitSystem::imperial:
+        break;
+    }
+    // The 3 m grid's line number; a depth on a line stays on it in either direction.
+    constexpr double metricGridM = 3;
+    const double line = metricM / metricGridM;
+    double onLine = line;
+    switch (kind) {
+    case SetpointSwitch::descent:
+        onLine = std::ceil(line - 1e-9);
+        break;
+    case SetpointSwitch::ascent:
+        onLine = std::floor(line + 1e-9);
+        break;
+    }
+    const double metres = onLine * tenFeet;
+    return std::isfinite(metres) && metres > 0 ? metres : metricM;
+}
+
 } // namespace ostrakel::Units

@@ -23,4 +23,18 @@ PlanSettings planningSettings(const PlanSettings& settings, std::optional<UnitSy
 double switchOnGrid(double depthM, const PlanSettings& settings,
                     std::optional<UnitSystem> system = {});
 
+/// Which way a setpoint switch depth rounds as a factory default.
+enum class SetpointSwitch {
+    descent, ///< the low setpoint holds shallower than the depth
+    ascent,  ///< the low setpoint holds at the depth and shallower
+};
+/// A factory setpoint switch depth, given in metres, as the round figure of the system, back in
+/// metres: unchanged in metric. In imperial the line of the 10 ft stop grid that leaves every
+/// line on the side of the switch its metric depth leaves the matching 3 m line: a descent
+/// switch of 35 m (between 33 and 36 m) is 120 ft, an ascent switch of 10 m (between 9 and 12 m)
+/// 30 ft, so a level or stop of 110 ft or 30 ft is on the setpoint 33 m or 9 m is on. A depth
+/// that would round to no line, or is not finite, comes back unchanged.
+double defaultSwitchDepth(double metricM, SetpointSwitch kind,
+                          std::optional<UnitSystem> system = {});
+
 } // namespace ostrakel::Units

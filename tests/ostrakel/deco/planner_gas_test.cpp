@@ -2,6 +2,7 @@
 #include "ostrakel/deco/planner.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
 #include "ostrakel/model/oxygen.hpp"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace ostrakel_tests::planner_gas_test_cpp {
 
@@ -264,6 +266,62 @@ TEST(PlannerGas, SetpointByDepthAndManualSetpoints) {
     EXPECT_TRUE(planner(plan({cylinder(Gas::air, GasRole::bottom)}, {level(40, 20)}, settings))
                     .manualSetpoints()
                     .empty());
+}
+
+// The factory switch depths mean the same in both systems: each line of the stop grid (3 m or
+// 10 ft, the same line number) is breathed on the same setpoint, and a level one line above the
+// descent switch is refused in both, one line below it planned in both.
+TEST(PlannerGas, FactorySetpointSwitchesPutTheSameStopsOnEachSetpoint) {
+    struct System {
+        const char* name;
+        UnitSystem units;
+        double gridM;
+    };
+    const System systems[] = {{"metric", UnitSystem::metric, 3},
+                              {"imperial", UnitSystem::imperial, Units::tenFeet}};
+    std::map<long, bool> lowByLine[2]; ///< per system: grid line of each stop, on the low one
+    for (std::size_t i = 0; i < 2; ++i) {
+        const System& system = systems[i];
+        const UnitScope units(system.units);
+        PlanInput input = PlanInput::sampleCCR();
+        input.settings.setpointByDepth = true;
+        const PlanSettings& s = input.settings;
+        ASSERT_LT(s.ascentLowSetpoint, s.decoSetpoint) << system.name;
+        const PlanResult result = planner(input).plan();
+        ASSERT_FALSE(result.error) << system.name << ": " << *result.error;
+        for (const PlanStep& step : result.steps) {
+            if (step.kind != StepKind::stop || !step.isLoop || !(step.durationMin > 0)) {
+                continue;
+            }
+            const double line = step.startDepth / system.gridM;
+            // The metric switch's own 10 m stop lies between two lines, as the switch does.
+            if (std::abs(line - std::round(line)) > 1e-6) {
+                continue;
+            }
+            const bool low = step.ppO2 < (s.ascentLowSetpoint + s.decoSetpoint) / 2;
+            lowByLine[i][std::lround(line)] = low;
+        }
+        // The deepest stop on the low setpoint is the 9 m one, the 30 ft one.
+        long deepestLow = 0;
+        for (const auto& [line, low] : lowByLine[i]) {
+            deepestLow = low ? std::max(deepestLow, line) : deepestLow;
+        }
+        EXPECT_EQ(deepestLow, 3) << system.name;
+        EXPECT_GT(lowByLine[i].rbegin()->first, 3) << system.name << ": no stop on the high one";
+
+        // The descent switch lies between lines 11 and 12 (33 and 36 m, 110 and 120 ft).
+        for (const auto& [line, planned] : {std::pair{11L, false}, std::pair{12L, true}}) {
+            PlanInput at = input.withDepth(static_cast<double>(line) * system.gridM, 0);
+            EXPECT_EQ(!validationError(at).has_value(), planned)
+                << system.name << ", a level on line " << line;
+        }
+    }
+    for (const auto& [line, low] : lowByLine[0]) {
+        const auto other = lowByLine[1].find(line);
+        if (other != lowByLine[1].end()) {
+            EXPECT_EQ(other->second, low) << "the stop on line " << line;
+        }
+    }
 }
 
 TEST(PlannerGas, LoopModeInBailoutRuns) {

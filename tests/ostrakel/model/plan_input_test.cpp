@@ -94,7 +94,8 @@ const std::vector<SampleCase>& sampleCases() {
           {0.5, 0, GasRole::bailout, 11.1},
           {1.0, 0, GasRole::bailout, 11.1}},
          60,
-         30,
+         // 26 min at depth after the descent at 18 m/min.
+         26 + 60.0 / 18,
          BreathingMode::ccr,
          DecoModel::vpmB(2)},
         {"recreational",
@@ -149,11 +150,12 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
     struct Made {
         const char* language;
         UnitSystem units;
-        std::array<const char*, 3> names; ///< tech, rebreather, recreational
-        const char* depth;                ///< of the technical sample, as shown
-        const char* fill;                 ///< of every cylinder, as shown
-        const char* reserve;              ///< of every sample, as shown
-        std::array<double, 2> rates;      ///< descent and ascent of every sample, as shown
+        std::array<const char*, 3> names;    ///< tech, rebreather, recreational
+        const char* depth;                   ///< of the technical sample, as shown
+        const char* fill;                    ///< of every cylinder, as shown
+        const char* reserve;                 ///< of every sample, as shown
+        std::array<double, 2> rates;         ///< descent and ascent of every sample, as shown
+        std::array<const char*, 2> switches; ///< descent and ascent setpoint switch, as shown
     };
     const Made made[] = {
         {"en",
@@ -162,28 +164,32 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
          "45",
          "200",
          "50",
-         {18, 9}},
+         {18, 9},
+         {"35", "10"}},
         {"en",
          UnitSystem::imperial,
          {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"},
          "150",
          "3000",
          "750",
-         {60, 30}},
+         {60, 30},
+         {"120", "30"}},
         {"ru",
          UnitSystem::metric,
          {"Tx 45 m", "CCR 60 m", "Reef 24 m"},
          "45",
          "200",
          "50",
-         {18, 9}},
+         {18, 9},
+         {"35", "10"}},
         {"ru",
          UnitSystem::imperial,
          {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"},
          "150",
          "3000",
          "750",
-         {60, 30}},
+         {60, 30},
+         {"120", "30"}},
     };
     const auto plain = [](std::string text) {
         std::erase(text, ' ');
@@ -221,7 +227,15 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
             EXPECT_NEAR(Units::display(plan.settings.ascentRate, UnitQuantity::speed), m.rates[1],
                         1e-9)
                 << m.language << " " << plan.name;
+            EXPECT_EQ(Units::number(plan.settings.descentSwitchDepth, UnitQuantity::depth),
+                      m.switches[0])
+                << m.language << " " << plan.name;
+            EXPECT_EQ(Units::number(plan.settings.ascentSwitchDepth, UnitQuantity::depth),
+                      m.switches[1])
+                << m.language << " " << plan.name;
         }
+        // The time field takes whole minutes: the rebreather sample's time at depth is one.
+        EXPECT_NEAR(PlanInput::sampleCCR().exposureMinutes(0), 26, 1e-9) << m.language;
     }
 
     const tests::ScopedLanguage english("en");
@@ -292,6 +306,8 @@ TEST(PlanInput, DefaultsTakeTheRoundFiguresOfTheNewUnits) {
     const auto ascent = [](const PlanInput& p) { return p.settings.ascentRate; };
     const auto descent = [](const PlanInput& p) { return p.settings.descentRate; };
     const auto oxygen = [](const PlanInput& p) { return p.settings.ccrO2CylinderBar; };
+    const auto descentSwitch = [](const PlanInput& p) { return p.settings.descentSwitchDepth; };
+    const auto ascentSwitch = [](const PlanInput& p) { return p.settings.ascentSwitchDepth; };
     const auto depth = [](const PlanInput& p) { return p.levels.front().depthM; };
     const auto keep = [](PlanInput&) {};
     const Case cases[] = {
@@ -311,6 +327,20 @@ TEST(PlanInput, DefaultsTakeTheRoundFiguresOfTheNewUnits) {
         {"ascent rate typed as 10 m/min stays", UnitSystem::metric,
          [](PlanInput& p) { p.settings.ascentRate = 10; }, ascent, 10},
         {"rebreather oxygen fill", UnitSystem::metric, keep, oxygen, 3000 * psi},
+        // On the 10 ft lines that keep every level and stop on its metric setpoint.
+        {"descent setpoint switch", UnitSystem::metric, keep, descentSwitch, 120 * feet},
+        {"ascent setpoint switch", UnitSystem::metric, keep, ascentSwitch, 30 * feet},
+        {"descent switch back to metric", UnitSystem::imperial,
+         [](PlanInput& p) { p.settings.descentSwitchDepth = 120 * (1 / Units::feetPerMetre); },
+         descentSwitch, 35},
+        {"ascent switch back to metric", UnitSystem::imperial,
+         [](PlanInput& p) { p.settings.ascentSwitchDepth = 30 * (1 / Units::feetPerMetre); },
+         ascentSwitch, 10},
+        {"a descent switch typed as 115 ft stays", UnitSystem::imperial,
+         [](PlanInput& p) { p.settings.descentSwitchDepth = 115 * (1 / Units::feetPerMetre); },
+         descentSwitch, 115 * feet},
+        {"an ascent switch typed as 12 m stays", UnitSystem::metric,
+         [](PlanInput& p) { p.settings.ascentSwitchDepth = 12; }, ascentSwitch, 12},
         {"sample depth", UnitSystem::metric, keep, depth, 150 * feet},
         {"sample depth back to metric", UnitSystem::imperial,
          [](PlanInput& p) { p.levels.front().depthM = 150 * (1 / Units::feetPerMetre); }, depth,

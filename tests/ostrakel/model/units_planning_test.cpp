@@ -139,6 +139,38 @@ TEST(UnitsPlanning, ASetpointSwitchIsMadeAtTheFootItsLabelNames) {
     }
 }
 
+TEST(UnitsPlanning, AFactorySwitchDepthTakesTheFootLineOnItsSide) {
+    // A level or stop keeps the setpoint its metric line has: the descent switch's low setpoint
+    // holds shallower than it, the ascent switch's at it and shallower.
+    constexpr double ft = 0.3048;
+    using Kind = Units::SetpointSwitch;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        double metricM;
+        Kind kind;
+        double expectedM;
+    } cases[] = {
+        {"descent 35 m, between 33 and 36 m, is 120 ft", 35, Kind::descent, 120 * ft},
+        {"descent 34 m is 120 ft too", 34, Kind::descent, 120 * ft},
+        {"descent on the 36 m line is 120 ft", 36, Kind::descent, 120 * ft},
+        {"descent 33.5 m is 120 ft", 33.5, Kind::descent, 120 * ft},
+        {"ascent 10 m, between 9 and 12 m, is 30 ft", 10, Kind::ascent, 30 * ft},
+        {"ascent 11.9 m is 30 ft", 11.9, Kind::ascent, 30 * ft},
+        {"ascent on the 12 m line is 40 ft", 12, Kind::ascent, 40 * ft},
+        {"an ascent switch above the first line stays", 2, Kind::ascent, 2},
+        {"not a number stays", nan, Kind::descent, nan},
+    };
+    for (const auto& c : cases) {
+        const double imperial = Units::defaultSwitchDepth(c.metricM, c.kind, UnitSystem::imperial);
+        EXPECT_TRUE((std::isnan(imperial) && std::isnan(c.expectedM)) ||
+                    std::abs(imperial - c.expectedM) < 1e-12)
+            << c.name << ": " << imperial / ft << " ft";
+        const double metric = Units::defaultSwitchDepth(c.metricM, c.kind, UnitSystem::metric);
+        EXPECT_TRUE((std::isnan(metric) && std::isnan(c.metricM)) || metric == c.metricM) << c.name;
+    }
+}
+
 TEST(UnitsPlanning, HandSetSetpointsTakeOneChangePerFoot) {
     constexpr double ft = 0.3048;
     using List = std::vector<ManualSetpoint>;

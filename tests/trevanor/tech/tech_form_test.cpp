@@ -284,6 +284,49 @@ private slots:
                      QStringLiteral("10"));
     }
 
+    void untouchedSwitchDepthsReadRoundFeet() {
+        // The factory 35 m and 10 m read 120 ft and 30 ft, not 115 and 33: the lines that keep
+        // every stop on the setpoint it has in metres. The sample's time at depth is a whole
+        // minute in both systems. A depth the diver typed stays as typed.
+        Folders folders;
+        Session session(folders);
+        const auto metric = qScopeGuard([&] { session->kits().setUnits(UnitSystem::metric); });
+        TechEditor form(*session.store);
+        const auto field = [&form](const char* name) {
+            return find<QLineEdit>(form, QString::fromLatin1(name));
+        };
+        for (const UnitSystem madeIn : {UnitSystem::imperial, UnitSystem::metric}) {
+            const char* name = madeIn == UnitSystem::imperial ? "made in feet" : "followed to feet";
+            session->kits().setUnits(madeIn);
+            session->plans().newTechPlan(true);
+            QTRY_VERIFY2(has<QLineEdit>(form, "plan.level.0.time.field"), name);
+            QCOMPARE(field("plan.level.0.time.field")->text().replace(',', '.'),
+                     QStringLiteral("26.0"));
+            session->kits().setUnits(UnitSystem::imperial);
+            QTRY_VERIFY2(has<QCheckBox>(form, "plan.setpointByDepth") &&
+                             find<QCheckBox>(form, "plan.setpointByDepth")->isEnabled(),
+                         name);
+            find<QCheckBox>(form, "plan.setpointByDepth")->click();
+            QTRY_VERIFY2(has<QLineEdit>(form, "plan.descentSwitch.field"), name);
+            QCOMPARE(field("plan.descentSwitch.field")->text(), QStringLiteral("120"));
+            QCOMPARE(field("plan.ascentSwitch.field")->text(), QStringLiteral("30"));
+            QCOMPARE(field("plan.level.0.time.field")->text().replace(',', '.'),
+                     QStringLiteral("26.0"));
+            const QString summary = find<QLabel>(form, "plan.setpointByDepth.summary")->text();
+            for (const double feet : {120.0, 30.0}) {
+                QVERIFY2(summary.contains(QString::fromStdString(ostrakel::Units::format(
+                             feet / ostrakel::Units::feetPerMetre, ostrakel::UnitQuantity::depth))),
+                         name);
+            }
+        }
+        type(field("plan.descentSwitch.field"), QStringLiteral("115"));
+        session->kits().setUnits(UnitSystem::metric);
+        QTRY_COMPARE(field("plan.descentSwitch.field")->text(), QStringLiteral("35"));
+        session->kits().setUnits(UnitSystem::imperial);
+        QTRY_COMPARE(field("plan.descentSwitch.field")->text(), QStringLiteral("115"));
+        QCOMPARE(field("plan.ascentSwitch.field")->text(), QStringLiteral("30"));
+    }
+
     void environmentLineFollowsAltitude() {
         Folders folders;
         Session session(folders);
