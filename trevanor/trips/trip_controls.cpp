@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace trevanor {
 
@@ -47,39 +49,56 @@ constexpr int maxRows = 300;
 constexpr ostrakel::TextId flyPendingText{27980};
 /// A flight's fly-after-dive line while no dive before it is known.
 constexpr ostrakel::TextId noDiveBeforeText{28480};
+/// The rule a fly-after-dive time comes from, and the same rule lengthened by the tissues.
+constexpr ostrakel::TextId ruleText{29261};
+constexpr ostrakel::TextId ruleByModelText{29262};
 /// A time with the zone its wall clock is in.
 constexpr ostrakel::TextId zonedTimeText{28650};
 /// A line whose every time is on one zone's wall clock, the zone named first.
 constexpr ostrakel::TextId zoneLeadText{28781};
 constexpr ostrakel::TextId noSiteText{1379};
 
-/// Takes the height its held text would take at the same width: a shorter line in its place
-/// would let what lies below move up, and back down once the answer comes.
+/// Takes the height the tallest of its held texts would take at the same width: a shorter
+/// line in its place would let what lies below move up, and back down once the answer comes.
 class HeldRoomLabel final : public QLabel {
 public:
-    HeldRoomLabel(const QString& words, const QString& held, QWidget* parent)
+    HeldRoomLabel(const QString& words, const QStringList& held, QWidget* parent)
         : QLabel(words, parent) {
-        held_.setText(held);
-        held_.setTextFormat(Qt::PlainText);
-        held_.setWordWrap(true);
+        for (const QString& one : held) {
+            auto& measure = held_.emplace_back(std::make_unique<QLabel>(one));
+            measure->setTextFormat(Qt::PlainText);
+            measure->setWordWrap(true);
+        }
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        held_.setFont(font());
-        return std::max(QLabel::heightForWidth(width), held_.heightForWidth(width));
+        int height = QLabel::heightForWidth(width);
+        for (const auto& measure : held_) {
+            measure->setFont(font());
+            height = std::max(height, measure->heightForWidth(width));
+        }
+        return height;
     }
     QSize sizeHint() const override {
-        held_.setFont(font());
-        return QLabel::sizeHint().expandedTo(held_.sizeHint());
+        QSize size = QLabel::sizeHint();
+        for (const auto& measure : held_) {
+            measure->setFont(font());
+            size = size.expandedTo(measure->sizeHint());
+        }
+        return size;
     }
     QSize minimumSizeHint() const override {
-        held_.setFont(font());
-        return QLabel::minimumSizeHint().expandedTo(held_.minimumSizeHint());
+        QSize size = QLabel::minimumSizeHint();
+        for (const auto& measure : held_) {
+            measure->setFont(font());
+            size = size.expandedTo(measure->minimumSizeHint());
+        }
+        return size;
     }
 
 private:
-    /// Never shown: it only measures.
-    mutable QLabel held_;
+    /// Never shown: they only measure.
+    std::vector<std::unique_ptr<QLabel>> held_;
 };
 constexpr int maxNoteCharacters = 4000;
 
@@ -114,7 +133,8 @@ QWidget* scrolled(QWidget* owner, QWidget*& box, QVBoxLayout*& rows) {
 /// The fly-after-dive box of `name`: amber for a flight that leaves too soon, grey otherwise.
 QFrame* banner(const QString& name, const QString& sign, const QString& title,
                const QString& spoken, const std::function<QLabel*(QWidget*)>& makeWords,
-               const QString& hint, bool amberTone, QWidget* parent) {
+               const std::function<QLabel*(QWidget*)>& makeRule, const QString& hint,
+               bool amberTone, QWidget* parent) {
     auto* box = new QFrame(parent);
     box->setObjectName(name);
     const QColor tone = amberTone ? TripUI::amber() : QColor(128, 128, 128);
@@ -128,7 +148,10 @@ QFrame* banner(const QString& name, const QString& sign, const QString& title,
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(10);
+    // Each line named: the box is drawn anew as dives come, and a line under a still pointer is
+    // found again by its name, so the page holds it rather than what lies below the box.
     auto* mark = TripControls::plain(sign, box, 1.5);
+    mark->setObjectName(QStringLiteral("trip-nofly-sign"));
     QPalette palette = mark->palette();
     palette.setColor(QPalette::WindowText, TripUI::amber());
     mark->setPalette(palette);
@@ -139,25 +162,33 @@ QFrame* banner(const QString& name, const QString& sign, const QString& title,
     QLabel* heading = nullptr;
     if (!title.isEmpty()) {
         heading = TripControls::plain(title, box, 0.95, true);
+        heading->setObjectName(QStringLiteral("trip-nofly-title"));
         column->addWidget(heading);
     }
     QLabel* words = makeWords(box);
+    words->setObjectName(QStringLiteral("trip-nofly-words"));
     column->addWidget(words);
-    column->addWidget(TripControls::secondary(hint, box, 0.85));
+    QLabel* rule = makeRule(box);
+    rule->setObjectName(QStringLiteral("trip-nofly-rule"));
+    column->addWidget(rule);
+    QLabel* hinted = TripControls::secondary(hint, box, 0.85);
+    hinted->setObjectName(QStringLiteral("trip-nofly-hint"));
+    column->addWidget(hinted);
     row->addLayout(column, 1);
     if (!amberTone) {
         mark->setPalette(QPalette());
-        for (QLabel* label : {mark, heading, words}) {
+        for (QLabel* label : {mark, heading, words, rule}) {
             if (label != nullptr) {
                 label->setForegroundRole(QPalette::PlaceholderText);
             }
         }
     }
-    box->setAccessibleName(title.isEmpty() ? spoken : title + QStringLiteral(". ") + spoken);
+    const QString said = rule->text().isEmpty() ? spoken : spoken + QLatin1Char(' ') + rule->text();
+    box->setAccessibleName(title.isEmpty() ? said : title + QStringLiteral(". ") + said);
     return box;
 }
 
-QLabel* heldLine(const QString& words, const QString& held, QWidget* parent, double scale) {
+QLabel* heldLine(const QString& words, const QStringList& held, QWidget* parent, double scale) {
     auto* label = new HeldRoomLabel(words, held, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -165,6 +196,18 @@ QLabel* heldLine(const QString& words, const QString& held, QWidget* parent, dou
     font.setPointSizeF(font.pointSizeF() * scale);
     label->setFont(font);
     return label;
+}
+
+/// Every line the rule of a fly-after-dive box may come to.
+QStringList ruleRoom() {
+    QStringList lines;
+    for (const auto rule : {ostrakel::NoFly::Rule::single, ostrakel::NoFly::Rule::repetitive,
+                            ostrakel::NoFly::Rule::deco}) {
+        for (const bool byModel : {false, true}) {
+            lines << TripControls::ruleLine(rule, byModel);
+        }
+    }
+    return lines;
 }
 
 /// The instant as the flight rows show their times: the wall clock of `zone`, with the date
@@ -221,7 +264,7 @@ QString flyPending() {
 }
 
 QLabel* pendingLine(const QString& words, const QString& held, QWidget* parent, double scale) {
-    auto* label = new HeldRoomLabel(words, held, parent);
+    auto* label = new HeldRoomLabel(words, QStringList{held}, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();
@@ -247,6 +290,11 @@ QString flyText(ostrakel::TextId id, const ostrakel::TripSafety::FlightCheck& ch
 
 QString flyText(ostrakel::TextId id, const ostrakel::TripSafety::FlightCheck& check) {
     return flyText(id, check, false);
+}
+
+QString ruleLine(ostrakel::NoFly::Rule rule, bool byModel) {
+    return q(text(byModel ? ruleByModelText : ruleText, ostrakel::NoFly::label(rule),
+                  ostrakel::I18n::number(ostrakel::NoFly::hours(rule))));
 }
 
 FlyState flyState(const ostrakel::Flight& flight,
@@ -278,35 +326,42 @@ FlyState flyState(const ostrakel::Flight& flight,
     if (held) {
         state.kind = FlyState::Kind::pending;
         state.words = flyPending();
-    } else if (check->tooEarly) {
+        return state;
+    }
+    if (check->tooEarly) {
         state.kind = FlyState::Kind::tooSoon;
         state.words = flyText(ostrakel::TripText::noflyFlightWarn, *check);
     } else {
         state.kind = FlyState::Kind::clear;
         state.words = flyText(ostrakel::TripText::noflyFlightOk, *check);
     }
+    state.rule = ruleLine(check->rule, check->fromModel);
     return state;
 }
 
 QFrame* flyBanner(const QString& title, const FlyState& state, QWidget* parent) {
     const QString hint = q(text(TripText::noflyFlightHint));
     const auto words = [&state](QWidget* box) {
-        return heldLine(state.words, state.room, box, 1.0);
+        return heldLine(state.words, QStringList{state.room}, box, 1.0);
     };
+    // The rule's line keeps its room in every state, a dive before the flight or not: the box
+    // is as tall as its longest state from the first drawing on.
+    const auto rule = [&state](QWidget* box) { return heldLine(state.rule, ruleRoom(), box, 0.9); };
     switch (state.kind) {
     case FlyState::Kind::tooSoon:
         return banner(QStringLiteral("trip-nofly-warning"), QStringLiteral("\u26a0"), title,
-                      state.words, words, hint, true, parent);
+                      state.words, words, rule, hint, true, parent);
     case FlyState::Kind::clear:
         return banner(QStringLiteral("trip-nofly-ok"), QStringLiteral("\u2713"), title, state.words,
-                      words, hint, false, parent);
+                      words, rule, hint, false, parent);
     case FlyState::Kind::noDive:
         return banner(QStringLiteral("trip-nofly-none"), QStringLiteral("\u2713"), title,
-                      state.words, words, hint, false, parent);
+                      state.words, words, rule, hint, false, parent);
     case FlyState::Kind::pending:
         return banner(state.tooSoon ? QStringLiteral("trip-nofly-warning")
                                     : QStringLiteral("trip-nofly-pending"),
-                      QStringLiteral("\u26a0"), title, state.words, words, hint, false, parent);
+                      QStringLiteral("\u26a0"), title, state.words, words, rule, hint, false,
+                      parent);
     }
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "trevanor/trips/editor_sheet.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/divelog/no_fly.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/trips/trip.hpp"
 #include "ostrakel/trips/trip_safety.hpp"
@@ -45,6 +46,9 @@ QLabel* pendingLine(const QString& words, const QString& held, QWidget* parent, 
 /// the clock of the flight's zone, named once ahead of them, and in the form every trip time
 /// takes on screen.
 QString flyText(ostrakel::TextId id, const ostrakel::TripSafety::FlightCheck& check);
+/// The rule a fly-after-dive time comes from, by its name and hours; `byModel`, the tissue
+/// calculation of the dive made the wait longer than the rule's.
+QString ruleLine(ostrakel::NoFly::Rule rule, bool byModel);
 
 /// What the fly-after-dive line of a flight that has a departure says of it.
 struct FlyState {
@@ -54,6 +58,8 @@ struct FlyState {
     /// The line's too-soon form: every state keeps its room, so that a dive logged, moved or
     /// worked out again moves nothing below the line.
     QString room;
+    /// The rule the verdict comes from; empty while there is none.
+    QString rule;
     /// The check last worked out found the flight too soon.
     bool tooSoon = false;
 };

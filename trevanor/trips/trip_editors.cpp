@@ -401,11 +401,17 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
         check();
     });
     connect(departZone_, &ZoneField::valueChanged, this, [this](const std::string& v) {
+        if (!typingSetsZone_) {
+            typedZones_[0].reset();
+        }
         draft_.departZone = v;
         depart_->setZone(v);
         check();
     });
     connect(arriveZone_, &ZoneField::valueChanged, this, [this](const std::string& v) {
+        if (!typingSetsZone_) {
+            typedZones_[1].reset();
+        }
         draft_.arriveZone = v;
         arrive_->setZone(v);
         check();
@@ -467,9 +473,15 @@ void FlightEditor::enterCode(QLineEdit* edit, bool departure) {
     const auto found = ostrakel::Airports::find(normal);
     const std::string typed = normal.size() <= 3 ? normal : found.value_or(normal);
     (departure ? draft_.from : draft_.to) = typed;
+    ZoneField* field = departure ? departZone_ : arriveZone_;
+    auto& typedZone = typedZones_[departure ? 0 : 1];
     if (typed.size() == 3) {
         if (const auto zone = ostrakel::Airports::zone(typed)) {
-            (departure ? departZone_ : arriveZone_)->setValue(*zone);
+            if (!typedZone) {
+                typedZone = TypedZone{field->value(), *zone};
+            }
+            typedZone->set = *zone;
+            fillZone(field, *zone);
             proposedDeparture_ = departure;
             const auto city = ostrakel::Airports::cityIn(typed, ostrakel::I18n::language());
             say(hint_,
@@ -480,14 +492,29 @@ void FlightEditor::enterCode(QLineEdit* edit, bool departure) {
             return;
         }
     }
+    // A code is set at once, but a name may start with another airport's code ("Dubai" starts
+    // with Dublin's): a longer text that names no airport gives back the zone the field had
+    // before, unless the diver has set one since.
+    if (normal.size() > 3 && typedZone) {
+        const std::string before = typedZone->before;
+        typedZone.reset();
+        fillZone(field, before);
+    }
     // What an airport told belongs to the text that named it: once that field names no airport
-    // the line goes, so no other airport is offered beside it. The zone it filled stays in its
-    // field, in sight, for the diver to keep or change.
+    // the line goes, so no other airport is offered beside it. A zone a code filled stays in
+    // its field, in sight, for the diver to keep or change, while the text is no longer than
+    // a code.
     if (proposedDeparture_ == departure) {
         hint_->clear();
         proposal_->setWhy({});
     }
     check();
+}
+
+void FlightEditor::fillZone(ZoneField* field, const std::string& zone) {
+    typingSetsZone_ = true;
+    field->setValue(zone);
+    typingSetsZone_ = false;
 }
 
 void FlightEditor::check() {

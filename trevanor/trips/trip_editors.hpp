@@ -116,6 +116,16 @@ private:
     ZoneField* arriveZone_;
     /// The zone the airport proposal filled is the departure's.
     bool proposedDeparture_ = false;
+    /// A zone the typing in From (0) or To (1) set, and the zone the field held before it;
+    /// forgotten once the diver sets the zone another way.
+    struct TypedZone {
+        std::string before;
+        std::string set;
+    };
+    std::optional<TypedZone> typedZones_[2];
+    /// The typing is setting a zone field, not the diver.
+    bool typingSetsZone_ = false;
+    void fillZone(ZoneField* field, const std::string& zone);
     QToolButton* copy_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_detail.hpp"
 #include "trevanor/trips/trip_editors.hpp"
+#include "trevanor/trips/zone_field.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
@@ -37,6 +38,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace trevanor::tests::flight_editor_test {
 
@@ -127,17 +129,19 @@ private slots:
             QCOMPARE(editor.draft().arriveZone, std::string("Asia/Bangkok"));
             QCOMPARE(editor.draft().departZone, std::string("Africa/Cairo"));
             QVERIFY(editor.zoneHint()->text().contains(QStringLiteral("BKK")));
-            // A fourth letter is not cut away: the text names no airport and is refused.
+            // A fourth letter is not cut away: the text names no airport and is refused, and
+            // the zone the code set goes with it.
             QTest::keyClicks(to, "x");
             QCOMPARE(editor.draft().to, std::string("BKKX"));
             QVERIFY(editor.badCode()->isVisibleTo(&editor));
             QVERIFY(!editor.saveButton()->isEnabled());
+            QCOMPARE(editor.draft().arriveZone, std::string());
 
             to->selectAll();
             QTest::keyClicks(to, "1a2");
             QVERIFY(editor.badCode()->isVisibleTo(&editor));
             QVERIFY(!editor.saveButton()->isEnabled());
-            QCOMPARE(editor.draft().arriveZone, std::string("Asia/Bangkok"));
+            QCOMPARE(editor.draft().arriveZone, std::string());
             to->selectAll();
             QTest::keyClick(to, Qt::Key_Delete);
             QVERIFY(editor.saveButton()->isEnabled()); // an empty code is allowed
@@ -230,6 +234,91 @@ private slots:
             editor.findChild<QLineEdit*>("flight-number")->setFocus();
             QTRY_VERIFY2(!from->hasFocus(), c.name);
             QVERIFY2(shown(from) == (c.refused ? QString::fromUtf8(c.typed) : q(c.code)), c.name);
+        }
+    }
+
+    void aNameStartingWithAnotherAirportsCodeTakesItsZoneBack() {
+        // Typing "Dubai" set Dublin's zone at "DUB" and kept it at "DUBA". A code sets its zone
+        // at once; a longer text gives that zone back unless it names an airport itself.
+        struct Step {
+            const char* typed; ///< the whole text after this key
+            const char* zone;  ///< the field's zone then
+        };
+        struct Case {
+            const char* name;
+            bool departure;
+            const char* startZone;
+            std::vector<Step> steps;
+            /// Chosen in the zone field by hand after the first step, if any.
+            const char* picked;
+            const char* code; ///< what the field shows once left
+        };
+        const std::vector<Case> cases = {
+            {"Dubai, past Dublin's code",
+             true,
+             "Europe/Berlin",
+             {{"Dub", "Europe/Dublin"}, {"Duba", "Europe/Berlin"}, {"Dubai", "Asia/Dubai"}},
+             nullptr,
+             "DXB"},
+            {"Dubai in To, from no zone",
+             false,
+             "",
+             {{"DUB", "Europe/Dublin"}, {"DUBA", ""}, {"DUBAI", "Asia/Dubai"}},
+             nullptr,
+             "DXB"},
+            {"a plain code", true, "Europe/Berlin", {{"DPS", "Asia/Makassar"}}, nullptr, "DPS"},
+            {"Dublin by its city",
+             true,
+             "Europe/Berlin",
+             {{"Dub", "Europe/Dublin"}, {"Dubl", "Europe/Berlin"}, {"Dublin", "Europe/Dublin"}},
+             nullptr,
+             "DUB"},
+            {"the code among other words",
+             true,
+             "Europe/Berlin",
+             {{"DUB", "Europe/Dublin"}, {"DUB ", "Europe/Dublin"}, {"DUB T1", "Europe/Dublin"}},
+             nullptr,
+             "DUB"},
+            {"a zone chosen by hand stays",
+             true,
+             "Europe/Berlin",
+             {{"Dub", "Europe/Dublin"}, {"Duba", "Asia/Tokyo"}},
+             "Asia/Tokyo",
+             "Duba"},
+        };
+        for (const auto& c : cases) {
+            EditorRig rig;
+            rig.fixOn = true;
+            QVERIFY(rig.book->upsert(stored()));
+            ostrakel::Flight flight;
+            flight.departZone = c.startZone;
+            flight.arriveZone = c.startZone;
+            FlightEditor editor(*rig.ui, "t", flight, true);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            auto* field = editor.findChild<QLineEdit*>(c.departure ? "flight-from" : "flight-to");
+            auto* zone = editor.findChild<ZoneField*>(c.departure ? "flight-depart-zone"
+                                                                  : "flight-arrive-zone");
+            field->setFocus();
+            QString typed;
+            for (const auto& step : c.steps) {
+                const QString next = QString::fromUtf8(step.typed);
+                QTest::keyClicks(field, next.mid(typed.size()));
+                typed = next;
+                const QString what = QString::fromUtf8(c.name) + " / " + typed;
+                QVERIFY2(shown(field) == typed, qPrintable(what));
+                QVERIFY2(zone->value() == step.zone, qPrintable(what));
+                QVERIFY2((c.departure ? editor.draft().departZone : editor.draft().arriveZone) ==
+                             step.zone,
+                         qPrintable(what));
+                if (c.picked != nullptr && &step == &c.steps.front()) {
+                    zone->setValue(c.picked);
+                }
+            }
+            editor.findChild<QLineEdit*>("flight-number")->setFocus();
+            QTRY_VERIFY2(!field->hasFocus(), c.name);
+            QVERIFY2(shown(field) == QString::fromUtf8(c.code), c.name);
+            QVERIFY2(zone->value() == c.steps.back().zone, c.name);
         }
     }
 
