@@ -234,19 +234,20 @@ namespace CertCheck {
 
 std::vector<CertIssue> check(const CertificationCapabilities& caps, const CertPlanFacts& f) {
     std::vector<CertIssue> out;
-    if (!caps.active()) {
-        return out;
-    }
+    // No card that counts (none at all, only lapsed ones, none recognised) holds no training:
+    // the plan is checked against nothing rather than passing in silence.
+    const CertificationCapabilities untrained;
+    const CertificationCapabilities& held = caps.active() ? caps : untrained;
     if (f.ccr) {
-        rebreatherIssues(caps, f, out);
+        rebreatherIssues(held, f, out);
     } else {
-        openCircuitIssues(caps, f, out);
+        openCircuitIssues(held, f, out);
     }
-    if (f.drysuit && !caps.grant.drysuit) {
+    if (f.drysuit && !held.grant.drysuit) {
         out.push_back({"drysuit", I18n::text(CertText::drysuit), {"drysuit"}});
     }
     if (f.vizu) {
-        auto cave = vizuIssues(caps, *f.vizu, f.ccr, f.maxDepthM);
+        auto cave = vizuIssues(held, *f.vizu, f.ccr, f.maxDepthM);
         out.insert(out.end(), std::make_move_iterator(cave.begin()),
                    std::make_move_iterator(cave.end()));
     }

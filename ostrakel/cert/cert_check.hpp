@@ -29,8 +29,8 @@ inline constexpr double cavernPenetrationM = 60;
 /// The agency standard behind the stage-removal issue.
 inline constexpr std::string_view tdiFullVizuSource = "TDI S&P v0126 \u00a720.2";
 
-/// Nothing while no card is recognised; otherwise every thing the plan does that no card covers,
-/// the cave issues last.
+/// Every thing the plan does that no counting card covers, the cave issues last; without a
+/// recognised card that counts, every need of the plan.
 std::vector<CertIssue> check(const CertificationCapabilities& caps, const CertPlanFacts& facts);
 std::vector<CertIssue> check(const CertificationCapabilities& caps, const PlanInput& input,
                              const PlanResult* result, const std::optional<Rebreather>& rebreather,

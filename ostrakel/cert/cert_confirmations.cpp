@@ -95,7 +95,7 @@ std::vector<std::string> planNotes(const PlanInput& input, const std::vector<Cer
 
 std::optional<std::string> note(const CertificationCapabilities& caps) {
     if (caps.cardCount <= 0) {
-        return caps.expired.empty() ? I18n::text(CertText::noCards) : expiredText(caps);
+        return caps.expired.empty() ? I18n::text(CertText::noCardsChecked) : expiredText(caps);
     }
     if (caps.active()) {
         return std::nullopt;

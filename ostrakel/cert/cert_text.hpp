@@ -38,6 +38,7 @@ inline constexpr TextId continueAnyway{1491};
 inline constexpr TextId change{1492};
 inline constexpr TextId slate{1493}; ///< {0} the items
 inline constexpr TextId noCards{1494};
+inline constexpr TextId noCardsChecked{29350}; ///< the plan is checked as without training
 inline constexpr TextId noneRecognized{1495};
 inline constexpr TextId anyUnit{1513};
 /// The name of cave level rank r (1 to 5) is `vizuNameBase` - 1 + r.

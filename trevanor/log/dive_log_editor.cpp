@@ -9,6 +9,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/log/gas_use_section.hpp"
+#include "trevanor/log/log_gas_names.hpp"
 #include "trevanor/log/log_undersuit_fields.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
@@ -114,20 +115,9 @@ std::string firstLine(const std::string& notes) {
 QString gasesText(const std::vector<std::string>& gases) {
     QStringList names;
     for (const auto& g : gases) {
-        names << q(ostrakel::GasWords::shown(g));
+        names << shownGasName(g);
     }
     return names.join(QStringLiteral(", "));
-}
-
-/// A typed name as stored: the language's word for air is kept as "Air", whatever its case, so
-/// a dive read and saved in another language keeps its record.
-std::string keptName(const QString& typed) {
-    const QString air = q(ostrakel::GasWords::shown("Air"));
-    if (typed == air ||
-        (air != QLatin1String("Air") && typed.compare(air, Qt::CaseInsensitive) == 0)) {
-        return "Air";
-    }
-    return typed.toStdString();
 }
 
 } // namespace
@@ -148,7 +138,7 @@ std::vector<std::string> DiveLogEditor::gasesFrom(const QString& typed) {
             --to;
         }
         if (to > from) {
-            gases.push_back(keptName(part.mid(from, to - from)));
+            gases.push_back(keptGasName(part.mid(from, to - from)));
         }
     }
     return gases;

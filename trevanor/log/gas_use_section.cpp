@@ -5,6 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/log/log_gas_names.hpp"
 #include "trevanor/log/logged_cylinder_model_picker.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
@@ -16,6 +17,7 @@
 #include "ostrakel/divelog/log_cylinder_edits.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -253,14 +255,14 @@ QWidget* GasUseSection::row(const ostrakel::LoggedCylinder& c, int index) {
     stack->setSpacing(4);
 
     auto* first = new QHBoxLayout;
-    auto* gas = new QLineEdit(q(c.gas), block);
+    auto* gas = new QLineEdit(shownGasName(c.gas), block);
     gas->setObjectName(stem + "name");
     gas->setPlaceholderText(q(text(83)));
     gas->setAccessibleName(q(text(83)));
     gas->setFixedWidth(90);
     connect(gas, &QLineEdit::textEdited, this, [this, id](const QString& typed) {
         if (auto* cyl = cylinder(id)) {
-            cyl->gas = typed.toStdString();
+            cyl->gas = keptGasName(typed);
             edited();
         }
     });
@@ -444,8 +446,9 @@ void GasUseSection::refreshSummary() {
         int index = 0;
         for (const auto& deco : split->deco) {
             auto* label =
-                line(text(912, deco.gas, measured(deco.litres, UnitQuantity::gasVolume, 0),
-                          whole(deco.minutes), measured(deco.rmvLpm, UnitQuantity::gasRate, 1)),
+                line(text(912, ostrakel::GasWords::shown(deco.gas),
+                          measured(deco.litres, UnitQuantity::gasVolume, 0), whole(deco.minutes),
+                          measured(deco.rmvLpm, UnitQuantity::gasRate, 1)),
                      "");
             label->setObjectName(QStringLiteral("log.gas.deco.%1").arg(index++));
             TextStyles::caption(label);

@@ -123,11 +123,7 @@ std::vector<CertIssue> StoreCert::issues(const PlanInput& plan, const PlanResult
     if (!checkOn() || (result != nullptr && result->error)) {
         return {};
     }
-    const auto& held = caps();
-    if (!held.active()) {
-        return {};
-    }
-    return ostrakel::CertCheck::check(held, plan, result, rebreather(plan), std::nullopt);
+    return ostrakel::CertCheck::check(caps(), plan, result, rebreather(plan), std::nullopt);
 }
 
 std::vector<CertIssue> StoreCert::techIssues() const {
@@ -164,8 +160,12 @@ void StoreCert::checkPrompt() {
         store_.plans().techBusy() || store_.plans().result().error) {
         return;
     }
-    auto pending = ostrakel::CertCheck::unconfirmed(store_.tech_,
-                                                    issues(store_.tech_, &store_.plans().result()));
+    // A diver who entered no card at all reads the needs among the plan's issues; a question
+    // before every plan would stand between them and each one.
+    const bool enteredCards = caps().hasCards() || !caps().expired.empty();
+    auto pending = enteredCards ? ostrakel::CertCheck::unconfirmed(
+                                      store_.tech_, issues(store_.tech_, &store_.plans().result()))
+                                : std::vector<CertIssue>{};
     if (pending.empty()) {
         promptShown_.reset();
         // Put right: the same issue coming back later is a new change, asked about again.

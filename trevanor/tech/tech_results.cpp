@@ -73,6 +73,10 @@ using ostrakel::TextId;
 
 namespace {
 
+/// The run time and time to surface of the summary, each language's own short form.
+constexpr ostrakel::TextId runTimeChip{29351};
+constexpr ostrakel::TextId timeToSurfaceChip{29352};
+
 constexpr std::size_t indexOf(ResultTab tab) {
     return static_cast<std::size_t>(tab);
 }
@@ -449,7 +453,7 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
         flow->addWidget(l);
     };
     using ostrakel::PlanFormatter::clock;
-    chip("RT " + qs(clock(r.runtimeMin)), primary);
+    chip(qs(ostrakel::I18n::text(runTimeChip, clock(r.runtimeMin))), primary);
     if (vizu) {
         chip(store_.vizu().vizuResult()
                  ? qs(ostrakel::VizuTimePresentation::remainingLine(*store_.vizu().vizuResult(),
@@ -457,7 +461,7 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
                  : qs(ostrakel::VizuExtraText::text("TIME_RETURN_CHIP", "—")),
              primary);
     } else {
-        chip("TTS " + qs(clock(r.decoTimeMin)), primary);
+        chip(qs(ostrakel::I18n::text(timeToSurfaceChip, clock(r.decoTimeMin))), primary);
     }
     const auto firstStops = ostrakel::PlanFormatter::firstStopChips(r);
     for (const auto& s : firstStops) {

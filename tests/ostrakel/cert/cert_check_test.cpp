@@ -87,7 +87,10 @@ TEST(CertCheck, OpenCircuitTable) {
         std::vector<Found> issues;
     };
     const Case cases[] = {
-        {"no recognised card", {}, oc(120, {Gas(0.10, 0.70)}), {}},
+        {"no recognised card",
+         {},
+         oc(120, {Gas(0.10, 0.70)}),
+         {{"depth", {}}, {"helium", {"trimixNormoxic"}}, {"hypoxic", {"trimix"}}}},
         {"40.4 m on 40 m", {"deep"}, oc(40.4), {}},
         {"40.6 m on 40 m", {"deep"}, oc(40.6), {{"depth", {"extRange"}}}},
         {"30.5 m on ow", {"ow"}, oc(30.5), {{"depth", {"aow"}}}},
@@ -122,6 +125,59 @@ TEST(CertCheck, OpenCircuitTable) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(found(CertCheck::check(caps(c.cards), c.facts)), c.issues) << c.name;
+    }
+}
+
+// A diver whose only card lapsed, or who holds none, is told every need of the plan: holding
+// nothing that counts is not a plan beyond checking.
+TEST(CertCheck, HoldingsAgainstPlans) {
+    tests::ScopedLanguage en("en");
+    DiverCertification lapsed;
+    lapsed.agency = CertificationAgency::tdi;
+    lapsed.level = "Advanced Nitrox";
+    lapsed.expirationDate = Date{now.secondsSince2001 - 86'400};
+    auto held = [](std::vector<DiverCertification> cards) {
+        return CertificationRules::capabilities(cards, now, true);
+    };
+    const CertPlanFacts nitrox = oc(18, {Gas(0.32, 0)});
+    CertPlanFacts trimix = oc(45, {Gas(0.21, 0.35), Gas(0.50, 0), Gas(1.0, 0)});
+    trimix.decoStopMin = 17.3;
+    trimix.decoGasCount = 2;
+    const std::vector<Found> untrainedNitrox = {{"depth", {"ow"}}, {"oxygen", {"nitrox"}}};
+    const std::vector<Found> untrainedTrimix = {{"depth", {"extRange"}},
+                                                {"oxygen", {"advNitrox"}},
+                                                {"helium", {"helitrox"}},
+                                                {"deco", {"decoProc"}}};
+    struct Case {
+        const char* name;
+        CertificationCapabilities caps;
+        const CertPlanFacts& plan;
+        std::vector<Found> issues;
+    };
+    const Case cases[] = {
+        {"no card, nitrox", held({}), nitrox, untrainedNitrox},
+        {"no card, trimix", held({}), trimix, untrainedTrimix},
+        {"lapsed card only, nitrox", held({lapsed}), nitrox, untrainedNitrox},
+        {"lapsed card only, trimix", held({lapsed}), trimix, untrainedTrimix},
+        {"nitrox card, nitrox", held({level("ow"), level("nitrox")}), nitrox, {}},
+        {"nitrox card, trimix",
+         held({level("ow"), level("nitrox")}),
+         trimix,
+         {{"depth", {"extRange"}},
+          {"oxygen", {"advNitrox"}},
+          {"helium", {"helitrox"}},
+          {"deco", {"decoProc"}}}},
+        {"deco card, nitrox", held({level("decoProc")}), nitrox, {}},
+        {"deco card, trimix", held({level("decoProc")}), trimix, {{"helium", {"helitrox"}}}},
+        {"trimix card, nitrox", held({level("trimix")}), nitrox, {}},
+        {"trimix card, trimix", held({level("trimix")}), trimix, {}},
+    };
+    for (const Case& c : cases) {
+        const auto issues = CertCheck::check(c.caps, c.plan);
+        EXPECT_EQ(found(issues), c.issues) << c.name;
+        for (const CertIssue& issue : issues) {
+            EXPECT_FALSE(issue.text().empty()) << c.name << ": " << issue.key;
+        }
     }
 }
 

@@ -118,7 +118,7 @@ TEST(CertConfirmations, NotesOnTheCards) {
         std::optional<std::string> expired;
     };
     const Case cases[] = {
-        {"no cards", {}, I18n::text(1494), std::nullopt},
+        {"no cards", {}, I18n::text(29350), std::nullopt},
         {"only expired", {old}, expiredText, std::nullopt},
         {"none recognised", {unknown}, I18n::text(1495), std::nullopt},
         {"recognised", {valid}, std::nullopt, std::nullopt},

@@ -14,6 +14,18 @@ namespace trevanor::tests::dive_log_editor_cylinders_test {
 
 using namespace dive_log_editor_fixture;
 
+namespace {
+
+/// Text typed as the diver would, in any script (key clicks know only ASCII).
+void typeInto(QLineEdit* edit, const QString& typed) {
+    QVERIFY(edit);
+    edit->setText(typed);
+    emit edit->textEdited(typed);
+    settle();
+}
+
+} // namespace
+
 class DiveLogEditorCylindersTest : public QObject {
     Q_OBJECT
 
@@ -193,6 +205,41 @@ private slots:
         QCOMPARE(cyls[1].volumeL, 3.0);
         QCOMPARE(e.find<QComboBox>("log.gas.0.use")->count(), 3);
         QVERIFY(!e.find<QWidget>("log.gas.sidemount")->isVisible());
+    }
+
+    void gasNamesReadInTheDiversLanguage() {
+        // Air is kept as "Air" and read in the diver's words wherever the editor names it: the
+        // dive's gases, a cylinder added from them, a logged cylinder, in either unit system.
+        const ostrakel::tests::ScopedLanguage russian("ru");
+        const QString air = QString::fromStdString(ostrakel::I18n::text(95));
+        QCOMPARE(air, QStringLiteral("Воздух"));
+        for (const auto units : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            const auto where = std::string(ostrakel::toString(units));
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 20;
+            entry.durationMin = 40;
+            entry.cylinders = {cylinder("Air", 12, ostrakel::CylinderUse::bottom, 200.0, 100.0),
+                               cylinder("EAN32", 11.1, ostrakel::CylinderUse::deco, 200.0, 150.0)};
+            Editor e;
+            e.session->kits().setUnits(units);
+            e.open(entry, true, false);
+            QCOMPARE(e.find<QLineEdit>("log.gas.0.name")->text(), air);
+            QCOMPARE(e.find<QLineEdit>("log.gas.1.name")->text(), QStringLiteral("EAN32"));
+
+            typeInto(e.find<QLineEdit>("log.gases"), QStringLiteral("воздух"));
+            QCOMPARE(e.sheet->entry().gases, std::vector<std::string>{"Air"});
+            e.click("log.gas.add");
+            QCOMPARE(e.find<QLineEdit>("log.gas.2.name")->text(), air);
+
+            // Typed in the row, in any case, it is kept as "Air"; any other name as typed.
+            typeInto(e.find<QLineEdit>("log.gas.1.name"), QStringLiteral("ВОЗДУХ"));
+            QCOMPARE(e.sheet->entry().cylinders[1].gas, std::string("Air"));
+            typeInto(e.find<QLineEdit>("log.gas.2.name"), QStringLiteral("Tx 21/35"));
+            QCOMPARE(e.sheet->entry().cylinders[2].gas, std::string("Tx 21/35"));
+            QVERIFY2(!e.find<QLineEdit>("log.gas.0.name")->text().contains(QLatin1String("Air")),
+                     where.c_str());
+            e.session->kits().setUnits(ostrakel::UnitSystem::metric);
+        }
     }
 
     void gasUseRowsAndSummary() {

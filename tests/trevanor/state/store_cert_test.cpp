@@ -245,9 +245,10 @@ private slots:
             QVERIFY(session.settled());
             QVERIFY(!session->cert().caps().active());
             QVERIFY(!session->proposal().certGasLimits(session->tech()));
-            QVERIFY(session->cert().issues(session->tech(), &session->plans().result()).empty());
+            // Without a card the plan's needs are listed, but no question stands before it.
+            QVERIFY(!session->cert().issues(session->tech(), &session->plans().result()).empty());
             QVERIFY(!session->cert().confirmPrompt());
-            QCOMPARE(session->cert().note(), std::optional(ostrakel::I18n::text(1494)));
+            QCOMPARE(session->cert().note(), std::optional(ostrakel::I18n::text(29350)));
         }
         writeOpenWaterCard(folders);
         Session session(folders);

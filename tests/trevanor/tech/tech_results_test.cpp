@@ -32,6 +32,7 @@
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/help/help_why.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -150,6 +151,48 @@ private slots:
         QVERIFY(pages->currentWidget() != pane.findChild<QLabel*>("techResults.busy"));
     }
 
+    void runTimeAndTimeToSurfaceReadInEachLanguageAndFit() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(trimix());
+        QVERIFY(session.settled());
+        const auto& result = session->plans().result();
+        QVERIFY(!result.error);
+        const ostrakel::tests::ScopedLanguage restored("en");
+        // The summary at the narrowest the planner allows beside the sidebar.
+        QWidget window;
+        window.resize(640, 600);
+        TechResults pane(*session.store, &window);
+        pane.setGeometry(0, 0, 640, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const char* code : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            session->kits().changeLanguage(code);
+            QVERIFY(session.settled());
+            const auto& now = session->plans().result();
+            const QString runChip = QString::fromStdString(
+                ostrakel::I18n::text(29351, ostrakel::PlanFormatter::clock(now.runtimeMin)));
+            const QString ttsChip = QString::fromStdString(
+                ostrakel::I18n::text(29352, ostrakel::PlanFormatter::clock(now.decoTimeMin)));
+            QTRY_VERIFY2(pane.chipTexts().size() >= 2 && pane.chipTexts().at(0) == runChip &&
+                             pane.chipTexts().at(1) == ttsChip,
+                         qPrintable(pane.chipTexts().join(" | ")));
+            if (std::string_view(code) != "en") {
+                QVERIFY2(!runChip.contains("RT") && !ttsChip.contains("TTS"),
+                         qPrintable(runChip + " | " + ttsChip));
+            }
+            auto* chips = pane.findChild<QWidget*>("techResults.chips");
+            QTRY_VERIFY(chips->isVisible());
+            for (auto* chip : chips->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QTRY_VERIFY2(chip->width() >= chip->sizeHint().width() &&
+                                 chips->rect().contains(chip->geometry()),
+                             qPrintable(QString::fromUtf8(code) + ": " + chip->text()));
+            }
+        }
+        session->kits().changeLanguage("en");
+    }
+
     void trimixPlanFillsEveryTab() {
         Folders folders;
         Session session(folders);
@@ -164,8 +207,11 @@ private slots:
         // Summary chips: run time first, the gas verdict among them.
         const auto chips = pane.chipTexts();
         QVERIFY(chips.size() >= 6);
-        QVERIFY(chips.front().startsWith("RT "));
-        QVERIFY(chips.at(1).startsWith("TTS "));
+        using ostrakel::PlanFormatter::clock;
+        QCOMPARE(chips.front(),
+                 QString::fromStdString(ostrakel::I18n::text(29351, clock(result.runtimeMin))));
+        QCOMPARE(chips.at(1),
+                 QString::fromStdString(ostrakel::I18n::text(29352, clock(result.decoTimeMin))));
         auto* issues = pane.findChild<PlanIssuesButton*>("plan.issues");
         QVERIFY(issues);
         QVERIFY(pane.findChild<QWidget*>("techResults.summary")->isAncestorOf(issues));
