@@ -5,10 +5,15 @@
 
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
+#include "tests/support/checkout_paths.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace ostrakel_tests::plan_figures_agree_spent_stage_test_cpp {
 
@@ -42,14 +47,37 @@ DuzeduridRun stagedLine(UnitSystem units, double dropM) {
     })(tree, context(units));
 }
 
+/// The walk's own plan: 1,000 m at 20 m by thirds on 48 L of EAN32, EAN50 and oxygen for the
+/// ascent, the 11.1 L EAN32 stage S1 dropped at T1, 300 m along.
+PlanInput walkedLine() {
+    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) +
+                     "/plan_record/walked_cave_spent_stage.json");
+    return planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
+}
+
 struct Case {
     const char* name;
-    double dropM;
-    bool spent; ///< S1 reaches its drop pressure before its drop point
+    std::optional<double> dropM; ///< none: the walk's own plan
+    bool spent;                  ///< S1 reaches its drop pressure before its drop point
 };
 
-constexpr Case cases[] = {{"S1 spent before its drop at 300 m", 300, true},
+constexpr Case cases[] = {{"the walk's plan", std::nullopt, true},
+                          {"S1 spent before its drop at 300 m", 300, true},
                           {"S1 dropped at 60 m", 60, false}};
+
+/// The plan of `c` as calculated with the full check.
+std::pair<PlanInput, std::optional<Vizu::VizuResult>> calculated(const Case& c, UnitSystem units) {
+    if (c.dropM) {
+        auto run = stagedLine(units, *c.dropM);
+        return {run.input, run.vizu};
+    }
+    auto input = walkedLine();
+    Vizu::CalcOptions options;
+    options.checks = true;
+    options.ndl = true;
+    auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+    return {std::move(input), std::move(result)};
+}
 
 TEST(PlanFiguresAgree, AStageSpentBeforeItsDropLeavesOneTurnOnEveryOutput) {
     // A walk read "Turn: S1 136 bar" at 107 m on the turn line, the itinerary's turn listed
@@ -60,10 +88,9 @@ TEST(PlanFiguresAgree, AStageSpentBeforeItsDropLeavesOneTurnOnEveryOutput) {
         const tests::ScopedLanguage language(variant.language);
         for (const Case& c : cases) {
             const std::string name = std::string(c.name) + " · " + variant.name;
-            auto run = stagedLine(variant.units, c.dropM);
-            ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->turn) << name;
-            const auto& result = *run.vizu;
-            auto plan = run.input;
+            auto [plan, calc] = calculated(c, variant.units);
+            ASSERT_TRUE(calc && !calc->error && calc->turn) << name;
+            const Vizu::VizuResult& result = *calc;
             plan.name = "Reference line";
             const VizuPlan& cave = *plan.vizu;
             ASSERT_TRUE(result.turn->beforeTarget) << name;
