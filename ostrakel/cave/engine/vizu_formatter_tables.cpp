@@ -32,7 +32,9 @@ constexpr TextId minutesUnit{35};
 
 /// The back-gas row of a dive turned before its target: the turn pressure and the turn's minute.
 constexpr TextId turnBeforeTargetRow{21410};
-constexpr TextId turnOnStageRow{24301};
+/// The back-gas row of a dive turned on a stage: {0} what the back gas holds at the turn, {1}
+/// the turn's minute.
+constexpr TextId backAtStageTurnRow{29372};
 
 bool validCylinder(const PlanInput& input, std::int64_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < input.cylinders.size();
@@ -424,11 +426,20 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             const std::string minute =
                 VizuFormat::latestMinutes(turnMin.value_or(result.turn->maxPenetrationRt));
             if (turnsShort && t.cylinderIndex != b && validCylinder(input, t.cylinderIndex)) {
-                // A stage still breathed at the turn: the back gas makes no turn of its own, so
-                // its row names the stage's, as the turn line does.
-                turnText = I18n::text(
-                    turnOnStageRow, cylinderLabel(input, plan, t.cylinderIndex),
-                    VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)), minute);
+                // A stage still breathed at the turn: the turn line names the stage's turn
+                // pressure; this row is the back gas's and names what the back gas holds there.
+                const double rt = turnMin.value_or(result.turn->maxPenetrationRt);
+                double backBar = cyl.startPressureBar;
+                if (result.mainRun) {
+                    const auto bars =
+                        Vizu::barsAt(input, result.input, VizuRoute::sidemountPair(input, plan),
+                                     *result.mainRun, rt);
+                    if (static_cast<std::size_t>(b) < bars.size()) {
+                        backBar = bars[static_cast<std::size_t>(b)];
+                    }
+                }
+                turnText =
+                    I18n::text(backAtStageTurnRow, detail::vizu::plainPressure(backBar), minute);
             } else if (turnsShort) {
                 turnText = I18n::text(
                     turnBeforeTargetRow,

@@ -23,6 +23,9 @@ namespace ostrakel::Vizu::detail {
 
 namespace {
 
+/// {0} the gas rule, {1} its own turn, {2} the rock-bottom turn, {3} the target.
+constexpr TextId ruleAloneText{29370};
+
 PlanWarning stageWarning(const Context& ctx, const ScenarioRow& row) {
     return stageShortForTwo(scenarioNameArg(ctx.cave, row),
                             scenarioCylinderArg(ctx.input, ctx.cave, row), *row.stageBar,
@@ -241,6 +244,17 @@ void rockBottomStep(Context& ctx) {
         return;
     }
     ctx.result.sidemount = sidemountOf(ctx, ctx.result.turn);
+    // The rule's own turn lies beyond the one that applies: said as what the rule alone would
+    // allow beside the turn, so that no output names a second turn a diver could act on.
+    for (auto& warning : ctx.warnings) {
+        if (warning.textId == VizuText::r1.value) {
+            warning =
+                PlanWarning(WarningSeverity::danger, ruleAloneText.value,
+                            warningArgs(ruleNameArg(cave), WarningArg::format("metres", turn.ruleM),
+                                        WarningArg::format("metres", turn.maxPenetrationM),
+                                        WarningArg::format("metres", ctx.target)));
+        }
+    }
     if (turn.maxPenetrationM <= 1e-9) {
         ctx.add(PlanWarning(WarningSeverity::danger, VizuRouteKinds::tableName, "W_RB_NONE", {}));
     } else {

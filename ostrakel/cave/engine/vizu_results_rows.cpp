@@ -7,6 +7,8 @@
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -18,9 +20,76 @@ namespace ostrakel::VizuResultsRows {
 
 namespace {
 
-/// {0} the turn and where it is, {1} the target row it stands for: the title of the target row
-/// of a dive turned short of it.
-constexpr TextId shortTurnTitle{28980};
+/// {0} the turn, where and when it is, {1} the target it stands short of: the title of the
+/// target row of a dive turned short of it.
+constexpr TextId shortTurnTitle{29371};
+
+/// The cylinder breathed at run time `t`: the step under way then.
+std::int64_t breathedAt(const Vizu::Run& run, double t) {
+    for (const PlanStep& step : run.steps) {
+        if (step.runtimeMin >= t - 1e-9) {
+            return step.cylinderIndex;
+        }
+    }
+    return run.steps.empty() ? -1 : run.steps.back().cylinderIndex;
+}
+
+/// The target row of a dive turned short of it, read where and when the dive turns: the
+/// cylinders carried with what they hold there, the one breathed named at its turn pressure,
+/// and only the stages already lying behind the diver.
+std::optional<VizuItinerary::Row> turnRowAt(const PlanInput& input, const Vizu::VizuResult& result,
+                                            const VizuItinerary::Row& target, double turnM,
+                                            double turnMin) {
+    if (!input.vizu || !result.mainRun || !result.turn) {
+        return std::nullopt;
+    }
+    const VizuPlan& cave = *input.vizu;
+    const Vizu::Run& run = *result.mainRun;
+    const auto bars =
+        Vizu::barsAt(input, result.input, VizuRoute::sidemountPair(input, cave), run, turnMin);
+    const auto barOf = [&bars](std::int64_t c) {
+        return c >= 0 && static_cast<std::size_t>(c) < bars.size()
+                   ? bars[static_cast<std::size_t>(c)]
+                   : 0.0;
+    };
+    VizuItinerary::Row row = target;
+    row.distanceM = turnM;
+    row.rt = turnMin;
+    row.events.clear();
+    row.left.clear();
+    for (auto& c : row.carried) {
+        c.bar = barOf(c.cylinder);
+    }
+    for (const auto& l : target.left) {
+        const bool behind =
+            l.point >= 0 && static_cast<std::size_t>(l.point) < cave.points.size() &&
+            cave.points[static_cast<std::size_t>(l.point)].distanceM <= turnM + 1e-6;
+        if (behind) {
+            row.left.push_back(l);
+        } else {
+            row.carried.push_back({l.cylinder, barOf(l.cylinder)});
+        }
+    }
+    row.breathing = breathedAt(run, turnMin);
+    std::optional<double> turnBar;
+    for (const auto& t : result.turn->cylinders) {
+        if (t.cylinderIndex == row.breathing) {
+            turnBar = t.turnBar;
+        }
+    }
+    for (auto& c : row.carried) {
+        if (c.cylinder == row.breathing && turnBar) {
+            c.bar = *turnBar;
+        }
+    }
+    row.events.push_back({.kind = VizuItinerary::Kind::turn,
+                          .cylinder = row.breathing,
+                          .bar = turnBar.value_or(barOf(row.breathing)),
+                          .ruleBar = std::nullopt,
+                          .limit = result.turn->limit,
+                          .limitLabel = std::nullopt});
+    return row;
+}
 
 } // namespace
 
@@ -114,16 +183,28 @@ std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::
         block.head = cells[0] + " · RT " + cells[1];
         if (blocks.size() == turnIndex && shortTurnM) {
             // Titled "Turn" at the target, the row would send the diver on past where the turn
-            // line turns: the title names that turn, and the target its figures are read at.
+            // line turns: the row is the turn's, its minute and what is carried there, and the
+            // target is named only as not reached, without figures a diver would read as the
+            // turn's.
             const VizuItinerary::Row& row = *turnRow;
-            std::string target = VizuFormat::metres(row.distanceM) + " / " +
-                                 detail::vizu::depthText(row.depthM) + " · RT " + cells[1];
+            const double turnMin = nearerTurnMin ? *nearerTurnMin : result.turn->maxPenetrationRt;
+            if (const auto at = turnRowAt(input, result, row, *shortTurnM, turnMin)) {
+                auto own = VizuItinerary::cells(input, {*at});
+                if (!own.empty()) {
+                    own.front().resize(6);
+                    cells[1] = VizuFormat::latestMinute(turnMin);
+                    cells[3] = own.front()[3];
+                    cells[4] = own.front()[4];
+                    cells[5] = own.front()[5];
+                }
+            }
+            std::string target = VizuFormat::metres(row.distanceM);
             if (!row.name.empty()) {
                 target = row.name + " · " + target;
             }
             block.head = I18n::text(shortTurnTitle,
                                     VizuAtlasRoutes::text("IT_TURN_LEG") + " · " +
-                                        VizuFormat::metres(*shortTurnM),
+                                        VizuFormat::metres(*shortTurnM) + " · RT " + cells[1],
                                     target);
         }
         const bool hasEvents = cells[2].find_first_not_of(" \t") != std::string::npos;
@@ -139,6 +220,17 @@ std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::
             block.lastIsNote = true;
         }
         blocks.push_back(std::move(block));
+    }
+    // In order of distance: a turn short of points still ahead on the way in comes before them.
+    if (shortTurnM && turnIndex < blocks.size()) {
+        for (std::size_t i = 0; i < turnIndex; ++i) {
+            if (rows[i].leg == 0 && rows[i].distanceM > *shortTurnM + 1e-6) {
+                std::rotate(blocks.begin() + static_cast<std::ptrdiff_t>(i),
+                            blocks.begin() + static_cast<std::ptrdiff_t>(turnIndex),
+                            blocks.begin() + static_cast<std::ptrdiff_t>(turnIndex) + 1);
+                break;
+            }
+        }
     }
     return blocks;
 }

@@ -66,7 +66,8 @@ struct ItineraryBlock {
 /// when given, is the run time a limit nearer than the gas limits turns the dive: the turn is
 /// not at the target, whose row then names none. `shortTurn`, the turn as the turn card names
 /// it for a dive turned short of its target, heads the events of the row the dive turns on.
-/// `shortTurnM`, where that turn is, titles that row in place of the target.
+/// `shortTurnM`, where that turn is, makes that row the turn's: its minute and what is carried
+/// there, placed among the rows in order of distance, the target named as not reached.
 std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::VizuResult& result,
                                             std::optional<double> nearerTurnMin = std::nullopt,
                                             const std::vector<std::string>& shortTurn = {},

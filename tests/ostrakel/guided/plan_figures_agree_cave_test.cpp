@@ -422,15 +422,18 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
                 EXPECT_FALSE(contains(cell[2], "на " + label)) << name << ": " << cell[2];
             }
 
-            // The stage table's back-gas row turns where and when the headline does, on the
-            // cylinder the turn line names.
+            // The stage table's back-gas row turns where and when the headline does; on a turn
+            // made on a stage, it names what the back gas holds there, never the stage.
             const auto stages = VizuFormatter::stageCells(plan, *run.vizu, &named);
             ASSERT_FALSE(stages.empty()) << name;
             const std::string minute = VizuFormat::latestMinutes(run.vizu->turn->maxPenetrationRt);
             const std::string backRow = stages.back()[5];
-            EXPECT_EQ(backRow, turnCase.stage ? I18n::text(TextId{24301}, label, figure, minute)
-                                              : I18n::text(TextId{21410}, figure, minute))
-                << name;
+            if (turnCase.stage) {
+                EXPECT_FALSE(contains(backRow, label)) << name << ": " << backRow;
+                EXPECT_TRUE(contains(backRow, minute)) << name << ": " << backRow;
+            } else {
+                EXPECT_EQ(backRow, I18n::text(TextId{21410}, figure, minute)) << name;
+            }
             const auto maxLine = VizuFormatter::maxPenetrationLine(*run.vizu);
             ASSERT_TRUE(maxLine) << name;
             EXPECT_TRUE(contains(*maxLine, minute)) << name << ": " << *maxLine;

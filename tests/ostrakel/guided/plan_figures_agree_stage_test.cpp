@@ -165,8 +165,10 @@ TEST(PlanFiguresAgree, AStageWhoseDropLiesBeyondTheTurnIsToldAsThePlanDropsIt) {
     }
 }
 
-TEST(PlanFiguresAgree, AStageBreathedAtTheTurnIsTheTurnOfTheBackGasRow) {
-    // The back-gas row read "turn 200 at 9 min" beside the turn line's "S1 153 bar".
+TEST(PlanFiguresAgree, AStageBreathedAtTheTurnLeavesTheBackGasRowItsOwnFigure) {
+    // The back-gas row read "turn 200 at 9 min" beside the turn line's "S1 153 bar", then
+    // "turn S1 153 at 9 min": a stage's turn in the row of the back gas. The row names what the
+    // back gas holds at the turn's minute, as a pressure, not as a second turn.
     forEachStagedLine([](const DuzeduridRun& run, const std::string& name) {
         const auto named = VizuTrackText::turnCylinders(*run.vizu);
         ASSERT_FALSE(named.empty()) << name;
@@ -178,9 +180,12 @@ TEST(PlanFiguresAgree, AStageBreathedAtTheTurnIsTheTurnOfTheBackGasRow) {
         const auto rows = VizuFormatter::stageCells(run.input, *run.vizu, &named);
         ASSERT_FALSE(rows.empty()) << name;
         const std::string& backRow = rows.back()[5];
-        EXPECT_EQ(backRow, I18n::text(TextId{24301}, "S1", figure,
-                                      VizuFormat::latestMinutes(run.vizu->turn->maxPenetrationRt)))
-            << name;
+        const std::string minute = VizuFormat::latestMinutes(run.vizu->turn->maxPenetrationRt);
+        EXPECT_FALSE(contains(backRow, "S1")) << name << ": " << backRow;
+        EXPECT_FALSE(contains(backRow, figure)) << name << ": " << backRow;
+        const std::string words = I18n::text(TextId{29372}, "\x01", minute);
+        EXPECT_TRUE(contains(backRow, words.substr(words.find('\x01') + 1)))
+            << name << ": " << backRow;
         const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
         ASSERT_TRUE(turnLine) << name;
         EXPECT_TRUE(contains(*turnLine, "S1 " + figure)) << name << ": " << *turnLine;

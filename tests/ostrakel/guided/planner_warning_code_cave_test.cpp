@@ -134,7 +134,8 @@ std::vector<Case> cases() {
              cave.manualJumps = std::vector<VizuJump>{
                  {.id = "J", .fromPointId = cave.points[1].id, .toPointId = cave.points[2].id}};
          },
-         idOf(VizuText::r1)},
+         // Rock bottom turns the dive first: the rule's turn is named as what it alone allows.
+         idOf(29370)},
         {"a scooter", caveLine(1500, 15, twins()),
          [](PlanInput& input) { input.vizu.mutate().dpv = VizuDpv{}; },
          idOf(VizuMaxText::wDpvLimit)},

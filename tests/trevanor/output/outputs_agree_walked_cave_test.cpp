@@ -6,16 +6,21 @@
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
+#include "trevanor/cave/vizu_itinerary_list.hpp"
 
 #include "tests/support/checkout_paths.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_limits.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -51,6 +56,31 @@ constexpr Variant variants[] = {{"metric en", ostrakel::UnitSystem::metric, "en"
 ostrakel::PlanInput walkedLine() {
     std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/plan_record/walked_cave_stage.json");
     return ostrakel::planInputFromJson(nlohmann::json::parse(in), ostrakel::DateCoding::store);
+}
+
+/// 1,000 m at 20 m by thirds, the walk's EAN32 stage S1 dropped at T1, 300 m along: breathed
+/// from the entry, it reaches its drop pressure long before T1, and rock bottom turns the dive
+/// while S1 is still breathed.
+ostrakel::PlanInput spentStageLine() {
+    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) +
+                     "/plan_record/walked_cave_carried_stage.json");
+    auto plan = ostrakel::planInputFromJson(nlohmann::json::parse(in), ostrakel::DateCoding::store);
+    auto& cave = plan.vizu.mutate();
+    ostrakel::VizuPoint entry = cave.points.front();
+    ostrakel::VizuPoint target = cave.points.back();
+    entry.depthM = 20;
+    target.distanceM = 1000;
+    ostrakel::VizuPoint drop = target;
+    drop.id = "T1-DROP";
+    drop.name = "T1";
+    drop.distanceM = 300;
+    drop.kind = ostrakel::VizuPointKind::point;
+    cave.points = {entry, drop, target};
+    for (auto& stage : cave.stages) {
+        stage.dropPointId = drop.id;
+    }
+    plan.levels.clear();
+    return plan;
 }
 
 class OutputsAgreeWalkedCaveTest : public QObject {
@@ -92,6 +122,96 @@ private slots:
                                       line.sev == ostrakel::WarningSeverity::danger);
             }
             QVERIFY2(redLine, v.name);
+        }
+    }
+
+    void aStageSpentBeforeItsDropShowsOneTurn() {
+        // The details listed "Turn · 107 m (instead of Target · 1 000 m · RT 68)" after T1 at
+        // 300 m with the target's "Carried: Back gas 72 bar"; the stage table's back-gas row
+        // read "turn S1 136 at 8 min"; the pages' warnings said "By the Thirds rule you turn at
+        // 812 m" beside the 107 m turn.
+        for (const auto& v : variants) {
+            const ScopedUnits units(v.units);
+            const ScopedLanguage language(v.language);
+            const auto plan = spentStageLine();
+            ostrakel::Vizu::CalcOptions options;
+            options.checks = true;
+            options.ndl = true;
+            const auto result =
+                ostrakel::Vizu::plan(plan, options, ostrakel::VizuFullEngine::hooks());
+            QVERIFY2(!result.error && result.turn && result.turn->beforeTarget, v.name);
+            QVERIFY2(result.stages.size() == 1 && result.stages.front().overBreathed(), v.name);
+            QVERIFY2(result.turn->maxPenetrationM < 300, v.name);
+            const auto words = [&plan](const std::string& text) {
+                return QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan));
+            };
+
+            // The details: the turn's row before T1, with the turn's minute and pressures.
+            const VizuItineraryList list(plan, result);
+            const auto texts = labelTexts(list);
+            const auto turnM =
+                QString::fromStdString(ostrakel::VizuFormat::metres(result.turn->maxPenetrationM));
+            const auto turnRt =
+                QStringLiteral("RT ") + QString::fromStdString(ostrakel::VizuFormat::latestMinute(
+                                            result.turn->maxPenetrationRt));
+            const auto targetRt =
+                QStringLiteral("RT ") + QString::fromStdString(ostrakel::VizuFormat::latestMinute(
+                                            result.points.back().rtIn));
+            const auto dropAt = QString::fromStdString(ostrakel::VizuFormat::metres(300));
+            qsizetype turnAt = -1;
+            qsizetype dropRow = -1;
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                if (texts[i].contains(turnM) && texts[i].contains(turnRt)) {
+                    turnAt = turnAt < 0 ? i : turnAt;
+                    QVERIFY2(!texts[i].contains(targetRt), qPrintable(texts[i]));
+                }
+                if (dropRow < 0 && texts[i].contains(QStringLiteral("T1 · ") + dropAt)) {
+                    dropRow = i;
+                }
+            }
+            QVERIFY2(turnAt >= 0, qPrintable(texts.join(" | ")));
+            QVERIFY2(dropRow > turnAt, qPrintable(texts.join(" | ")));
+            const auto named = ostrakel::VizuTrackText::turnCylinders(result);
+            QVERIFY2(!named.empty(), v.name);
+            const auto figure = QString::fromStdString(
+                ostrakel::VizuFormatter::cylinderLabel(plan, *plan.vizu,
+                                                       named.front().cylinderIndex) +
+                " " +
+                ostrakel::VizuFormat::turnPressure(
+                    named.front().turnBar,
+                    ostrakel::VizuFormatter::fill(plan, named.front().cylinderIndex)));
+            bool carried = false;
+            for (qsizetype i = turnAt; i < texts.size() && i < dropRow; ++i) {
+                carried = carried || texts[i].contains(figure);
+            }
+            QVERIFY2(carried, qPrintable(figure + " / " + texts.join(" | ")));
+
+            // The pages: the back-gas row names the back gas, and the rule's own turn is told
+            // only as what it alone would allow.
+            const VizuSlatePagesView view(plan, result, false, {});
+            const auto pages = flowing(drawn(view));
+            const auto stageRows = ostrakel::VizuFormatter::stageCells(plan, result, &named);
+            QVERIFY2(!stageRows.empty(), v.name);
+            const auto backRow = QString::fromStdString(stageRows.back()[5]);
+            QVERIFY2(!backRow.contains(QStringLiteral("S1")), qPrintable(backRow));
+            const auto stageTurn = QString::fromStdString(ostrakel::I18n::text(
+                ostrakel::TextId{24301}, "S1",
+                ostrakel::VizuFormat::turnPressure(
+                    named.front().turnBar,
+                    ostrakel::VizuFormatter::fill(plan, named.front().cylinderIndex)),
+                ostrakel::VizuFormat::latestMinutes(result.turn->maxPenetrationRt)));
+            QVERIFY2(!pages.contains(flowing(words(stageTurn.toStdString()))), qPrintable(pages));
+            const auto ruleTurn = QString::fromStdString(ostrakel::I18n::text(
+                ostrakel::VizuText::r1, ostrakel::VizuFormat::ruleName(*plan.vizu),
+                ostrakel::VizuFormat::metres(result.turn->ruleM),
+                ostrakel::VizuFormat::metres(1000)));
+            QVERIFY2(!pages.contains(flowing(words(ruleTurn.toStdString()))), qPrintable(pages));
+            const auto alone = QString::fromStdString(ostrakel::I18n::text(
+                ostrakel::TextId{29370}, ostrakel::VizuFormat::ruleName(*plan.vizu),
+                ostrakel::VizuFormat::metres(result.turn->ruleM), turnM.toStdString(),
+                ostrakel::VizuFormat::metres(1000)));
+            QVERIFY2(pages.contains(flowing(words(alone.toStdString()))),
+                     qPrintable(alone + "\n" + pages));
         }
     }
 

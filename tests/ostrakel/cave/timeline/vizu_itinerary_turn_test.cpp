@@ -116,23 +116,44 @@ TEST(VizuItineraryTurn, TheTurnRowOfADiveTurnedShortIsTitledWithItsTurn) {
                 const auto index = static_cast<std::size_t>(at - rows.begin());
                 ASSERT_EQ(blocks.size(), plain.size());
                 const std::string atTarget = I18n::text(TextId{28760}, leg, at->name);
-                for (std::size_t i = 0; i < blocks.size(); ++i) {
-                    if (i != index || !c.turnsShort) {
+                if (!c.turnsShort) {
+                    for (std::size_t i = 0; i < blocks.size(); ++i) {
                         EXPECT_EQ(blocks[i].head, plain[i].head) << i;
                     }
-                }
-                const std::string& head = blocks[index].head;
-                if (!c.turnsShort) {
-                    EXPECT_EQ(head.rfind(atTarget, 0), 0u) << head;
+                    EXPECT_EQ(blocks[index].head.rfind(atTarget, 0), 0u) << blocks[index].head;
                     continue;
                 }
+                // The turn's row stands among the rows of the way in by its distance; every other
+                // row keeps its title and its order.
                 const std::string turn = VizuFormat::metres(*turnM);
-                EXPECT_EQ(head.rfind(leg + " · " + turn, 0), 0u) << head;
+                const auto turnBlock = std::ranges::find_if(blocks, [&](const auto& b) {
+                    return b.head.rfind(leg + " · " + turn, 0) == 0;
+                });
+                ASSERT_NE(turnBlock, blocks.end());
+                const auto turnIndex = static_cast<std::size_t>(turnBlock - blocks.begin());
+                EXPECT_LE(turnIndex, index);
+                std::vector<std::size_t> others;
+                for (std::size_t j = 0; j < plain.size(); ++j) {
+                    if (j != index) {
+                        others.push_back(j);
+                    }
+                }
+                for (std::size_t i = 0, k = 0; i < blocks.size(); ++i) {
+                    if (i == turnIndex) {
+                        continue;
+                    }
+                    ASSERT_LT(k, others.size());
+                    const std::size_t j = others[k++];
+                    EXPECT_EQ(blocks[i].head, plain[j].head) << i;
+                    if (rows[j].leg == 0) {
+                        EXPECT_EQ(i < turnIndex, rows[j].distanceM <= *turnM) << blocks[i].head;
+                    }
+                }
+                const std::string& head = turnBlock->head;
                 EXPECT_EQ(head.find(atTarget), std::string::npos) << head;
-                // The same turn as the lines name, and the target the row's figures are read at.
-                ASSERT_TRUE(blocks[index].events);
-                EXPECT_NE(blocks[index].events->find(turn), std::string::npos)
-                    << *blocks[index].events;
+                // The same turn as the lines name, and the target it stands short of.
+                ASSERT_TRUE(turnBlock->events);
+                EXPECT_NE(turnBlock->events->find(turn), std::string::npos) << *turnBlock->events;
                 EXPECT_NE(head.find(VizuFormat::metres(at->distanceM)), std::string::npos) << head;
                 if (units == UnitSystem::imperial) {
                     EXPECT_EQ(head.find(" " + metricLabel + " "), std::string::npos) << head;
