@@ -141,7 +141,11 @@ HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::strin
     Transfer transfer;
     transfer.easy = h;
     transfer.limit = request.maxReplyBytes;
-    transfer.cancellation = &request.cancellation;
+    // A request without a token of its own ends with the work it runs for: a worker stopped
+    // on quit is not held up for a server that never answers.
+    const CancellationToken& cancellation =
+        request.cancellation.canBeCancelled() ? request.cancellation : CancellationToken::current();
+    transfer.cancellation = &cancellation;
     transfer.sink = sink;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -250,7 +254,7 @@ HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::strin
         std::rethrow_exception(transfer.sinkError);
     }
     if (result != CURLE_OK) {
-        if (result == CURLE_ABORTED_BY_CALLBACK && request.cancellation.isCancelled()) {
+        if (result == CURLE_ABORTED_BY_CALLBACK && cancellation.isCancelled()) {
             throw CancellationError();
         }
         const auto code = transfer.tooLarge ? NetworkError::Code::replyTooLarge : codeOf(result);

@@ -24,6 +24,7 @@ constexpr int keepEditingText = 12622;
 DiscardGuard::DiscardGuard(QDialog* sheet, std::function<bool()> unsaved)
     : DiscardGuard(sheet, std::move(unsaved), [sheet] { sheet->reject(); }) {
     noteText_ = discardNoteText;
+    atFoot_ = true;
 }
 
 DiscardGuard::DiscardGuard(QWidget* host, std::function<bool()> unsaved,
@@ -47,6 +48,10 @@ bool DiscardGuard::holds() {
     keep->setAutoDefault(true);
     auto* discard = question->addButton(Catalog::text(discardAnswerText));
     discard->setObjectName(QStringLiteral("discardAsk.discard"));
+    question->setEscapeAnswer(keep);
+    if (atFoot_) {
+        question->keepToFoot();
+    }
     connect(question, &InlineQuestion::answered, this, [this, discard](QPushButton* button) {
         if (button == discard) {
             released_ = true;

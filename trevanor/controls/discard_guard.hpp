@@ -38,6 +38,8 @@ private:
     std::function<void()> discarded_;
     QPointer<InlineQuestion> question_;
     bool released_ = false;
+    /// A sheet's question stands over its buttons, clear of the fields typed in.
+    bool atFoot_ = false;
     int noteText_;
 };
 

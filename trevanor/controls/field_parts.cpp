@@ -26,6 +26,12 @@ QHBoxLayout* stepper(QToolButton* minus, QToolButton* plus) {
     return pair;
 }
 
+void stepsFocus(QToolButton* button, QWidget* field) {
+    // Tab still passes the buttons by: they take a click's focus only, and hand it on.
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setFocusProxy(field);
+}
+
 void setLabel(QLabel* label, const QString& text, int shortBelow, int shortWidth, int longWidth) {
     label->setText(text);
     label->setVisible(!text.isEmpty());

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,19 +51,33 @@ QPushButton* InlineQuestion::addButton(const QString& text) {
     auto* button = new QPushButton(text, this);
     button->setAutoDefault(false);
     buttons_->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, button] {
-        if (done_) {
-            return;
-        }
-        done_ = true;
-        hide();
-        emit answered(button);
-        deleteLater();
-    });
+    connect(button, &QPushButton::clicked, this, [this, button] { answer(button); });
     return button;
 }
 
+void InlineQuestion::setEscapeAnswer(QPushButton* button) {
+    escape_ = button;
+}
+
+void InlineQuestion::answer(QPushButton* button) {
+    if (done_) {
+        return;
+    }
+    done_ = true;
+    hide();
+    if (button == escape_ && keysBefore_ && keysBefore_->isVisible() && keysBefore_->isEnabled()) {
+        keysBefore_->setFocus(Qt::OtherFocusReason);
+    }
+    emit answered(button);
+    deleteLater();
+}
+
 void InlineQuestion::ask() {
+    // The window's own focus, whether or not it is the active one just now.
+    if (QWidget* keys = host_->window()->focusWidget();
+        keys != nullptr && host_->isAncestorOf(keys)) {
+        keysBefore_ = keys;
+    }
     show();
     place();
     // The answer the diver is most likely to want is the last one, in reach of the keyboard.
@@ -75,6 +90,14 @@ void InlineQuestion::ask() {
 
 bool InlineQuestion::eventFilter(QObject* watched, QEvent* event) {
     if (watched == host_) {
+        // Escape reaches the host from wherever the keys are in it; there it would close the
+        // host, which is what the question stands in the way of.
+        if (event->type() == QEvent::KeyPress && escape_ != nullptr && !done_ && isVisible() &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            answer(escape_);
+            return true;
+        }
         if (event->type() == QEvent::Resize) {
             place();
         } else if (event->type() == QEvent::Hide && !done_) {
@@ -106,7 +129,10 @@ void InlineQuestion::place() {
         return hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
     };
     int height = std::max(wanted(), minimumSizeHint().height());
-    setGeometry(questionEdge, questionEdge, width, std::min(height, host_->height()));
+    const auto top = [this](int tall) {
+        return foot_ ? std::max(0, host_->height() - questionEdge - tall) : questionEdge;
+    };
+    setGeometry(questionEdge, top(height), width, std::min(height, host_->height()));
     layout()->activate();
     // A text laid out narrower than it was measured takes more lines than counted.
     int missing = 0;
@@ -117,7 +143,7 @@ void InlineQuestion::place() {
     }
     if (missing > 0) {
         height += missing;
-        setGeometry(questionEdge, questionEdge, width, std::min(height, host_->height()));
+        setGeometry(questionEdge, top(height), width, std::min(height, host_->height()));
     }
     raise();
 }

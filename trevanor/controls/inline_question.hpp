@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -19,6 +20,12 @@ public:
 
     /// Answers in the order added, the last one at the right.
     QPushButton* addButton(const QString& text);
+    /// The safe answer: Escape gives it, anywhere in the host, and the keys go back to where
+    /// they were before the question came.
+    void setEscapeAnswer(QPushButton* button);
+    /// Stands over the host's foot (its buttons' row) instead of its top, so that the title and
+    /// the fields just typed in stay in sight.
+    void keepToFoot() { foot_ = true; }
     /// Shows the question over the host.
     void ask();
 
@@ -33,9 +40,13 @@ protected:
 
 private:
     void place();
+    void answer(QPushButton* button);
 
     QWidget* host_;
     QHBoxLayout* buttons_;
+    QPushButton* escape_ = nullptr;
+    QPointer<QWidget> keysBefore_;
+    bool foot_ = false;
     bool done_ = false;
 };
 

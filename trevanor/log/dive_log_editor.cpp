@@ -234,6 +234,9 @@ void DiveLogEditor::askDiscard() {
     keep->setObjectName(QStringLiteral("log.discard.no"));
     auto* discard = question->addButton(q(text(12621)));
     discard->setObjectName(QStringLiteral("log.discard.yes"));
+    // Over the buttons' row, clear of the title and the fields typed in; Escape keeps editing.
+    question->setEscapeAnswer(keep);
+    question->keepToFoot();
     connect(question, &InlineQuestion::answered, this, [this, discard](QPushButton* button) {
         discardAsk_ = nullptr;
         if (button == discard) {

@@ -54,6 +54,32 @@ constexpr const char* stretchedProperty = "trevanorNoticeStretched";
 /// The room the bar keeps at its window's foot, read by the sheets through noticeRoom().
 constexpr const char* sheetRoomProperty = "trevanorSheetRoom";
 
+/// A sheet is a window of its own, so its coming and going reach the bar only through the
+/// application: the bar then keeps to the room the sheets leave, or takes its lines back.
+class SheetWatch : public QObject {
+public:
+    explicit SheetWatch(QWidget* bar) : QObject(bar), bar_(bar) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
+            watched->isWidgetType()) {
+            const auto* sheet = static_cast<QWidget*>(watched);
+            if (sheet->isWindow() && qobject_cast<const QDialog*>(sheet) != nullptr &&
+                sheet->parentWidget() != nullptr &&
+                sheet->parentWidget()->window() == bar_->window() && !bar_->isHidden()) {
+                QMetaObject::invokeMethod(bar_, "place", Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* bar_;
+};
+
 /// The viewport margins are the area's own; the bar only adds its room at the foot.
 struct ViewportMargins : QAbstractScrollArea {
     static QMargins of(const QAbstractScrollArea* area) {
@@ -135,6 +161,7 @@ NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) 
     connect(&store_, &Store::languageChanged, this, &NoticeBar::retranslate);
     connect(&store_, &Store::unitsChanged, this, &NoticeBar::retranslate);
     over->installEventFilter(this);
+    new SheetWatch(this);
     retranslate();
     hide();
 }
@@ -216,7 +243,7 @@ void NoticeBar::setFullText(const QString& text) {
     text_->setText(full_);
 }
 
-int NoticeBar::fitText(int width, int cap) {
+int NoticeBar::fitText(int width, int cap, bool capped) {
     // The bar's own height for that width, frame included: the layout's alone is for the
     // inside of the frame and leaves the last line of a long text cut.
     const auto height = [this, width] {
@@ -225,14 +252,25 @@ int NoticeBar::fitText(int width, int cap) {
     text_->setText(full_);
     details_->hide();
     const QStringList lines = full_.split(QLatin1Char('\n'));
-    if (lines.size() < 2 || height() <= cap) {
+    if (height() <= cap) {
+        return height();
+    }
+    if (lines.size() < 2) {
+        if (!capped) {
+            return height();
+        }
+        // One paragraph too long for the room a sheet leaves: its first line, cut with an
+        // ellipsis, until the sheet goes and the bar shows it whole again.
+        const int room = std::max(1, text_->width());
+        text_->setText(text_->fontMetrics().elidedText(full_, Qt::ElideRight, room));
         return height();
     }
     // A long report shows whole lines only: as many as the room holds, the rest behind the
     // details button.
     details_->setText(q(ostrakel::I18n::text(expanded_ ? showLessText : showAllText)));
     details_->show();
-    if (!expanded_) {
+    // A sheet lies over whatever the bar shows beyond its room: unfolded, it waits for the sheet.
+    if (!expanded_ || capped) {
         qsizetype shown = lines.size() - 1;
         text_->setText(lines.first(shown).join(QLatin1Char('\n')));
         while (shown > 1 && height() > cap) {
@@ -393,10 +431,12 @@ void NoticeBar::place() {
     const int width = std::max(0, over->width() - 2 * noticeEdge);
     // While a sheet lies over the page the bar keeps to the room the sheets leave free.
     int cap = std::max(over->height() / 3, 1);
-    if (sheetOpen()) {
+    const bool sheet = sheetOpen();
+    if (sheet) {
         cap = std::max(1, std::min(cap, property(sheetRoomProperty).toInt() - 2 * noticeEdge));
     }
-    const int height = std::min(fitText(width, cap), std::max(0, over->height() - 2 * noticeEdge));
+    const int height =
+        std::min(fitText(width, cap, sheet), std::max(0, over->height() - 2 * noticeEdge));
     // A page's own buttons at its foot stay free to press.
     int bottom = over->height();
     for (const auto* foot : over->findChildren<QWidget*>()) {

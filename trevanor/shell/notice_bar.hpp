@@ -64,8 +64,9 @@ private:
     /// The text shown in full from now on, folded again if it is a new one.
     void setFullText(const QString& text);
     /// Lays the text out for `width` and answers the bar's height: all of it, or the first
-    /// whole lines that stay within `cap` with the rest behind the details button.
-    int fitText(int width, int cap);
+    /// whole lines that stay within `cap` with the rest behind the details button. `capped` (a
+    /// sheet is open) holds the bar to `cap` even when unfolded or of one long paragraph.
+    int fitText(int width, int cap, bool capped);
     /// Over the foot of `over`, above any foot bar of the page shown there.
     Q_INVOKABLE void place();
     /// Gives each outermost scroll area of `over` the room the bar covers of it; room no longer

@@ -42,6 +42,7 @@
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/util/cancellation.hpp"
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/settings.hpp"
 
@@ -372,9 +373,13 @@ void Store::saySettingsWriteFailed(const std::exception_ptr& error) {
 
 void Store::inBackground(std::function<void()> work, std::function<void(std::exception_ptr)> done) {
     QPointer<Store> self(this);
-    netPool_.start([self, work = std::move(work), done = std::move(done)]() mutable {
+    // The quit stops the work: a call without a token of its own ends with it, so the window
+    // closes without waiting for a server that does not answer.
+    netPool_.start([self, work = std::move(work), done = std::move(done),
+                    stop = netStop_.get_token()]() mutable {
         std::exception_ptr error;
         try {
+            const ostrakel::CancellationToken::Scope scope{ostrakel::CancellationToken(stop)};
             work();
         } catch (...) {
             error = std::current_exception();

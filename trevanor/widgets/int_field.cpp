@@ -61,10 +61,16 @@ IntField::IntField(Options options, int value, QWidget* parent)
             note_->say({});
         }
     });
+    // The field keeps the focus through a step's click, so what was typed is taken first, as
+    // leaving the field would take it.
+    FieldParts::stepsFocus(minus_, edit_);
+    FieldParts::stepsFocus(plus_, edit_);
     connect(minus_, &QToolButton::clicked, this, [this] {
+        commitText();
         write(std::max(options_.lower, value_ > options_.lower ? value_ - 1 : value_));
     });
     connect(plus_, &QToolButton::clicked, this, [this] {
+        commitText();
         write(std::min(options_.upper, value_ < options_.upper ? value_ + 1 : value_));
     });
     showValue();

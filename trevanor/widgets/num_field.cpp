@@ -60,6 +60,8 @@ NumField::NumField(Options options, double value, QWidget* parent)
             note_->say({});
         }
     });
+    FieldParts::stepsFocus(minus_, edit_);
+    FieldParts::stepsFocus(plus_, edit_);
     connect(minus_, &QToolButton::clicked, this, [this] { step(-1); });
     connect(plus_, &QToolButton::clicked, this, [this] { step(1); });
     refresh();
@@ -276,6 +278,11 @@ void NumField::commitText(bool returnPressed) {
 }
 
 void NumField::step(int direction) {
+    // The field keeps the focus through the click, so what was typed is taken before the step
+    // as leaving the field would take it.
+    if (edit_->isModified()) {
+        commitText(false);
+    }
     const auto units = system();
     const Rules::Range range = Rules::displayRange(options_.format, units);
     const double next = std::min(

@@ -256,6 +256,28 @@ TEST(CurlHttpClient, CancellationEndsAWaitingRequest) {
     server.release();
 }
 
+TEST(CurlHttpClient, TheWorkersTokenEndsARequestWithoutOneOfItsOwn) {
+    FakeAccountServer server;
+    server.hold("GET", "/slow", std::chrono::minutes(2));
+    std::stop_source stop;
+    HttpRequest request;
+    request.url = server.baseUrl() + "/slow";
+    std::thread canceller([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (server.held() == 0 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
+        }
+        stop.request_stop();
+    });
+    {
+        const CancellationToken::Scope scope(CancellationToken(stop.get_token()));
+        EXPECT_THROW((void)CurlHttpClient().send(request), CancellationError);
+    }
+    canceller.join();
+    EXPECT_EQ(server.held(), 1u);
+    server.release();
+}
+
 TEST(CurlHttpClient, HeadersThatWouldSplitTheRequestAreRefused) {
     FakeAccountServer server;
     for (const auto& [name, value] :

@@ -11,6 +11,7 @@
 #include "trevanor/guided/onboarding_view.hpp"
 #include "trevanor/guided/pane/plan_tab_view.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/widgets/window_keys.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
@@ -18,6 +19,8 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -216,6 +219,46 @@ private slots:
         QTest::mouseClick(log, Qt::LeftButton);
         QVERIFY(!question(window));
         QTRY_VERIFY(window.currentPage() != again && log->isChecked());
+    }
+
+    void nothingTypedQuitsAtOnceAfterACancelledEditAndAUnitsSwitch() {
+        for (const bool first : {false, true}) {
+            const char* where = first ? "first run" : "later run";
+            Folders folders;
+            Session session(folders);
+            if (first) {
+                firstRun(session);
+            }
+            int ended = 0;
+            WindowKeys::setEndApp([&] { ++ended; });
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const auto click = [&window](const char* name) {
+                QCoreApplication::processEvents();
+                auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+                QVERIFY2(button && button->isVisible(), name);
+                QTest::mouseClick(button, Qt::LeftButton);
+                QCoreApplication::processEvents();
+            };
+            click("side.log");
+            click("log.new");
+            QDialog* editor = nullptr;
+            QTRY_VERIFY2((editor = window.logEditor()) && editor->isVisible(), where);
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QTRY_VERIFY2(!window.logEditor() || !window.logEditor()->isVisible(), where);
+            window.openSettings();
+            click("settings.units.1");
+            QVERIFY2(session->kits().units() == ostrakel::UnitSystem::imperial, where);
+            click("side.log");
+            QVERIFY2(!TypedWork::under(window.currentPage()), where);
+            QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+            QTRY_COMPARE(ended, 1);
+            QVERIFY2(!question(window), where);
+            session->kits().setUnits(ostrakel::UnitSystem::metric);
+            // The pages the switch replaced go before the window whose session they read.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     void firstRunAnswersAskBeforeTheQuit() {

@@ -216,6 +216,71 @@ private slots:
 
     // The certification sheet stops above the notice bar as the others do: a notice said while
     // it is open is read whole beside its Cancel and Apply.
+    void escapeOnTheDiscardQuestionKeepsEditingInTheField() {
+        struct Case {
+            const char* name;
+            AppSection section;
+            const char* add;
+            const char* field;
+        };
+        const Case cases[] = {{"dive", AppSection::log, "log.new", "log.site"},
+                              {"trip", AppSection::trips, "trip-new", "trip-name"}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1100, 760);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY2(openSection(window, c.section), c.name);
+            auto* add = window.currentPage()->findChild<QAbstractButton*>(c.add);
+            QVERIFY2(add, c.name);
+            add->click();
+            QDialog* sheet = shownSheet(window);
+            QVERIFY2(sheet, c.name);
+            auto* field = sheet->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            QVERIFY2(field && field->isVisible(), c.name);
+            field->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(field, QStringLiteral("Dahab"));
+            const auto question = [sheet] {
+                for (auto* each : sheet->findChildren<InlineQuestion*>()) {
+                    if (each->isVisible()) {
+                        return each;
+                    }
+                }
+                return static_cast<InlineQuestion*>(nullptr);
+            };
+
+            QTest::keyClick(field, Qt::Key_Escape);
+            QTRY_VERIFY2(question(), c.name);
+            // Over the sheet's foot: the field just typed in and everything above it in sight.
+            const QRect asked = question()->geometry();
+            const QRect typed(field->mapTo(sheet, QPoint(0, 0)), field->size());
+            QVERIFY2(!asked.intersects(typed) && asked.top() > typed.bottom(), c.name);
+            QVERIFY2(asked.bottom() >= sheet->height() - 20, c.name);
+
+            // Escape answers with the safe answer, wherever the keys are in the sheet.
+            QWidget* keys = sheet->focusWidget();
+            QVERIFY2(keys && question()->isAncestorOf(keys), c.name);
+            QTest::keyClick(keys, Qt::Key_Escape);
+            QTRY_VERIFY2(!question(), c.name);
+            QVERIFY2(sheet->isVisible(), c.name);
+            QCOMPARE(field->text(), QStringLiteral("Dahab"));
+            QVERIFY2(sheet->focusWidget() == field, c.name);
+
+            // Asked again, the deliberate answer still closes the sheet.
+            QTest::keyClick(field, Qt::Key_Escape);
+            QTRY_VERIFY2(question(), c.name);
+            QPushButton* discard = nullptr;
+            for (auto* button : question()->findChildren<QPushButton*>()) {
+                discard = button; // the last answer is Discard
+            }
+            QVERIFY2(discard, c.name);
+            discard->click();
+            QTRY_VERIFY2(!sheet->isVisible(), c.name);
+        }
+    }
+
     void theCardSheetLeavesTheNoticeBarInSight() {
         for (const QSize size : {QSize(1200, 760), QSize(900, 600)}) {
             Folders folders;

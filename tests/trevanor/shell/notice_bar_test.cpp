@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -394,6 +395,53 @@ private slots:
                      qPrintable(QString::fromLatin1(what) + QStringLiteral(": ") +
                                 places().join(QStringLiteral(", ")) + QStringLiteral(" not ") +
                                 before.join(QStringLiteral(", "))));
+        }
+    }
+
+    void aLongNoticeKeepsToTheRoomTheSheetsLeave() {
+        // Lines of an import report, and one long line that wraps.
+        const QString report = QStringLiteral(
+            "Found 4 dives; new 2; failed 2.\nbroken.uddf: not a dive file.\ncut.uddf: the file "
+            "is cut short.\ntwo_tanks.uddf, dive 2: no depth profile can be made of its "
+            "samples.");
+        const QString wrapped =
+            QString(QStringLiteral("A notice that runs on and on. ")).repeated(12);
+        for (const QString& said : {report, wrapped}) {
+            const char* what = said == report ? "report" : "wrapped";
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(900, 600);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(openSection(window, AppSection::log));
+            session->setShowMessage(false);
+            QFrame* bar = barOf(window);
+            session->sayAsGiven(said.toStdString());
+            QTRY_VERIFY2(bar->isVisible(), what);
+            QCoreApplication::processEvents();
+            const int open = bar->height();
+            auto* add = window.currentPage()->findChild<QAbstractButton*>("log.new");
+            QVERIFY2(add, what);
+            add->click();
+            QDialog* editor = nullptr;
+            QTRY_VERIFY2((editor = window.logEditor()) && editor->isVisible(), what);
+            const auto clear = [&] {
+                const QRect sheet = editor->frameGeometry();
+                const QRect notice(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+                return bar->isVisible() && !sheet.intersects(notice);
+            };
+            QTRY_VERIFY2(clear(), what);
+            // Whole lines only, the rest still to be read once the sheet goes; a paragraph is
+            // cut short with an ellipsis.
+            auto* details = bar->findChild<QAbstractButton*>("alert.bar.details");
+            auto* text = bar->findChild<QLabel*>("alert.bar.text");
+            QVERIFY2(said == report ? details->isVisible() : text->text().endsWith(QChar(0x2026)),
+                     what);
+            editor->reject();
+            QTRY_VERIFY2(!editor->isVisible(), what);
+            QTRY_COMPARE(bar->height(), open);
         }
     }
 
