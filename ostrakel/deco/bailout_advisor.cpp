@@ -399,21 +399,42 @@ AdviceResult AdviceRun::advise() {
                 }
                 bottom = certified(*chosen, false, gasMode_);
             }
-            if (IcdRule::check(main_, bottom, maxDepth_).level == IcdRule::Level::danger &&
-                bottom.fHe + 0.05 <= 0.600000001) {
+            // A bailout the plan then warns of (a switch off the loop that raises nitrogen
+            // against helium, a gas too dense to breathe hard at the bottom) is a proposal the
+            // diver has to correct: more helium, in the same steps, until the plan raises
+            // neither. Where no step gets there, the first that is not dangerous is kept.
+            const double pressure = env_.pressureAtDepth(maxDepth_);
+            const auto level = [&](const Gas& gas) {
+                return IcdRule::check(main_, gas, maxDepth_).level;
+            };
+            const auto clean = [&](const Gas& gas) {
+                return level(gas) == IcdRule::Level::ok &&
+                       GasSelection::shownDensity(GasSelection::density(gas, pressure)) <=
+                           GasSelection::densityRecommended + 1e-9;
+            };
+            if (!clean(bottom) && bottom.fHe + 0.05 <= 0.600000001) {
                 const double o2 = roundHalfAway(bottom.fO2 * 100) / 100;
+                std::optional<Gas> safe;
+                if (level(bottom) != IcdRule::Level::danger) {
+                    safe = bottom;
+                }
                 Gas previous = bottom;
                 while (previous.fO2 + previous.fHe + 0.05 <= 0.9500000009999999) {
                     const Gas candidate(o2, (roundHalfAway(previous.fHe * 100) + 5) / 100);
-                    if (IcdRule::check(main_, candidate, maxDepth_).level !=
-                        IcdRule::Level::danger) {
-                        bottom = candidate;
+                    if (clean(candidate)) {
+                        safe = candidate;
                         break;
+                    }
+                    if (!safe && level(candidate) != IcdRule::Level::danger) {
+                        safe = candidate;
                     }
                     if (!(candidate.fHe + 0.05 <= 0.600000001)) {
                         break;
                     }
                     previous = candidate;
+                }
+                if (safe) {
+                    bottom = *safe;
                 }
             }
         }
