@@ -95,27 +95,45 @@ TEST(PlanFiguresAgree, NoOfferedSetRaisesAGasWarningItsCardDoesNotName) {
 }
 
 TEST(PlanFiguresAgree, TheProposedBailoutIsSafeToSwitchToFromTheDiluent) {
+    // The walked plan: 60 m in the sea on a Tx18/45 diluent was offered a Tx19/43 bailout,
+    // chosen against the proposal's own diluent rather than the one the loop breathes.
+    struct Case {
+        const char* name;
+        double depthM;
+        std::optional<std::string> diluent;
+        WaterType water;
+    };
+    const Case cases[] = {{"45 m", 45, std::nullopt, WaterType::fresh},
+                          {"60 m", 60, std::nullopt, WaterType::fresh},
+                          {"60 m sea Tx18/45", 60, "Tx 18/45", WaterType::salt},
+                          {"50 m sea Tx21/35", 50, "Tx 21/35", WaterType::salt}};
     const tests::ScopedLanguage language("en");
-    // At 80 m the helium steps stop at 56 %, short of the diluent's: there the card names what
-    // the plan warns of.
-    for (const double depth : {45.0, 60.0}) {
-        SCOPED_TRACE(depth);
-        const auto run = DuzeduridMapper::run(calculated(ProvMode::ccrTech, depth, 25),
-                                              context(UnitSystem::metric));
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        auto tree = calculated(ProvMode::ccrTech, one.depthM, 25);
+        if (one.diluent) {
+            tree.answers.diluent = *one.diluent;
+        }
+        DuzeduridContext c(Units::planningSettings(PlanSettings{}, UnitSystem::metric),
+                           DiveEnvironment(0, one.water));
+        const auto run = DuzeduridMapper::run(tree, c);
         const auto diluent = std::find_if(
             run.input.cylinders.begin(), run.input.cylinders.end(),
             [](const Cylinder& cylinder) { return cylinder.role == GasRole::diluent; });
         ASSERT_NE(diluent, run.input.cylinders.end());
-        const double pressure = run.input.env.pressureAtDepth(depth);
+        const double pressure = run.input.env.pressureAtDepth(one.depthM);
+        bool bottom = false;
         for (const auto& cylinder : run.input.cylinders) {
             if (cylinder.role != GasRole::bailout || cylinder.gas.fO2 > 0.35) {
                 continue; // the deco gases switch shallower, by their own rules
             }
             SCOPED_TRACE(cylinder.gas.name());
-            EXPECT_TRUE(IcdRule::check(diluent->gas, cylinder.gas, depth).ok());
+            bottom = true;
+            EXPECT_TRUE(IcdRule::check(diluent->gas, cylinder.gas, one.depthM).ok());
             EXPECT_LE(GasSelection::shownDensity(GasSelection::density(cylinder.gas, pressure)),
                       GasSelection::densityRecommended + 1e-9);
         }
+        EXPECT_TRUE(bottom);
     }
 }
 
