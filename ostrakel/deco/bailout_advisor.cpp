@@ -138,6 +138,7 @@ public:
         : original_(input), in_(input.withMinimumSwitchTime()), s_(in_.settings), env_(in_.env),
           caps_(caps), mixes_(mixes), certifyOwn_(certifyOwn), ccr_(in_.isCCR()),
           kit_(in_.isCCR() ? std::nullopt : kitMain),
+          loop_(in_.isCCR() && kitMain ? std::optional<Gas>(kitMain->gas) : std::nullopt),
           gasMode_(s_.gasSetGasMode.value_or(GasSelectionMode::agency)),
           diluentMode_(s_.gasSetDiluentMode.value_or(GasSelectionMode::density)),
           set_(ProposalCylinders::of()), fill_(set_.fillBar) {}
@@ -170,6 +171,8 @@ private:
     const bool ccr_;
     /// The diver's main set, sized before any set of the offer.
     const std::optional<Cylinder> kit_;
+    /// The diluent the plan's loop keeps whatever the advice proposes for it.
+    const std::optional<Gas> loop_;
     const GasSelectionMode gasMode_;
     const GasSelectionMode diluentMode_;
     /// Taken once, so one run proposes from one set whatever the units do meanwhile.
@@ -399,22 +402,44 @@ AdviceResult AdviceRun::advise() {
                 }
                 bottom = certified(*chosen, false, gasMode_);
             }
-            if (IcdRule::check(main_, bottom, maxDepth_).level == IcdRule::Level::danger &&
-                bottom.fHe + 0.05 <= 0.600000001) {
+            // A bailout the plan then warns of (a switch off the loop that raises nitrogen
+            // against helium, a gas too dense to breathe hard at the bottom) is a proposal the
+            // diver has to correct: more helium, in the same steps, until the plan raises
+            // neither.
+            const double pressure = env_.pressureAtDepth(maxDepth_);
+            // Judged from the diluent the loop will breathe, which the diver's own may be.
+            const Gas loop = loop_.value_or(main_);
+            const auto level = [&](const Gas& gas) {
+                return IcdRule::check(loop, gas, maxDepth_).level;
+            };
+            const auto clean = [&](const Gas& gas) {
+                return level(gas) == IcdRule::Level::ok &&
+                       GasSelection::shownDensity(GasSelection::density(gas, pressure)) <=
+                           GasSelection::densityRecommended + 1e-9;
+            };
+            if (!clean(bottom) && bottom.fHe + 0.05 <= 0.600000001) {
+                // Short of a clean step: the first whose switch raises no warning, else the
+                // first that is not dangerous.
+                const auto rank = [&](const Gas& gas) {
+                    return clean(gas)                              ? 0
+                           : level(gas) == IcdRule::Level::ok      ? 1
+                           : level(gas) == IcdRule::Level::warning ? 2
+                                                                   : 3;
+                };
                 const double o2 = roundHalfAway(bottom.fO2 * 100) / 100;
+                Gas best = bottom;
                 Gas previous = bottom;
-                while (previous.fO2 + previous.fHe + 0.05 <= 0.9500000009999999) {
+                while (rank(best) > 0 && previous.fO2 + previous.fHe + 0.05 <= 0.9500000009999999) {
                     const Gas candidate(o2, (roundHalfAway(previous.fHe * 100) + 5) / 100);
-                    if (IcdRule::check(main_, candidate, maxDepth_).level !=
-                        IcdRule::Level::danger) {
-                        bottom = candidate;
-                        break;
+                    if (rank(candidate) < rank(best)) {
+                        best = candidate;
                     }
                     if (!(candidate.fHe + 0.05 <= 0.600000001)) {
                         break;
                     }
                     previous = candidate;
                 }
+                bottom = best;
             }
         }
         list_.push_back(DecoGasEntry{bottom, 0, std::nullopt});

@@ -47,7 +47,9 @@ AdviceResult adviseResult(const PlanInput& input, const std::optional<GasCapabil
                           const std::optional<FixedMixes>& mixes);
 /// `adviseResult` for a plan whose cylinders were set aside, with the diver's open-circuit main
 /// set `kitMain`: the proposed main gas goes into that set when the worst case leaves its gas
-/// above the reserve, else into the larger set the check asks for, with a note saying so.
+/// above the reserve, else into the larger set the check asks for, with a note saying so. For a
+/// rebreather plan `kitMain` is the diluent the loop keeps: the bailout is chosen safe to switch
+/// to from it.
 AdviceResult adviseResult(const PlanInput& input, const std::optional<GasCapabilities>& caps,
                           const std::optional<FixedMixes>& mixes,
                           const std::optional<Cylinder>& kitMain);

@@ -45,7 +45,8 @@ PlanInput withoutProposalMark(PlanInput plan) {
 } // namespace
 
 std::optional<PlanInput> fresh(const PlanInput& input, const std::optional<GasCapabilities>& caps,
-                               const std::optional<FixedMixes>& mixes) {
+                               const std::optional<FixedMixes>& mixes,
+                               const std::optional<Gas>& keptDiluent) {
     PlanInput copy = input.withMinimumSwitchTime();
     if (copy.levels.empty() || copy.isSCR()) {
         return std::nullopt;
@@ -67,6 +68,9 @@ std::optional<PlanInput> fresh(const PlanInput& input, const std::optional<GasCa
             std::isfinite(own.volumeL) && std::isfinite(own.startPressureBar)) {
             kitMain = own;
         }
+    }
+    if (copy.isCCR() && keptDiluent) {
+        kitMain = Cylinder(Uuid::random(), *keptDiluent, GasRole::diluent, 0, 0, true);
     }
     PlanInput blank = copy;
     blank.cylinders.clear();

@@ -29,9 +29,11 @@ namespace GasProposal {
 
 /// The plan with a freshly proposed gas set, marked proposed; nothing without levels, for a
 /// semi-closed plan, for a plan no deeper than the surface, or when the advisor has no advice.
-/// The input's cylinder identities are kept role by role.
+/// The input's cylinder identities are kept role by role. A rebreather plan whose diluent the
+/// caller keeps (`keptDiluent`) gets a bailout chosen safe to switch to from that diluent.
 std::optional<PlanInput> fresh(const PlanInput& input, const std::optional<GasCapabilities>& caps,
-                               const std::optional<FixedMixes>& mixes);
+                               const std::optional<FixedMixes>& mixes,
+                               const std::optional<Gas>& keptDiluent = std::nullopt);
 /// `fresh` with the agency's fixed mixes of the plan when they give a set, else without.
 std::optional<PlanInput> proposeFor(const PlanInput& input,
                                     const std::optional<GasCapabilities>& caps);

@@ -71,6 +71,30 @@ bool CalcCard::passes() const {
     return !reserveShort() && PlanFormatter::cnsPercent(summary.cns) <= 100;
 }
 
+std::vector<std::string> CalcCard::gasWarnings() const {
+    std::vector<std::string> said;
+    for (const std::string& code : summary.warnings) {
+        std::string_view argument;
+        for (const std::string_view head : {"PlanDanger(", "PlanWarning(", "PlanInfo("}) {
+            if (code.starts_with(head) && code.ends_with(")")) {
+                argument =
+                    std::string_view(code).substr(head.size(), code.size() - head.size() - 1);
+            }
+        }
+        if (argument.empty()) {
+            continue;
+        }
+        std::string text = PlannerWarningCode::text(argument);
+        const auto category = PlanIssues::category(text);
+        if ((category == PlanIssues::Category::counterdiffusion ||
+             category == PlanIssues::Category::narcosisDensity) &&
+            std::find(said.begin(), said.end(), text) == said.end()) {
+            said.push_back(std::move(text));
+        }
+    }
+    return said;
+}
+
 namespace DuzeduridGasFork {
 
 namespace {

@@ -58,6 +58,10 @@ struct CalcCard {
     /// The card passes as the plan it proposes is judged: no reserve short and CNS at most the
     /// 100 % the card shows.
     bool passes() const;
+    /// The warnings on the choice of gas (counter-diffusion at a switch, density, narcotic
+    /// depth) its plan raises, in the language of the moment: said on the card, so that a set
+    /// is never taken unaware of them.
+    std::vector<std::string> gasWarnings() const;
 
     friend bool operator==(const CalcCard&, const CalcCard&) = default;
 };

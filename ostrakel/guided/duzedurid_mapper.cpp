@@ -34,12 +34,21 @@ double travelMinutes(double depth, const PlanSettings& s) {
 }
 
 std::optional<PlanInput> freshProposal(const PlanInput& x, const DuzeduridContext& context) {
+    // The interview's diluent stays whatever the proposal offers for the loop: the bailout is
+    // proposed against the diluent the plan will breathe.
+    std::optional<Gas> diluent;
+    const auto own = std::find_if(x.cylinders.begin(), x.cylinders.end(), [](const Cylinder& c) {
+        return c.enabled && c.role == GasRole::diluent;
+    });
+    if (x.isCCR() && own != x.cylinders.end()) {
+        diluent = own->gas;
+    }
     if (const auto mixes = AgencyStandards::fixedMixes(x)) {
-        if (auto proposed = GasProposal::fresh(x, context.caps, mixes)) {
+        if (auto proposed = GasProposal::fresh(x, context.caps, mixes, diluent)) {
             return proposed;
         }
     }
-    return GasProposal::fresh(x, context.caps, std::nullopt);
+    return GasProposal::fresh(x, context.caps, std::nullopt, diluent);
 }
 
 void pointLevels(PlanInput& p, std::int64_t index) {

@@ -15,7 +15,6 @@
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
-#include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planner_text.hpp"
@@ -220,41 +219,6 @@ bool ppO2Reported(const PlanResult& plan, std::string_view code) {
 }
 
 /// `r` made a failure for `reason`: nothing of the refused dive is shown as planned.
-/// The bailout gas the plan carries: when the bailout compares its scenario with the other one,
-/// each bailout and deco cylinder is booked with the larger use of the two, the figure the
-/// comparison tells the diver to carry; the scenario's table stays as planned.
-void carryTheLarger(const PlanInput& input, PlanResult& bailout) {
-    const bool compared =
-        std::any_of(bailout.warnings.begin(), bailout.warnings.end(), [](const PlanWarning& w) {
-            return w.textId == CcrText::comparison.value ||
-                   w.textId == CcrText::comparisonPerGas.value;
-        });
-    if (bailout.error || !compared) {
-        return;
-    }
-    const PlanResult other = Planning::bailoutScenario(input, !input.settings.bailoutAtTurnPoint());
-    if (other.error) {
-        return;
-    }
-    for (auto& usage : bailout.gasUsage) {
-        if (usage.cylinderIndex < 0 ||
-            static_cast<std::size_t>(usage.cylinderIndex) >= input.cylinders.size()) {
-            continue;
-        }
-        const GasRole role = input.cylinders[static_cast<std::size_t>(usage.cylinderIndex)].role;
-        if (role != GasRole::bailout && role != GasRole::deco) {
-            continue;
-        }
-        const auto more =
-            std::find_if(other.gasUsage.begin(), other.gasUsage.end(), [&usage](const GasUsage& u) {
-                return u.cylinderIndex == usage.cylinderIndex && u.barUsed > usage.barUsed + 1e-9;
-            });
-        if (more != other.gasUsage.end()) {
-            usage = *more;
-        }
-    }
-}
-
 void refuse(Vizu::VizuResult& r, PlanWarning reason) {
     Vizu::VizuResult failed{.plan = Planning::failure(r.input, reason), .input = r.input};
     failed.warnings.push_back(reason);
@@ -390,10 +354,9 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
     lowSetpointStops(input, plan, codes);
     std::optional<PlanResult> bailout;
     if (input.settings.mode == BreathingMode::ccr) {
+        // The table stays the one scenario its heading names; the comparison beside it names
+        // the other scenario's figures and what to carry for both.
         bailout = Planning::bailout(input, true);
-        if (bailout) {
-            carryTheLarger(input, *bailout);
-        }
     }
     std::optional<TeamPlanning::Report> report;
     std::vector<TeamMember> members;

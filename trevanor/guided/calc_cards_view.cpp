@@ -258,6 +258,16 @@ void CalcCardsView::draw() {
                                     : QStringLiteral("QLabel { color: rgba(60, 60, 67, 0.6); }"));
             caption->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(caption);
+            // What the plan of this set will warn of its gases is said before it is taken.
+            for (const auto& warning : card.gasWarnings()) {
+                auto* said = new QLabel(QStringLiteral("\u26a0 ") + q(warning), button);
+                said->setObjectName("plan.pick.gasWarning");
+                said->setWordWrap(true);
+                GuidedUi::small(said);
+                said->setStyleSheet(QStringLiteral("QLabel { color: #d96c00; }"));
+                said->setAttribute(Qt::WA_TransparentForMouseEvents);
+                inner->addWidget(said);
+            }
             if (const auto note = ostrakel::DuzeduridGasFork::cardNote(card)) {
                 auto* said = new QLabel(q(*note), button);
                 said->setObjectName("plan.pick.note");

@@ -236,6 +236,13 @@ std::string shortGas(const std::string& name) {
     return out;
 }
 
+std::string chartGas(const std::string& gasName, bool loop) {
+    const std::string label = ostrakel::GasWords::label(gasName, loop);
+    // The loop's name is its diluent with the setpoint: without its first word it would name
+    // no gas at all.
+    return loop ? label : shortGas(label);
+}
+
 std::string ariaValue(const ostrakel::PlanResult& result) {
     using PlanSummaryText::Word;
     std::string out = PlanSummaryText::word(Word::runtime) + " " + runMinutes(result.runtimeMin) +
@@ -253,7 +260,7 @@ std::string legendGasName(const ostrakel::PlanResult& result, std::int64_t cylin
     for (const auto& step : result.steps) {
         if (step.cylinderIndex == cylinder) {
             // Named as the switch marks beside it name the gas, in the diver's language.
-            return shortGas(ostrakel::GasWords::label(step.gasName, step.isLoop));
+            return chartGas(step.gasName, step.isLoop);
         }
     }
     return "\u2013";
@@ -334,7 +341,7 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
         s.dots.push_back({p, 5, kind, slot});
         // Named as the stops table names the gas: in the language, the setpoint with its
         // decimal sign.
-        switches.emplace_back(p, shortGas(ostrakel::GasWords::label(mark.gasName, mark.loop)));
+        switches.emplace_back(p, chartGas(mark.gasName, mark.loop));
     }
     const std::string minutes = PlanSummaryText::word(PlanSummaryText::Word::minutes);
     // The stops as the stops table shows them: a hold without the ascent to it, its minutes

@@ -82,6 +82,9 @@ std::vector<ShortMark> shortMarks(const ostrakel::PlanResult& result,
                                   const ostrakel::PlanInput* input);
 /// The name without its first word; a name of fewer than two words unchanged.
 std::string shortGas(const std::string& name);
+/// A gas as the chart names it: the loop as the stops table names it (diluent and setpoint),
+/// an open-circuit gas by `shortGas`.
+std::string chartGas(const std::string& gasName, bool loop);
 /// Run time · maximum depth [· n switches].
 std::string ariaValue(const ostrakel::PlanResult& result);
 /// The legend text of one cylinder: its first step's short gas name, else "–".

@@ -3,7 +3,9 @@
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/deco/bailout_scenario.hpp"
+#include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
+#include "ostrakel/text/i18n.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,47 +71,60 @@ TEST(PlanFiguresAgree, AnOpenWaterBailoutIsToldAtTheDivesDepthsWithTheTablesMinu
     }
 }
 
-TEST(PlanFiguresAgree, TheBailoutGasLeftIsTheGasTheComparisonSaysToCarry) {
-    // "2 × EAN50 7 L, each: used 136 bar" in the gas left after bailout, beside "carry the
-    // larger of each: … 2 × EAN50 141 bar" on the same screen and slate.
-    const tests::ScopedLanguage language("en");
-    bool otherNeedsMore = false;
-    for (const auto& [depth, minutes] : {std::pair{45.0, 25.0}, {45.0, 40.0}, {60.0, 20.0}}) {
-        SCOPED_TRACE(std::to_string(depth) + " m " + std::to_string(minutes) + " min");
-        auto tree = Duzedurid::newTree(ProvMode::ccrTech);
-        tree.answers.depth = depth;
-        tree.answers.time = minutes;
-        tree.answers.branch = GasBranch::calc;
-        const auto run = DuzeduridMapper::run(tree, context(UnitSystem::metric));
-        ASSERT_TRUE(run.bailout && !run.bailout->error);
-        const auto turn = Planning::bailoutScenario(run.input, true);
-        const auto end = Planning::bailoutScenario(run.input, false);
-        ASSERT_FALSE(turn.error || end.error);
-        const auto usedIn = [](const PlanResult& r, std::int64_t index) {
-            for (const auto& u : r.gasUsage) {
-                if (u.cylinderIndex == index) {
-                    return u.barUsed;
-                }
+TEST(PlanFiguresAgree, TheBailoutTableShowsTheOneCaseItsHeadingNames) {
+    // "failure at 60 m, minute 14" over "O2 used 135 bar", the end-of-bottom figure, while the
+    // note beside it gave the turn point as O2 131 bar: a table of two cases read as one.
+    bool casesDiffer = false;
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& [depth, minutes] :
+             {std::pair{45.0, 25.0}, {45.0, 40.0}, {60.0, 20.0}, {60.0, 25.0}}) {
+            SCOPED_TRACE(std::string(variant.name) + " " + std::to_string(depth) + " m " +
+                         std::to_string(minutes) + " min");
+            auto tree = Duzedurid::newTree(ProvMode::ccrTech);
+            tree.answers.depth = depth;
+            tree.answers.time = minutes;
+            tree.answers.branch = GasBranch::calc;
+            const auto run = DuzeduridMapper::run(tree, context(variant.units));
+            ASSERT_TRUE(run.bailout && !run.bailout->error);
+            ASSERT_TRUE(run.input.settings.bailoutAtTurnPoint());
+            const auto turn = Planning::bailoutScenario(run.input, true);
+            const auto end = Planning::bailoutScenario(run.input, false);
+            ASSERT_FALSE(turn.error || end.error);
+            // Every figure of the table is the turn point's, the case the heading's failure
+            // point belongs to.
+            ASSERT_EQ(run.bailout->gasUsage.size(), turn.gasUsage.size());
+            for (std::size_t i = 0; i < turn.gasUsage.size(); ++i) {
+                EXPECT_EQ(run.bailout->gasUsage[i].cylinderIndex, turn.gasUsage[i].cylinderIndex);
+                EXPECT_NEAR(run.bailout->gasUsage[i].barUsed, turn.gasUsage[i].barUsed, 1e-9)
+                    << turn.gasUsage[i].gasName;
+                EXPECT_NEAR(run.bailout->gasUsage[i].barRemaining, turn.gasUsage[i].barRemaining,
+                            1e-9)
+                    << turn.gasUsage[i].gasName;
             }
-            return 0.0;
-        };
-        for (const auto& usage : run.bailout->gasUsage) {
-            if (usage.cylinderIndex < 0) {
-                continue; // the rebreather's own oxygen
-            }
-            const auto role =
-                run.input.cylinders.at(static_cast<std::size_t>(usage.cylinderIndex)).role;
-            if (role != GasRole::bailout && role != GasRole::deco) {
-                continue;
-            }
-            const double larger =
-                std::max(usedIn(turn, usage.cylinderIndex), usedIn(end, usage.cylinderIndex));
-            otherNeedsMore = otherNeedsMore || usedIn(end, usage.cylinderIndex) >
-                                                   usedIn(turn, usage.cylinderIndex) + 1e-9;
-            EXPECT_NEAR(usage.barUsed, larger, 1e-9) << usage.gasName;
+            const auto point = bailoutPoint(run.input);
+            ASSERT_TRUE(point);
+            EXPECT_NEAR(point->depthM, depth, 1e-6);
+            // The note names that case with the table's own figures.
+            const auto note = std::find_if(run.bailout->warnings.begin(),
+                                           run.bailout->warnings.end(), [](const PlanWarning& w) {
+                                               return w.textId == CcrText::comparison ||
+                                                      w.textId == CcrText::comparisonPerGas;
+                                           });
+            ASSERT_NE(note, run.bailout->warnings.end());
+            const std::string table = Planning::bailoutBar(run.input, *run.bailout);
+            const std::string turnCase = I18n::text(CcrText::nameTurn);
+            const auto named = note->text.find(turnCase);
+            ASSERT_NE(named, std::string::npos) << note->text;
+            const auto other = note->text.find(I18n::text(CcrText::nameEnd), named);
+            ASSERT_NE(other, std::string::npos) << note->text;
+            EXPECT_LT(note->text.find(table, named), other) << note->text << " / " << table;
+            casesDiffer = casesDiffer || Planning::bailoutBar(run.input, end) != table;
         }
     }
-    EXPECT_TRUE(otherNeedsMore);
+    // The plans hold one where the other case needs other figures, as the walked plan did.
+    EXPECT_TRUE(casesDiffer);
 }
 
 } // namespace ostrakel_tests::plan_figures_agree_bailout_words_test_cpp

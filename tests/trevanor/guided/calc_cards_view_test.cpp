@@ -35,6 +35,45 @@ class CalcCardsViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void aCardSaysTheGasWarningsItsPlanRaises() {
+        // Tx19/55 with EAN50 at 60 m: the switch's counter-diffusion warning was read only on
+        // the result, after the set was taken.
+        for (const char* language : {"en", "ru"}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                a.depth = 60;
+                a.time = 25;
+                return a;
+            });
+            CalcCardsView view(*session.store, ProvMode::ocTech);
+            QSignalSpy shown(&view, &CalcCardsView::cardsShown);
+            QVERIFY(shown.wait(workBoundMs));
+            QVERIFY(view.cards() && !view.cards()->empty());
+            bool said = false;
+            for (const auto& card : *view.cards()) {
+                auto* button =
+                    view.findChild<QPushButton*>("plan.pick." + q(ostrakel::rawValue(card.pick)));
+                QVERIFY(button);
+                QStringList lines;
+                for (const auto* label : button->findChildren<QLabel*>("plan.pick.gasWarning")) {
+                    lines << label->text();
+                }
+                const auto warnings = card.gasWarnings();
+                QCOMPARE(lines.size(), qsizetype(warnings.size()));
+                for (const auto& warning : warnings) {
+                    QVERIFY2(lines.contains(QStringLiteral("\u26a0 ") + q(warning)),
+                             qPrintable(q(warning)));
+                    said = true;
+                }
+            }
+            QVERIFY2(said, language);
+        }
+    }
+
     void cardsComeOffMainAndAChoiceDimsThemUntilRecomputed() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");

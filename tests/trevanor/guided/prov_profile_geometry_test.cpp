@@ -15,6 +15,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -479,11 +480,8 @@ private slots:
             for (const auto& label : s.labels) {
                 if (label.text.find("SP") != std::string::npos) {
                     ++setpoints;
-                    // The mark is the table's gas without its first word.
-                    bool named = false;
-                    for (const auto& gas : gases) {
-                        named = named || Geo::shortGas(gas) == label.text;
-                    }
+                    // The mark is the table's gas: the diluent with its setpoint.
+                    const bool named = gases.contains(label.text);
                     QVERIFY2(named, qPrintable(QString::fromUtf8(language) + ": " +
                                                QString::fromStdString(label.text)));
                 }
@@ -516,6 +514,49 @@ private slots:
             }
             QVERIFY2(setpoints > 0, language);
             QVERIFY2(stops > 0, language);
+        }
+    }
+
+    void everyRebreatherLineNamesItsGasAsTheTableDoes() {
+        // The bailout chart's legend read "· SP 0.7" and its switch mark "· SP 1.3": a line
+        // named by no gas at all.
+        for (const char* language : {"en", "ru"}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            const auto input = ostrakel::PlanInput::sampleCCR();
+            const auto main = ostrakel::Planning::plan(input);
+            const auto bailout = ostrakel::Planning::bailout(input, true);
+            QVERIFY(bailout && !bailout->error);
+            std::set<QString> gases;
+            for (const auto* result : {&main, &*bailout}) {
+                for (const auto& row : PlanSummaryText::stopsTable(*result, &input).rows) {
+                    gases.insert(QString::fromStdString(row.gas));
+                }
+            }
+            ProvProfileChart chart(input, main, bailout);
+            chart.show();
+            QTest::mouseClick(named<QPushButton>(chart, "plan.profToggle.bailout"), Qt::LeftButton);
+            QVERIFY(chart.showBailout());
+            const auto entries = chart.findChildren<QWidget*>("plan.profileLegendEntry");
+            QVERIFY2(entries.size() >= 2, language);
+            bool loop = false;
+            for (const auto* entry : entries) {
+                // The swatch is a label without text; the name is the one with it.
+                QString text;
+                for (const auto* label : entry->findChildren<QLabel*>()) {
+                    text += label->text();
+                }
+                QVERIFY2(!text.startsWith(QStringLiteral("\u00b7")), qPrintable(text));
+                QVERIFY2(gases.contains(text),
+                         qPrintable(QString::fromUtf8(language) + ": " + text));
+                loop = loop || text.contains(QStringLiteral("SP"));
+            }
+            QVERIFY2(loop, language);
+            // The switch marks on the drawing name their gas the same way.
+            for (const auto& label : Geo::scene(*bailout, &input, 600, 300).labels) {
+                QVERIFY2(!label.text.starts_with("\u00b7"),
+                         qPrintable(QString::fromStdString(label.text)));
+            }
         }
     }
 
