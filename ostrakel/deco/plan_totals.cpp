@@ -9,6 +9,7 @@
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel::PlanFormatter {
@@ -26,6 +27,19 @@ double bottomTimeMinutes(const PlanInput& plan) {
         return 0;
     }
     return std::ceil(total - 1e-6);
+}
+
+double minutesAtDepth(const PlanInput& plan) {
+    if (plan.levels.empty()) {
+        return 0;
+    }
+    const DiveLevel& level = plan.levels.front();
+    const double rate = plan.settings.descentRate;
+    if (!std::isfinite(level.durationMin) || !std::isfinite(level.depthM) || !std::isfinite(rate) ||
+        !(rate > 0)) {
+        return 0;
+    }
+    return std::max(level.durationMin - std::max(level.depthM, 0.0) / rate, 0.0);
 }
 
 double decoMinutes(const PlanResult& result) {

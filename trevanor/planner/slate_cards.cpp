@@ -9,10 +9,13 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,6 +115,15 @@ QStringList fitted(const QString& line, const QFontMetricsF& metrics, double roo
     out << rest;
     return out;
 }
+
+/// A table's own sideways scroll. It asks for no width: the card's width is what the sheet
+/// offers, and a hint as wide as the table would make the sheet scroll as a whole instead.
+class TableStrip : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return {0, height()}; }
+    QSize minimumSizeHint() const override { return {0, height()}; }
+};
 
 void paintSlate(QWidget* widget) {
     QPainter painter(widget);
@@ -271,7 +283,31 @@ void VizuSlateCard::layOut(int width) {
     QVBoxLayout* column = Rebuild::freshContent(this, column_, content_);
     column->setSpacing(2);
     for (const auto& block : ostrakel::SlateText::blocks(text_.toStdString())) {
-        column->addWidget(blockView(block, 13, true, width, content_));
+        QLabel* view = blockView(block, 13, false, width, content_);
+        if (!block.table) {
+            column->addWidget(view);
+            continue;
+        }
+        // A table keeps each row on one line, its columns as wide as their cells: copied or
+        // read, a row folded under itself reads as two. Too wide for the card, it scrolls
+        // sideways on its own while the sentences around it keep the card's width.
+        auto* strip = new TableStrip(content_);
+        strip->setObjectName(QStringLiteral("slate.tableStrip"));
+        strip->setFrameShape(QFrame::NoFrame);
+        strip->setWidgetResizable(false);
+        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        strip->setAutoFillBackground(false);
+        strip->viewport()->setAutoFillBackground(false);
+        view->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        view->resize(view->sizeHint());
+        strip->setWidget(view);
+        // The bar's room is kept whether it shows or not: a height that followed the width
+        // would change the card's height with each width the sheet tries, and the sheet's own
+        // scroll bar would come and go without end.
+        strip->setFixedHeight(view->height() + strip->horizontalScrollBar()->sizeHint().height());
+        strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        column->addWidget(strip);
     }
     content_->show();
 }

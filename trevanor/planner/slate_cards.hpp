@@ -64,7 +64,8 @@ private:
     bool shrink_ = false;
 };
 
-/// The cave slate at 13 points, tables scaled down and broken at a column to fit.
+/// The cave slate at 13 points; a table keeps its rows whole and scrolls sideways when it is
+/// wider than the card.
 class VizuSlateCard : public QWidget {
     Q_OBJECT
 public:

@@ -48,6 +48,8 @@ namespace {
 
 /// "Runtime" in the interface language.
 constexpr int runtimeText = 17003;
+/// The no-stop limit's subtitle: {0} the minutes at depth after the descent it is set against.
+constexpr int ndlAgainstText = 29390;
 
 QLabel* line(const QString& text, const char* name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -105,6 +107,16 @@ std::optional<std::int64_t> RecDiveCard::offeredMinutes(const RecCardData& in) {
     return std::nullopt;
 }
 
+ostrakel::PlanInput RecDiveCard::alonePlan(const RecCardData& in) {
+    RecState alone = in.state;
+    alone.dives = {in.dive};
+    return recPlanInput(alone, 0, std::nullopt);
+}
+
+double RecDiveCard::minutesAtDepth(const RecCardData& in) {
+    return ostrakel::PlanFormatter::minutesAtDepth(alonePlan(in));
+}
+
 RecDiveCard::RecDiveCard(const RecCardData& in, std::function<void(std::int64_t)> setMinutes,
                          QWidget* parent)
     : QWidget(parent) {
@@ -119,8 +131,10 @@ RecDiveCard::RecDiveCard(const RecCardData& in, std::function<void(std::int64_t)
     header(in);
     cards(in);
 
+    // The limit counts the minutes after the descent: the typed time holds the descent or not
+    // as the time basis says, so it is set against the limit only as minutes at depth.
     const double bottom = in.dive.durationMin;
-    if (in.ndl > 0 && bottom > static_cast<double>(in.ndl)) {
+    if (in.ndl > 0 && minutesAtDepth(in) > static_cast<double>(in.ndl) + 1e-6) {
         const std::string depth = ostrakel::Units::number(in.dive.depthM, UnitQuantity::depth, 0) +
                                   " " + ostrakel::Units::label(UnitQuantity::depth);
         const auto entered = ostrakel::roundedInt64(bottom).value_or(0);
@@ -163,10 +177,7 @@ void RecDiveCard::header(const RecCardData& in) {
                                         ? ostrakel::TextArg(in.dive.depthM)
                                         : ostrakel::TextArg(RecText::whole(in.dive.depthM));
     // The bottom time with the descent, as the plan's name and the guided planner give it.
-    RecState alone = in.state;
-    alone.dives = {in.dive};
-    const double bottomMin =
-        ostrakel::PlanFormatter::bottomTimeMinutes(recPlanInput(alone, 0, std::nullopt));
+    const double bottomMin = ostrakel::PlanFormatter::bottomTimeMinutes(alonePlan(in));
     auto* title = line(q(ostrakel::I18n::text(406, in.index + 1, depth, RecText::whole(bottomMin))),
                        "rec.card.title", this);
     title->setWordWrap(false);
@@ -207,9 +218,13 @@ void RecDiveCard::cards(const RecCardData& in) {
     grid->setVerticalSpacing(8);
 
     const QString prime = QStringLiteral("′");
+    // The title gives the bottom time with the descent; the limit is for the minutes at depth
+    // after it, and says so with the figure it is set against.
+    const double atDepth = minutesAtDepth(in);
     auto* ndl = new MetricCard(
-        Catalog::text(408), QString::number(in.ndl) + prime, Catalog::text(409),
-        static_cast<double>(in.ndl) >= in.dive.durationMin ? RecText::green : RecText::red, this);
+        Catalog::text(408), QString::number(in.ndl) + prime,
+        q(ostrakel::I18n::text(ndlAgainstText, ostrakel::WaterDensity::decimalText(atDepth, 1))),
+        static_cast<double>(in.ndl) + 1e-6 >= atDepth ? RecText::green : RecText::red, this);
     ndl->setObjectName("rec.metric.ndl");
     const bool negative = r.ndlAtBottomMin < 0;
     auto* atBottom = new MetricCard(Catalog::text(410),

@@ -47,6 +47,10 @@ public:
 
     /// The minutes the limit button offers; none when no button is shown.
     static std::optional<std::int64_t> offeredMinutes(const RecCardData& in);
+    /// The dive's plan on its own: the figures its title and its limit name.
+    static ostrakel::PlanInput alonePlan(const RecCardData& in);
+    /// The minutes at depth after the descent, the time the no-stop limit is set against.
+    static double minutesAtDepth(const RecCardData& in);
     /// Gas density at the dive's depth, g/L.
     static double gasDensity(double fO2, double depthM, const ostrakel::DiveEnvironment& env);
 

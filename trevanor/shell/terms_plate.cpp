@@ -41,16 +41,32 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // A popup opened from the page takes the pointer without it leaving the page.
-        const bool left =
-            event->type() == QEvent::Leave && QApplication::activePopupWidget() == nullptr;
-        if (watched == page_ && (left || event->type() == QEvent::Hide)) {
+        if (watched == page_ && event->type() == QEvent::Hide) {
             giveBack();
+        } else if (watched == page_ && event->type() == QEvent::Leave) {
+            // A dialog opened from the page sends the page a leave while the pointer still
+            // rests over it, before the dialog counts as modal: judged once the event is through.
+            QMetaObject::invokeMethod(this, &RoomWhilePointed::leftForGood, Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
 
+    void leftForGood() {
+        // A popup or a dialog over the page takes the pointer without it leaving the page: the
+        // room stays through it, and after it until the pointer really leaves.
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool covered = QApplication::activePopupWidget() != nullptr ||
+                             (modal != nullptr && modal != page_->window());
+        if (!covered && !page_->underMouse()) {
+            giveBack();
+        }
+    }
+
     void giveBack() {
+        if (given_) {
+            return;
+        }
+        given_ = true;
         page_->removeEventFilter(this);
         room_->setMinimumHeight(0);
         room_->setMaximumHeight(QWIDGETSIZE_MAX);
@@ -61,6 +77,7 @@ public:
 private:
     QWidget* room_;
     QWidget* page_;
+    bool given_ = false;
 };
 
 void roomGoes(QWidget* room) {

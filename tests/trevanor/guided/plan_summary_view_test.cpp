@@ -460,49 +460,85 @@ private slots:
         }
     }
 
-    void everyCellOfACaveSlateFitsItsCard() {
-        LocaleGuard locale;
-        ostrakel::I18n::setLanguage("ru");
-        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
-        Folders folders;
-        Session session(folders);
-        const auto run = computed(*session.store, ProvMode::vizu, 20, 40);
-        QVERIFY(run && run->vizu);
-        PlanSummaryView view(*session.store, ProvMode::vizu);
-        view.show();
-        press(view, "plan.slate");
-        QVERIFY(view.slateSheet() && view.slateSheet()->isVisible());
-        auto* card = view.slateSheet()->findChild<QWidget*>("plan.slateCard");
-        QVERIFY(card);
-        settleLayouts();
-        (void)card->grab();
-        const auto tables = card->findChildren<SlateTableLabel*>();
-        QVERIFY(!tables.isEmpty());
-        QStringList words;
-        for (auto* table : tables) {
-            const QFontMetricsF metrics(table->font());
-            const QRect inside = table->contentsRect();
-            const QRect onCard(table->mapTo(card, inside.topLeft()), inside.size());
-            QVERIFY2(card->rect().contains(onCard), qPrintable(table->lines().join('\n')));
-            QCOMPARE(table->drawnLines(), int(table->lines().size()));
-            for (const QString& line : table->lines()) {
-                QVERIFY2(metrics.horizontalAdvance(line) <= inside.width() + 0.5, qPrintable(line));
-                words << line.split(' ', Qt::SkipEmptyParts);
-            }
-        }
-        // Nothing is lost to the breaks: the words drawn are the slate's table words.
-        QStringList slateWords;
-        for (const auto& block : ostrakel::SlateText::blocks(
-                 qobject_cast<PlanSlateSheet*>(view.slateSheet())->slateText())) {
-            for (const auto& line : block.lines) {
+    void everyRowOfACaveSlateTableStaysOnOneLine() {
+        // In Russian in a sheet of about 530 px the point table's "Давление/бар" and each
+        // gas and pressure cell dropped to a line of their own, so a row read as two. A row is
+        // drawn whole on one line; a table wider than the card scrolls sideways to its end.
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+        };
+        for (const Case& c :
+             {Case{"ru", ostrakel::UnitSystem::metric}, Case{"ru", ostrakel::UnitSystem::imperial},
+              Case{"de", ostrakel::UnitSystem::metric}}) {
+            const QByteArray name =
+                QByteArray(c.language) +
+                (c.units == ostrakel::UnitSystem::metric ? " metric" : " imperial");
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            Folders folders;
+            Session session(folders);
+            const auto run = computed(*session.store, ProvMode::vizu, 20, 40);
+            QVERIFY2(run && run->vizu, name.constData());
+            PlanSummaryView view(*session.store, ProvMode::vizu);
+            view.show();
+            press(view, "plan.slate");
+            QWidget* sheet = view.slateSheet();
+            QVERIFY(sheet && sheet->isVisible());
+            // The size the sheet opens at, as narrow as the walked one.
+            QVERIFY(sheet->width() <= 560);
+            auto* card = sheet->findChild<QWidget*>("plan.slateCard");
+            QVERIFY(card);
+            settleLayouts();
+            (void)card->grab();
+            std::vector<QStringList> slateTables;
+            for (const auto& block :
+                 ostrakel::SlateText::blocks(qobject_cast<PlanSlateSheet*>(sheet)->slateText())) {
                 if (block.table) {
-                    slateWords << QString::fromStdString(line).split(' ', Qt::SkipEmptyParts);
+                    QStringList lines;
+                    for (const auto& line : block.lines) {
+                        lines << QString::fromStdString(line);
+                    }
+                    slateTables.push_back(lines);
                 }
             }
+            const auto tables = card->findChildren<SlateTableLabel*>();
+            QCOMPARE(std::size_t(tables.size()), slateTables.size());
+            QVERIFY2(!tables.isEmpty(), name.constData());
+            bool scrolled = false;
+            for (qsizetype i = 0; i < tables.size(); ++i) {
+                SlateTableLabel* table = tables[i];
+                QCOMPARE(table->lines(), slateTables[std::size_t(i)]);
+                QCOMPARE(table->drawnLines(), int(table->lines().size()));
+                const QFontMetricsF metrics(table->font());
+                for (const QString& line : table->lines()) {
+                    QVERIFY2(metrics.horizontalAdvance(line) <= table->contentsRect().width() + 0.5,
+                             qPrintable(line));
+                }
+                auto* strip = qobject_cast<QScrollArea*>(table->parentWidget()->parentWidget());
+                QVERIFY2(strip, name.constData());
+                const QRect port(strip->viewport()->mapTo(card, QPoint(0, 0)),
+                                 strip->viewport()->size());
+                QVERIFY2(card->rect().contains(port), name.constData());
+                QVERIFY(strip->viewport()->height() >= table->height());
+                if (table->width() > strip->viewport()->width()) {
+                    scrolled = true;
+                    QScrollBar* bar = strip->horizontalScrollBar();
+                    QVERIFY2(bar->isVisible(), name.constData());
+                    QCOMPARE(bar->maximum(), table->width() - strip->viewport()->width());
+                    bar->setValue(bar->maximum());
+                    QCOMPARE(table->mapTo(strip->viewport(), QPoint(table->width(), 0)).x(),
+                             strip->viewport()->width());
+                } else {
+                    QVERIFY(!strip->horizontalScrollBar()->isVisible());
+                }
+            }
+            // At this width the point table is wider than the card in every one of these.
+            QVERIFY2(scrolled, name.constData());
+            sheet->close();
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
         }
-        QCOMPARE(words, slateWords);
-        view.slateSheet()->close();
-        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void aCaveResultNamesTheTurnItsLimitAndItsTimesAsTheSlateDoes() {

@@ -162,6 +162,57 @@ private slots:
         QVERIFY(!find(equal, "rec.setLimit"));
     }
 
+    void theLimitIsSetAgainstTheMinutesAtDepth() {
+        // 18 m for 45 min at depth read "Dive 1: 18 m, 46 min" beside "No-stop limit 45′ for
+        // this dive" and a tick, with nothing saying which time the limit is for. The limit
+        // counts the minutes after the descent: the card names them, and its colour and the
+        // warning follow them whichever basis the typed time is on.
+        ostrakel::I18n::setLanguage("en");
+        struct Case {
+            const char* name;
+            std::optional<std::string> basis;
+            double typed;
+            std::int64_t ndl;
+            const char* title;
+            const char* against;
+            bool warned;
+        };
+        const Case cases[] = {
+            {"typed at depth, at the limit", "bottom", 45, 45, "18 m, 46 min", "45.0", false},
+            {"typed at depth, over", "bottom", 46, 45, "18 m, 47 min", "46.0", true},
+            {"typed with the descent, within", std::nullopt, 46, 45, "18 m, 46 min", "45.0", false},
+            {"typed with the descent, over", std::nullopt, 47, 45, "18 m, 47 min", "46.0", true},
+        };
+        for (const Case& c : cases) {
+            auto data = card(0, c.typed, c.ndl, result(0, 5, 10, 100));
+            data.state.timeBasis = c.basis;
+            data.state.descentRate = c.basis ? std::optional(20.0) : std::nullopt;
+            // Without the basis the descent to 18 m at the planner's 18 m/min is in the typed time.
+            QVERIFY2(std::abs(RecDiveCard::minutesAtDepth(data) -
+                              (c.basis ? c.typed : c.typed - 1)) < 1e-9,
+                     c.name);
+            RecDiveCard view(data, {});
+            QVERIFY2(labelText(view, "rec.card.title").contains(c.title),
+                     qPrintable(labelText(view, "rec.card.title")));
+            QCOMPARE(metricValue(view, "rec.metric.ndl"), QString::number(c.ndl) + "′");
+            QCOMPARE(metricSubtitle(view, "rec.metric.ndl"),
+                     QStringLiteral("for %1 min at depth after the descent").arg(c.against));
+            QVERIFY2(metricTint(view, "rec.metric.ndl") ==
+                         (c.warned ? RecText::red : RecText::green),
+                     c.name);
+            QVERIFY2((find(view, "rec.ndlExceeded") != nullptr) == c.warned, c.name);
+        }
+        // The same words in Russian.
+        ostrakel::I18n::setLanguage("ru");
+        auto data = card(0, 45, 45, result(0, 5, 10, 100));
+        data.state.timeBasis = "bottom";
+        data.state.descentRate = 20.0;
+        RecDiveCard russian(data, {});
+        QCOMPARE(metricSubtitle(russian, "rec.metric.ndl"),
+                 QStringLiteral("для 45,0 мин на глубине после спуска"));
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void imperialFiguresFitTheNarrowestCard() {
         ostrakel::Units::set(ostrakel::UnitSystem::imperial);
         RecDiveCard view(card(0, 15, 31, result(0, 5, 10, 100)), {});
@@ -186,7 +237,8 @@ private slots:
         // A failed check returns early: the guard puts metric back for the tests after it.
         const ostrakel::tests::ScopedUnits imperial(ostrakel::UnitSystem::imperial);
         for (const double feet : {60.0, 100.0, 33.0, 130.0}) {
-            auto data = card(0, 45, 43, result(0, 5, 10, 100));
+            // 45 min with the descent stay above a limit of 40 min at depth at every depth here.
+            auto data = card(0, 45, 40, result(0, 5, 10, 100));
             data.dive.depthM = feet / ostrakel::Units::feetPerMetre;
             // On air the equivalent air depth is the depth itself.
             data.state.gasO2 = 21;

@@ -11,8 +11,12 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -129,6 +133,59 @@ private slots:
             auto* next = trevanor::TermsPlate::inRoom(defaults, &again);
             again.show();
             QVERIFY2(!next->isVisible(), name.constData());
+        }
+    }
+
+    void theKeptRoomOutlastsADialogOpenedFromThePage() {
+        // A sheet opened from the page (the slate, a file dialog) takes the pointer without it
+        // leaving the page: when the sheet closes, the control the diver comes back to is
+        // where it was. The room goes once the pointer truly leaves.
+        for (const auto modality : {Qt::WindowModal, Qt::ApplicationModal}) {
+            QTemporaryDir config;
+            trevanor::Defaults defaults(config.path().toStdString());
+            QWidget window;
+            auto* row = new QHBoxLayout(&window);
+            auto* side = new QPushButton(QStringLiteral("Log"), &window);
+            row->addWidget(side, 0, Qt::AlignTop);
+            auto* page = new QWidget(&window);
+            auto* column = new QVBoxLayout(page);
+            auto* room = trevanor::TermsPlate::inRoom(defaults, page);
+            column->addWidget(room);
+            auto* back = new QPushButton(QStringLiteral("Back"), page);
+            column->addWidget(back);
+            column->addStretch(1);
+            row->addWidget(page, 1);
+            window.resize(800, 600);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            trevanor::tests::settleLayouts();
+            auto* accept = room->findChild<QAbstractButton*>("terms.accept");
+            QTest::mouseMove(accept, accept->rect().center());
+            QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
+            trevanor::tests::settleLayouts();
+            QVERIFY(room->isVisible());
+            const int roomTop = room->mapTo(&window, QPoint(0, 0)).y();
+
+            QPointer<QDialog> sheet;
+            bool closed = false;
+            QVERIFY(trevanor::tests::staysStill(
+                back,
+                [&] {
+                    sheet = new QDialog(&window);
+                    sheet->setAttribute(Qt::WA_DeleteOnClose);
+                    sheet->setWindowModality(modality);
+                    sheet->resize(300, 200);
+                    sheet->open();
+                    QTRY_VERIFY(sheet->isVisible() &&
+                                QApplication::activeModalWidget() == sheet.data());
+                    trevanor::tests::settleLayouts();
+                    sheet->accept();
+                    closed = true;
+                },
+                [&] { return closed && !sheet; }, QStringLiteral("the room after a sheet closes")));
+            QVERIFY(room->isVisible());
+            QTest::mouseMove(side, side->rect().center());
+            QTRY_COMPARE(back->mapTo(&window, QPoint(0, 0)).y(), roomTop);
         }
     }
 

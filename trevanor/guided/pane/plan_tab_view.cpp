@@ -4,6 +4,7 @@
 
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
+#include "trevanor/guided/four/four_parts.hpp"
 #include "trevanor/guided/four/four_plan_pages.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/guided/kit_review_sheet.hpp"
@@ -27,6 +28,7 @@
 #include "ostrakel/guided/tree_answers.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -190,6 +192,9 @@ void PlanTabView::showChoice(const Choice& choice) {
     page_ = page;
     const bool scrolls = choice.page == Page::modeCards || choice.page == Page::start;
     holder_ = scrolls ? scrolled(page, this) : page;
+    if (choice.page == Page::start && backToLanding()) {
+        holder_ = withBackToLanding(holder_);
+    }
     // The step pages announce (the gas question of a quick computation): there the line is kept
     // whether shown or not, so the page below never moves under the pointer when it comes or
     // goes. Elsewhere an empty line would only stand as a blank band over the page.
@@ -198,6 +203,36 @@ void PlanTabView::showChoice(const Choice& choice) {
     announcement_->setSizePolicy(kept);
     body_->addWidget(holder_, 1);
     holder_->show();
+}
+
+bool PlanTabView::backToLanding() const {
+    // A mode picked on the creation page hides the landing page; without this road back its
+    // planners, its plans and the tools could not be reached again.
+    return ctx_.state().picked && ostrakel::FourSectionNav::isEnabled(ctx_.store().defaults()) &&
+           Screenshots::screen().isEmpty();
+}
+
+QWidget* PlanTabView::withBackToLanding(QWidget* content) {
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("plan.start.frame"));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* back =
+        FourParts::backButton(Catalog::text(2763), QStringLiteral("plan.start.back"), frame);
+    connect(back, &QAbstractButton::clicked, this, [this] {
+        ctx_.update([](PlanTabState& s) {
+            s.picked = false;
+            s.fourPage = FourPage::landing;
+        });
+    });
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 8, 16, 0);
+    row->addWidget(back, 0, Qt::AlignLeft);
+    column->addLayout(row);
+    content->setParent(frame);
+    column->addWidget(content, 1);
+    return frame;
 }
 
 QWidget* PlanTabView::build(const Choice& choice) {

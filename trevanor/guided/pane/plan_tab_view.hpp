@@ -68,6 +68,9 @@ private:
     void scheduleRedraw();
     void showChoice(const Choice& choice);
     QWidget* build(const Choice& choice);
+    /// The start page of a mode picked on the four-section creation page leads back to it.
+    bool backToLanding() const;
+    QWidget* withBackToLanding(QWidget* content);
     void updateBar();
     /// Acts once in the life of the process on the name the application was started with.
     void screenshotSwitch();

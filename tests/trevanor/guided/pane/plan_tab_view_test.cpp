@@ -28,6 +28,7 @@
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -320,6 +321,59 @@ private slots:
             rig.session->requests().setGuideRequest(1);
             QCOMPARE(view.shown().page, Page::modeCards);
         }
+    }
+
+    void landingPlannersStayReachableAfterAModeIsPicked() {
+        PaneRig rig(true);
+        rig.vm().setOnboardingDone();
+        PlanTabView view(rig.pane, {});
+        view.resize(1200, 760);
+        view.show();
+        const auto press = [&view](const char* name) {
+            auto* button = view.findChild<QAbstractButton*>(QString::fromLatin1(name));
+            if (!button || !button->isVisibleTo(&view)) {
+                qWarning("no button %s on the pane", name);
+                return false;
+            }
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+            return true;
+        };
+        const auto plannersShown = [&view] {
+            for (const char* name : {"nav.planner.ocTech", "nav.planner.ccr", "nav.planner.caves",
+                                     "nav.planner.tools"}) {
+                auto* row = view.findChild<QWidget*>(QString::fromLatin1(name));
+                if (!row || !row->isVisibleTo(&view)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(plannersShown());
+        // Create a dive plan, open circuit, with decompression, single level.
+        QVERIFY(press("nav.plan.create"));
+        QVERIFY(press("nav.new.rig.0"));
+        QVERIFY(press("nav.new.kind.1"));
+        QVERIFY(press("nav.new.level.one"));
+        QTRY_COMPARE(view.shown(), (PlanTabView::Choice{Page::start, ProvMode::ocTech}));
+        QVERIFY(!plannersShown());
+        // Into the interview and out of it: the start page still leads back to the planners.
+        QVERIFY(press("plan.new"));
+        QTRY_COMPARE(view.shown().page, Page::tree);
+        QVERIFY(press("plan.tree.back"));
+        QTRY_COMPARE(view.shown().page, Page::start);
+        QVERIFY(press("plan.start.back"));
+        QTRY_COMPARE(view.shown().page, Page::fourSection);
+        QTRY_VERIFY(plannersShown());
+        QCOMPARE(rig.state().fourPage, FourPage::landing);
+        // With the four-section navigation off there is no landing to go back to.
+        PaneRig plain(false);
+        plain.vm().setOnboardingDone();
+        plain.vm().selectMode(ProvMode::ocTech);
+        plain.update([](PlanTabState& s) { s.picked = true; });
+        PlanTabView other(plain.pane, {});
+        QCOMPARE(other.shown().page, Page::start);
+        QVERIFY(!other.findChild<QAbstractButton*>(QStringLiteral("plan.start.back")));
     }
 
     void unitChangeRefreshesTheSummariesOnce() {
