@@ -1,6 +1,8 @@
 // What a notice says, kept so that it reads in the language and units of the moment.
 #include "trevanor/state/said.hpp"
 
+#include "trevanor/texts/date_forms.hpp"
+
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/text/clause.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -47,6 +49,12 @@ Said Said::measure(double metricValue, ostrakel::UnitQuantity quantity, std::opt
 Said Said::unit(ostrakel::UnitQuantity quantity) {
     Said said(Kind::unit);
     said.quantity_ = quantity;
+    return said;
+}
+
+Said Said::dateTime(ostrakel::Date when) {
+    Said said(Kind::dateTime);
+    said.value_ = when.secondsSince2001;
     return said;
 }
 
@@ -134,6 +142,8 @@ std::string Said::shown() const {
                                        ostrakel::Units::isImperial() ? imperialDigits_ : digits_);
     case Kind::unit:
         return ostrakel::Units::label(quantity_);
+    case Kind::dateTime:
+        return DateForms::dateTime(ostrakel::Date{value_}).toStdString();
     case Kind::failure:
         return failure_.text();
     case Kind::joined: {

@@ -5,6 +5,7 @@
 #include "ostrakel/text/plural.hpp"
 #include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
+#include "ostrakel/util/date.hpp"
 
 #include <array>
 #include <chrono>
@@ -81,6 +82,9 @@ public:
                         std::optional<int> digits = {});
     /// The unit label of `quantity` in the unit system of the moment.
     static Said unit(ostrakel::UnitQuantity quantity);
+    /// A record's date and time on the diver's clock, in the form of the language of the moment;
+    /// empty for one no clock can show.
+    static Said dateTime(ostrakel::Date when);
     /// A text that is finished as it stands: an error string of the system or of a peer, or a
     /// text composed where no kept form exists.
     static Said asGiven(std::string text);
@@ -128,6 +132,7 @@ private:
         number,
         measure,
         unit,
+        dateTime,
         failure,
         joined,
         clause

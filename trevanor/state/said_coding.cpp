@@ -163,6 +163,11 @@ std::optional<nlohmann::json> SaidCoding::toJson(const Said& said, int depth) {
         }
         return Json{{"clause", std::move(*sentence)}};
     }
+    case Said::Kind::dateTime:
+        if (!std::isfinite(said.value_)) {
+            return std::nullopt;
+        }
+        return Json{{"dateTime", said.value_}};
     case Said::Kind::keyed:
     case Said::Kind::named:
     case Said::Kind::pair:
@@ -218,6 +223,10 @@ std::optional<Said> SaidCoding::fromJson(const nlohmann::json& json, int depth) 
         }
         said.args_ = {Said::of(Arg::of(ostrakel::TextArg(json["count"].get<long long>())))};
         return said;
+    }
+    if (hasExactly(json, {"dateTime"}) && json["dateTime"].is_number() &&
+        std::isfinite(json["dateTime"].get<double>())) {
+        return Said::dateTime(ostrakel::Date{json["dateTime"].get<double>()});
     }
     if (hasExactly(json, {"parts"})) {
         auto all = parts(json["parts"]);
