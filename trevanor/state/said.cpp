@@ -1,12 +1,12 @@
 // What a notice says, kept so that it reads in the language and units of the moment.
 #include "trevanor/state/said.hpp"
 
-#include "trevanor/texts/date_forms.hpp"
-
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/text/clause.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/date_coding.hpp"
+#include "ostrakel/util/json_errors.hpp"
 
 namespace trevanor {
 
@@ -52,9 +52,10 @@ Said Said::unit(ostrakel::UnitQuantity quantity) {
     return said;
 }
 
-Said Said::dateTime(ostrakel::Date when) {
+Said Said::dateTime(ostrakel::Date when, DateRender render) {
     Said said(Kind::dateTime);
     said.value_ = when.secondsSince2001;
+    said.dates_ = render;
     return said;
 }
 
@@ -143,7 +144,15 @@ std::string Said::shown() const {
     case Kind::unit:
         return ostrakel::Units::label(quantity_);
     case Kind::dateTime:
-        return DateForms::dateTime(ostrakel::Date{value_}).toStdString();
+        if (dates_) {
+            return dates_(value_);
+        }
+        try {
+            return ostrakel::formatInternetDateTime(ostrakel::Date{value_},
+                                                    ostrakel::InternetDatePrecision::seconds);
+        } catch (const ostrakel::Error&) {
+            return {}; // beyond every clock
+        }
     case Kind::failure:
         return failure_.text();
     case Kind::joined: {

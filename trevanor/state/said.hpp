@@ -82,9 +82,11 @@ public:
                         std::optional<int> digits = {});
     /// The unit label of `quantity` in the unit system of the moment.
     static Said unit(ostrakel::UnitQuantity quantity);
-    /// A record's date and time on the diver's clock, in the form of the language of the moment;
-    /// empty for one no clock can show.
-    static Said dateTime(ostrakel::Date when);
+    /// Writes a record's date and time (seconds since 2001) in the language of the moment.
+    using DateRender = std::string (*)(double secondsSince2001);
+    /// A record's date and time as `render` writes it in the language of the moment; without a
+    /// renderer, the internet form in UTC.
+    static Said dateTime(ostrakel::Date when, DateRender render);
     /// A text that is finished as it stands: an error string of the system or of a peer, or a
     /// text composed where no kept form exists.
     static Said asGiven(std::string text);
@@ -176,6 +178,7 @@ private:
     std::array<int, 3> forms_{};
     Render table_ = nullptr;
     Lookup lookup_ = nullptr;
+    DateRender dates_ = nullptr;
     std::string key_{};
     std::string english_{};
     double value_ = 0;

@@ -135,7 +135,8 @@ private slots:
             {"a dive named by its file, place and start",
              Said::text(23950, std::string("good.ssrf"), 2, std::string("2024-03-03 00:00"))},
             {"a dive named by its start in the language's form",
-             Said::text(23950, std::string("good.ssrf"), 2, Said::dateTime(ostrakel::Date{7.3e8}))},
+             Said::text(23950, std::string("good.ssrf"), 2,
+                        Said::dateTime(ostrakel::Date{7.3e8}, &DateForms::dateTimeText))},
             {"counts that add up, and the files apart",
              Said::joined({Said::text(29431, 3, 1, 0, 1, 0, 1), Said::asGiven(" "),
                            Said::counted({ostrakel::TextId{29432}, ostrakel::TextId{29433},
@@ -149,7 +150,7 @@ private slots:
         for (const auto& c : cases) {
             const auto written = SaidCoding::encode(c.said, 1.7e9);
             QVERIFY2(written, c.what);
-            const auto read = SaidCoding::decode(*written, 1.7e9);
+            const auto read = SaidCoding::decode(*written, 1.7e9, &DateForms::dateTimeText);
             QVERIFY2(read && *read == c.said, c.what);
             for (const char* language : {"en", "ru"}) {
                 ostrakel::I18n::setLanguage(language);
@@ -166,9 +167,17 @@ private slots:
                                         [](const std::exception_ptr&) { return std::string(); })}),
             1.7e9));
         QVERIFY(!SaidCoding::encode(Said::asGiven("a"), std::nan("")));
-        QVERIFY(!SaidCoding::encode(Said::dateTime(ostrakel::Date{std::nan("")}), 1.7e9));
+        QVERIFY(!SaidCoding::encode(
+            Said::dateTime(ostrakel::Date{std::nan("")}, &DateForms::dateTimeText), 1.7e9));
+        // Read back without a renderer, a kept start still names its instant.
+        const auto bare = SaidCoding::decode(
+            *SaidCoding::encode(Said::dateTime(ostrakel::Date{7.3e8}, &DateForms::dateTimeText),
+                                1.7e9),
+            1.7e9);
+        QVERIFY(bare);
+        QCOMPARE(bare->shown(), std::string("2024-02-19T01:46:40Z"));
         // A start reads in the form of the language of the moment, not one form for all.
-        const Said start = Said::dateTime(ostrakel::Date{7.3e8});
+        const Said start = Said::dateTime(ostrakel::Date{7.3e8}, &DateForms::dateTimeText);
         ostrakel::I18n::setLanguage("ru");
         const std::string russian = start.shown();
         QCOMPARE(QString::fromStdString(russian),

@@ -6,6 +6,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_trips.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/divefile/dive_file_import.hpp"
 #include "ostrakel/divelog/average_rmv.hpp"
@@ -159,7 +160,7 @@ Said failureText(const Failure& failure) {
     }
     const auto& dive = std::get<DiveFilePlacement::FailedDive>(failure);
     return Said::text(problemText(dive.problem), dive.file, dive.number,
-                      Said::dateTime(dive.start));
+                      Said::dateTime(dive.start, &DateForms::dateTimeText));
 }
 
 /// One line per failure counted, each naming its file (and dive) and why, after the counts.
