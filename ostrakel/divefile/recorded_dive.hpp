@@ -23,6 +23,7 @@ struct DiveFacts {
     /// The dive's stated length, which leaves out a surface interval the samples may span.
     std::optional<double> durationS{};
     std::optional<double> maxDepthM{};
+    std::optional<double> meanDepthM{};
     /// The lowest water temperature, °C: the file's own figure or its coldest sample,
     /// whichever is lower.
     std::optional<double> lowestTempC{};

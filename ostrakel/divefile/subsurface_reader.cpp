@@ -1,6 +1,6 @@
 // The Subsurface pass: dive starts and the first dive computer's model, samples and cylinder
 // pressures of each dive, and what the file states of it: site, buddy, notes, cylinder mixes,
-// greatest depth and length.
+// greatest and mean depth and length.
 #include "ostrakel/divefile/dive_file_text.hpp"
 #include "ostrakel/divefile/subsurface_tanks.hpp"
 #include "ostrakel/divefile/tank_time_internal.hpp"
@@ -69,6 +69,9 @@ public:
                 if (const auto metres = DiveFileImport::number(*max)) {
                     facts_.maxDepthM = std::max(facts_.maxDepthM.value_or(0), *metres);
                 }
+            }
+            if (const auto mean = attributes.find("mean"); mean && !facts_.meanDepthM) {
+                facts_.meanDepthM = DiveFileImport::number(*mean);
             }
         } else if (name == "location" && inDive_) {
             if (const auto gps = attributes.find("gps")) {

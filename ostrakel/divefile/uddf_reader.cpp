@@ -174,6 +174,8 @@ public:
         if (inAfterDive_ > 0) {
             if (name == "greatestdepth") {
                 facts_.maxDepthM = finiteNumber(t);
+            } else if (name == "averagedepth") {
+                facts_.meanDepthM = finiteNumber(t);
             } else if (name == "diveduration") {
                 facts_.durationS = finiteNumber(t);
             } else if (name == "lowesttemperature") {

@@ -102,6 +102,15 @@ std::optional<double> lowestTempC(const ImportedDive& dive) {
     return lowest;
 }
 
+/// A depth the file states, to the tenth of a metre; none where it states none an entry can
+/// hold.
+std::optional<double> statedDepthM(const std::optional<double>& metres) {
+    if (!metres || !std::isfinite(*metres) || !(*metres > 0)) {
+        return std::nullopt;
+    }
+    return ostrakel::roundHalfAway(*metres * 10) / 10;
+}
+
 /// The entry takes what the file states of its dive, in the diver's own words where the diver
 /// has the site already.
 void fill(ostrakel::DiveLogEntry& entry, const ImportedDive& dive,
@@ -152,8 +161,14 @@ void fill(ostrakel::DiveLogEntry& entry, const ImportedDive& dive,
     if (facts.durationS && *facts.durationS > 0) {
         entry.durationMin = ostrakel::roundHalfAway(*facts.durationS / 60);
     }
-    if (dive.handLogged && facts.maxDepthM) {
-        entry.maxDepthM = ostrakel::roundHalfAway(*facts.maxDepthM * 10) / 10;
+    // The file's own figures stand over the samples': a computer may have stopped recording
+    // early, or the file may carry only part of the profile. A depth the samples do reach is
+    // never logged shallower than they show it.
+    if (const auto max = statedDepthM(facts.maxDepthM)) {
+        entry.maxDepthM = std::max(*max, entry.maxDepthM);
+    }
+    if (const auto mean = statedDepthM(facts.meanDepthM)) {
+        entry.avgDepthM = *mean;
     }
     if (const auto lowest = lowestTempC(dive);
         lowest && (!entry.minTempC || *lowest < *entry.minTempC)) {
@@ -356,7 +371,8 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
             const std::vector<std::string>& gases) -> std::optional<ostrakel::DiveLogEntry> {
         auto entry = placing::entry(profile, source, gases, std::nullopt);
         fill(entry, dive, sites);
-        if (const auto& stated = dive.facts.durationS; stated && *stated > 0) {
+        if (const auto& stated = dive.facts.durationS;
+            stated && *stated > 0 && !statedDepthM(dive.facts.meanDepthM)) {
             entry.avgDepthM =
                 ostrakel::roundHalfAway(averageDepthWithinM(profile, *stated) * 10) / 10;
         }
@@ -431,8 +447,11 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
             auto entry = placing::entry(dive.profile, dive.source.value_or("Subsurface"),
                                         dive.gases, std::nullopt);
             fill(entry, dive, sites);
-            // Without samples there is no mean to give: a 0 would read as one logged.
-            entry.avgDepthM.reset();
+            // Without samples there is no mean to give but the file's: a 0 would read as one
+            // logged.
+            if (!statedDepthM(dive.facts.meanDepthM)) {
+                entry.avgDepthM.reset();
+            }
             if (!entry.isValid()) {
                 ++plan.failures;
                 plan.failedDives.push_back(
@@ -484,7 +503,8 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         // An entry made from this file before carries its stated length, not the samples'.
         if (const auto& stated = secondDives[i]->facts.durationS; stated && *stated > 0) {
             const double minutes = ostrakel::roundHalfAway(*stated / 60);
-            const double depth = profile.maxDepthM();
+            const double depth = std::max(
+                statedDepthM(secondDives[i]->facts.maxDepthM).value_or(0), profile.maxDepthM());
             const double start = profile.start.secondsSince2001;
             if (std::any_of(log.begin(), log.end(), [&](const ostrakel::DiveLogEntry& e) {
                     return std::fabs(start - e.date.secondsSince2001) <= handLoggedSameS &&

@@ -162,9 +162,10 @@ struct Plan {
 /// `withProfile` names the entries that already carry a profile. A new entry takes what the
 /// file states: its site (the diver's own site of that name, or else within 200 m of the
 /// file's position, in the diver's own words and position), buddy and notes after the import
-/// line, the cylinders' mixes and the stated length over the samples' span. A dive logged by
-/// hand becomes an entry of its own unless the log holds it already. A dive that would be new
-/// but likely repeats a logged one is a `LikelyDuplicate` instead.
+/// line, the cylinders' mixes, and the stated greatest and mean depths and length over the
+/// samples' (a profile may cover less than the dive). A dive logged by hand becomes an entry of
+/// its own unless the log holds it already. A dive that would be new but likely repeats a
+/// logged one is a `LikelyDuplicate` instead.
 Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> log,
            std::set<ostrakel::Uuid> withProfile, const std::vector<ostrakel::DiveSite>& sites = {});
 

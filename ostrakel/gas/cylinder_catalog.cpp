@@ -177,6 +177,66 @@ std::string imperialSize(double litres, const Model& model) {
            Units::format(model.workingPressureBar, UnitQuantity::pressure, 0);
 }
 
+/// "3442 psi" for `unit` "psi": a figure and the unit, nothing else.
+bool isPressure(std::string_view part, std::string_view unit) {
+    while (!part.empty() && part.front() == ' ') {
+        part.remove_prefix(1);
+    }
+    while (!part.empty() && part.back() == ' ') {
+        part.remove_suffix(1);
+    }
+    if (part.size() <= unit.size() + 1 || !part.ends_with(unit)) {
+        return false;
+    }
+    part.remove_suffix(unit.size());
+    if (part.back() != ' ') {
+        return false;
+    }
+    part.remove_suffix(1);
+    return std::all_of(part.begin(), part.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
+
+/// A model's own name without the pressure it gives in the other unit system: "HP100 (FX100,
+/// 3442 psi)" beside a size in bar reads "HP100 (FX100)", so that a row speaks one system.
+std::string nameInUnits(const std::string& name) {
+    const std::string_view foreign = Units::isImperial() ? "bar" : "psi";
+    const auto open = name.find('(');
+    const auto close = name.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) {
+        return name;
+    }
+    const std::string_view inside = std::string_view(name).substr(open + 1, close - open - 1);
+    std::string kept;
+    bool dropped = false;
+    std::size_t from = 0;
+    while (from <= inside.size()) {
+        const auto comma = std::min(inside.find(',', from), inside.size());
+        auto part = inside.substr(from, comma - from);
+        if (isPressure(part, foreign)) {
+            dropped = true;
+        } else {
+            while (!part.empty() && part.front() == ' ') {
+                part.remove_prefix(1);
+            }
+            kept += kept.empty() ? "" : ", ";
+            kept += part;
+        }
+        from = comma + 1;
+    }
+    if (!dropped) {
+        return name;
+    }
+    std::string out = name.substr(0, open);
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
+    }
+    if (!kept.empty()) {
+        out += " (" + kept + ")";
+    }
+    return out + name.substr(close + 1);
+}
+
 /// The label of a model named by its size: that size, then what `modelName` adds.
 std::string sizeLabel(const Model& model) {
     Model sized = model;
@@ -290,7 +350,7 @@ int regulators(const Cylinder& cylinder, const Catalog& catalog) {
 }
 
 std::string modelName(const Model& model) {
-    std::string name = model.name;
+    std::string name = nameInUnits(model.name);
     if (model.design == "2023") {
         name += " (" + text("DESIGN_2023") + ")";
     } else if (model.design == "pre2023") {

@@ -121,7 +121,8 @@ const Model* modelOf(const std::optional<CylinderBody>& body,
 /// 2 for a cylinder whose body names a twin set, else 1.
 int regulators(const Cylinder& cylinder, const Catalog& catalog = Cylinders::catalog());
 
-/// The model's name with its design generation and "discontinued" marks.
+/// The model's name with its design generation and "discontinued" marks, without a pressure
+/// the name gives in the unit system the diver does not use.
 std::string modelName(const Model& model);
 /// The display label of a body; nothing for an absent body or an id the catalogue lacks.
 std::optional<std::string> label(const CylinderBody& body,

@@ -12,6 +12,7 @@
 #include "trevanor/state/store_garmin.hpp"
 
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/divelog/profile_coverage.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@ constexpr int closeText = 420;
 constexpr int profileRemoveAskText = 28840;
 constexpr int profileRemoveNoteText = 28841;
 constexpr int removeCancelText = 579;
+constexpr int incompleteText = 29430;
 constexpr auto replayTimeout = std::chrono::seconds(20);
 
 enum Page { waiting, drawn, none };
@@ -216,6 +218,11 @@ void DiveProfileSheet::showReplay() {
     chart_->setModel(DiveProfileChartModel::build(replay_->analysis, replay_->plan,
                                                   key_->profile->c, key_->entry.minTempC));
     summaryLines_ = diveProfileSummary(replay_->analysis, key_->model, key_->entry.mode);
+    // The chart shows what was recorded; the entry keeps the dive's own figures.
+    if (ostrakel::profileIncomplete(*key_->profile, key_->entry)) {
+        summaryLines_.insert(summaryLines_.begin(), {ostrakel::I18n::text(incompleteText),
+                                                     DiveProfileSummaryLine::Tone::warning});
+    }
     while (auto* item = summaryBox_->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -5,6 +5,8 @@
 #include "ostrakel/text/clause.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/date_coding.hpp"
+#include "ostrakel/util/json_errors.hpp"
 
 namespace trevanor {
 
@@ -47,6 +49,13 @@ Said Said::measure(double metricValue, ostrakel::UnitQuantity quantity, std::opt
 Said Said::unit(ostrakel::UnitQuantity quantity) {
     Said said(Kind::unit);
     said.quantity_ = quantity;
+    return said;
+}
+
+Said Said::dateTime(ostrakel::Date when, DateRender render) {
+    Said said(Kind::dateTime);
+    said.value_ = when.secondsSince2001;
+    said.dates_ = render;
     return said;
 }
 
@@ -134,6 +143,16 @@ std::string Said::shown() const {
                                        ostrakel::Units::isImperial() ? imperialDigits_ : digits_);
     case Kind::unit:
         return ostrakel::Units::label(quantity_);
+    case Kind::dateTime:
+        if (dates_) {
+            return dates_(value_);
+        }
+        try {
+            return ostrakel::formatInternetDateTime(ostrakel::Date{value_},
+                                                    ostrakel::InternetDatePrecision::seconds);
+        } catch (const ostrakel::Error&) {
+            return {}; // beyond every clock
+        }
     case Kind::failure:
         return failure_.text();
     case Kind::joined: {

@@ -5,6 +5,7 @@
 #include "ostrakel/text/plural.hpp"
 #include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
+#include "ostrakel/util/date.hpp"
 
 #include <array>
 #include <chrono>
@@ -81,6 +82,11 @@ public:
                         std::optional<int> digits = {});
     /// The unit label of `quantity` in the unit system of the moment.
     static Said unit(ostrakel::UnitQuantity quantity);
+    /// Writes a record's date and time (seconds since 2001) in the language of the moment.
+    using DateRender = std::string (*)(double secondsSince2001);
+    /// A record's date and time as `render` writes it in the language of the moment; without a
+    /// renderer, the internet form in UTC.
+    static Said dateTime(ostrakel::Date when, DateRender render);
     /// A text that is finished as it stands: an error string of the system or of a peer, or a
     /// text composed where no kept form exists.
     static Said asGiven(std::string text);
@@ -128,6 +134,7 @@ private:
         number,
         measure,
         unit,
+        dateTime,
         failure,
         joined,
         clause
@@ -171,6 +178,7 @@ private:
     std::array<int, 3> forms_{};
     Render table_ = nullptr;
     Lookup lookup_ = nullptr;
+    DateRender dates_ = nullptr;
     std::string key_{};
     std::string english_{};
     double value_ = 0;

@@ -92,7 +92,7 @@ std::optional<std::string> SaidCoding::encode(const Said& said, double at) {
     return std::nullopt;
 }
 
-std::optional<Said> SaidCoding::decode(std::string_view text, double at) {
+std::optional<Said> SaidCoding::decode(std::string_view text, double at, Said::DateRender dates) {
     if (text.size() > maxBytes || !std::isfinite(at)) {
         return std::nullopt;
     }
@@ -103,7 +103,7 @@ std::optional<Said> SaidCoding::decode(std::string_view text, double at) {
             !(std::abs(json["at"].get<double>() - at) < stampToleranceS)) {
             return std::nullopt;
         }
-        return fromJson(json["said"], 0);
+        return fromJson(json["said"], 0, dates);
     } catch (const ostrakel::JsonReadError&) {
         return std::nullopt;
     } catch (const Json::exception&) {
@@ -163,6 +163,11 @@ std::optional<nlohmann::json> SaidCoding::toJson(const Said& said, int depth) {
         }
         return Json{{"clause", std::move(*sentence)}};
     }
+    case Said::Kind::dateTime:
+        if (!std::isfinite(said.value_)) {
+            return std::nullopt;
+        }
+        return Json{{"dateTime", said.value_}};
     case Said::Kind::keyed:
     case Said::Kind::named:
     case Said::Kind::pair:
@@ -175,18 +180,19 @@ std::optional<nlohmann::json> SaidCoding::toJson(const Said& said, int depth) {
     return std::nullopt;
 }
 
-std::optional<Said> SaidCoding::fromJson(const nlohmann::json& json, int depth) {
+std::optional<Said> SaidCoding::fromJson(const nlohmann::json& json, int depth,
+                                         Said::DateRender dates) {
     if (depth > maxDepth) {
         return std::nullopt;
     }
-    const auto parts = [depth](const Json& list) -> std::optional<std::vector<Said>> {
+    const auto parts = [depth, dates](const Json& list) -> std::optional<std::vector<Said>> {
         if (!list.is_array() || list.size() > maxParts) {
             return std::nullopt;
         }
         std::vector<Said> out;
         out.reserve(list.size());
         for (const auto& part : list) {
-            auto said = fromJson(part, depth + 1);
+            auto said = fromJson(part, depth + 1, dates);
             if (!said) {
                 return std::nullopt;
             }
@@ -219,6 +225,10 @@ std::optional<Said> SaidCoding::fromJson(const nlohmann::json& json, int depth) 
         said.args_ = {Said::of(Arg::of(ostrakel::TextArg(json["count"].get<long long>())))};
         return said;
     }
+    if (hasExactly(json, {"dateTime"}) && json["dateTime"].is_number() &&
+        std::isfinite(json["dateTime"].get<double>())) {
+        return Said::dateTime(ostrakel::Date{json["dateTime"].get<double>()}, dates);
+    }
     if (hasExactly(json, {"parts"})) {
         auto all = parts(json["parts"]);
         if (!all) {
@@ -227,7 +237,7 @@ std::optional<Said> SaidCoding::fromJson(const nlohmann::json& json, int depth) 
         return Said::joined(std::move(*all));
     }
     if (hasExactly(json, {"clause"})) {
-        auto sentence = fromJson(json["clause"], depth + 1);
+        auto sentence = fromJson(json["clause"], depth + 1, dates);
         if (!sentence) {
             return std::nullopt;
         }

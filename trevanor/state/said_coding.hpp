@@ -22,15 +22,17 @@ struct SaidCoding {
     /// A kept form `encode` wrote with the stamp `at` (to the millisecond); nothing for another
     /// stamp and for any other text: malformed, over 64 KiB, nested deeper than `maxDepth`,
     /// with an unknown member, a catalogue id out of range or a number that is not finite.
-    /// Never throws.
-    static std::optional<Said> decode(std::string_view text, double at);
+    /// Never throws. A kept date is written again by `dates`.
+    static std::optional<Said> decode(std::string_view text, double at,
+                                      Said::DateRender dates = nullptr);
 
     /// Deepest nesting of parts `decode` accepts.
     static constexpr int maxDepth = 8;
 
 private:
     static std::optional<nlohmann::json> toJson(const Said& said, int depth);
-    static std::optional<Said> fromJson(const nlohmann::json& json, int depth);
+    static std::optional<Said> fromJson(const nlohmann::json& json, int depth,
+                                        Said::DateRender dates);
 };
 
 } // namespace trevanor

@@ -3,6 +3,7 @@
 
 #include "trevanor/state/said_coding.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/util/settings.hpp"
 
@@ -21,7 +22,7 @@ void StoreImport::readLastImport() {
     const auto at = store_.defaults_.doubleValue(lastImportAtKey);
     if (text && at && std::isfinite(*at)) {
         const auto kept = store_.defaults_.textValue(lastImportKeptKey);
-        auto said = kept ? SaidCoding::decode(*kept, *at) : std::nullopt;
+        auto said = kept ? SaidCoding::decode(*kept, *at, &DateForms::dateTimeText) : std::nullopt;
         // An id this version does not know (a newer version's file) reads as nothing: the text
         // stored beside it is shown instead.
         if (said && said->shown().empty()) {

@@ -96,6 +96,10 @@ QString dateTime(ostrakel::Date when) {
     return local ? dateTime(*local) : QString();
 }
 
+std::string dateTimeText(double secondsSince2001) {
+    return dateTime(ostrakel::Date{secondsSince2001}).toStdString();
+}
+
 std::optional<QDate> readDate(const QString& text) {
     const QString typed = text.trimmed();
     QDate day = QDate::fromString(typed, Qt::ISODate);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 class QDateTimeEdit;
 
@@ -33,6 +34,9 @@ QString dateTime(const QDateTime& when);
 /// show (not finite, or centuries away).
 QString date(ostrakel::Date when);
 QString dateTime(ostrakel::Date when);
+/// `dateTime` of a record's date given in seconds since 2001, as UTF-8: a kept notice's
+/// renderer of dates.
+std::string dateTimeText(double secondsSince2001);
 
 /// A typed or pasted date: the shown form or ISO ("2026-12-30"); none for anything else.
 std::optional<QDate> readDate(const QString& text);

@@ -297,6 +297,41 @@ TEST(SubsurfaceDives, FirstComputerSamplesAndModel) {
     EXPECT_EQ(dives[1].start.secondsSince1970(), localSeconds("2024-03-03T00:00:00"));
 }
 
+TEST(XmlDives, TheFilesOwnFiguresAreReadBesideShortSamples) {
+    // Both files state 21 m, a mean of 12 m and 40 min for a dive whose samples stop at 1 min;
+    // a dive that states nothing has no figures of its own.
+    const struct {
+        const char* name;
+        std::vector<ostrakel::RecordedDive> dives;
+    } cases[] = {
+        {"Subsurface", Import::subsurface(readFixture("dive.ssrf"))},
+        {"UDDF", Import::uddf(readFixture("short_profile.uddf"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.dives.size(), 1u);
+        const auto& facts = c.dives[0].facts;
+        EXPECT_EQ(facts.maxDepthM, 21.0);
+        EXPECT_EQ(facts.meanDepthM, 12.0);
+        EXPECT_EQ(facts.durationS, 2400.0);
+        EXPECT_EQ(seconds(c.dives[0].samples.back()) - seconds(c.dives[0].samples.front()), 60);
+    }
+    const auto none = Import::subsurface(readFixture("dive.ssrf"))[1].facts;
+    EXPECT_FALSE(none.maxDepthM);
+    EXPECT_FALSE(none.meanDepthM);
+    EXPECT_FALSE(none.durationS);
+    // A mean that is no number is none; the first stated mean is the dive's.
+    const std::string doc = "<divelog><dives><dive date='2024-03-02' time='09:30:00'>"
+                            "<depth max='20 m' mean='deep' /><divecomputer>"
+                            "<depth max='21 m' mean='11 m' /><depth mean='9 m' />"
+                            "<sample time='0:10 min' depth='5 m' /></divecomputer>"
+                            "</dive></dives></divelog>";
+    const auto odd = Import::subsurface(bytesOf(doc));
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_EQ(odd[0].facts.maxDepthM, 21.0);
+    EXPECT_EQ(odd[0].facts.meanDepthM, 11.0);
+}
+
 TEST(SubsurfaceDives, UnitsAndHeldTemperatures) {
     const std::string doc = "<divelog><dives><dive date='2024-03-02' time='09:30:00'>"
                             "<sample time='0:00 min' depth='1 m' />"

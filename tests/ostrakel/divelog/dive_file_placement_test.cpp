@@ -3,6 +3,8 @@
 // hand come in too; a zone-less dive near a logged one is asked about, not added.
 #include "ostrakel/divelog/dive_file_placement.hpp"
 
+#include "ostrakel/divelog/profile_coverage.hpp"
+
 #include "ostrakel/text/i18n.hpp"
 
 #include "../../support/scoped_globals.hpp"
@@ -113,7 +115,7 @@ TEST_F(DiveImportKeepsFields, NewEntriesTakeWhatTheFileStates) {
            22,
            30.2,
            true,
-           16.0}}},
+           15.0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,8 +135,8 @@ TEST_F(DiveImportKeepsFields, NewEntriesTakeWhatTheFileStates) {
             EXPECT_EQ(entry.gases, want.gases);
             EXPECT_EQ(entry.durationMin, want.durationMin);
             EXPECT_DOUBLE_EQ(entry.maxDepthM, want.maxDepthM);
-            // The mean over the stated length, not through the surface interval after it; none
-            // for a dive logged by hand.
+            // The file's stated mean, else the mean over the stated length, not through the
+            // surface interval after it; none for a dive logged by hand.
             EXPECT_EQ(entry.avgDepthM, want.avgDepthM);
             EXPECT_TRUE(entry.isValid());
             // The import line still names where the entry came from.
@@ -163,6 +165,52 @@ TEST_F(DiveImportKeepsFields, TheSameFileImportedAgainAddsNothing) {
         EXPECT_EQ(again.attachedCount, 0);
         EXPECT_EQ(again.kept, 2);
     }
+}
+
+TEST_F(DiveImportKeepsFields, TheFilesOwnFiguresStandOverAShortProfile) {
+    // Each file states 21 m, a mean of 12 m and 40 min; its samples stop at 10 m after 1 min.
+    // The entry keeps the file's figures, the profile stays as recorded, and the profile is
+    // known to cover less than the dive.
+    for (const char* file : {"dive.ssrf", "short_profile.uddf"}) {
+        SCOPED_TRACE(file);
+        const auto read = DiveFilePlacement::read({fixture(file)}, {});
+        ASSERT_FALSE(read.dives.empty());
+        const auto plan = DiveFilePlacement::place({read.dives.front()}, {}, {});
+        ASSERT_EQ(plan.created.size(), 1u);
+        const auto& entry = plan.created.front();
+        EXPECT_DOUBLE_EQ(entry.maxDepthM, 21.0);
+        EXPECT_EQ(entry.avgDepthM, 12.0);
+        EXPECT_EQ(entry.durationMin, 40);
+        ASSERT_EQ(plan.attach.size(), 1u);
+        const auto& profile = plan.attach.front().second;
+        EXPECT_DOUBLE_EQ(profile.maxDepthM(), 10.0);
+        EXPECT_NEAR(profile.durationMin(), 1.0, 1e-9);
+        EXPECT_TRUE(profileIncomplete(profile, entry));
+        // Imported again, the dive is recognised by its stated figures.
+        const auto again =
+            DiveFilePlacement::place({read.dives.front()}, plan.created, {plan.created.front().id});
+        EXPECT_EQ(again.createdCount, 0);
+        EXPECT_EQ(again.kept, 1);
+    }
+    // A stated depth the samples go beyond is not logged shallower than they show.
+    {
+        auto deeper = DiveFilePlacement::read({fixture("short_profile.uddf")}, {}).dives.front();
+        deeper.facts.maxDepthM = 8.0;
+        const auto plan = DiveFilePlacement::place({deeper}, {}, {});
+        ASSERT_EQ(plan.created.size(), 1u);
+        EXPECT_DOUBLE_EQ(plan.created.front().maxDepthM, 10.0);
+        EXPECT_EQ(plan.created.front().durationMin, 40);
+    }
+    // A file that states nothing: the figures come from the samples, and they cover the dive.
+    const auto read = DiveFilePlacement::read({fixture("kept_fields.uddf")}, {});
+    ASSERT_EQ(read.dives.size(), 2u);
+    EXPECT_FALSE(read.dives[1].facts.maxDepthM);
+    const auto plan = DiveFilePlacement::place({read.dives[1]}, {}, {});
+    ASSERT_EQ(plan.created.size(), 1u);
+    EXPECT_DOUBLE_EQ(plan.created.front().maxDepthM, 12.0);
+    EXPECT_EQ(plan.created.front().durationMin, 30);
+    EXPECT_EQ(plan.created.front().avgDepthM, 6.0);
+    EXPECT_FALSE(profileIncomplete(plan.attach.front().second, plan.created.front()));
 }
 
 TEST_F(DiveImportKeepsFields, TheLowestTemperatureIsTheFilesLowest) {

@@ -338,6 +338,58 @@ TEST(CylinderCatalog, ImperialLabelsReadInTheDiversUnits) {
     }
 }
 
+TEST(CylinderCatalog, MetricRowsCarryNoPsiFromTheModelsName) {
+    // Not "HP100 (FX100, 3442 psi) · 12,9 л · 237 бар": the maker's name without its psi.
+    const Catalog& shared = catalog();
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    const struct {
+        const char* id;
+        const char* language;
+        const char* name;
+        const char* litres;
+        const char* bar;
+    } cases[] = {
+        {"fab-hp100", "en", "HP100 (FX100)", "12.9", "237"},
+        {"fab-hp100", "ru", "HP100 (FX100)", "12,9", "237"},
+        {"fab-lp85", "en", "LP85", "13.1", "182"},
+        {"cat-s80", "en", "S80 (AL80)", "11.1", "207"},
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedLanguage language(c.language);
+        const auto shown = label(bodyOf(c.id), shared);
+        ASSERT_TRUE(shown) << c.id;
+        EXPECT_EQ(*shown, text("LABEL_MODEL", c.name, c.litres, c.bar))
+            << c.id << " " << c.language;
+    }
+    // Every row the picker offers, in every language.
+    for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+        const tests::ScopedLanguage scoped(language);
+        for (const auto& group : choiceGroups(shared)) {
+            for (const auto& item : group.items) {
+                EXPECT_EQ(item.label.find("psi"), std::string::npos)
+                    << language << ": " << item.label;
+            }
+        }
+    }
+    // A name without a pressure in the other system, or only one in the diver's, stays whole.
+    Catalog own;
+    Model named;
+    named.id = "x";
+    named.maker = "X";
+    named.name = "X12 (300 bar, 4350 psi)";
+    named.waterVolumeL = 12;
+    named.workingPressureBar = 300;
+    own.models = {named};
+    const tests::ScopedLanguage english("en");
+    EXPECT_EQ(modelName(own.models[0]), "X12 (300 bar)");
+    {
+        const tests::ScopedUnits imperial(UnitSystem::imperial);
+        EXPECT_EQ(modelName(own.models[0]), "X12 (4350 psi)");
+    }
+    own.models[0].name = "X12 (psi)";
+    EXPECT_EQ(modelName(own.models[0]), "X12 (psi)");
+}
+
 TEST(CylinderCatalog, ACylinderRatedInPsiReadsItsRating) {
     // The AL80 once read "81 cu ft @ 3 002 psi": 207 bar written for its 3 000 psi.
     const Catalog& shared = catalog();

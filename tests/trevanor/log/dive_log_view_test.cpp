@@ -1,5 +1,6 @@
 // The dive log list against the state: the search, the empty state with and without the log
 // switch, the cells and badges, deletion, the pending log link and the entry editor.
+#include "tests/ostrakel/divefile/divefile_fixtures.hpp"
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/dive_file_samples.hpp"
@@ -7,6 +8,7 @@
 
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/dive_log_view.hpp"
+#include "trevanor/log/dive_profile_chart.hpp"
 #include "trevanor/log/dive_profile_sheet.hpp"
 #include "trevanor/log/source_badge.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
@@ -214,6 +216,36 @@ private slots:
         QCOMPARE(rig.view->model().rowCount(), 1);
         QCOMPARE(rig.store().diveLog().logEntries().front().gases,
                  (std::vector<std::string>{"Air", "O2"}));
+    }
+
+    void anImportedDiveShowsTheFilesFiguresAndAShortProfileSaysSo() {
+        // The file states 21 m, a mean of 12 m and 40 min; its samples stop at 10 m after 1 min.
+        LogRig rig({});
+        tests::writeBytes(rig.folders.file("dive.ssrf"),
+                          divefile_fixtures::readFixture("dive.ssrf"));
+        bool finished = false;
+        rig.store().diveLog().importDiveFiles({rig.folders.file("dive.ssrf")},
+                                              [&] { finished = true; });
+        QTRY_VERIFY(finished);
+        QTRY_COMPARE(rig.view->model().rowCount(), 1);
+        QCOMPARE(rig.cell(0, DiveLogModel::depth), QStringLiteral("21.0 m"));
+        QCOMPARE(rig.cell(0, DiveLogModel::time), QStringLiteral("40 min"));
+        const auto entry = rig.store().diveLog().logEntries().front();
+        QCOMPARE(entry.avgDepthM, std::optional(12.0));
+
+        // The profile is drawn as recorded, with the note that it covers less of the dive.
+        DiveProfileSheet sheet(rig.store(), entry);
+        sheet.show();
+        QTRY_VERIFY(!sheet.pending() && !sheet.summary().empty());
+        const auto& drawn = sheet.chart()->model();
+        QVERIFY(!drawn.depth.empty());
+        QCOMPARE(drawn.depth.back(), (DiveProfileChartModel::XY{1, -10}));
+        QCOMPARE(drawn.yMin, -10.0);
+        const auto note = QString::fromStdString(ostrakel::I18n::text(29430));
+        QCOMPARE(QString::fromStdString(sheet.summary().front().text), note);
+        auto* shown = sheet.findChild<QLabel*>(QStringLiteral("profileSheet.summary.0"));
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(shown->text(), note);
     }
 
     void loggingThePlanTakesOnlyTheDiversOwnPlan() {

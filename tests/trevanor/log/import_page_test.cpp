@@ -14,10 +14,12 @@
 #include "tests/trevanor/support/dive_file_samples.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_import.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_setup.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/secret_store.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -271,7 +273,7 @@ private slots:
         QCOMPARE(rig.store->diveLog().logEntries().size(), std::size_t{2});
         QVERIFY(rig.shown("import.last"));
         QCOMPARE(rig.child<QLabel>("import.last.text")->text(),
-                 QString::fromStdString(text(918, 2, 2, 0, 0, 0)));
+                 QString::fromStdString(text(29431, 2, 2, 0, 0, 0, 0)));
         QCOMPARE(ImportPage::diveFileExtensions(),
                  (std::vector<std::string>{"fit", "uddf", "ssrf", "xml", "db", "zip"}));
     }
@@ -298,26 +300,42 @@ private slots:
         rig.page->setFileChooser([&](QWidget*) { return picked; });
         rig.child<QPushButton>("import.other.files")->click();
         QTRY_VERIFY(!rig.store->diveLog().importing());
+        // The starts on the diver's clock, in the form of the language shown.
         const auto day = [](const char* iso) {
-            return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate)
-                .toLocalTime()
-                .toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+            return DateForms::dateTime(
+                       QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toLocalTime())
                 .toStdString();
         };
-        const QStringList expected{
-            QString::fromStdString(text(918, 4, 2, 0, 0, 6)),
-            QString::fromStdString(text(19831, "broken.uddf")),
-            QString::fromStdString(text(19830, "garbage.fit")),
-            QString::fromStdString(text(19830, "junk.ssrf")),
-            QString::fromStdString(text(19830, "empty.xml")),
-            QString::fromStdString(text(23950, "good.ssrf", 2, "2024-03-03 00:00")),
-            QString::fromStdString(text(23950, "good2.uddf", 2, day("2024-03-01T14:00:00Z"))),
+        const auto expected = [&] {
+            // Four dives found in the files read: two new, two not logged; four files apart.
+            return QStringList{
+                QString::fromStdString(
+                    text(29431, 4, 2, 0, 0, 0, 2) + " " +
+                    ostrakel::I18n::counted(
+                        {ostrakel::TextId{29432}, ostrakel::TextId{29433}, ostrakel::TextId{29434}},
+                        4)),
+                QString::fromStdString(text(19831, "broken.uddf")),
+                QString::fromStdString(text(19830, "garbage.fit")),
+                QString::fromStdString(text(19830, "junk.ssrf")),
+                QString::fromStdString(text(19830, "empty.xml")),
+                QString::fromStdString(text(23950, "good.ssrf", 2, day("2024-03-03T00:00:00"))),
+                QString::fromStdString(text(23950, "good2.uddf", 2, day("2024-03-01T14:00:00Z"))),
+            };
         };
         const auto lines = rig.child<QLabel>("import.last.text")->text().split(QLatin1Char('\n'));
-        QCOMPARE(lines, expected);
-        // As many lines name a failure as the report counts.
-        QCOMPARE(lines.size() - 1, 6);
-        QCOMPARE(QString::fromStdString(rig.store->message()), expected.join(QLatin1Char('\n')));
+        QCOMPARE(lines, expected());
+        // One line for each failure: the dives not logged and the files that could not be read.
+        QCOMPARE(lines.size() - 1, 2 + 4);
+        QCOMPARE(QString::fromStdString(rig.store->message()), expected().join(QLatin1Char('\n')));
+        // In Russian the starts read as every other Russian date does (the shell builds the
+        // page anew on a language change; the kept report is what it shows).
+        const ostrakel::tests::ScopedLanguage restored(ostrakel::I18n::language());
+        rig.store->kits().changeLanguage("ru");
+        const auto russian = QString::fromStdString(rig.store->imports().lastImport()->text());
+        QCOMPARE(russian.split(QLatin1Char('\n')), expected());
+        QVERIFY2(russian.contains(QStringLiteral("03.03.2024")), qPrintable(russian));
+        QVERIFY2(!russian.contains(QStringLiteral("2024-03")), qPrintable(russian));
+        rig.store->kits().changeLanguage("en");
     }
 
     void aDiveLikelyLoggedIsAskedOnceBeforeItIsAdded() {

@@ -6,6 +6,7 @@
 
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_import.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/divelog/dive_log_merge.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -46,11 +47,23 @@ std::optional<ostrakel::DiveLogEntry> entryWithId(const Store& store, const ostr
     return std::nullopt;
 }
 
-/// A dive's start as the report names it.
+/// A dive's start as the report names it: on the diver's clock, in the language's form.
 std::string startText(double secondsSince1970) {
-    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secondsSince1970))
-        .toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+    return DateForms::dateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secondsSince1970)))
         .toStdString();
+}
+
+/// The report's counts: every dive found in one outcome (new, attached, kept, awaiting a
+/// decision, not logged), and the files that gave none apart.
+std::string counts(int found, int created, int attached, int kept, int asked, int notLogged,
+                   int files) {
+    auto out = ostrakel::I18n::text(29431, found, created, attached, kept, asked, notLogged);
+    if (files > 0) {
+        out += " " + ostrakel::I18n::counted({ostrakel::TextId{29432}, ostrakel::TextId{29433},
+                                              ostrakel::TextId{29434}},
+                                             files);
+    }
+    return out;
 }
 
 } // namespace
@@ -86,7 +99,7 @@ private slots:
 
         // Four dives: one attached, one new, two kept; the junk, the folder and the missing
         // file are three failures, each named with why.
-        const auto report = ostrakel::I18n::text(918, 4, 1, 1, 2, 3);
+        const auto report = counts(4, 1, 1, 2, 0, 0, 3);
         const auto named = report + "\n" + ostrakel::I18n::text(20403, "a folder") + "\n" +
                            ostrakel::I18n::text(19832, "missing.fit") + "\n" +
                            ostrakel::I18n::text(19830, "junk.xml");
@@ -164,7 +177,7 @@ private slots:
         Session session(folders);
         // An empty selection still orders and saves the log, and says so with zeros.
         QVERIFY(importAndWait(*session.store, {}));
-        QCOMPARE(session->message(), ostrakel::I18n::text(918, 0, 0, 0, 0, 0));
+        QCOMPARE(session->message(), counts(0, 0, 0, 0, 0, 0, 0));
         QCOMPARE(session->diveLog().logEntries().front().site, std::string("New"));
 
         // A cancelled import leaves the log, the profiles and the last report alone.
@@ -233,7 +246,7 @@ private slots:
         fs::create_symlink(folders.file("real.uddf"), folders.file("link.uddf"));
         const auto before = session->diveLog().logEntries().size();
         QVERIFY(importAndWait(*session.store, {folders.file("link.uddf")}));
-        QCOMPARE(session->message(), ostrakel::I18n::text(918, 1, 1, 0, 0, 0));
+        QCOMPARE(session->message(), counts(1, 1, 0, 0, 0, 0, 0));
         QCOMPARE(session->diveLog().logEntries().size(), before + 1);
         // The refusal names the rule, in every language.
         for (const auto& language : {"en", "ru"}) {
@@ -258,7 +271,7 @@ private slots:
         many.push_back(folders.file("shallow.uddf"));
         QVERIFY(importAndWait(*session.store, many));
         const auto message = session->message();
-        QVERIFY(message.starts_with(ostrakel::I18n::text(918, 1, 0, 0, 0, 11) + "\n"));
+        QVERIFY(message.starts_with(counts(1, 0, 0, 0, 0, 1, 10) + "\n"));
         QCOMPARE(std::count(message.begin(), message.end(), '\n'), 9);
         QVERIFY2(
             message.ends_with(ostrakel::I18n::counted(
@@ -273,7 +286,7 @@ private slots:
         // The log file's place is taken by a folder: the save fails.
         fs::create_directory(folders.file("divelog.json"));
         QVERIFY(importAndWait(*session.store, {folders.file("dive.fit")}));
-        QVERIFY(session->message() != ostrakel::I18n::text(918, 1, 1, 0, 0, 0));
+        QVERIFY(session->message() != counts(1, 1, 0, 0, 0, 0, 0));
         QVERIFY(!session->imports().lastImport());
         // The dive is in the log in memory all the same.
         QCOMPARE(session->diveLog().logEntries().size(), std::size_t{1});
@@ -299,7 +312,7 @@ private slots:
         QCOMPARE(session->notices().size(), std::size_t{2});
         // The dive that could never be valid is named with why.
         QCOMPARE(session->notices()[0],
-                 ostrakel::I18n::text(918, 4, 1, 0, 0, 1) + "\n" +
+                 counts(4, 1, 0, 0, 0, 3, 0) + "\n" +
                      ostrakel::I18n::text(23954, "long.uddf", 1, startText(t0 + 9 * day)));
         QCOMPARE(session->notices()[1], ostrakel::I18n::text(15402, 2, 5000));
     }
@@ -387,8 +400,7 @@ private slots:
             QVERIFY(importAndWait(*session.store,
                                   {folders.file("watch.fit"), folders.file("computer.uddf")}));
             QCOMPARE(session->message(), ostrakel::I18n::text(20970, 1));
-            QCOMPARE(session->imports().lastImport()->text(),
-                     ostrakel::I18n::text(918, 2, 1, 0, 0, 0));
+            QCOMPARE(session->imports().lastImport()->text(), counts(2, 1, 0, 0, 1, 0, 0));
             QCOMPARE(session->diveLog().logEntries().size(), std::size_t{1});
             const auto asked = session->diveLog().likelyDuplicates();
             QCOMPARE(asked.size(), std::size_t{1});

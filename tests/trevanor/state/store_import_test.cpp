@@ -5,9 +5,14 @@
 #include "trevanor/state/said_coding.hpp"
 #include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
+
+#include <QDateTime>
+
+#include <cmath>
 
 namespace trevanor::tests::store_import_test {
 
@@ -129,6 +134,14 @@ private slots:
             {"a clause", Said::clause(Said::text(311))},
             {"a dive named by its file, place and start",
              Said::text(23950, std::string("good.ssrf"), 2, std::string("2024-03-03 00:00"))},
+            {"a dive named by its start in the language's form",
+             Said::text(23950, std::string("good.ssrf"), 2,
+                        Said::dateTime(ostrakel::Date{7.3e8}, &DateForms::dateTimeText))},
+            {"counts that add up, and the files apart",
+             Said::joined({Said::text(29431, 3, 1, 0, 1, 0, 1), Said::asGiven(" "),
+                           Said::counted({ostrakel::TextId{29432}, ostrakel::TextId{29433},
+                                          ostrakel::TextId{29434}},
+                                         2)})},
             // Reports kept by earlier versions name a file whose dives were all unusable.
             {"a file line no longer written",
              Said::joined({Said::text(918, 2, 1, 0, 0, 1), Said::asGiven("\n"),
@@ -137,7 +150,7 @@ private slots:
         for (const auto& c : cases) {
             const auto written = SaidCoding::encode(c.said, 1.7e9);
             QVERIFY2(written, c.what);
-            const auto read = SaidCoding::decode(*written, 1.7e9);
+            const auto read = SaidCoding::decode(*written, 1.7e9, &DateForms::dateTimeText);
             QVERIFY2(read && *read == c.said, c.what);
             for (const char* language : {"en", "ru"}) {
                 ostrakel::I18n::setLanguage(language);
@@ -154,6 +167,25 @@ private slots:
                                         [](const std::exception_ptr&) { return std::string(); })}),
             1.7e9));
         QVERIFY(!SaidCoding::encode(Said::asGiven("a"), std::nan("")));
+        QVERIFY(!SaidCoding::encode(
+            Said::dateTime(ostrakel::Date{std::nan("")}, &DateForms::dateTimeText), 1.7e9));
+        // Read back without a renderer, a kept start still names its instant.
+        const auto bare = SaidCoding::decode(
+            *SaidCoding::encode(Said::dateTime(ostrakel::Date{7.3e8}, &DateForms::dateTimeText),
+                                1.7e9),
+            1.7e9);
+        QVERIFY(bare);
+        QCOMPARE(bare->shown(), std::string("2024-02-19T01:46:40Z"));
+        // A start reads in the form of the language of the moment, not one form for all.
+        const Said start = Said::dateTime(ostrakel::Date{7.3e8}, &DateForms::dateTimeText);
+        ostrakel::I18n::setLanguage("ru");
+        const std::string russian = start.shown();
+        QCOMPARE(QString::fromStdString(russian),
+                 DateForms::dateTime(QDateTime::fromSecsSinceEpoch(
+                     static_cast<qint64>(ostrakel::Date{7.3e8}.secondsSince1970()))));
+        QVERIFY2(russian.find('.') == 2 && russian.find('-') == std::string::npos, russian.c_str());
+        ostrakel::I18n::setLanguage("en");
+        QVERIFY(start.shown() != russian);
     }
 
     void halfAReportIsNone() {

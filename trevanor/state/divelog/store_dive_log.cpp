@@ -6,6 +6,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_trips.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/divefile/dive_file_import.hpp"
 #include "ostrakel/divelog/average_rmv.hpp"
@@ -40,7 +41,8 @@ namespace DiveFilePlacement = ostrakel::DiveFilePlacement;
 
 namespace {
 
-constexpr int reportText = 918;
+constexpr int reportText = 29431;
+constexpr int filesFailedText = 29432;
 constexpr int unreadableDatabaseText = 919;
 constexpr int diveLogCancelledText = 15401;
 constexpr int notAddedText = 15402;
@@ -147,14 +149,6 @@ ostrakel::TextId problemText(DiveFilePlacement::DiveProblem problem) {
     return ostrakel::TextId{23955};
 }
 
-/// A dive's start as the diver's clock reads it, in a form that reads the same in every
-/// language, so a kept report needs no renderer.
-std::string startText(const ostrakel::Date& start) {
-    const auto when = QDateTime::fromMSecsSinceEpoch(ostrakel::clampedInt64(
-        start.secondsSince1970() * 1000.0, -INT64_MAX / 4, INT64_MAX / 4, 0));
-    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
-}
-
 using Failure = std::variant<DiveFilePlacement::FailedFile, DiveFilePlacement::FailedDive>;
 
 Said failureText(const Failure& failure) {
@@ -165,7 +159,8 @@ Said failureText(const Failure& failure) {
             static_cast<std::int64_t>(ostrakel::DiveFileImport::maxFileBytes / (1024u * 1024u)));
     }
     const auto& dive = std::get<DiveFilePlacement::FailedDive>(failure);
-    return Said::text(problemText(dive.problem), dive.file, dive.number, startText(dive.start));
+    return Said::text(problemText(dive.problem), dive.file, dive.number,
+                      Said::dateTime(dive.start, &DateForms::dateTimeText));
 }
 
 /// One line per failure counted, each naming its file (and dive) and why, after the counts.
@@ -615,13 +610,26 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
         failed.insert(failed.end(), run->read.failedFiles.begin(), run->read.failedFiles.end());
         failed.insert(failed.end(), run->read.failedDives.begin(), run->read.failedDives.end());
         failed.insert(failed.end(), plan.failedDives.begin(), plan.failedDives.end());
-        // Each failure counted is one line of the report: the count is the lines'.
-        const int failures = static_cast<int>(failed.size());
+        // Every dive found is counted once, in one of the outcomes; the files that gave none are
+        // counted apart, as they hold no dive to count. Each failure is one line of the report.
+        const auto files = std::count_if(failed.begin(), failed.end(), [](const Failure& f) {
+            return std::holds_alternative<DiveFilePlacement::FailedFile>(f);
+        });
+        const int notLogged =
+            static_cast<int>(failed.size() - static_cast<std::size_t>(files)) + notAdded;
         if (store_.persist()) {
             Said text = run->read.found == 0 && run->read.unreadableDatabase
                             ? Said::text(unreadableDatabaseText)
                             : Said::text(reportText, run->read.found, plan.createdCount - notAdded,
-                                         plan.attachedCount, plan.kept, failures);
+                                         plan.attachedCount, plan.kept,
+                                         static_cast<int>(plan.likely.size()), notLogged);
+            if (files > 0 && !(run->read.found == 0 && run->read.unreadableDatabase)) {
+                text = Said::joined({std::move(text), Said::asGiven(" "),
+                                     Said::counted({ostrakel::TextId{filesFailedText},
+                                                    ostrakel::TextId{filesFailedText + 1},
+                                                    ostrakel::TextId{filesFailedText + 2}},
+                                                   static_cast<long long>(files))});
+            }
             // The report keeps why each failed, after its notice has gone.
             const Said report = Said::joined({std::move(text), failuresText(failed)});
             store_.say(report);
