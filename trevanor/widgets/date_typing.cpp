@@ -5,6 +5,7 @@
 #include "trevanor/texts/date_forms.hpp"
 #include "trevanor/widgets/date_run_internal.hpp"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -132,39 +133,102 @@ void endRun(QDateTimeEdit& field) {
 /// Set while the rest of a refused entry is still being typed.
 constexpr const char* runRefusedProperty = "trevanorRunRefused";
 constexpr const char* refusalName = "dateTyping.refused";
+/// The field a refusal speaks of: it lies on the field's parent, which holds the room beside it.
+constexpr const char* refusalForProperty = "trevanorRefusalFor";
 constexpr int badDateText = 2420;
 
+QWidget* refusalHost(QDateTimeEdit& field) {
+    return field.parentWidget() != nullptr ? field.parentWidget() : &field;
+}
+
+QLabel* refusalOf(QDateTimeEdit& field) {
+    for (auto* label :
+         refusalHost(field)->findChildren<QLabel*>(refusalName, Qt::FindDirectChildrenOnly)) {
+        if (label->property(refusalForProperty).value<QObject*>() == &field) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
 void hideRefusal(QDateTimeEdit& field) {
-    if (auto* label = field.findChild<QLabel*>(QLatin1String(refusalName))) {
+    if (auto* label = refusalOf(field)) {
         label->hide();
     }
 }
 
-// Over the empty end of the field's own line, so nothing around it moves when it comes or goes.
-void showRefusal(QDateTimeEdit& field) {
+/// Free room on `host` at `place`: inside it, and over no control or words another widget shows.
+bool freeRoom(const QWidget& host, const QRect& place, const QWidget& field, const QLabel& label) {
+    if (!host.rect().contains(place)) {
+        return false;
+    }
+    for (auto* other : host.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other == &field || other == &label || !other->isVisibleTo(&host) ||
+            !other->geometry().intersects(place)) {
+            continue;
+        }
+        const auto* words = qobject_cast<const QLabel*>(other);
+        if (words != nullptr && words->text().isEmpty() && words->pixmap().isNull()) {
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// Over the empty end of the field's own line when the words fit there, else in the free room
+// beside the field: nothing around it moves when it comes or goes. A field narrow to its date
+// in a crowded row keeps the words cut short over its end, whole in the tooltip.
+void placeRefusal(QDateTimeEdit& field, QLabel& label) {
     auto* line = field.findChild<QLineEdit*>();
-    if (line == nullptr) {
+    QWidget* host = label.parentWidget();
+    if (line == nullptr || host == nullptr) {
         return;
     }
-    auto* label = field.findChild<QLabel*>(QLatin1String(refusalName));
+    const QString words = Catalog::text(badDateText);
+    const int needed = label.fontMetrics().horizontalAdvance(words) + 4;
+    const QRect room(line->mapTo(host, QPoint(0, 0)), line->size());
+    const int textEnd = line->fontMetrics().horizontalAdvance(line->text()) + 12;
+    const int inside = std::max(0, room.width() - textEnd - 4);
+    const QRect box(field.mapTo(host, QPoint(0, 0)), field.size());
+    const QRect beside(box.right() + 1 + 6, box.top(), needed, box.height());
+    if (inside < needed && host != &field && freeRoom(*host, beside, field, label)) {
+        label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label.setText(words);
+        label.setGeometry(beside);
+    } else {
+        label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label.setText(label.fontMetrics().elidedText(words, Qt::ElideRight, inside));
+        label.setGeometry(room.x() + textEnd, room.y(), inside, room.height());
+    }
+    label.setToolTip(words);
+}
+
+void showRefusal(QDateTimeEdit& field) {
+    auto* label = refusalOf(field);
     if (label == nullptr) {
-        label = new QLabel(&field);
+        label = new QLabel(refusalHost(field));
         label->setObjectName(QLatin1String(refusalName));
+        label->setProperty(refusalForProperty, QVariant::fromValue<QObject*>(&field));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setStyleSheet(QStringLiteral("color: #c0392b; background: transparent;"));
         // Any other change of the date, by the arrows, the calendar or a good entry, answers it.
         QObject::connect(&field, &QDateTimeEdit::dateTimeChanged, label, &QLabel::hide);
+        // On the parent it would outlive a field taken away on its own.
+        QObject::connect(&field, &QObject::destroyed, label, [label] {
+            label->setProperty(refusalForProperty, QVariant());
+            label->hide();
+            label->deleteLater();
+        });
     }
-    const QRect room = line->geometry();
-    const int textEnd = line->fontMetrics().horizontalAdvance(line->text()) + 12;
-    const int width = std::max(0, room.width() - textEnd - 4);
-    const QString words = Catalog::text(badDateText);
-    label->setText(label->fontMetrics().elidedText(words, Qt::ElideRight, width));
-    label->setToolTip(words);
-    label->setGeometry(room.x() + textEnd, room.y(), width, room.height());
+    placeRefusal(field, *label);
     label->show();
     label->raise();
+}
+
+/// The entry being typed into the field: digits the field has not yet been left with.
+bool runPending(const QDateTimeEdit& field) {
+    return !field.property(runTypedProperty).toString().isEmpty();
 }
 
 /// Puts the date shown before the entry back and says why.
@@ -532,15 +596,37 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress) {
-        // Leaving the field, or a click that places the cursor anew, ends the entry.
+        // Leaving the field, or a click that places the cursor anew, ends the entry. A refusal
+        // it brings stays in sight until the field next changes: the date put back alone does
+        // not tell the diver that what they typed was not taken.
         if (QDateTimeEdit* field = dateField(watched)) {
-            // The refusal has been seen while the entry was refused and the good date is back:
-            // it does not stay beside that date once the diver has left the field.
-            if (event->type() == QEvent::FocusOut) {
-                hideRefusal(*field);
-            }
             finishRun(*field);
             field->setProperty(runRefusedProperty, QVariant());
+        } else if (auto* typing = dateField(QApplication::focusWidget());
+                   event->type() == QEvent::MouseButtonPress && typing != nullptr &&
+                   runPending(*typing) && watched->isWidgetType() &&
+                   static_cast<QWidget*>(watched)->window() == typing->window()) {
+            // A click elsewhere in the window that takes no focus leaves the entry too.
+            finishRun(*typing);
+            typing->setProperty(runRefusedProperty, QVariant());
+        }
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Hide || type == QEvent::EnabledChange || type == QEvent::Move ||
+        type == QEvent::Resize) {
+        // The refusal goes with its field and follows it; a window or page hidden around the
+        // field hides it too, and shows it again with the field.
+        auto* field = qobject_cast<QDateTimeEdit*>(watched);
+        auto* label = field != nullptr ? refusalOf(*field) : nullptr;
+        if (label == nullptr || !label->isVisible()) {
+            return false;
+        }
+        if ((type == QEvent::Hide && field->isHidden()) ||
+            (type == QEvent::EnabledChange && !field->isEnabled())) {
+            label->hide();
+        } else if (type == QEvent::Move || type == QEvent::Resize) {
+            placeRefusal(*field, *label);
         }
         return false;
     }

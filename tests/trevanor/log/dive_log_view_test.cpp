@@ -13,8 +13,11 @@
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_log_draft.hpp"
 
+#include "ostrakel/divelog/dive_profile.hpp"
+#include "ostrakel/divelog/logged_cylinder.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/uuid.hpp"
 
@@ -27,8 +30,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace trevanor::tests::dive_log_view_test {
 
@@ -567,6 +574,101 @@ private slots:
             ostrakel::DeepLink{ostrakel::DeepLink::Kind::log, "nope"});
         QVERIFY(!rig.store().links().pendingLink());
         QTRY_VERIFY(!rig.view->editor());
+    }
+
+    void aDiveBreathedOnItsBottomGasAloneShowsItsBottomRatesOnly() {
+        // 40 min at 20 m of salt water with a minute down and a minute up, 120 bar out of one
+        // 12 L cylinder: 1,440 L over 123.74 bar·min at the surface, 11.64 L/min and
+        // 0.970 bar/min; 0.411 cu ft/min and 14.06 psi/min.
+        ostrakel::DiveProfile profile;
+        profile.t = {0, 60, 2460, 2520};
+        profile.d = {0, 2000, 2000, 0};
+        const double rmvLpm = 1440.0 / 123.744;
+        const double sacBarPerMin = rmvLpm / 12.0;
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            QStringList foreign; ///< unit words of the other system that must not show
+        };
+        const Case cases[] = {
+            {"en", ostrakel::UnitSystem::metric, {"cu ft", "psi"}},
+            {"en", ostrakel::UnitSystem::imperial, {"L/min", "bar"}},
+            {"ru", ostrakel::UnitSystem::metric, {"куб. фт", "psi"}},
+            {"ru", ostrakel::UnitSystem::imperial, {"л/мин", "бар"}},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            const QByteArray where =
+                QByteArray(c.language) +
+                (c.units == ostrakel::UnitSystem::metric ? " metric" : " imperial");
+            auto entry = entryAt(t0, 20, 42, "Reef");
+            entry.avgDepthM = 20;
+            entry.cylinders = {ostrakel::LoggedCylinder(
+                "EAN32", 12, false, ostrakel::CylinderUse::bottom, 200, 80, std::nullopt)};
+            LogRig rig({entry});
+            bool changed = false;
+            QVERIFY2(rig.store().diveLog().attachQuietly(profile, 0, changed), where.constData());
+            // The log opened afresh over the dive and its profile.
+            rig.view = std::make_unique<DiveLogView>(rig.store(), [] {});
+            rig.view->resize(1100, 600);
+            rig.view->show();
+            rig.click(0, DiveLogDelegate::Action::edit);
+            QPointer<DiveLogEditor> editor = rig.view->editor();
+            QVERIFY2(editor, where.constData());
+            QTRY_VERIFY2(editor->isVisible(), where.constData());
+            // The section's lines are rebuilt as the editor opens; the one on screen counts.
+            const auto onScreen = [&editor](const char* name) -> QLabel* {
+                for (auto* label : editor->findChildren<QLabel*>(QString::fromLatin1(name))) {
+                    if (label->isVisible()) {
+                        return label;
+                    }
+                }
+                return nullptr;
+            };
+            QLabel* split = nullptr;
+            QTRY_VERIFY2((split = onScreen("log.gas.split")) != nullptr, where.constData());
+            const QString shown = split->text();
+            const QByteArray said = where + ": " + shown.toUtf8();
+
+            // The bottom's two rates in the diver's units, in the words kept for a dive with
+            // no deco gas: no deco rate, not even an unknown one.
+            const QString rate =
+                QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::gasRate));
+            const QString drop = QString::fromStdString(
+                ostrakel::Units::label(ostrakel::UnitQuantity::pressureRate));
+            const QRegularExpression figures(
+                QStringLiteral("([0-9]+(?:[.,][0-9]+)?) %1.*?([0-9]+(?:[.,][0-9]+)?) %2")
+                    .arg(QRegularExpression::escape(rate), QRegularExpression::escape(drop)));
+            const auto found = figures.match(shown);
+            QVERIFY2(found.hasMatch(), said.constData());
+            QCOMPARE(shown,
+                     QString::fromStdString(ostrakel::I18n::text(
+                         ostrakel::TextId{29260}, (found.captured(1) + " " + rate).toStdString(),
+                         (found.captured(2) + " " + drop).toStdString())));
+            const auto near = [](const QString& text, double expected) {
+                const QString dotted = QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
+                const auto point = dotted.indexOf(QLatin1Char('.'));
+                const double lastDigit =
+                    point < 0 ? 1.0 : std::pow(10.0, -double(dotted.size() - point - 1));
+                return std::abs(dotted.toDouble() - expected) <=
+                       std::max(0.005 * expected, 0.5 * lastDigit + 1e-9);
+            };
+            QVERIFY2(near(found.captured(1),
+                          ostrakel::Units::display(rmvLpm, ostrakel::UnitQuantity::gasRate)),
+                     said.constData());
+            QVERIFY2(
+                near(found.captured(2),
+                     ostrakel::Units::display(sacBarPerMin, ostrakel::UnitQuantity::pressureRate)),
+                said.constData());
+            for (const QString& foreign : c.foreign) {
+                QVERIFY2(!shown.contains(foreign, Qt::CaseInsensitive), said.constData());
+            }
+            QVERIFY2(!shown.contains(QString::fromUtf8("\u2014")), said.constData());
+            QVERIFY2(!onScreen("log.gas.deco.0"), said.constData());
+            editor->close();
+            QTRY_VERIFY2(!editor, where.constData());
+        }
     }
 
     void profileButtonOpensTheSheet() {

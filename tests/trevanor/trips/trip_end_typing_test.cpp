@@ -33,6 +33,12 @@ const char* const badForms[] = {
     "29.02.2025", // no 29 February that year
 };
 
+/// The refusal said of `picker`: it lies beside the field, on what holds it.
+QLabel* refusalOf(QDateTimeEdit* picker) {
+    return picker->parentWidget()->findChild<QLabel*>("dateTyping.refused",
+                                                      Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
 
 class TripEndTypingTest : public QObject {
@@ -83,23 +89,20 @@ private slots:
                             QVERIFY2(!picker->text().contains(QLatin1String("0000")),
                                      where.constData());
                         }
-                        // Said while the entry is refused, beside the field being typed into.
+                        // Said as the entry is left, beside the field, and still said once the
+                        // focus has gone on: the good date put back alone does not tell.
                         if (byTab) {
                             QTest::keyClick(line, Qt::Key_Tab);
-                            auto* said = picker->findChild<QLabel*>("dateTyping.refused");
-                            QVERIFY2(said && said->isVisible(), where.constData());
-                            QCOMPARE(said->toolTip(), QString::fromStdString(ostrakel::I18n::text(
-                                                          ostrakel::TripText::badDate)));
                         }
                         name->setFocus(Qt::TabFocusReason);
                         QTRY_VERIFY2(!picker->hasFocus(), where.constData());
                         QCOMPARE(end->value(), good);
                         QCOMPARE(editor.draft().endDate, good);
                         QVERIFY2(picker->text() == goodShown, qPrintable(picker->text()));
-                        // Seen and left, it does not stay beside the good date; an entry left
-                        // unfinished is refused by the leaving, and only then said.
-                        auto* refusal = picker->findChild<QLabel*>("dateTyping.refused");
-                        QVERIFY2(!byTab || !refusal || !refusal->isVisible(), where.constData());
+                        auto* refusal = refusalOf(picker);
+                        QVERIFY2(refusal && refusal->isVisible(), where.constData());
+                        QCOMPARE(refusal->toolTip(), QString::fromStdString(ostrakel::I18n::text(
+                                                         ostrakel::TripText::badDate)));
 
                         // The field takes the next entry, and the refusal goes with it.
                         QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
@@ -108,8 +111,7 @@ private slots:
                         QTest::keyClicks(line, locale.good);
                         QTest::keyClick(line, Qt::Key_Tab);
                         QCOMPARE(end->value(), std::string("2026-03-15"));
-                        refusal = picker->findChild<QLabel*>("dateTyping.refused");
-                        QVERIFY2(!refusal || !refusal->isVisible(), where.constData());
+                        QVERIFY2(!refusal->isVisible(), where.constData());
                     }
                 }
             }
@@ -146,7 +148,7 @@ private slots:
             QTest::keyClick(line, Qt::Key_Tab);
             QVERIFY2(end->value() == c.expected,
                      (where + " gave " + QByteArray::fromStdString(end->value())).constData());
-            auto* refusal = end->picker()->findChild<QLabel*>("dateTyping.refused");
+            auto* refusal = refusalOf(end->picker());
             QVERIFY2(!refusal || !refusal->isVisible(), where.constData());
         }
     }
