@@ -169,6 +169,9 @@ private slots:
         const Case cases[] = {
             {"en", QStringLiteral("03/15/2026"), "2026-03-15", false},
             {"en", QStringLiteral("03/05/2026"), "2026-03-05", true},
+            // A later year's date: its month, typed before the year, lies before the start.
+            {"en", QStringLiteral("02/28/2027"), "2027-02-28", false},
+            {"ru", QStringLiteral("28.02.2027"), "2027-02-28", false},
             {"ru", QStringLiteral("15.03.2026"), "2026-03-15", false},
             {"ru", QStringLiteral("05.03.2026"), "2026-03-05", true},
         };
