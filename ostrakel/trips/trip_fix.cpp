@@ -4,6 +4,7 @@
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/log_trip_web_text.hpp"
+#include "ostrakel/trips/trip_safety.hpp"
 #include "ostrakel/trips/trip_text_util.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 #include "ostrakel/util/patterns.hpp"
@@ -179,6 +180,88 @@ std::optional<Flight> plannedAfterFlight(const Trip& trip, const PlannedDive& di
 
 std::string plannedOffer(const Trip& trip, std::string_view today) {
     return (trip.startDate.empty() ? std::string(today) : trip.startDate) + "T09:00";
+}
+
+std::optional<std::string> plannedOfferInStay(const Trip& trip, std::string_view today,
+                                              std::optional<double> runtimeMin,
+                                              std::optional<bool> deco, std::string_view device) {
+    const auto first = TripTime::parseDate(trip.startDate.empty() ? today : trip.startDate);
+    if (!first) {
+        return std::nullopt;
+    }
+    const auto dayOf = [](const TripTime::Local& l) {
+        return TripTime::daysFromCivil(l.year, l.month, l.day);
+    };
+    const std::int64_t from = dayOf(*first);
+    std::int64_t to = from;
+    if (const auto end = TripTime::parseDate(trip.endDate)) {
+        to = dayOf(*end);
+    } else {
+        for (const auto& flight : trip.flights) {
+            if (const auto departs = TripTime::parseLocal(flight.departLocal)) {
+                to = std::max(to, dayOf(*departs));
+            }
+        }
+    }
+    // A dive before the last flight out has landed is no dive of this stay.
+    std::optional<std::int64_t> landed;
+    for (const auto& flight : trip.flights) {
+        if (flight.kind == FlightKind::back) {
+            continue;
+        }
+        auto at = flight.arriveAt(device);
+        if (!at) {
+            at = flight.departAt(device);
+        }
+        if (at && (!landed || *at > *landed)) {
+            landed = at;
+        }
+    }
+    std::vector<TripSafety::TripDive> others;
+    for (const auto& other : trip.plannedDives) {
+        if (auto dive = TripSafety::planned(trip, other, std::nullopt, std::nullopt, device)) {
+            others.push_back(std::move(*dive));
+        }
+    }
+    // A stay is days long; the bound only keeps a far end date from costing a year of checks.
+    constexpr std::int64_t maxDays = 366;
+    for (std::int64_t day = from; day <= to && day - from < maxDays; ++day) {
+        TripTime::Local local = TripTime::civilFromDays(day);
+        local.hour = 9;
+        PlannedDive dive;
+        dive.at = TripTime::format(local);
+        const auto at = TripTime::epoch(dive.at, trip.timeZone, device);
+        if (!at || (landed && *at < *landed) || plannedAfterFlight(trip, dive, device)) {
+            continue;
+        }
+        const auto offered = TripSafety::planned(trip, dive, runtimeMin, deco, device);
+        if (!offered) {
+            continue;
+        }
+        // The checks below judge only flights that leave after a dive's end; one leaving
+        // while the dive lasts is ruled out here.
+        const bool overlaps = std::any_of(trip.flights.begin(), trip.flights.end(),
+                                          [&offered, device](const Flight& flight) {
+                                              const auto d = flight.departAt(device);
+                                              return d && *d >= offered->start && *d < offered->end;
+                                          });
+        if (overlaps) {
+            continue;
+        }
+        auto dives = others;
+        dives.push_back(*offered);
+        const auto flights = TripSafety::checks(trip, dives, device);
+        const bool clear = std::none_of(flights.begin(), flights.end(), [&dive](const auto& c) {
+            return c.tooEarly && std::any_of(c.limitingDiveIds.begin(), c.limitingDiveIds.end(),
+                                             [&dive](const std::string& id) {
+                                                 return detail::trips::sameId(id, dive.id);
+                                             });
+        });
+        if (clear) {
+            return dive.at;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::pair<std::string, std::string>> datesFromStays(const Trip& trip) {

@@ -41,6 +41,13 @@ std::optional<Flight> plannedAfterFlight(const Trip& trip, const PlannedDive& di
                                          std::string_view device);
 /// The start date (else `today`) at 09:00.
 std::string plannedOffer(const Trip& trip, std::string_view today);
+/// A start for a new planned dive within the stay: the first day at 09:00, from the trip's
+/// start (else `today`) to its end (else its last flight's day), that comes after every flight
+/// out has landed, follows no flight of the same day, and keeps every flight clear of the
+/// no-fly time a dive of `runtimeMin` (60 min when unknown) would set. None when no day fits.
+std::optional<std::string> plannedOfferInStay(const Trip& trip, std::string_view today,
+                                              std::optional<double> runtimeMin,
+                                              std::optional<bool> deco, std::string_view device);
 /// For a trip without dates: the earliest readable check-in and the latest check-out.
 std::optional<std::pair<std::string, std::string>> datesFromStays(const Trip& trip);
 

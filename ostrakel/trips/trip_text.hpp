@@ -163,5 +163,7 @@ inline constexpr TextId photoUploading{2445};
 inline constexpr TextId diveOtherTrip{2446};
 inline constexpr TextId photoQuotaWeb{2447};
 inline constexpr TextId zoneChoose{28780};
+/// {0} a city, {1} the codes of its airports
+inline constexpr TextId flightCityAirports{29460};
 
 } // namespace ostrakel::TripText

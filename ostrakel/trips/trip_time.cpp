@@ -460,6 +460,23 @@ std::optional<std::string> find(std::string_view typed) {
     return named && !named->empty() ? named : std::nullopt;
 }
 
+std::vector<std::string> serving(std::string_view typed) {
+    const std::string whole = detail::trips::normalizeIata(typed);
+    std::vector<std::string> out;
+    if (whole.empty()) {
+        return out;
+    }
+    for (const auto& [code, entry] : table()) {
+        for (const std::string* city : {&entry.city, &entry.russianCity}) {
+            if (!city->empty() && detail::trips::normalizeIata(*city) == whole) {
+                out.push_back(code);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace Airports
 
 } // namespace ostrakel

@@ -87,6 +87,9 @@ std::vector<std::string> codes();
 /// it. None when the typing names no airport or more than one: a name is never cut down to
 /// the letters of another airport's code.
 std::optional<std::string> find(std::string_view typed);
+/// The codes, in ascending order, of the airports of the city the typing names in any language
+/// the table holds; empty when it names no city.
+std::vector<std::string> serving(std::string_view typed);
 } // namespace Airports
 
 } // namespace ostrakel

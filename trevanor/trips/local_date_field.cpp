@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/texts/date_forms.hpp"
+#include "trevanor/widgets/date_typing.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -12,8 +13,10 @@
 
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -92,8 +95,35 @@ LocalDateField::LocalDateField(const QString& title, std::string zone, bool date
             d.year(), d.month(), d.day(), dateOnly_ ? 12 : t.hour(), dateOnly_ ? 0 : t.minute()};
         const auto resolved = ostrakel::TripTime::resolve(zone_, ostrakel::TripTime::deviceZone());
         pick(ostrakel::TripTime::epochSeconds(local, resolved) * 1000);
+        typedUnsettled_ = typedUnsettled_ || typing();
     });
+    // The key that completes the date, or leaving the field, ends the typing; a key's press may
+    // be taken before the field sees it, its release always reaches the field.
+    picker_->installEventFilter(this);
+    if (auto* line = picker_->findChild<QLineEdit*>()) {
+        line->installEventFilter(this);
+    }
+    connect(picker_, &QDateTimeEdit::editingFinished, this, [this] { settle(); });
     show();
+}
+
+bool LocalDateField::typing() const {
+    return DateTyping::typing(*picker_);
+}
+
+bool LocalDateField::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease && watched != nullptr &&
+        (watched == picker_ || watched->parent() == picker_)) {
+        settle();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LocalDateField::settle() {
+    if (typedUnsettled_ && !typing()) {
+        typedUnsettled_ = false;
+        emit typingEnded();
+    }
 }
 
 std::int64_t LocalDateField::shownMs() const {

@@ -43,12 +43,20 @@ public:
     std::int64_t shownMs() const;
     /// Writes the instant as the field's text in its zone.
     void pick(std::int64_t ms);
+    /// A date is being typed in the picker: the value it holds is a step of the typing.
+    bool typing() const;
 
 signals:
     void valueChanged(const std::string& value);
+    /// The typing that changed the value has ended: the value is the diver's whole entry.
+    void typingEnded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void show();
+    void settle();
 
     std::string value_;
     std::string zone_;
@@ -59,6 +67,8 @@ private:
     QToolButton* clear_;
     QLabel* title_ = nullptr;
     std::function<std::string()> addStart_;
+    /// The value changed while a date was being typed, and no end of that typing was told.
+    bool typedUnsettled_ = false;
 };
 
 } // namespace trevanor

@@ -172,6 +172,10 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
         draft_.endDate = v;
         check();
     });
+    // A date typed part by part passes through days before the start: only the whole entry
+    // is judged.
+    end_ = end;
+    connect(end, &LocalDateField::typingEnded, this, [this] { check(); });
     zone_ = new ZoneField(draft_.timeZone, this);
     zone_->setObjectName("trip-zone");
     form()->addRow(q(text(TripText::tripZone)), zone_);
@@ -235,11 +239,21 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
     setUnsaved([this, opened = draft_] { return draft_ != opened; });
 }
 
+TripEditor::~TripEditor() {
+    // The sheet's closing takes the focus from a field being typed in, which then ends its
+    // entry: no word of it may reach a sheet already taken apart.
+    for (auto* field : findChildren<LocalDateField*>()) {
+        disconnect(field, nullptr, this, nullptr);
+    }
+}
+
 void TripEditor::check() {
     // The switch is read afresh each time: it may change while the sheet is open.
     const bool fixOn = ui_.fixOn();
     const bool ends = draft_.endsBeforeStart();
-    endBefore_->setVisible(ends);
+    if (end_ == nullptr || !end_->typing()) {
+        endBefore_->setVisible(ends);
+    }
     zoneProblem_->setVisible(fixOn && !ostrakel::TripTime::zoneOk(draft_.timeZone));
     const auto offer = fixOn && draft_.timeZone.empty()
                            ? ostrakel::TripFix181::zoneFromFlights(draft_)
@@ -322,8 +336,12 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
              draft_.airline = v;
              check();
          });
+    // Each code's problem stands under its own field and keeps its room while away: the fields
+    // below stay where the diver saw them.
     auto* from = line(q(text(TripText::flightFrom)), draft_.from, "flight-from", {});
+    form()->addRow(heldCaption(this, "flight-bad-from", red(), badCodes_[0]));
     auto* to = line(q(text(TripText::flightTo)), draft_.to, "flight-to", {});
+    form()->addRow(heldCaption(this, "flight-bad-to", red(), badCodes_[1]));
     connect(from, &QLineEdit::textEdited, this, [this, from] { enterCode(from, true); });
     connect(to, &QLineEdit::textEdited, this, [this, to] { enterCode(to, false); });
     // What is typed shows as typed; the code of the airport it found shows once the diver
@@ -335,10 +353,7 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
             }
         });
     }
-    // The code's problem and what the code told of the zone keep their room while they are
-    // away: the fields below them stay where the diver saw them, and the sheet never squeezes.
-    form()->addRow(heldCaption(this, "flight-bad-code", red(), badCode_));
-    badCode_->setText(q(text(TripText::flightBadIata)));
+    // What the code told of the zone keeps its room while away, as the problems do.
     auto* told = new QWidget(this);
     auto* toldColumn = new QVBoxLayout(told);
     toldColumn->setContentsMargins(0, 0, 0, 0);
@@ -518,8 +533,30 @@ void FlightEditor::fillZone(ZoneField* field, const std::string& zone) {
 }
 
 void FlightEditor::check() {
-    badCode_->setVisible(!ostrakel::Trips::iataOk(draft_.from) ||
-                         !ostrakel::Trips::iataOk(draft_.to));
+    for (const bool departure : {true, false}) {
+        const std::string& code = departure ? draft_.from : draft_.to;
+        QLabel* bad = badCodes_[departure ? 0 : 1];
+        if (ostrakel::Trips::iataOk(code)) {
+            bad->hide();
+            continue;
+        }
+        // A city of several airports is named with them: the diver learns which to type.
+        const auto codes = ostrakel::Airports::serving(code);
+        std::string words = text(TripText::flightBadIata);
+        if (codes.size() > 1) {
+            std::string list;
+            for (const auto& one : codes) {
+                if (!list.empty()) {
+                    list += ", ";
+                }
+                list += one;
+            }
+            const auto city = ostrakel::Airports::cityIn(codes.front(), ostrakel::I18n::language());
+            words = text(TripText::flightCityAirports, city.value_or(code), list);
+        }
+        keepSaying(bad, words);
+        bad->show();
+    }
     // An arrival before the departure is only a warning: a date line may explain it.
     badTime_->setVisible(draft_.arrivesBeforeDeparture(ostrakel::TripTime::deviceZone()));
     const bool known = !hint_->text().isEmpty();

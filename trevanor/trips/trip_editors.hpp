@@ -58,6 +58,7 @@ public:
     /// A trip the book does not hold yet is saved as a new one, then `onCreated` hears its id.
     TripEditor(TripUI& ui, ostrakel::Trip trip, std::function<void(const std::string&)> onCreated,
                QWidget* parent = nullptr);
+    ~TripEditor() override;
     const ostrakel::Trip& draft() const { return draft_; }
     bool save();
     /// The name problem a refused save leaves under the name.
@@ -76,6 +77,7 @@ private:
     std::function<void(const std::string&)> onCreated_;
     QLabel* problem_;
     QLabel* endBefore_;
+    LocalDateField* end_ = nullptr;
     ZoneField* zone_;
     QLabel* zoneProblem_;
     ProposalLine* proposal_;
@@ -90,7 +92,8 @@ public:
                  QWidget* parent = nullptr);
     const ostrakel::Flight& draft() const { return draft_; }
     bool save();
-    QLabel* badCode() const { return badCode_; }
+    /// The refusal of the code in From (`departure`) or in To, under its field.
+    QLabel* badCode(bool departure) const { return badCodes_[departure ? 0 : 1]; }
     QLabel* badTime() const { return badTime_; }
     /// What an airport code filled in: a plain line, or a proposal while the trip switch is on.
     QLabel* zoneHint() const { return hint_; }
@@ -106,7 +109,7 @@ private:
     /// Noon of the trip's day the flight most likely leaves on; empty for a trip without dates.
     std::string tripDayNoon() const;
     ostrakel::Flight draft_;
-    QLabel* badCode_;
+    QLabel* badCodes_[2] = {};
     QLabel* badTime_;
     QLabel* hint_;
     ProposalLine* proposal_;
@@ -180,6 +183,8 @@ public:
 
 private:
     void check();
+    /// Works out the time offered for the trip and the chosen plan, and names it on the line.
+    void offerTime();
     /// The offered plan the dive refers to, looked up now.
     std::optional<ostrakel::PlanInput> plan() const;
     ostrakel::PlannedDive draft_;
@@ -190,6 +195,7 @@ private:
     LocalDateField* at_;
     QLabel* problem_ = nullptr;
     ProposalLine* proposal_ = nullptr;
+    std::optional<std::string> offer_;
 };
 
 } // namespace trevanor

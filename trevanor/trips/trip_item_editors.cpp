@@ -321,6 +321,7 @@ PlannedDiveEditor::PlannedDiveEditor(TripUI& ui, std::string tripId, ostrakel::P
             const QSignalBlocker quiet(plan_);
             plan_->removeItem(0);
         }
+        offerTime();
         check();
     });
     at_ = new LocalDateField(q(text(TripText::tripPlannedAt)), zone, false, this);
@@ -336,16 +337,19 @@ PlannedDiveEditor::PlannedDiveEditor(TripUI& ui, std::string tripId, ostrakel::P
         problem_ = reservedCaption(this, "planned-problem", red());
         form()->addRow(problem_);
         if (isNew_ && draft_.at.empty()) {
-            proposal_ = new ProposalLine(q(ostrakel::LogTripWebText::text("propPlanTime")), [this] {
-                const auto now = ui_.book().trip(tripId_).value_or(ostrakel::Trip{});
-                const std::string today = ostrakel::TripTime::dateString(
-                    ostrakel::nowMs(), now.timeZone, ostrakel::TripTime::deviceZone());
-                at_->setValue(ostrakel::TripFix181::plannedOffer(now, today));
+            proposal_ = new ProposalLine({}, [this] {
+                if (offer_) {
+                    at_->setValue(*offer_);
+                }
                 keepSaying(problem_, {});
             });
             proposal_->setStem(QStringLiteral("planned-time-proposal"));
             connect(proposal_->acceptButton(), &QPushButton::clicked, this, [this] { check(); });
-            form()->addRow(proposalRoom(proposal_, this));
+            auto* room = proposalRoom(proposal_, this);
+            // A plan that leaves no time to offer takes the line away; its room stays.
+            room->setMinimumHeight(proposal_->sizeHint().height());
+            form()->addRow(room);
+            offerTime();
         }
     }
     site_ = new QComboBox(this);
@@ -392,9 +396,30 @@ std::optional<ostrakel::PlanInput> PlannedDiveEditor::plan() const {
     return ostrakel::TripBook::plan(draft_.planId, ui_.hooks().plans());
 }
 
+void PlannedDiveEditor::offerTime() {
+    if (proposal_ == nullptr) {
+        return;
+    }
+    // The time offered is the plan's: its run time and deco decide how soon before the way home
+    // it may lie, by the same checks that judge the dive once it is saved.
+    const auto trip = ui_.book().trip(tripId_).value_or(ostrakel::Trip{});
+    const std::string device = ostrakel::TripTime::deviceZone();
+    const std::string today =
+        ostrakel::TripTime::dateString(ostrakel::nowMs(), trip.timeZone, device);
+    ostrakel::TripSafety::PlanInfo info;
+    if (const auto chosen = plan()) {
+        info = ui_.book().planInfo(*chosen);
+    }
+    offer_ =
+        ostrakel::TripFix181::plannedOfferInStay(trip, today, info.runtimeMin, info.deco, device);
+    proposal_->setWhy(offer_ ? q(ostrakel::LogTripWebText::text("propPlanTime") + " (" +
+                                 TripUI::local(*offer_) + ")")
+                             : QString());
+}
+
 void PlannedDiveEditor::check() {
     if (proposal_ != nullptr) {
-        if (draft_.at.empty() && proposal_->state() != ProposalLine::State::setAside) {
+        if (draft_.at.empty() && offer_ && proposal_->state() != ProposalLine::State::setAside) {
             proposal_->show();
         } else {
             hideInRoom(proposal_);

@@ -450,6 +450,10 @@ bool leavesEntry(int key) {
 
 } // namespace
 
+bool DateTyping::typing(const QDateTimeEdit& field) {
+    return field.hasFocus() && runPending(field);
+}
+
 bool DateTyping::typeRun(QDateTimeEdit& field, const QString& typed, int key) {
     if (replaying_) {
         return false;

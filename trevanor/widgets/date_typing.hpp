@@ -20,6 +20,9 @@ public:
 
     /// Installs one filter on `app` (again: nothing), owned by it.
     static void install(QCoreApplication& app);
+    /// An entry is being typed into `field`: digits it has not yet been left with, nor made a
+    /// whole date of. A date it shows meanwhile is a step of the typing, not the diver's answer.
+    static bool typing(const QDateTimeEdit& field);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

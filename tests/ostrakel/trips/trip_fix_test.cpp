@@ -63,6 +63,75 @@ TEST(TripFixTest, NamesDivesAndStays) {
     EXPECT_EQ(TripFix181::plannedOffer(Trip{}, "2025-01-02"), "2025-01-02T09:00");
 }
 
+TEST(TripFixTest, PlannedOfferLiesWithinTheStay) {
+    const auto trip = [](std::string start, std::string end, std::vector<Flight> flights) {
+        Trip t;
+        t.startDate = std::move(start);
+        t.endDate = std::move(end);
+        t.timeZone = "UTC";
+        t.flights = std::move(flights);
+        return t;
+    };
+    const auto fly = [](FlightKind kind, std::string depart, std::string arrive) {
+        Flight f = flight(kind, "UTC", std::move(depart), "UTC");
+        f.arriveLocal = std::move(arrive);
+        return f;
+    };
+    struct Case {
+        const char* name;
+        Trip trip;
+        std::optional<double> runtimeMin;
+        std::optional<bool> deco;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no flights: the first day",
+         trip("2026-12-28", "2027-01-03", {}),
+         {},
+         {},
+         "2026-12-28T09:00"},
+        {"landing that afternoon: the next morning",
+         trip("2026-12-28", "2027-01-03",
+              {fly(FlightKind::outbound, "2026-12-28T12:00", "2026-12-28T14:00"),
+               fly(FlightKind::back, "2027-01-03T12:00", "2027-01-03T16:00")}),
+         50.0, true, "2026-12-29T09:00"},
+        {"landing after nine the next day: the day after",
+         trip("2026-12-28", "2027-01-03",
+              {fly(FlightKind::outbound, "2026-12-28T20:00", "2026-12-29T10:00")}),
+         {},
+         {},
+         "2026-12-30T09:00"},
+        {"an early flight the first day: the next morning",
+         trip("2026-12-28", "2027-01-03",
+              {fly(FlightKind::connecting, "2026-12-28T05:00", "2026-12-28T06:00")}),
+         {},
+         {},
+         "2026-12-29T09:00"},
+        {"home the next morning, clear of the no-fly time",
+         trip("2026-12-28", "2026-12-29", {fly(FlightKind::back, "2026-12-29T08:00", "")}), 60.0,
+         false, "2026-12-28T09:00"},
+        {"home that evening: no day fits",
+         trip("2026-12-28", "2026-12-28", {fly(FlightKind::back, "2026-12-28T20:00", "")}), 60.0,
+         false, std::nullopt},
+        {"home while the dive lasts: no day fits",
+         trip("2026-12-28", "2026-12-28", {fly(FlightKind::back, "2026-12-28T09:30", "")}), 60.0,
+         false, std::nullopt},
+        {"no dates: today", trip("", "", {}), {}, {}, "2025-01-02T09:00"},
+        {"no end: up to the way home",
+         trip("2026-12-28", "",
+              {fly(FlightKind::outbound, "2026-12-28T12:00", "2026-12-28T14:00"),
+               fly(FlightKind::back, "2027-01-03T12:00", "")}),
+         {},
+         {},
+         "2026-12-29T09:00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TripFix181::plannedOfferInStay(c.trip, "2025-01-02", c.runtimeMin, c.deco, "UTC"),
+                  c.expected)
+            << c.name;
+    }
+}
+
 TEST(TripFixTest, ZoneProposalPrefersTheLastOutboundFlight) {
     Trip trip;
     trip.flights = {flight(FlightKind::outbound, "Africa/Cairo"),

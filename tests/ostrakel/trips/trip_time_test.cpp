@@ -179,7 +179,7 @@ TEST(Airports, FindsTheAirportATypedNameOrCodeNames) {
         {"Denp", std::nullopt},
         {"bkkx", std::nullopt},
         {"Denver", std::nullopt},
-        // Moscow has two airports; two codes typed name no one airport.
+        // Moscow has several airports; two codes typed name no one airport.
         {"Moscow", std::nullopt},
         {"DPS or BKK", std::nullopt},
         {"DPS DPS", "DPS"},
@@ -188,6 +188,21 @@ TEST(Airports, FindsTheAirportATypedNameOrCodeNames) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Airports::find(c.typed), c.code) << c.typed;
+    }
+}
+
+TEST(Airports, NamesTheAirportsOfACityOfSeveral) {
+    const std::vector<std::string> moscow = {"DME", "SVO", "VKO"};
+    const struct {
+        const char* typed;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {"Moscow", moscow},    {" москва ", moscow}, {"МОСКВА", moscow},
+        {"Hurghada", {"HRG"}}, {"Хургада", {"HRG"}}, {"Moscow SVO", {}},
+        {"Mosc", {}},          {"SVO", {}},          {"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Airports::serving(c.typed), c.codes) << c.typed;
     }
 }
 

@@ -116,7 +116,7 @@ private slots:
                 from->selectAll();
                 QTest::keyClicks(from, QStringLiteral("I1"));
             },
-            [&] { return editor.badCode()->isVisibleTo(&editor); }, "flight editor: bad code"));
+            [&] { return editor.badCode(true)->isVisibleTo(&editor); }, "flight editor: bad code"));
         QVERIFY(staysStill(
             depart,
             [&] {
@@ -124,7 +124,7 @@ private slots:
                 QTest::keyClicks(from, QStringLiteral("BKK"));
             },
             [&] {
-                return !editor.badCode()->isVisibleTo(&editor) &&
+                return !editor.badCode(true)->isVisibleTo(&editor) &&
                        (editor.airportProposal()->isVisibleTo(&editor) ||
                         editor.zoneHint()->isVisibleTo(&editor));
             },

@@ -1,5 +1,6 @@
 // The flight's editing sheet: its times on the trip's days and in the right zones, and the
 // airport codes read, refused and named in the diver's language.
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/wait_bounds.hpp"
 #include "tests/trevanor/trips/trip_editor_rig.hpp"
@@ -133,13 +134,14 @@ private slots:
             // the zone the code set goes with it.
             QTest::keyClicks(to, "x");
             QCOMPARE(editor.draft().to, std::string("BKKX"));
-            QVERIFY(editor.badCode()->isVisibleTo(&editor));
+            QVERIFY(editor.badCode(false)->isVisibleTo(&editor));
+            QVERIFY(!editor.badCode(true)->isVisibleTo(&editor));
             QVERIFY(!editor.saveButton()->isEnabled());
             QCOMPARE(editor.draft().arriveZone, std::string());
 
             to->selectAll();
             QTest::keyClicks(to, "1a2");
-            QVERIFY(editor.badCode()->isVisibleTo(&editor));
+            QVERIFY(editor.badCode(false)->isVisibleTo(&editor));
             QVERIFY(!editor.saveButton()->isEnabled());
             QCOMPARE(editor.draft().arriveZone, std::string());
             to->selectAll();
@@ -225,7 +227,7 @@ private slots:
             }
             QVERIFY2(editor.draft().from == c.code, c.name);
             QVERIFY2(editor.draft().departZone == c.zone, c.name);
-            QVERIFY2(editor.badCode()->isVisible() == c.refused, c.name);
+            QVERIFY2(editor.badCode(true)->isVisible() == c.refused, c.name);
             QVERIFY2(editor.saveButton()->isEnabled() == !c.refused, c.name);
             // What is typed shows as typed ("FRANKFURT FRA" stood in capitals until the field
             // was left), whatever it is read as.
@@ -234,6 +236,64 @@ private slots:
             editor.findChild<QLineEdit*>("flight-number")->setFocus();
             QTRY_VERIFY2(!from->hasFocus(), c.name);
             QVERIFY2(shown(from) == (c.refused ? QString::fromUtf8(c.typed) : q(c.code)), c.name);
+        }
+    }
+
+    void aCityOfSeveralAirportsIsRefusedWithTheirCodesUnderItsField() {
+        // "Москва" was refused as if it were no city ("three Latin letters"), the refusal stood
+        // under To and answered for both fields.
+        struct Case {
+            const char* language;
+            const char* city;  ///< typed in From
+            const char* other; ///< typed in To: a city of one airport
+            const char* said;  ///< the refusal of From
+        };
+        const Case cases[] = {
+            {"en", "Moscow", "Hurghada", "Moscow has several airports: DME, SVO, VKO"},
+            {"ru", "Москва", "Хургада", "Москва: несколько аэропортов — DME, SVO, VKO"},
+        };
+        for (const auto& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            EditorRig rig;
+            QVERIFY(rig.book->upsert(stored()));
+            FlightEditor editor(*rig.ui, "t", ostrakel::Flight{}, true);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            auto* from = editor.findChild<QLineEdit*>("flight-from");
+            auto* to = editor.findChild<QLineEdit*>("flight-to");
+            const auto type = [](QLineEdit* edit, const char* words) {
+                edit->setFocus();
+                edit->selectAll();
+                for (const QChar letter : QString::fromUtf8(words)) {
+                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter),
+                                        Qt::NoModifier);
+                }
+            };
+            type(from, c.city);
+            QLabel* fromBad = editor.badCode(true);
+            QLabel* toBad = editor.badCode(false);
+            QVERIFY2(fromBad->isVisible(), c.language);
+            QVERIFY2(fromBad->text().startsWith(QString::fromUtf8(c.said)),
+                     qPrintable(fromBad->text()));
+            QVERIFY2(!toBad->isVisible(), c.language);
+            // Beside its own field: between From and To.
+            const int at = fromBad->mapTo(&editor, QPoint(0, 0)).y();
+            QVERIFY2(at >= from->mapTo(&editor, QPoint(0, from->height())).y() &&
+                         at + fromBad->height() <= to->mapTo(&editor, QPoint(0, 0)).y(),
+                     c.language);
+            QVERIFY2(!editor.saveButton()->isEnabled(), c.language);
+            // Filling the other field leaves it said; mending its own takes it away.
+            type(to, c.other);
+            QCOMPARE(editor.draft().to, std::string("HRG"));
+            QVERIFY2(fromBad->isVisible() && !toBad->isVisible(), c.language);
+            type(from, "SVO");
+            QVERIFY2(!fromBad->isVisible() && !toBad->isVisible(), c.language);
+            QCOMPARE(editor.draft().departZone, std::string("Europe/Moscow"));
+            QVERIFY2(editor.saveButton()->isEnabled(), c.language);
+            // A text of no city keeps the plain rule.
+            type(to, "Atlantis");
+            QCOMPARE(toBad->text(), q(ostrakel::I18n::text(TripText::flightBadIata)));
+            QVERIFY2(toBad->isVisible() && !fromBad->isVisible(), c.language);
         }
     }
 

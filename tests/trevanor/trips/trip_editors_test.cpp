@@ -323,6 +323,63 @@ private slots:
         QCOMPARE(editor.draft().at, today + "T09:00");
     }
 
+    void thePlannedDiveTimeOfferedLiesWithinTheStay() {
+        // The offer named no time, and gave the start day's morning even before the flight out
+        // had left: it names its time, after the landing and clear of the way home.
+        const auto fly = [](ostrakel::FlightKind kind, const char* depart, const char* arrive) {
+            ostrakel::Flight f;
+            f.kind = kind;
+            f.departLocal = depart;
+            f.departZone = "UTC";
+            f.arriveLocal = arrive;
+            f.arriveZone = "UTC";
+            return f;
+        };
+        struct Case {
+            const char* name;
+            const char* end;
+            std::vector<ostrakel::Flight> flights;
+            const char* offered; ///< none: no time of the stay fits
+        };
+        const Case cases[] = {
+            {"landing at two",
+             "2026-12-31",
+             {fly(ostrakel::FlightKind::outbound, "2026-12-28T12:00", "2026-12-28T14:00"),
+              fly(ostrakel::FlightKind::back, "2026-12-31T18:00", "2026-12-31T22:00")},
+             "2026-12-29T09:00"},
+            {"home the same evening",
+             "2026-12-28",
+             {fly(ostrakel::FlightKind::back, "2026-12-28T20:00", "2026-12-28T23:00")},
+             nullptr},
+        };
+        for (const auto& c : cases) {
+            EditorRig rig;
+            auto trip = stored();
+            trip.startDate = "2026-12-28";
+            trip.endDate = c.end;
+            trip.timeZone = "UTC";
+            trip.flights = c.flights;
+            QVERIFY(rig.book->upsert(trip));
+            ostrakel::PlannedDive dive;
+            dive.planId = rig.plans[0].id.lowercaseText();
+            PlannedDiveEditor editor(*rig.ui, "t", dive, true);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            ProposalLine* offer = editor.timeProposal();
+            QVERIFY2(offer, c.name);
+            QVERIFY2(offer->isVisible() == (c.offered != nullptr), c.name);
+            if (!c.offered) {
+                QVERIFY2(offer->why().isEmpty(), c.name);
+                continue;
+            }
+            auto* why = editor.findChild<QLabel*>("planned-time-proposal.why");
+            QVERIFY2(why, c.name);
+            QVERIFY2(why->text().contains(q(TripUI::local(c.offered))), qPrintable(why->text()));
+            offer->acceptButton()->click();
+            QCOMPARE(editor.draft().at, std::string(c.offered));
+        }
+    }
+
     void aStoredPlannedDiveKeepsItsPlaceAndLosesItsSite() {
         EditorRig rig;
         auto trip = stored();

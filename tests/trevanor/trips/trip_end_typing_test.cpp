@@ -3,6 +3,7 @@
 // field takes the next entry.
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
 #include "tests/trevanor/trips/trip_editor_rig.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/trips/trip_editors.hpp"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <utility>
 
 namespace trevanor::tests::trip_end_typing_test {
 
@@ -150,6 +153,69 @@ private slots:
                      (where + " gave " + QByteArray::fromStdString(end->value())).constData());
             auto* refusal = refusalOf(end->picker());
             QVERIFY2(!refusal || !refusal->isVisible(), where.constData());
+        }
+    }
+
+    void anEndTypedKeyByKeyIsJudgedWholeAndMovesNothing() {
+        // Typed part by part, the End passed through days before the start: the "before the
+        // start" line came for a moment and the rows below jumped while the good date was
+        // still being typed.
+        struct Case {
+            const char* language;
+            QString typed;
+            std::string taken;
+            bool before; ///< the whole entry lies before the start
+        };
+        const Case cases[] = {
+            {"en", QStringLiteral("03/15/2026"), "2026-03-15", false},
+            {"en", QStringLiteral("03/05/2026"), "2026-03-05", true},
+            // A later year's date: its month, typed before the year, lies before the start.
+            {"en", QStringLiteral("02/28/2027"), "2027-02-28", false},
+            {"ru", QStringLiteral("28.02.2027"), "2027-02-28", false},
+            {"ru", QStringLiteral("15.03.2026"), "2026-03-15", false},
+            {"ru", QStringLiteral("05.03.2026"), "2026-03-05", true},
+        };
+        for (const auto& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            const QByteArray where = QByteArray(c.language) + " " + c.typed.toUtf8();
+            EditorRig rig;
+            auto trip = stored();
+            trip.startDate = "2026-03-10";
+            trip.endDate = "2026-03-20";
+            QVERIFY(rig.book->upsert(trip));
+            TripEditor editor(*rig.ui, trip, {});
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowActive(&editor));
+            auto* end = editor.findChild<LocalDateField*>("trip-end");
+            auto* zone = editor.findChild<QWidget*>("trip-zone");
+            auto* notes = editor.findChild<QWidget*>("trip-notes");
+            QVERIFY2(end && zone && notes, where.constData());
+            auto* line = end->picker()->findChild<QLineEdit*>();
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+            QTRY_VERIFY2(end->picker()->hasFocus() && line->hasSelectedText(), where.constData());
+            QLabel* said = editor.endBeforeStart();
+            const auto places = [&] {
+                return std::pair{zone->mapToGlobal(QPoint(0, 0)), notes->mapToGlobal(QPoint(0, 0))};
+            };
+            const auto before = places();
+            QVERIFY2(staysStill(
+                         zone,
+                         [&] {
+                             for (const QChar key : c.typed) {
+                                 QVERIFY2(!said->isVisible(), where.constData());
+                                 QTest::keyClick(line, key.toLatin1());
+                                 QCoreApplication::sendPostedEvents();
+                                 QCoreApplication::processEvents();
+                                 QVERIFY2(places() == before, where.constData());
+                             }
+                         },
+                         [&] { return end->value() == c.taken && !end->typing(); },
+                         QString::fromUtf8(where)),
+                     where.constData());
+            // The whole entry is judged at once, the field still in hand.
+            QTRY_VERIFY2(said->isVisible() == c.before, where.constData());
+            QVERIFY2(end->picker()->hasFocus(), where.constData());
+            QCOMPARE(places(), before);
         }
     }
 };
