@@ -7,6 +7,7 @@
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/cave/photo/photo_plan_handover.hpp"
 #include "trevanor/controls/centred_column.hpp"
+#include "trevanor/controls/modal_turn.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/sheet_below.hpp"
 #include "trevanor/controls/sheet_veil.hpp"
@@ -276,6 +277,9 @@ void MainWindow::showConflict() {
         if (!(conflictSheet_->conflict() == conflicts.front())) {
             conflictSheet_->setConflict(conflicts.front());
         }
+        return;
+    }
+    if (waitForOpenModal()) {
         return;
     }
     auto* sheet = new SyncConflictView(store_, conflicts.front(), this);
@@ -920,7 +924,7 @@ void MainWindow::showAccountSwitch() {
         }
         return;
     }
-    if (accountSwitch_ || !isVisible()) {
+    if (accountSwitch_ || !isVisible() || waitForOpenModal()) {
         return;
     }
     auto* alert = new AccountSwitchAlert(store_, this);
@@ -930,7 +934,7 @@ void MainWindow::showAccountSwitch() {
 }
 
 void MainWindow::showAccountDefaults() {
-    if (accountDefaults_ || !isVisible()) {
+    if (accountDefaults_ || !isVisible() || waitForOpenModal()) {
         return;
     }
     auto* box = accountDefaultsAlert(store_, this);
@@ -946,6 +950,25 @@ void MainWindow::showAccountDefaults() {
     });
     accountDefaults_ = box;
     box->open();
+}
+
+bool MainWindow::waitForOpenModal() {
+    // A sync's conflicts and the account's questions come when the server answers, maybe
+    // while the diver is in a sheet: they wait for it rather than stand over it.
+    QWidget* modal = ModalTurn::inTheWay();
+    if (!modal) {
+        return false;
+    }
+    if (syncWaitingOn_ != modal) {
+        syncWaitingOn_ = modal;
+        ModalTurn::afterClosed(modal, this, [this] {
+            syncWaitingOn_ = nullptr;
+            showConflict();
+            showAccountSwitch();
+            showAccountDefaults();
+        });
+    }
+    return true;
 }
 
 } // namespace trevanor

@@ -115,6 +115,8 @@ private:
     void showAccountSwitch();
     /// Opens the account plan defaults' question or offer while one is pending.
     void showAccountDefaults();
+    /// True when another modal is open: the sync's sheets are asked for again once it closes.
+    bool waitForOpenModal();
     /// Opens the log editor for a new log draft, or closes it once the draft is gone.
     void showLogDraft();
     /// Opens the route builder on the current plan's atlas route, as the launch asked.
@@ -145,6 +147,7 @@ private:
     NoticeBar* bar_ = nullptr;
     QPointer<QDialog> accountSwitch_;
     QPointer<QMessageBox> accountDefaults_;
+    QPointer<QWidget> syncWaitingOn_;
     QPointer<QWidget> manual_;
     QPointer<QWidget> glossary_;
     QPointer<QDialog> glossarySheet_;

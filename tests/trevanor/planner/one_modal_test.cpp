@@ -9,6 +9,7 @@
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/shell/navigation.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/store_account.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_plans.hpp"
@@ -278,6 +279,100 @@ private slots:
             QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
             QCOMPARE(watch.deepest, 1);
         }
+    }
+
+    void theBetaSheetAndTheCardsCheckNeverStackInTheWindow() {
+        // First start in the window: a cave plan beyond the cards opens the planner, or cave is
+        // chosen on an open planner. The beta sheet and the check take turns or share the sheet.
+        struct Case {
+            const char* name;
+            bool caveBeforeOpened;
+        };
+        const Case cases[] = {{"cave plan when the planner opens", true},
+                              {"cave chosen on the open planner", false}};
+        for (const auto& c : cases) {
+            Folders folders;
+            writeOpenWaterCard(folders);
+            Session session(folders);
+            QVERIFY(session.settled());
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1200, 800);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            ModalWatch watch;
+            if (c.caveBeforeOpened) {
+                session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+            }
+            window.navigate([](Navigation& nav) { nav.setSection(AppSection::ocTech); });
+            QTRY_VERIFY2(window.findChild<TechPlannerView*>(), c.name);
+            if (!c.caveBeforeOpened) {
+                QTRY_VERIFY2(QApplication::activeModalWidget(), c.name);
+                QApplication::activeModalWidget()->findChild<QPushButton*>("cert.change")->click();
+                QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
+                session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+            }
+            QVERIFY(session.settled());
+            QTRY_VERIFY2(QApplication::activeModalWidget(), c.name);
+            bool sheetSeen = false;
+            for (int step = 0; step < 8 && QApplication::activeModalWidget(); ++step) {
+                for (int pass = 0; pass < 3; ++pass) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+                QCOMPARE(visibleModals(), 1);
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* sheet = qobject_cast<VizuIntroSheet*>(modal)) {
+                    sheetSeen = true;
+                    if (auto* inside = sheet->findChild<QPushButton*>("cert.change")) {
+                        inside->click();
+                    }
+                    sheet->findChild<QPushButton*>("vizuIntro.ok")->click();
+                } else if (auto* change = modal->findChild<QPushButton*>("cert.change")) {
+                    change->click();
+                } else if (auto* typical = modal->findChild<QPushButton*>("equipment.typical")) {
+                    typical->click();
+                }
+                QTRY_VERIFY2(QApplication::activeModalWidget() != modal, c.name);
+            }
+            QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
+            QVERIFY2(sheetSeen, c.name);
+            QCOMPARE(watch.deepest, 1);
+        }
+    }
+
+    void aSyncsQuestionWaitsForTheOpenSheet() {
+        // The account question comes when a sync answers, maybe with a sheet open: it shows
+        // once the sheet is closed, never over it.
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        ModalWatch watch;
+        auto* sheet = new QDialog(&window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->open();
+        QCOMPARE(QApplication::activeModalWidget(), sheet);
+        session->account().showSwitchPrompt();
+        QVERIFY(session->account().switchPrompt());
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(QApplication::activeModalWidget(), sheet);
+        QVERIFY(!window.findChild<QDialog*>("alert.accountSwitch"));
+        sheet->reject();
+        QDialog* alert = nullptr;
+        QTRY_VERIFY((alert = window.findChild<QDialog*>("alert.accountSwitch")) &&
+                    alert->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), alert);
+        QCOMPARE(watch.deepest, 1);
+        session->account().dismissSwitchPrompt();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     void theCaveBetaSheetAndTheCardsCheckTakeTurnsInEitherOrder() {
