@@ -503,8 +503,8 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         // An entry made from this file before carries its stated length, not the samples'.
         if (const auto& stated = secondDives[i]->facts.durationS; stated && *stated > 0) {
             const double minutes = ostrakel::roundHalfAway(*stated / 60);
-            const double depth = std::max(
-                statedDepthM(secondDives[i]->facts.maxDepthM).value_or(0), profile.maxDepthM());
+            const double depth = std::max(statedDepthM(secondDives[i]->facts.maxDepthM).value_or(0),
+                                          profile.maxDepthM());
             const double start = profile.start.secondsSince2001;
             if (std::any_of(log.begin(), log.end(), [&](const ostrakel::DiveLogEntry& e) {
                     return std::fabs(start - e.date.secondsSince2001) <= handLoggedSameS &&
