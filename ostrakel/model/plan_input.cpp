@@ -51,15 +51,19 @@ std::string sampleName(const SampleName& sample, double depthM) {
            std::string(symbol);
 }
 
+/// The time field takes whole minutes at depth, so a sample's level is one a diver types: a
+/// whole `timeAtDepthMin` after a descent that takes the same time in either system (45 m at
+/// 18 m/min as 150 ft at 60 ft/min).
 PlanInput samplePlan(const SampleName& sample, PlanSettings settings,
-                     std::vector<Cylinder> cylinders, double durationMin) {
-    std::vector<DiveLevel> levels{DiveLevel(Uuid::random(), sample.depthM, durationMin, 0)};
+                     std::vector<Cylinder> cylinders, double timeAtDepthMin) {
+    std::vector<DiveLevel> levels{DiveLevel(Uuid::random(), sample.depthM, 0, 0)};
     // Made in metric and restated, as a sample opened in metric is when the diver switches:
     // either way an imperial sample reads 3000 psi, 750 psi and 30 ft/min, never 2901 or 725.
     PlanInput plan =
         PlanInput(Uuid::random(), {}, DiveEnvironment(0, WaterType::salt), std::move(cylinders),
                   std::move(levels), std::move(settings), std::nullopt, Date::now())
-            .withDefaultsIn(UnitSystem::metric, Units::system());
+            .withDefaultsIn(UnitSystem::metric, Units::system())
+            .withExposure(timeAtDepthMin, 0);
     plan.name = sampleName(sample, plan.levels.front().depthM);
     return plan;
 }
@@ -222,11 +226,13 @@ PlanInput PlanInput::withDefaultsIn(UnitSystem from, UnitSystem to) const {
 PlanInput PlanInput::sampleTech() {
     PlanSettings settings;
     settings.bailoutDelayMinutes = 1;
+    // Its level ends at 25:00 after the 2:30 descent, as it did at 22.5 min: the planner ends a
+    // level on the whole minute.
     return samplePlan(sampleNames[0], std::move(settings),
                       {sampleCylinder(Gas(0.21, 0.35), GasRole::bottom, 24),
                        sampleCylinder(Gas(0.50, 0), GasRole::deco, 11.1),
                        sampleCylinder(Gas(1.0, 0), GasRole::deco, 11.1)},
-                      25);
+                      22);
 }
 
 PlanInput PlanInput::sampleCCR() {
@@ -236,25 +242,22 @@ PlanInput PlanInput::sampleCCR() {
     settings.decoSetpoint = 1.3;
     settings.model = DecoModel::vpmB(2);
     settings.bailoutDelayMinutes = 1;
-    // The time field takes whole minutes at depth: the sample's level is one a diver types,
-    // after a descent of the same 3:20 in either system. Its level still ends at 30:00, as the
-    // planner ends a level on the whole minute.
-    constexpr double timeAtDepthMin = 26;
+    // Its level ends at 30:00 after the 3:20 descent.
     return samplePlan(sampleNames[1], std::move(settings),
                       {sampleCylinder(Gas(0.18, 0.45), GasRole::diluent, 3.0),
                        sampleCylinder(Gas(0.21, 0.35), GasRole::bailout, 11.1),
                        sampleCylinder(Gas(0.50, 0), GasRole::bailout, 11.1),
                        sampleCylinder(Gas(1.0, 0), GasRole::bailout, 11.1)},
-                      0)
-        .withExposure(timeAtDepthMin, 0);
+                      26);
 }
 
 PlanInput PlanInput::sampleRec() {
     PlanSettings settings;
     settings.model = DecoModel::buhlmannGF(30, 70);
     settings.bailoutDelayMinutes = 1;
+    // Its level ends at 35:00 after the 1:20 descent, as it did at 33.7 min.
     return samplePlan(sampleNames[2], std::move(settings),
-                      {sampleCylinder(Gas(0.32, 0), GasRole::bottom, 11.1)}, 35);
+                      {sampleCylinder(Gas(0.32, 0), GasRole::bottom, 11.1)}, 33);
 }
 
 std::optional<std::string> PlanInput::sampleNameNow(std::string_view name,

@@ -218,7 +218,7 @@ void StoreCert::checkEquipmentPrompt() {
     }
     equipmentAsked_.insert(store_.tech_.id);
     if (equipmentTypicalThisSession_) {
-        store_.setTech(withTypicalEquipment(store_.tech_));
+        applyTypicalEquipment();
         return;
     }
     equipmentPrompt_ = kind;
@@ -229,8 +229,18 @@ void StoreCert::useTypicalEquipment() {
     equipmentPrompt_.reset();
     equipmentTypicalThisSession_ = true;
     store_.publish(Store::Field::equipmentPrompt);
-    store_.setTech(withTypicalEquipment(store_.tech_));
+    applyTypicalEquipment();
     checkPrompt();
+}
+
+void StoreCert::applyTypicalEquipment() {
+    // The typical kit is the planner's answer, not a figure the diver typed: a plan nobody
+    // changed stays so, and still takes the round figures of other units.
+    const bool untouched = store_.plans().untouched(store_.tech_);
+    store_.setTech(withTypicalEquipment(store_.tech_));
+    if (untouched) {
+        store_.plans().keepAsOpened();
+    }
 }
 
 void StoreCert::useOwnEquipment() {

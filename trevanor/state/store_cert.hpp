@@ -77,6 +77,8 @@ private:
     friend class StorePlans;
     /// Reads the server's default and becomes the state's source of gas limits and plan notes.
     void install();
+    /// The current plan with typical equipment; a plan left as opened stays so.
+    void applyTypicalEquipment();
     std::optional<ostrakel::CertGasLimits> limitsFor(const ostrakel::PlanInput& plan,
                                                      bool respectSwitch) const;
     std::optional<ostrakel::Rebreather> rebreather(const ostrakel::PlanInput& plan) const;

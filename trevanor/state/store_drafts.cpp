@@ -112,12 +112,14 @@ void StoreDrafts::enterPlanner(bool ccr) {
     }
     const auto limits = store_.proposal().certGasLimits(store_.tech_);
     writeCircuitDraft(store_.tech_, std::nullopt, nullptr);
+    store_.plans().leaveForDraft(store_.tech_);
     const auto draft = store_.storage_->load<PlanInput>(
         ccr ? ccrDraftFile : ocDraftFile, std::nullopt, [ccr](const PlanInput& plan) {
             return ostrakel::isEditableDraft(plan) && plan.isCCR() == ccr;
         });
     if (draft) {
         store_.setTech(draft->withMinimumSwitchTime());
+        store_.plans().takeUpDraft(store_.tech_);
         store_.cert_->checkEquipmentPrompt();
         return;
     }

@@ -106,6 +106,12 @@ public:
     /// Writes what the planner completes in the current plan by itself (levels re-pointed, a
     /// proposal verified): a plan whose saved copy held all of the diver's work still does.
     void completeInternally(ostrakel::PlanInput plan);
+    /// `plan` is left for the other circuit's draft: left as opened, it is so again when the
+    /// diver comes back to it (`takeUpDraft`).
+    void leaveForDraft(const ostrakel::PlanInput& plan);
+    /// `plan`, a circuit's draft just taken up again as the current plan, is the plan as opened
+    /// when it was left as opened; it then follows the units chosen while it was away.
+    void takeUpDraft(const ostrakel::PlanInput& plan);
     /// The file that keeps the plan opened last as it was opened.
     static constexpr std::string_view openedFile = "opened.json";
 
@@ -145,6 +151,8 @@ private:
     /// The sample or new plan as it was opened: left as it stands, it is no plan of the
     /// diver's to lose.
     std::optional<ostrakel::PlanInput> opened_;
+    /// The plans as opened of the circuit drafts left as opened, one per circuit.
+    std::vector<ostrakel::PlanInput> draftsOpened_;
     /// The plan as saved, or as opened from "My plans" with what the planner completes on
     /// opening: left as it stands, its saved copy holds all of the diver's work.
     std::optional<ostrakel::PlanInput> cleanAs_;

@@ -437,11 +437,20 @@ void StorePlans::setCaveMode(bool cave) {
     if (cave == plan.vizu.has_value()) {
         return;
     }
+    // A switch of mode types no figure: a plan nobody changed stays one, and still follows a
+    // change of units.
+    const bool untouchedBefore = untouched(plan);
+    const auto keepUntouched = [this, untouchedBefore] {
+        if (untouchedBefore) {
+            keepAsOpened();
+        }
+    };
     if (cave) {
         PlanInput next =
             ostrakel::VizuFix181::startVizu(plan, ostrakel::VizuFix181::isOn(store_.defaults_));
         openWaterBefore_ = OpenWaterLevels{plan.levels, next};
         store_.setTech(std::move(next));
+        keepUntouched();
         return;
     }
     const bool ours = openWaterBefore_ && openWaterBefore_->switched.id == plan.id;
@@ -450,6 +459,7 @@ void StorePlans::setCaveMode(bool cave) {
     if (ours && *openWaterBefore_->switched.vizu == *plan.vizu) {
         // Nothing was drawn: the switch is taken back as a whole.
         store_.setTech(ostrakel::VizuEdit::restore(plan, levels));
+        keepUntouched();
         return;
     }
     store_.setTech(ostrakel::VizuEdit::disable(plan, levels));
@@ -526,6 +536,39 @@ void StorePlans::rememberOpened(const PlanInput& plan) {
 
 void StorePlans::keepAsOpened() {
     rememberOpened(store_.tech_);
+}
+
+void StorePlans::leaveForDraft(const PlanInput& plan) {
+    std::erase_if(draftsOpened_, [&plan](const PlanInput& opened) {
+        return opened.id == plan.id || opened.isCCR() == plan.isCCR();
+    });
+    if (untouched(plan)) {
+        draftsOpened_.push_back(*opened_);
+    }
+}
+
+void StorePlans::takeUpDraft(const PlanInput& plan) {
+    const auto found =
+        std::find_if(draftsOpened_.begin(), draftsOpened_.end(),
+                     [&plan](const PlanInput& opened) { return opened.id == plan.id; });
+    if (found == draftsOpened_.end()) {
+        return;
+    }
+    PlanInput opened = std::move(*found);
+    draftsOpened_.erase(found);
+    std::optional<PlanInput> before = std::exchange(opened_, std::move(opened));
+    if (!untouched(plan)) {
+        opened_ = std::move(before);
+        return;
+    }
+    rememberOpened(*opened_);
+    // The draft kept the figures of the units it was left in.
+    const ostrakel::UnitSystem now = store_.kits().units();
+    for (const auto other : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+        if (other != now) {
+            followUnits(other, now);
+        }
+    }
 }
 
 void StorePlans::nameSampleForDiver() {

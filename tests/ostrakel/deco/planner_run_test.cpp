@@ -5,6 +5,7 @@
 #include "ostrakel/deco/plan_rows.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/vpmb.hpp"
 #include "ostrakel/model/scr_settings.hpp"
 #include "ostrakel/model/warning_args.hpp"
@@ -112,6 +113,44 @@ TEST(PlannerRun, LevelsEndOnWholeMinutesAfterTheirTravel) {
             EXPECT_EQ(findText(result, tooLong)->severity, WarningSeverity::warning);
         }
         EXPECT_TRUE(wholeMinute(result.runtimeMin)) << c.name;
+    }
+}
+
+// The samples' whole times at depth (22, 26 and 33 min) are the levels of 25, 30 and 35 min that
+// they planned before, in either system: the same result to the last bit.
+TEST(PlannerRun, SamplesTakeAWholeTimeAtDepthAndKeepTheirSchedule) {
+    const struct {
+        const char* name;
+        PlanInput (*make)();
+        double levelEndMin;
+    } samples[] = {{"technical", PlanInput::sampleTech, 25},
+                   {"rebreather", PlanInput::sampleCCR, 30},
+                   {"recreational", PlanInput::sampleRec, 35}};
+    for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+        const UnitScope units(system);
+        for (const auto& sample : samples) {
+            const std::string name = std::string(sample.name) +
+                                     (system == UnitSystem::metric ? " in metres" : " in feet");
+            const PlanInput input = sample.make();
+            EXPECT_TRUE(wholeMinute(input.exposureMinutes(0))) << name;
+            PlanInput before = input;
+            before.levels.front().durationMin = sample.levelEndMin;
+            const PlanResult result = Planning::plan(input);
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            EXPECT_TRUE(result == Planning::plan(before)) << name;
+            // The rebreather's bailout turns at half the time typed, floored: a minute earlier
+            // than from a 30 min level. It surfaces when it did.
+            const auto bailout = Planning::bailout(input, false);
+            const auto was = Planning::bailout(before, false);
+            ASSERT_EQ(bailout.has_value(), was.has_value()) << name;
+            if (bailout) {
+                EXPECT_EQ(bailout->runtimeMin, was->runtimeMin) << name;
+                EXPECT_EQ(bailout->maxDepthM, was->maxDepthM) << name;
+            }
+            const auto levels = rowsOf(result, StepKind::level);
+            ASSERT_FALSE(levels.empty()) << name;
+            EXPECT_NEAR(levels.back().runtimeMin, sample.levelEndMin, 1e-9) << name;
+        }
     }
 }
 

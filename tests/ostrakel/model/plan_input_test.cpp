@@ -83,7 +83,8 @@ const std::vector<SampleCase>& sampleCases() {
           {0.5, 0, GasRole::deco, 11.1},
           {1.0, 0, GasRole::deco, 11.1}},
          45,
-         25,
+         // 22 min at depth after the descent at 18 m/min.
+         22 + 45.0 / 18,
          BreathingMode::oc,
          PlanSettings{}.model},
         {"rebreather",
@@ -103,7 +104,7 @@ const std::vector<SampleCase>& sampleCases() {
          "Reef 24 m",
          {{0.32, 0, GasRole::bottom, 11.1}},
          24,
-         35,
+         33 + 24.0 / 18,
          BreathingMode::oc,
          DecoModel::buhlmannGF(30, 70)},
     };
@@ -234,8 +235,22 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
                       m.switches[1])
                 << m.language << " " << plan.name;
         }
-        // The time field takes whole minutes: the rebreather sample's time at depth is one.
-        EXPECT_NEAR(PlanInput::sampleCCR().exposureMinutes(0), 26, 1e-9) << m.language;
+        // The time field takes whole minutes: every sample's time at depth is one, after a
+        // descent as long in feet as in metres.
+        const struct {
+            PlanInput (*make)();
+            double atDepthMin;
+            double metricDepthM;
+        } atDepth[] = {{PlanInput::sampleTech, 22, 45},
+                       {PlanInput::sampleCCR, 26, 60},
+                       {PlanInput::sampleRec, 33, 24}};
+        for (const auto& sample : atDepth) {
+            const PlanInput plan = sample.make();
+            EXPECT_NEAR(plan.exposureMinutes(0), sample.atDepthMin, 1e-9)
+                << m.language << " " << plan.name;
+            EXPECT_NEAR(plan.travelMinutes(0), sample.metricDepthM / 18, 1e-9)
+                << m.language << " " << plan.name;
+        }
     }
 
     const tests::ScopedLanguage english("en");
