@@ -27,9 +27,11 @@ QHBoxLayout* stepper(QToolButton* minus, QToolButton* plus) {
 }
 
 void stepsFocus(QToolButton* button, QWidget* field) {
-    // Tab still passes the buttons by: they take a click's focus only, and hand it on.
-    button->setFocusPolicy(Qt::ClickFocus);
-    button->setFocusProxy(field);
+    // Tab passes the buttons by, and a press hands the keys to the field. A focus proxy
+    // would do the same, but a proxy in the Tab chain kept Tab circling inside the field.
+    button->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(button, &QToolButton::pressed, field,
+                     [field] { field->setFocus(Qt::MouseFocusReason); });
 }
 
 void setLabel(QLabel* label, const QString& text, int shortBelow, int shortWidth, int longWidth) {

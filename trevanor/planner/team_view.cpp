@@ -76,6 +76,9 @@ TeamView::TeamView(Store& store, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The bar's room is always kept: the team grows by rows, and a bar that came with a
+    // notice's room shifted the centred column sideways.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* page = new QWidget(scroll);
     auto* centred = new QHBoxLayout(page);
     auto* holder = new QWidget(page);
