@@ -49,6 +49,9 @@ PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::st
     auto* area = new QScrollArea(this);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // The slate's height follows the width it is given: a bar that came and went with that
+    // height would change the width again, and the sheet would resize itself without end.
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* content = new QWidget(area);
     auto* col = new QVBoxLayout(content);
     col->setSpacing(10);

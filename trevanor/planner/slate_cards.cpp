@@ -265,7 +265,11 @@ void SlateCard::layOut(int width) {
 
 void SlateCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    layOut(event->size().width());
+    // Only the width chooses the rows; the height is theirs. Rebuilt for a new height too,
+    // the rows would ask for another height and the card would resize itself without end.
+    if (event->size().width() != event->oldSize().width()) {
+        layOut(event->size().width());
+    }
 }
 
 void SlateCard::paintEvent(QPaintEvent*) {

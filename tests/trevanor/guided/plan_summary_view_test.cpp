@@ -1,8 +1,9 @@
 // The result screen over a real guided model: its sections by name, quick edits at the bounds
 // and in imperial units, the stale guard with its questions, saving, logging the dive once,
-// and the today card of the dive log.
+// the today card of the dive log, and the slate sheet at its smallest.
 #include "summary_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/resize_settle.hpp"
 
 #include "trevanor/guided/guided_run.hpp"
 #include "trevanor/guided/plan_slate_sheet.hpp"
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace trevanor::tests::plan_summary_view_test {
 
@@ -91,6 +93,16 @@ void press(QWidget& root, const char* name) {
     auto* b = visibleNamed<QPushButton>(root, name);
     QVERIFY2(b && b->isEnabled(), name);
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+/// Whether `card` lies whole inside what the sheet's page scrolls over.
+bool cardInsideArea(QWidget& sheet, QWidget& card) {
+    auto* area = sheet.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!area || !area->widget()) {
+        return false;
+    }
+    const QRect inContent(card.mapTo(area->widget(), QPoint(0, 0)), card.size());
+    return area->widget()->rect().contains(inContent);
 }
 
 } // namespace
@@ -460,6 +472,61 @@ private slots:
         }
     }
 
+    void theSheetComesToRestAtItsMinimumAndAroundIt() {
+        // At 520 × 440 the sheet's layout resized itself over 17,000 times, one inside the
+        // other, and never returned.
+        struct Case {
+            const char* language;
+            ProvMode mode;
+            const char* name;
+        };
+        const Case cases[] = {{"ru", ProvMode::rec, "ru recreational"},
+                              {"de", ProvMode::rec, "de recreational"},
+                              {"ru", ProvMode::ocTech, "ru technical"},
+                              {"ru", ProvMode::vizu, "ru cave"},
+                              {"de", ProvMode::vizu, "de cave"}};
+        std::vector<QSize> sizes = {{520, 440}, {521, 440}, {520, 441}, {523, 447}, {530, 440},
+                                    {540, 460}, {560, 560}, {600, 440}, {520, 900}, {520, 440}};
+        // A bar that comes and goes settles at some widths only: every few pixels are tried.
+        for (int width = 520; width <= 640; width += 3) {
+            sizes.emplace_back(width, 440 + (width % 11));
+        }
+        for (const Case& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+            Folders folders;
+            Session session(folders);
+            const auto run = computed(*session.store, c.mode, c.mode == ProvMode::rec ? 18 : 45,
+                                      c.mode == ProvMode::rec ? 40 : 25);
+            QVERIFY2(run, c.name);
+            PlanSummaryView view(*session.store, c.mode);
+            view.show();
+            auto* button = view.findChild<QPushButton*>("plan.slate");
+            QVERIFY2(button && button->isEnabled(), c.name);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QWidget* sheet = view.slateSheet();
+            QVERIFY2(sheet && sheet->isVisible(), c.name);
+            QCOMPARE(sheet->minimumSize(), QSize(520, 440));
+            auto* card = sheet->findChild<QWidget*>("plan.slateCard");
+            QVERIFY2(card, c.name);
+            for (const QSize& size : sizes) {
+                const QByteArray what = QByteArray(c.name) + " at " +
+                                        QByteArray::number(size.width()) + "x" +
+                                        QByteArray::number(size.height());
+                const Settled settled = settleAt(*sheet, size, resizeBound);
+                QVERIFY2(settled.resizes <= resizeBound, what.constData());
+                QVERIFY2(settled.resizesAfter == 0, what.constData());
+                QCOMPARE(sheet->size(), size);
+                card = sheet->findChild<QWidget*>("plan.slateCard");
+                QVERIFY2(card && card->isVisibleTo(sheet), what.constData());
+                const QString clipped = clippedSlateRow(*card);
+                QVERIFY2(clipped.isEmpty(), (what + ": " + clipped.toUtf8()).constData());
+                QVERIFY2(cardInsideArea(*sheet, *card), what.constData());
+            }
+            sheet->close();
+        }
+    }
     void everyRowOfACaveSlateTableStaysOnOneLine() {
         // In Russian in a sheet of about 530 px the point table's "Давление/бар" and each
         // gas and pressure cell dropped to a line of their own, so a row read as two. A row is

@@ -56,6 +56,7 @@ constexpr TextId readOnlyWhy{27401};
 
 constexpr double pngDpi = 200;
 constexpr int previewWidth = 560;
+constexpr int previewMinWidth = 120;
 
 QString t(TextId id) {
     return q(ostrakel::I18n::text(id));
@@ -170,9 +171,15 @@ VizuSlatePagesView::VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu
     message_->setVisible(false);
     column->addWidget(message_);
 
-    previews_ = new QVBoxLayout;
+    // The previews take the width the view is given. Their box states its least width: left to
+    // the layout, the previews' last size would become the view's least width, and the view
+    // could never narrow again.
+    auto* previewBox = new QWidget(this);
+    previewBox->setMinimumWidth(previewMinWidth);
+    previews_ = new QVBoxLayout(previewBox);
+    previews_->setContentsMargins(0, 0, 0, 0);
     previews_->setSpacing(10);
-    column->addLayout(previews_);
+    column->addWidget(previewBox);
     column->addStretch(1);
     rebuild();
 }
@@ -229,7 +236,7 @@ void VizuSlatePagesView::sizePreviews() {
     // Each page keeps its paper's proportions at the width the view leaves, at most 560.
     const QMargins margins = layout()->contentsMargins();
     const int width =
-        std::clamp(this->width() - margins.left() - margins.right(), 120, previewWidth);
+        std::clamp(this->width() - margins.left() - margins.right(), previewMinWidth, previewWidth);
     for (std::size_t i = 0; i < frames_.size(); ++i) {
         const double aspect = std::max(1.0, pages_[i].width) / std::max(1.0, pages_[i].height);
         const double height = std::clamp((width - 2) / aspect, 1.0, 20000.0);

@@ -39,6 +39,9 @@ VizuSlatePage::VizuSlatePage(Store& store, QWidget* parent)
     setObjectName("vizu.slatePage");
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // The pages' height follows the width they are given: a bar that came and went with that
+    // height would change the width again, and the page would resize itself without end.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* body = new QWidget(this);
     column_ = new QVBoxLayout(body);
     column_->setContentsMargins(12, 12, 12, 12);

@@ -1,17 +1,22 @@
 // The slate pages of a cave plan: file names, format and emergency edits, the PDF and PNG
-// exports read back, a refused write, the fail mark and printing without pages.
+// exports read back, a refused write, the fail mark, printing without pages, and the slate page
+// at its smallest.
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/resize_settle.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/output/pdf_export.hpp"
 #include "trevanor/output/plan_print_drawings.hpp"
+#include "trevanor/planner/results/slate_view.hpp"
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
+#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QCheckBox>
@@ -26,11 +31,13 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 namespace trevanor::tests::vizu_slate_pages_view_test {
 
@@ -119,6 +126,69 @@ private slots:
         const QString word(120, QLatin1Char('w'));
         QCOMPARE(PDFExport::wrapped(word, metrics, width).join(QString()).remove(' '), word);
         QCOMPARE(PDFExport::wrapped(QString(), metrics, width), QStringList{QString()});
+    }
+
+    void theSlatePageComesToRestAtItsSmallestAndAroundIt() {
+        // The cave wizard's slate page: the slate card above the printed pages, in one page
+        // that scrolls. Page previews sized from the width and a wrapped card above them must
+        // not resize each other without end where the page's own bar comes and goes.
+        const std::vector<QSize> sizes = {{420, 500}, {421, 500}, {440, 520}, {480, 560},
+                                          {560, 600}, {640, 600}, {420, 900}, {420, 500}};
+        for (const char* language : {"ru", "de"}) {
+            ScopedLanguage guard(language);
+            tests::Folders folders;
+            tests::Session session(folders);
+            // Made before the rig, so the rig takes its view back before the page goes.
+            QScrollArea page;
+            Rig rig(named("Пещера / Höhle"));
+            page.setWidgetResizable(true);
+            page.setFrameShape(QFrame::NoFrame);
+            auto* body = new QWidget(&page);
+            auto* column = new QVBoxLayout(body);
+            column->setContentsMargins(12, 12, 12, 12);
+            column->setSpacing(12);
+            column->setAlignment(Qt::AlignTop);
+            auto* slate = new SlateView(*session.store, body);
+            slate->setMinimumHeight(420);
+            slate->setSlate(
+                ostrakel::PlatformWording::gasWords(
+                    ostrakel::VizuInventorySheet::slate(rig.input, rig.result), rig.input),
+                rig.input.name, false);
+            column->addWidget(slate);
+            rig.view->setParent(body);
+            column->addWidget(rig.view.get());
+            page.setWidget(body);
+            page.show();
+            for (int width = 420; width <= 700; width += 7) {
+                const QSize size(width, 500 + (width % 13));
+                const QByteArray what = QByteArray(language) + " at " + QByteArray::number(width);
+                const tests::Settled settled = tests::settleAt(page, size, tests::resizeBound);
+                QVERIFY2(settled.resizes <= tests::resizeBound, what.constData());
+                QVERIFY2(settled.resizesAfter == 0, what.constData());
+            }
+            for (const QSize& size : sizes) {
+                const QByteArray what = QByteArray(language) + " at " +
+                                        QByteArray::number(size.width()) + "x" +
+                                        QByteArray::number(size.height());
+                const tests::Settled settled = tests::settleAt(page, size, tests::resizeBound);
+                QVERIFY2(settled.resizes <= tests::resizeBound, what.constData());
+                QVERIFY2(settled.resizesAfter == 0, what.constData());
+                auto* card = slate->findChild<QWidget*>("slateView.card");
+                QVERIFY2(card, what.constData());
+                const QString clipped = tests::clippedSlateRow(*card);
+                QVERIFY2(clipped.isEmpty(), (what + ": " + clipped.toUtf8()).constData());
+                // Every page is drawn whole inside the view, at the paper's proportions.
+                const auto& pages = rig.view->pages();
+                QVERIFY2(!pages.empty(), what.constData());
+                for (std::size_t i = 0; i < pages.size(); ++i) {
+                    auto* frame =
+                        rig.view->findChild<QWidget*>(QString("vizu.slate.page.%1").arg(i + 1));
+                    QVERIFY2(frame, what.constData());
+                    QVERIFY2(rig.view->rect().contains(frame->geometry()), what.constData());
+                }
+            }
+            rig.view->setParent(nullptr);
+        }
     }
 
     void fileBaseNames() {
