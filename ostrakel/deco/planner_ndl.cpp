@@ -1,9 +1,11 @@
 // The no-decompression limit at a depth on a gas, without building a schedule.
 #include "ostrakel/deco/planner.hpp"
 
+#include "ostrakel/deco/ndl_search.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ostrakel {
 
@@ -38,16 +40,55 @@ std::optional<std::int64_t> Trevanorner::ndl(double depth, const Gas& gas,
         sim.state.loadConstant(InspiredGas{0.79 * dry, 0, 0.21 * dry}, before->surfaceIntervalMin);
     }
     planner.travel(sim, depth, planner.settings.descentRate, false, true);
+    // A plan leaves its level on the run's whole minute, so k minutes after the descent it
+    // ascends at the whole minute after arrival plus k: the minutes are counted from there, or
+    // a limit reached on a fraction of a minute at depth would be one the plan overstays.
+    const double wait = std::ceil(sim.t - 1e-6) - sim.t;
+    if (wait > 0) {
+        planner.stay(sim, wait, false);
+    }
     if (planner.cancelled() || !sim.state.isValid()) {
         return std::nullopt;
     }
-    const std::int64_t remaining = planner.ndlRemaining(sim, depth);
-    // −1 means "already past the limit on arrival" only when the run was neither cancelled
-    // nor fed a state it could not read; those are failures.
-    if (planner.cancelled() || !sim.state.isValid()) {
+    if (planner.isVpm_) {
+        const std::int64_t remaining = planner.ndlRemaining(sim, depth);
+        // −1 means "already past the limit on arrival" only when the run was neither cancelled
+        // nor fed a state it could not read; those are failures.
+        if (planner.cancelled() || !sim.state.isValid()) {
+            return std::nullopt;
+        }
+        return std::max<std::int64_t>(remaining, 0);
+    }
+    // The plan's own ascent answers, safety stop and stop grid included: a direct ascent to the
+    // surface may pass where the plan's gradient line stops, and the safety stop may spare a
+    // stop the direct ascent would need.
+    const auto advance = [&](Sim& state, std::int64_t from, std::int64_t to) {
+        for (std::int64_t m = from; m < to; ++m) {
+            if (planner.cancelled()) {
+                return false;
+            }
+            planner.stay(state, 1, false);
+        }
+        return state.state.isValid();
+    };
+    const auto stops = [&](const Sim& at) -> std::optional<bool> {
+        const AscentOutcome outcome =
+            planner.ascend(at, depth, Recorder{}, planner.settings.safetyStop, false);
+        if (planner.cancelled()) {
+            return std::nullopt;
+        }
+        return outcome.error.has_value() || outcome.stopMinutes > 0;
+    };
+    // The direct-ascent count is close, and only the number of ascents depends on the guess.
+    const std::int64_t guess = planner.ndlRemaining(sim, depth);
+    if (planner.cancelled()) {
         return std::nullopt;
     }
-    return std::max<std::int64_t>(remaining, 0);
+    const auto first = NdlSearch::firstStopMinute(sim, guess + 1, ndlCap, advance, stops);
+    if (!first || planner.cancelled()) {
+        return std::nullopt;
+    }
+    return std::clamp<std::int64_t>(*first - 1, 0, ndlCap);
 }
 
 } // namespace ostrakel
