@@ -1,7 +1,6 @@
 // The no-decompression limit at a depth on a gas, without building a schedule.
 #include "ostrakel/deco/planner.hpp"
 
-#include "ostrakel/deco/ndl_search.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 
 #include <algorithm>
@@ -50,45 +49,13 @@ std::optional<std::int64_t> Trevanorner::ndl(double depth, const Gas& gas,
     if (planner.cancelled() || !sim.state.isValid()) {
         return std::nullopt;
     }
-    if (planner.isVpm_) {
-        const std::int64_t remaining = planner.ndlRemaining(sim, depth);
-        // −1 means "already past the limit on arrival" only when the run was neither cancelled
-        // nor fed a state it could not read; those are failures.
-        if (planner.cancelled() || !sim.state.isValid()) {
-            return std::nullopt;
-        }
-        return std::max<std::int64_t>(remaining, 0);
-    }
-    // The plan's own ascent answers, safety stop and stop grid included: a direct ascent to the
-    // surface may pass where the plan's gradient line stops, and the safety stop may spare a
-    // stop the direct ascent would need.
-    const auto advance = [&](Sim& state, std::int64_t from, std::int64_t to) {
-        for (std::int64_t m = from; m < to; ++m) {
-            if (planner.cancelled()) {
-                return false;
-            }
-            planner.stay(state, 1, false);
-        }
-        return state.state.isValid();
-    };
-    const auto stops = [&](const Sim& at) -> std::optional<bool> {
-        const AscentOutcome outcome =
-            planner.ascend(at, depth, Recorder{}, planner.settings.safetyStop, false);
-        if (planner.cancelled()) {
-            return std::nullopt;
-        }
-        return outcome.error.has_value() || outcome.stopMinutes > 0;
-    };
-    // The direct-ascent count is close, and only the number of ascents depends on the guess.
-    const std::int64_t guess = planner.ndlRemaining(sim, depth);
-    if (planner.cancelled()) {
+    const std::int64_t remaining = planner.ndlRemaining(sim, depth);
+    // −1 means "already past the limit on arrival" only when the run was neither cancelled
+    // nor fed a state it could not read; those are failures.
+    if (planner.cancelled() || !sim.state.isValid()) {
         return std::nullopt;
     }
-    const auto first = NdlSearch::firstStopMinute(sim, guess + 1, ndlCap, advance, stops);
-    if (!first || planner.cancelled()) {
-        return std::nullopt;
-    }
-    return std::clamp<std::int64_t>(*first - 1, 0, ndlCap);
+    return std::max<std::int64_t>(remaining, 0);
 }
 
 } // namespace ostrakel
