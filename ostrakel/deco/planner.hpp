@@ -443,8 +443,9 @@ public:
     double litresOf(const PlanStep& step) const;
     /// Shares the litres of cylinders of the same mix by their gas above the reserve.
     void poolIdenticalCylinders(std::vector<double>& litres) const;
-    /// The no-decompression limit in whole minutes (0 … 999) at a depth on a gas, after a
-    /// descent from the surface at the settings' rate. Nothing, never 0, when the plan check
+    /// The no-decompression limit at a depth on a gas, after a descent from the surface at the
+    /// settings' rate: the most whole minutes at depth (0 … 999) a one-level plan of that many
+    /// minutes after its descent ascends from without a stop. Nothing, never 0, when the plan check
     /// refuses the one-level dive it stands for, when the tissues cannot be read or when the
     /// calculation was cancelled.
     static std::optional<std::int64_t> ndl(double depth, const Gas& gas,

@@ -4,6 +4,7 @@
 #include "ostrakel/deco/plan_validation.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ostrakel {
 
@@ -38,6 +39,13 @@ std::optional<std::int64_t> Trevanorner::ndl(double depth, const Gas& gas,
         sim.state.loadConstant(InspiredGas{0.79 * dry, 0, 0.21 * dry}, before->surfaceIntervalMin);
     }
     planner.travel(sim, depth, planner.settings.descentRate, false, true);
+    // A plan leaves its level on the run's whole minute, so k minutes after the descent it
+    // ascends at the whole minute after arrival plus k: the minutes are counted from there, or
+    // a limit reached on a fraction of a minute at depth would be one the plan overstays.
+    const double wait = std::ceil(sim.t - 1e-6) - sim.t;
+    if (wait > 0) {
+        planner.stay(sim, wait, false);
+    }
     if (planner.cancelled() || !sim.state.isValid()) {
         return std::nullopt;
     }
