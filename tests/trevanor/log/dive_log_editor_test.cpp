@@ -508,7 +508,7 @@ private slots:
         // Chosen on purpose, the box takes the wheel: the guard, not the box, kept it still.
         e.sheet->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(e.sheet.get()));
-        date->setFocus();
+        date->setFocus(Qt::MouseFocusReason);
         notch();
         QVERIFY(date->dateTime() != shown);
         QVERIFY(e.sheet->entry().date.secondsSince1970() != 1.7e9);

@@ -1,5 +1,5 @@
-// The wheel scrolls a long form past every kind of control without changing one; a control
-// with keyboard focus takes the wheel.
+// The wheel scrolls a long form past every kind of control without changing one (a tab bar's
+// page among them); a control the diver gave the keyboard focus takes the wheel.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -56,6 +57,7 @@ struct Form {
     QComboBox* editableCombo = new QComboBox;
     QSlider* slider = new QSlider(Qt::Horizontal);
     QDial* dial = new QDial;
+    QTabBar* tabs = new QTabBar;
     NumField* num = new NumField(NumField::Options{.label = QStringLiteral("Depth"),
                                                    .format = {.step = 1, .lower = 0, .upper = 100}},
                                  30);
@@ -78,6 +80,10 @@ struct Form {
         slider->setValue(50);
         dial->setRange(0, 100);
         dial->setValue(50);
+        for (const char* tab : {"Result", "Chart", "Gas", "Slate"}) {
+            tabs->addTab(QString::fromLatin1(tab));
+        }
+        tabs->setCurrentIndex(1);
         for (QWidget* control : controls()) {
             column->addSpacing(300);
             column->addWidget(control);
@@ -88,16 +94,13 @@ struct Form {
         area.resize(400, 300);
     }
     std::vector<QWidget*> controls() const {
-        return {spin, doubleSpin, combo, editableCombo, slider, dial, num, integer};
+        return {spin, doubleSpin, combo, editableCombo, slider, dial, tabs, num, integer};
     }
     std::vector<double> values() const {
-        return {double(spin->value()),
-                doubleSpin->value(),
-                double(combo->currentIndex()),
-                double(editableCombo->currentIndex()),
-                double(slider->value()),
-                double(dial->value()),
-                num->value(),
+        return {double(spin->value()),         doubleSpin->value(),
+                double(combo->currentIndex()), double(editableCombo->currentIndex()),
+                double(slider->value()),       double(dial->value()),
+                double(tabs->currentIndex()),  num->value(),
                 double(integer->value())};
     }
 };
@@ -144,6 +147,7 @@ private slots:
             {"spin box", form.spin, [&] { return double(form.spin->value()); }},
             {"combo box", form.combo, [&] { return double(form.combo->currentIndex()); }},
             {"slider", form.slider, [&] { return double(form.slider->value()); }},
+            {"tab bar", form.tabs, [&] { return double(form.tabs->currentIndex()); }},
         };
         for (const auto& c : cases) {
             form.area.ensureWidgetVisible(c.control);
@@ -154,6 +158,89 @@ private slots:
             wheelDown(c.control);
             QVERIFY2(c.value() != before, c.name);
             QVERIFY2(form.area.verticalScrollBar()->value() == scrolled, c.name);
+        }
+    }
+
+    void onlyAFocusTheDiverGaveArmsAControl() {
+        // A page hands its first control the focus on opening, a window on being activated:
+        // neither is the diver's choice, and the wheel passes on. A click arms the control, and
+        // so it stays through a popup and back, and in the copy a rebuild puts in its place.
+        struct Case {
+            const char* name;
+            std::function<QComboBox*(Form&)> focus;
+            bool takes;
+        };
+        const auto copyOf = [](Form& form) {
+            auto* copy = new QComboBox(form.page);
+            for (int i = 0; i < form.combo->count(); ++i) {
+                copy->addItem(form.combo->itemText(i));
+            }
+            copy->setCurrentIndex(form.combo->currentIndex());
+            auto* column = static_cast<QVBoxLayout*>(form.page->layout());
+            delete column->replaceWidget(form.combo, copy);
+            delete form.combo;
+            form.combo = copy;
+            copy->show();
+            return copy;
+        };
+        const Case cases[] = {
+            {"clicked",
+             [](Form& f) {
+                 f.combo->setFocus(Qt::MouseFocusReason);
+                 return f.combo;
+             },
+             true},
+            {"handed by the page on opening",
+             [](Form& f) {
+                 f.combo->setFocus(Qt::OtherFocusReason);
+                 return f.combo;
+             },
+             false},
+            {"handed by the window on activation",
+             [](Form& f) {
+                 f.combo->setFocus(Qt::ActiveWindowFocusReason);
+                 return f.combo;
+             },
+             false},
+            {"clicked, then back from a popup",
+             [](Form& f) {
+                 f.combo->setFocus(Qt::MouseFocusReason);
+                 f.typing->setFocus(Qt::PopupFocusReason);
+                 f.combo->setFocus(Qt::PopupFocusReason);
+                 return f.combo;
+             },
+             true},
+            {"another clicked, then this one handed the focus",
+             [](Form& f) {
+                 f.editableCombo->setFocus(Qt::MouseFocusReason);
+                 f.combo->setFocus(Qt::OtherFocusReason);
+                 return f.combo;
+             },
+             false},
+            {"clicked, then rebuilt and its copy handed the focus",
+             [&copyOf](Form& f) {
+                 f.combo->setFocus(Qt::MouseFocusReason);
+                 QComboBox* copy = copyOf(f);
+                 copy->setFocus(Qt::OtherFocusReason);
+                 return copy;
+             },
+             true},
+        };
+        for (const auto& c : cases) {
+            Form form;
+            form.area.show();
+            form.area.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form.area));
+            form.typing->setFocus(Qt::MouseFocusReason);
+            form.area.ensureWidgetVisible(form.combo);
+            QComboBox* control = c.focus(form);
+            QVERIFY2(control->hasFocus(), c.name);
+            const int index = control->currentIndex();
+            auto* bar = form.area.verticalScrollBar();
+            const int scrolled = bar->value();
+            wheelDown(control);
+            QVERIFY2((control->currentIndex() != index) == c.takes, c.name);
+            QVERIFY2((bar->value() == scrolled) == c.takes, c.name);
         }
     }
 
