@@ -63,11 +63,14 @@ void WheelGuard::arm(QWidget* focused, Qt::FocusReason reason) {
         armed_ = focused;
         armedPath_ = pathOf(focused);
         return;
-    case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
     case Qt::MenuBarFocusReason:
-        // Into another window, a popup or the menus and back: the control the diver chose is
-        // armed again when the focus returns to it, and a window's first control is not.
+        // Into a popup or the menus and back: the control the diver chose is armed again when
+        // the focus returns to it.
+        return;
+    case Qt::ActiveWindowFocusReason:
+        // Back from another window likewise; a window's own first control is not armed, nor a
+        // control of a new window built like the one the diver left.
         if (focused != armed_) {
             armedPath_.clear();
         }
