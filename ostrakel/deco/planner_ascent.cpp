@@ -6,6 +6,7 @@
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/vpmb.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -86,8 +87,9 @@ public:
         : p_(planner), s_(planner.settings), sim_(start), rec_(std::move(recorder)),
           maxDepth_(maxDepth), safety_(safety), lastStopSafety_(safety && maxDepth >= 10),
           warnings_(warnings), isVpm_(planner.model.isVPM()),
-          onLoop_(planner.settings.mode == BreathingMode::ccr && !planner.forceOC), shown_(shown),
-          pending_(pending) {
+          onLoop_(planner.settings.mode == BreathingMode::ccr && !planner.forceOC),
+          feetGrid_(std::abs(planner.settings.stopIncrement - Units::tenFeet) < 1e-9),
+          shown_(shown), pending_(pending) {
         anchor_ = p_.vizuState->anchor > 0 ? p_.vizuState->anchor : firstStopEstimate;
         pending_.ceilings.clear();
         pending_.samples.clear();
@@ -128,6 +130,12 @@ private:
     void point(double ceiling);
     Piece piece(StepKind kind, double from, double to, double minutes, double ceiling) const;
     void switchGas();
+    /// On the feet grid a gas-switch hold the diver leaves without stopping at its depth grows to
+    /// the next whole minute: there a climb between stops at a rate set in m/min is no whole
+    /// share of a minute, and a hold ending off the minute would cut the next stop to seconds
+    /// and put every run time after it off the minute.
+    /// False when the grown hold no longer lets the diver climb to `next`: he stays instead.
+    bool endSwitchHold(double next, double rate);
     void moveOn(double to, double rate, bool safetyDue);
     bool stayStep(double next, double rate, bool padding, bool safetyLength);
 
@@ -137,6 +145,7 @@ private:
     std::vector<PlanWarning>& warnings_;
     bool isVpm_;
     bool onLoop_;
+    bool feetGrid_;
     ShownCeilings shown_;
     PendingShows& pending_;
 
@@ -161,6 +170,8 @@ private:
     double nextStopFrom_ = std::numeric_limits<double>::quiet_NaN();
     std::int64_t nextStopCyl_ = -1;
     double nextStop_ = 0;
+    /// Depth of the gas-switch hold just made (NaN: none, or a stop followed it).
+    double switchHoldDepth_ = std::numeric_limits<double>::quiet_NaN();
 };
 
 double AscentPass::shownCeiling(double depth, bool gfLowOnly) {
@@ -369,6 +380,32 @@ void AscentPass::switchGas() {
     if (s_.airBreaks && p_.gas(sim_.cyl).fO2 >= 0.99) {
         oxygenMinutes_ += minutes;
     }
+    switchHoldDepth_ = depth;
+}
+
+bool AscentPass::endSwitchHold(double next, double rate) {
+    const double depth = sim_.depth;
+    if (!feetGrid_ ||
+        std::bit_cast<std::uint64_t>(depth) != std::bit_cast<std::uint64_t>(switchHoldDepth_)) {
+        return true;
+    }
+    switchHoldDepth_ = std::numeric_limits<double>::quiet_NaN();
+    const double extra = toWholeMinute(sim_.t);
+    if (!(extra > 1e-6)) {
+        return true;
+    }
+    p_.stay(sim_, extra, true);
+    const double ceiling = ceilingHere();
+    Piece stop = piece(StepKind::stop, depth, depth, extra, ceiling);
+    stop.loop = false;
+    rec_.add(stop);
+    point(ceiling);
+    stopMinutes_ += extra;
+    if (s_.airBreaks && p_.gas(sim_.cyl).fO2 >= 0.99) {
+        oxygenMinutes_ += extra;
+    }
+    // Slow tissues may still take up gas while the fast ones clear.
+    return canAscendTo(next, rate);
 }
 
 void AscentPass::moveOn(double to, double rate, bool safetyDue) {
@@ -509,6 +546,7 @@ bool AscentPass::stayStep(double next, double rate, bool padding, bool safetyLen
     rec_.add(row);
     point(ceiling);
     sim_.cyl = kind == StepKind::airBreak ? oxygenCyl : sim_.cyl;
+    switchHoldDepth_ = std::numeric_limits<double>::quiet_NaN();
     previousStop_ = depth;
     travelSinceStop_ = 0;
     ++stopCount_;
@@ -643,7 +681,7 @@ void AscentPass::run(double& decoZoneStart) {
             if (!stayStep(next, rate, padding, safetyLength)) {
                 return;
             }
-        } else {
+        } else if (endSwitchHold(next, rate)) {
             moveOn(next, rate, safetyDue);
         }
     }

@@ -3,6 +3,10 @@
 #include "ostrakel/deco/planner.hpp"
 
 #include "ostrakel/deco/planner_text.hpp"
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/planning_bailout.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "planner_test_support.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -11,8 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <numeric>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ostrakel_tests::planner_ascent_test_cpp {
@@ -653,6 +660,120 @@ TEST(PlannerAscent, LeanGasStopsAgreeWithAHandCalculation) {
             });
         ASSERT_NE(stop, planned.steps.end()) << expected.depthM;
         EXPECT_NEAR(stop->durationMin, expected.minutes, toleranceMin) << expected.depthM << " m";
+    }
+}
+
+TEST(PlannerAscent, ImperialStopsEndOnWholeMinutesAndTheTotalsAddUp) {
+    // On the 10 ft grid a climb at a rate set in m/min takes no whole share of a minute; a
+    // gas-switch hold made on the way up must still end on a whole minute of run time, or every
+    // stop after it reads minutes and seconds and one of them shrinks to a few seconds.
+    const UnitScope imperial(UnitSystem::imperial);
+    const tests::ScopedLanguage english("en");
+    constexpr double metricRate = 9;
+    constexpr double feetRate = 30 * 0.3048;
+    const auto oc = [](double depthM, double minutes, PlanSettings settings) {
+        return plan({cylinder(Gas::air, GasRole::bottom, 24), cylinder(ean50, GasRole::deco),
+                     cylinder(oxygen, GasRole::deco, 7)},
+                    {level(depthM, minutes)}, std::move(settings));
+    };
+    const auto trimix = [](double minutes, PlanSettings settings) {
+        return plan({cylinder(tx1845, GasRole::bottom, 24), cylinder(ean50, GasRole::deco),
+                     cylinder(oxygen, GasRole::deco, 7)},
+                    {level(60, minutes)}, std::move(settings));
+    };
+    const auto ccr = [](double depthM, double minutes, PlanSettings settings) {
+        settings.mode = BreathingMode::ccr;
+        settings.bottomSetpoint = 1.2;
+        settings.decoSetpoint = 1.3;
+        settings.bailoutDelayMinutes = 1;
+        return plan({cylinder(tx1845, GasRole::diluent, 3),
+                     cylinder(Gas(0.21, 0.35), GasRole::bailout, 11.1),
+                     cylinder(ean50, GasRole::bailout, 11.1),
+                     cylinder(oxygen, GasRole::bailout, 5.5)},
+                    {level(depthM, minutes)}, std::move(settings));
+    };
+    const auto rate = [](PlanSettings settings, double metresPerMinute) {
+        settings.ascentRate = metresPerMinute;
+        return settings;
+    };
+    struct Case {
+        const char* name;
+        PlanInput input;
+        bool bailout;
+    };
+    const Case cases[] = {
+        {"OC 45 m air, EAN50 + O2, GF, 9 m/min", oc(45, 20, rate(buhlmann(30, 70), metricRate)),
+         false},
+        {"OC 40 m air, EAN50 + O2, GF, 9 m/min", oc(40, 15, rate(buhlmann(30, 70), metricRate)),
+         false},
+        {"OC 150 ft air, EAN50 + O2, VPM-B, 30 ft/min",
+         oc(45.72, 20, rate(PlanSettings{}, feetRate)), false},
+        {"trimix 60 m, 10 min, GF, 9 m/min", trimix(10, rate(buhlmann(30, 70), metricRate)), false},
+        {"trimix 60 m, 10 min, GF, 30 ft/min", trimix(10, rate(buhlmann(30, 70), feetRate)), false},
+        {"trimix 60 m, 25 min, GF, 30 ft/min", trimix(25, rate(buhlmann(30, 70), feetRate)), false},
+        {"trimix 60 m, 10 min, VPM-B, 30 ft/min", trimix(10, rate(PlanSettings{}, feetRate)),
+         false},
+        {"rebreather 60 m, 10 min, GF, 9 m/min", ccr(60, 10, rate(buhlmann(30, 70), metricRate)),
+         true},
+        {"rebreather 45 m, 15 min, GF, 9 m/min", ccr(45, 15, rate(buhlmann(30, 70), metricRate)),
+         true},
+        {"rebreather 40 m, 20 min, VPM-B, 9 m/min", ccr(40, 20, rate(PlanSettings{}, metricRate)),
+         true},
+        {"rebreather 60 m, 25 min, VPM-B, 30 ft/min", ccr(60, 25, rate(PlanSettings{}, feetRate)),
+         true},
+    };
+    const auto check = [](const std::string& name, const PlanResult& result) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(result.error) << *result.error;
+        EXPECT_TRUE(wholeMinute(result.runtimeMin)) << result.runtimeMin;
+        EXPECT_TRUE(wholeMinute(result.decoTimeMin)) << result.decoTimeMin;
+        const std::vector<PlanStep> shown = ScheduleDisplay::steps(result);
+        const ScheduleTimes times = PlanFormatter::scheduleTimes(shown);
+        ASSERT_EQ(times.runtimeUnits.size(), shown.size());
+        const double perMinute = times.exact ? 60 * std::pow(10.0, times.decimals) : 1;
+        const auto unitsOf = [&](double minutes) {
+            return static_cast<std::int64_t>(std::llround(minutes * perMinute));
+        };
+        std::size_t bottomEnd = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].kind == StepKind::descent || shown[i].kind == StepKind::level) {
+                bottomEnd = i + 1;
+            }
+        }
+        std::int64_t holds = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const PlanStep& row = shown[i];
+            const bool hold = row.kind == StepKind::stop || row.kind == StepKind::safetyStop ||
+                              row.kind == StepKind::airBreak;
+            const std::string at =
+                Units::format(row.startDepth, UnitQuantity::depth) + " to " + times.runtime[i];
+            if (hold && row.durationMin >= 1e-9) {
+                EXPECT_TRUE(wholeMinute(row.runtimeMin)) << "a hold ends off the minute: " << at;
+                holds += times.durationUnits[i];
+            }
+            if (row.kind == StepKind::gasSwitch && !row.isLoop && i + 1 < shown.size() &&
+                shown[i + 1].kind == StepKind::stop) {
+                EXPECT_GE(shown[i + 1].durationMin, 1 - 1e-9) << "a switch hold shrank: " << at;
+            }
+        }
+        // The rows add up to the run time, those after the bottom to the time to surface, and
+        // the stops total reads the stop rows.
+        const auto sum = [&](std::size_t from) {
+            return std::accumulate(times.durationUnits.begin() + static_cast<std::ptrdiff_t>(from),
+                                   times.durationUnits.end(), std::int64_t{0});
+        };
+        EXPECT_EQ(sum(0), times.runtimeUnits.back());
+        EXPECT_EQ(times.runtimeUnits.back(), unitsOf(result.runtimeMin));
+        EXPECT_EQ(sum(bottomEnd), unitsOf(result.decoTimeMin));
+        EXPECT_EQ(holds, unitsOf(ScheduleDisplay::holdMinutes(result)));
+    };
+    for (const Case& c : cases) {
+        check(c.name, Planning::plan(c.input));
+        if (c.bailout) {
+            const std::optional<PlanResult> bailout = Planning::bailout(c.input, false);
+            ASSERT_TRUE(bailout) << c.name;
+            check(std::string(c.name) + ", bailout", *bailout);
+        }
     }
 }
 
