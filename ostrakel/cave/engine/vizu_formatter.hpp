@@ -87,7 +87,7 @@ std::vector<std::vector<std::string>> scenarioCells(const PlanInput& input,
 /// One-line summaries; each stands alone on a result card.
 std::string title(const PlanInput& input, const Vizu::VizuResult& result);
 /// The turn pressures of `cylinders` when given (a turn nearer than the gas limits), else those
-/// of the turn record; then each stage's drop pressure.
+/// of the turn record; then the drop pressure of each stage dropped at or before the turn.
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result,
                                     const std::vector<Vizu::CylinderTurn>* cylinders = nullptr);
 std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result);

@@ -13,6 +13,7 @@
 #include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/set_fill.hpp"
@@ -184,8 +185,18 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
         parts.push_back(joined(cylinders, " / "));
     }
     if (!input.isCCR()) {
+        // A drop farther in than the turn is never reached: the diver turns with the stage
+        // still carried, and its drop pressure is no figure to act on there.
+        const double turnM =
+            plan.points.empty()
+                ? 0.0
+                : VizuMax::limitingTurn(result.max, VizuMax::gasLimitM(plan.points.back().distanceM,
+                                                                       result.turn, std::nullopt))
+                      .atM;
         for (const auto& info : result.stages) {
-            if (info.dropPoint <= 0) {
+            if (info.dropPoint <= 0 ||
+                (static_cast<std::size_t>(info.dropPoint) < plan.points.size() &&
+                 plan.points[static_cast<std::size_t>(info.dropPoint)].distanceM > turnM + 0.5)) {
                 continue;
             }
             // With its unit, as the turn pressures beside it carry theirs.

@@ -234,15 +234,22 @@ std::vector<Line> summary(const VizuTrack& track) {
         }
     }
 
-    const double shift = track.orderShiftL(std::numeric_limits<double>::max());
-    if (shift > 1e-6) {
+    if (const auto shift = orderShiftBar(track)) {
         out.push_back(
-            {I18n::text(VizuGasText::ownerOrder,
-                        Units::formatUp(track.orderShiftBackBar(std::numeric_limits<double>::max()),
-                                        UnitQuantity::pressure)),
+            {I18n::text(VizuGasText::ownerOrder, Units::formatUp(*shift, UnitQuantity::pressure)),
              WarningSeverity::warning});
     }
     return out;
+}
+
+std::optional<double> orderShiftBar(const VizuTrack& track) {
+    // Turned short of its target, the diver never swims the stage past its share: a cost met
+    // only on the way on to the target is no cost of the dive made.
+    const VizuTrack& breathed = track.turnedShort() ? *track.turnedShort() : track;
+    if (!(breathed.orderShiftL(std::numeric_limits<double>::max()) > 1e-6)) {
+        return std::nullopt;
+    }
+    return breathed.orderShiftBackBar(std::numeric_limits<double>::max());
 }
 
 std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {

@@ -45,6 +45,10 @@ std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack:
 std::vector<std::string> stageLines(const VizuTrack& track);
 /// Back gas against its reserve, the red zone and its cause, and the stage order shift.
 std::vector<Line> summary(const VizuTrack& track);
+/// The back gas, in bar, that breathing the stages in the calculation's order costs over the
+/// dive the diver makes (turned short of its target, the dive cut at its turn); nothing when it
+/// costs none.
+std::optional<double> orderShiftBar(const VizuTrack& track);
 /// An imperial plan stops on the feet grid, its way out and the out-of-gas exit that fixes a
 /// rock-bottom turn too, so its turn, red zone and deco are not quite the metric plan's: the
 /// sentence said where they are shown, for a plan with stops or a rock-bottom turn. It names the

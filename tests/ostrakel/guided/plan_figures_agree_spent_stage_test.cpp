@@ -5,6 +5,7 @@
 
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "tests/support/checkout_paths.hpp"
 
@@ -161,6 +162,40 @@ TEST(PlanFiguresAgree, AStageSpentBeforeItsDropLeavesOneTurnOnEveryOutput) {
             const auto turnLine = VizuTrackText::turnLine(plan, result);
             ASSERT_TRUE(turnLine) << name;
             EXPECT_TRUE(contains(*turnLine, figure)) << name << ": " << *turnLine;
+            // The turn line names what the diver reads at the turn: a drop farther in is never
+            // reached, and its pressure is no figure to act on there. The slate, the sheet and
+            // the result card print that one line.
+            const auto dropPoint = static_cast<std::size_t>(result.stages.front().dropPoint);
+            ASSERT_LT(dropPoint, cave.points.size()) << name;
+            const bool reached =
+                cave.points[dropPoint].distanceM <= result.turn->maxPenetrationM + 0.5;
+            EXPECT_EQ(reached, !c.spent) << name;
+            const std::string dropWords = I18n::text(VizuText::stageDropLine, stageLabel, "");
+            EXPECT_EQ(contains(*turnLine, dropWords), reached) << name << ": " << *turnLine;
+            const auto cardLine = VizuFormatter::turnLine(plan, result);
+            ASSERT_TRUE(cardLine) << name;
+            EXPECT_EQ(contains(*cardLine, dropWords), reached) << name << ": " << *cardLine;
+            const std::string sheet = VizuSheet::text(VizuSheet::build(plan, result));
+            for (const std::string* shown : {&slate, &sheet}) {
+                EXPECT_TRUE(contains(*shown, *turnLine)) << name << "\n" << *shown;
+                EXPECT_FALSE(contains(*shown, *turnLine + " · " + dropWords)) << name << "\n"
+                                                                              << *shown;
+            }
+
+            // The stage order costs no back gas on the dive made: turned before the drop, the
+            // stage is breathed in and out and never past its fill. Only the swim on to the
+            // target breathes it dry, and the warnings say that as that swim's.
+            const auto track = VizuTrack::of(result);
+            ASSERT_TRUE(track) << name;
+            if (c.spent) {
+                EXPECT_FALSE(VizuTrackText::orderShiftBar(*track)) << name;
+                for (const auto& line : VizuTrackText::summary(*track)) {
+                    EXPECT_NE(line.text, I18n::text(VizuGasText::ownerOrder,
+                                                    Units::formatUp(track->orderShiftBackBar(1e9),
+                                                                    UnitQuantity::pressure)))
+                        << name;
+                }
+            }
             EXPECT_TRUE(std::ranges::any_of(turnBlock->details,
                                             [&](const auto& d) { return contains(d, figure); }))
                 << name << ": " << figure;

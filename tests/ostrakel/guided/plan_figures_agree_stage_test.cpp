@@ -106,7 +106,9 @@ TEST(PlanFiguresAgree, TheWetNotesJudgeByTheCavePlansReserve) {
 TEST(PlanFiguresAgree, AStageWhoseDropLiesBeyondTheTurnIsToldAsThePlanDropsIt) {
     // The turn line read "S1 carried, not dropped" and the stage table had no drop, beside a gas
     // left, a schedule and a time bar that drop S1 at its point: a turn short of the target fails
-    // the plan, and every output tells the plan as written, its drop included.
+    // the plan, and the tables tell the plan as written, its drop included. The turn line names
+    // what the diver reads at the turn: "Turn: S1 136 bar · drop S1 at 134 bar" on a dive turned
+    // at 107 m gave a drop the diver never reaches, as if the stage were left after the turn.
     const auto dropTold = [](const PlanInput& input, const std::string& line) {
         return contains(
             line, I18n::text(VizuText::stageDropLine, Vizu::stageLabel(input, *input.vizu, 0), ""));
@@ -115,18 +117,12 @@ TEST(PlanFiguresAgree, AStageWhoseDropLiesBeyondTheTurnIsToldAsThePlanDropsIt) {
         ASSERT_TRUE(run.vizu->turn && run.vizu->turn->beforeTarget) << name;
         const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
         ASSERT_TRUE(turnLine) << name;
-        EXPECT_TRUE(dropTold(run.input, *turnLine)) << name << ": " << *turnLine;
-        // "drop S1 at 134" beside "Back gas 157 bar": the drop pressure carries its unit.
-        const std::string drop = I18n::text(VizuText::stageDropLine,
-                                            Vizu::stageLabel(run.input, *run.input.vizu, 0), "");
-        const auto from = turnLine->find(drop);
-        ASSERT_NE(from, std::string::npos) << name << ": " << *turnLine;
-        const std::string after = turnLine->substr(from + drop.size());
-        const std::string figure = after.substr(0, after.find(" · "));
-        EXPECT_TRUE(contains(figure, " " + Units::label(UnitQuantity::pressure)))
-            << name << ": " << *turnLine;
+        EXPECT_FALSE(dropTold(run.input, *turnLine)) << name << ": " << *turnLine;
         EXPECT_FALSE(contains(*turnLine, I18n::text(TextId{24300}, "S1")))
             << name << ": " << *turnLine;
+        const auto plain = VizuFormatter::turnLine(run.input, *run.vizu);
+        ASSERT_TRUE(plain) << name;
+        EXPECT_FALSE(dropTold(run.input, *plain)) << name << ": " << *plain;
         // The slate and the sheet print that line; the stage table, the itinerary and the
         // details drop the stage where the plan does.
         EXPECT_TRUE(contains(VizuInventorySheet::slate(run.input, *run.vizu), *turnLine)) << name;
@@ -150,7 +146,7 @@ TEST(PlanFiguresAgree, AStageWhoseDropLiesBeyondTheTurnIsToldAsThePlanDropsIt) {
         EXPECT_TRUE(contains(lines.front(), I18n::text(TextId{2709})))
             << name << ": " << lines.front();
     });
-    // A drop the diver reaches is still told as one.
+    // A drop the diver reaches is still told as one, its pressure with its unit.
     for (const auto& variant : variants()) {
         const tests::ScopedUnits units(variant.units);
         const tests::ScopedLanguage language(variant.language);
@@ -160,6 +156,15 @@ TEST(PlanFiguresAgree, AStageWhoseDropLiesBeyondTheTurnIsToldAsThePlanDropsIt) {
         const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
         ASSERT_TRUE(turnLine) << variant.name;
         EXPECT_TRUE(dropTold(run.input, *turnLine)) << variant.name << ": " << *turnLine;
+        // "drop S1 at 134" beside "Back gas 157 bar": the drop pressure carries its unit.
+        const std::string drop = I18n::text(VizuText::stageDropLine,
+                                            Vizu::stageLabel(run.input, *run.input.vizu, 0), "");
+        const auto from = turnLine->find(drop);
+        ASSERT_NE(from, std::string::npos) << variant.name << ": " << *turnLine;
+        const std::string after = turnLine->substr(from + drop.size());
+        const std::string figure = after.substr(0, after.find(" · "));
+        EXPECT_TRUE(contains(figure, " " + Units::label(UnitQuantity::pressure)))
+            << variant.name << ": " << *turnLine;
         EXPECT_FALSE(contains(*turnLine, I18n::text(TextId{24300}, "S1")))
             << variant.name << ": " << *turnLine;
     }
@@ -356,8 +361,12 @@ TEST(PlanFiguresAgree, AStageBookedBeyondItsFillIsCarriedByTheBackGas) {
             }
         }
         EXPECT_TRUE(namedCarried) << name;
+        // Turned at rock bottom long before the drop, the dive made never breathes the stage dry:
+        // the details say no order of the stages costs back gas, the check's warning above says
+        // why the plan as written fails.
+        ASSERT_TRUE(track->turnedShort()) << name;
         const auto summary = VizuTrackText::summary(*track);
-        EXPECT_TRUE(std::ranges::any_of(
+        EXPECT_FALSE(std::ranges::any_of(
             summary, [&](const auto& line) { return contains(line.text, carried); }))
             << name << ": " << carried;
         // The slate and the wet notes print those rows, and no shortfall of the stage's own.
@@ -449,6 +458,7 @@ TEST(PlanFiguresAgree, AGuidedCaveStageKeepsItsShareAndTheBackGasTheRest) {
     const Case cases[] = {{"the walk's plan, turned before the drop", 30, 50},
                           {"a shallower plan", 21, 60},
                           {"a short plan, dropped on the way in", 30, 25}};
+    std::set<bool> dropsReached;
     for (const auto& c : cases) {
         for (const auto& variant : variants()) {
             const tests::ScopedUnits units(variant.units);
@@ -486,16 +496,22 @@ TEST(PlanFiguresAgree, AGuidedCaveStageKeepsItsShareAndTheBackGasTheRest) {
             for (const auto& warning : run.vizu->warnings) {
                 EXPECT_NE(warning.textId, VizuText::r2.value) << name << ": " << warning.text;
             }
-            // The turn line tells the drop as the plan writes it, also on a dive turned before
-            // it: one dive on every output, never "carried" beside "drop at".
+            // The turn line tells the drop only where the diver reaches it before turning; a
+            // drop farther in is no figure to act on at the turn. Never "carried" beside it.
             const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
             ASSERT_TRUE(turnLine) << name;
             EXPECT_FALSE(contains(*turnLine, I18n::text(TextId{24300}, "S1")))
                 << name << ": " << *turnLine;
-            EXPECT_TRUE(contains(*turnLine, I18n::text(VizuText::stageDropLine, "S1", "")))
+            const bool reached = !run.vizu->turn->beforeTarget ||
+                                 cave.points[static_cast<std::size_t>(stage.dropPoint)].distanceM <=
+                                     run.vizu->turn->maxPenetrationM + 0.5;
+            EXPECT_EQ(contains(*turnLine, I18n::text(VizuText::stageDropLine, "S1", "")), reached)
                 << name << ": " << *turnLine;
+            dropsReached.insert(reached);
         }
     }
+    // Both kinds of plan are among the cases: a drop reached and one beyond the turn.
+    EXPECT_EQ(dropsReached.size(), 2u);
 }
 
 TEST(PlanFiguresAgree, AStageShortForTwoDiversIsSaidAsTheGasMissing) {

@@ -7,6 +7,7 @@
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/cave/vizu_itinerary_list.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "tests/support/checkout_paths.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -212,6 +213,32 @@ private slots:
                 ostrakel::VizuFormat::metres(1000)));
             QVERIFY2(pages.contains(flowing(words(alone.toStdString()))),
                      qPrintable(alone + "\n" + pages));
+
+            // The turn line names what the diver reads at the turn, S1 at 107 m, never the drop
+            // at T1 the diver does not reach: "Turn: S1 136 bar · drop S1 at 134 bar".
+            const auto turnLine = ostrakel::VizuTrackText::turnLine(plan, result);
+            QVERIFY2(turnLine, v.name);
+            const auto dropWords = QString::fromStdString(
+                ostrakel::I18n::text(ostrakel::VizuText::stageDropLine, "S1", ""));
+            QVERIFY2(!QString::fromStdString(*turnLine).contains(dropWords),
+                     qPrintable(QString::fromStdString(*turnLine)));
+            QVERIFY2(pages.contains(flowing(words(*turnLine))),
+                     qPrintable(QString::fromStdString(*turnLine) + "\n" + pages));
+            QVERIFY2(!pages.contains(flowing(words(*turnLine + " · ") + dropWords)),
+                     qPrintable(pages));
+            // Nor does the summary say the stage order costs back gas: on the dive made the stage
+            // is never breathed past its fill.
+            const auto track = ostrakel::VizuTrack::of(result);
+            QVERIFY2(track, v.name);
+            const auto order = QString::fromStdString(VizuUxText::text("ORDER_STAGE_FIRST", "\x01"))
+                                   .section(QChar(1), 0, 0);
+            const auto costs = QString::fromStdString(
+                                   ostrakel::I18n::text(ostrakel::VizuGasText::ownerOrder, "\x01"))
+                                   .section(QChar(1), 0, 0);
+            for (const auto& line : VizuUxFix::summary(*track)) {
+                const auto text = QString::fromStdString(line.text);
+                QVERIFY2(!text.startsWith(order) && !text.startsWith(costs), qPrintable(text));
+            }
         }
     }
 

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace trevanor::VizuUxFix {
 
@@ -24,10 +23,6 @@ namespace {
 using ostrakel::UnitQuantity;
 using ostrakel::Units::label;
 using ostrakel::Units::number;
-
-std::string pressure(double bar) {
-    return number(bar, UnitQuantity::pressure) + " " + label(UnitQuantity::pressure);
-}
 
 std::string depth(double metres) {
     return number(metres, UnitQuantity::depth) + " " + label(UnitQuantity::depth);
@@ -47,10 +42,15 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 } // namespace
 
 std::vector<ostrakel::VizuTrackText::Line> summary(const ostrakel::VizuTrack& track) {
-    const auto shift = pressure(track.orderShiftBackBar(std::numeric_limits<double>::max()));
-    // The core words the shift for the calculation; the slider counts it the divers' way.
-    const auto marker = ostrakel::I18n::text(ostrakel::VizuGasText::ownerOrder, shift);
     auto lines = ostrakel::VizuTrackText::summary(track);
+    const auto bar = ostrakel::VizuTrackText::orderShiftBar(track);
+    if (!bar) {
+        return lines;
+    }
+    // The core words the shift for the calculation; the slider counts it the divers' way, with
+    // the core's figure.
+    const auto shift = ostrakel::Units::formatUp(*bar, UnitQuantity::pressure);
+    const auto marker = ostrakel::I18n::text(ostrakel::VizuGasText::ownerOrder, shift);
     for (auto& line : lines) {
         if (line.text == marker) {
             line.text = VizuUxText::text("ORDER_STAGE_FIRST", shift);
