@@ -66,6 +66,20 @@ double modIn(const Gas& gas, double ppO2, const DiveEnvironment& env, UnitSystem
     return cutDown(Units::display(mod(gas, ppO2, env), UnitQuantity::depth, system), decimals);
 }
 
+double limitShownM(double limitM, std::optional<UnitSystem> system) {
+    return Units::wholeDown(limitM, UnitQuantity::depth, system);
+}
+
+double modShownM(const Gas& gas, double ppO2, const DiveEnvironment& env,
+                 std::optional<UnitSystem> system) {
+    return limitShownM(mod(gas, ppO2, env), system);
+}
+
+std::string modText(const Gas& gas, double ppO2, const DiveEnvironment& env,
+                    std::optional<UnitSystem> system) {
+    return Units::format(modShownM(gas, ppO2, env, system), UnitQuantity::depth, 0, system);
+}
+
 double ppO2(const Gas& gas, double depthM, const DiveEnvironment& env) {
     return env.pressureAtDepth(depthM) * gas.fO2;
 }

@@ -38,6 +38,17 @@ double modShown(const Gas& gas, double ppO2, const DiveEnvironment& env, int dec
 /// screen showing it at that precision writes the same number. Cut as `modShown`.
 double modIn(const Gas& gas, double ppO2, const DiveEnvironment& env, UnitSystem system,
              int decimals);
+/// A depth limit as every output shows it: cut down to whole units of `system` (the current
+/// one when absent), given back in metres, so any depth formatter writes that figure again.
+/// A limit that is not a finite number above 0 gives 0.
+double limitShownM(double limitM, std::optional<UnitSystem> system = {});
+/// The one MOD every screen, slate and print shows: at the diver's own limit `ppO2`, without
+/// the switch tolerance a check may allow, cut as `limitShownM`.
+double modShownM(const Gas& gas, double ppO2, const DiveEnvironment& env,
+                 std::optional<UnitSystem> system = {});
+/// `modShownM` written with its unit: "21 m", "71 ft".
+std::string modText(const Gas& gas, double ppO2, const DiveEnvironment& env,
+                    std::optional<UnitSystem> system = {});
 double ppO2(const Gas& gas, double depthM, const DiveEnvironment& env);
 /// Equivalent air depth.
 double ead(const Gas& gas, double depthM, const DiveEnvironment& env);

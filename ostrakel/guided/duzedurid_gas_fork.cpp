@@ -6,6 +6,7 @@
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/plan_issues.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_input.hpp"
@@ -455,6 +456,7 @@ ManualCheck check(const ManualGas& row, double depth, bool ccr, double bottomPpO
     result.limit = limit;
     result.ppO2 = gas->fO2 * env.pressureAtDepth(d);
     result.mod = gas->fO2 > 0 ? env.depthAtPressure((limit + tolerance) / gas->fO2) : 0.0;
+    result.modExactM = GasTools::mod(*gas, limit, env);
     result.ppO2High = result.ppO2 > limit + tolerance + 0.000000001;
     result.modExceeded = d > result.mod + 0.000001;
     return result;

@@ -73,7 +73,10 @@ struct ManualCheck {
     /// takes it (10 ft lines in imperial); the row's depth for a bottom gas or an unusable row.
     double switchM = 0;
     double ppO2 = 0;
+    /// The depth the check accepts: the limit with the switch tolerance.
     double mod = 0;
+    /// The MOD at the limit itself, uncut: the figure shown, cut by `GasTools::limitShownM`.
+    double modExactM = 0;
     double limit = 0;
     bool ppO2High = false;
     bool modExceeded = false;

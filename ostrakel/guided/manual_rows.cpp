@@ -1,6 +1,7 @@
 // Hand-entered gas rows as the cylinders of a plan, and their checks against the plan's limits.
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/manual_rows_internal.hpp"
 #include "ostrakel/guided/prov_change.hpp"
@@ -169,8 +170,11 @@ std::vector<std::string> modWarnings(const ModeTree& tree, const PlanInput& inpu
             mod = 0;
         }
         if (d > mod + 0.000001) {
-            codes.push_back("ModExceeded(" + gas.name() + "," + ProvChange::fmt(std::floor(mod)) +
-                            "," + ProvChange::fmt(d) + ")");
+            // The check allows the tolerance; the MOD named is the limit's own, to the
+            // centimetre below, so the text can cut it in whichever unit it is read.
+            const double exact = std::floor(GasTools::mod(gas, limit, env) * 100) / 100;
+            codes.push_back("ModExceeded(" + gas.name() + "," + ProvChange::fmt(exact) + "," +
+                            ProvChange::fmt(d) + ")");
         }
         if (MixAnalysis::analyzed(row.analysisO2, row.analysisHe)) {
             const auto effective = MixAnalysis::effective(gas, row.analysisO2, row.analysisHe);

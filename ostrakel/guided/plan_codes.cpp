@@ -2,6 +2,7 @@
 // depth, pressure and cylinder arguments.
 #include "ostrakel/guided/plan_codes.hpp"
 
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/team_planning.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/plan_codes_internal.hpp"
@@ -324,8 +325,15 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
                  {ppO2Of(0), depthOf(1)}, ru);
     }
     if (name == "ModExceeded") {
+        // Cut down in the unit read, as every other MOD is shown.
+        const auto modOf = [&](std::size_t i) {
+            return or_(arg(i), [ru](const std::string& t) {
+                const auto value = parseDouble(t);
+                return value ? depth(GasTools::limitShownM(*value), ru) : t;
+            });
+        };
         return s("{0}: MOD {1}, а газ на {2}", "{0}: MOD {1}, but the gas is used at {2}",
-                 {asWritten(0), depthOf(1), depthOf(2)}, ru);
+                 {asWritten(0), modOf(1), depthOf(2)}, ru);
     }
     if (name == "TeamGas") {
         // Rendered here from its parts, so that it reads in the language of the moment.

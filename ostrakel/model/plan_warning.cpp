@@ -132,6 +132,9 @@ std::string formatted(std::string_view name, double value, std::optional<double>
     if (name == "volumeUp") {
         return Units::formatUp(value, UnitQuantity::gasVolume);
     }
+    if (name == "depthLimit") {
+        return Units::format(Units::wholeDown(value, UnitQuantity::depth), UnitQuantity::depth, 0);
+    }
     if (name == "cylinders") {
         return cylinderWord(clampedInt64(value, std::numeric_limits<std::int64_t>::min(),
                                          std::numeric_limits<std::int64_t>::max(), 0));

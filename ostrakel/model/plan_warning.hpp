@@ -100,11 +100,12 @@ inline constexpr std::array<std::string_view, 6> keyedTables = {
 /// rate range's (`rateAtLeast`, `rateAtMost`), a gas volume range's (`volumeAtLeast`,
 /// `volumeAtMost`), and, against a second figure, the pressure left
 /// in a cylinder of that fill (`Units::formatLeft`) and a cylinder's size at that pressure
-/// (`NumberFieldRules::cylinderSizeText`).
-inline constexpr std::array<std::string_view, 16> warningFormats = {
-    "metres",       "factor",       "percent",       "speed",       "pressureUp",  "shortfall",
-    "volumeUp",     "cylinders",    "speedAtLeast",  "speedAtMost", "rateAtLeast", "rateAtMost",
-    "pressureLeft", "cylinderSize", "volumeAtLeast", "volumeAtMost"};
+/// (`NumberFieldRules::cylinderSizeText`); a depth limit cut down to a whole unit
+/// (`depthLimit`, `Units::wholeDown`).
+inline constexpr std::array<std::string_view, 17> warningFormats = {
+    "metres",       "factor",       "percent",       "speed",        "pressureUp",  "shortfall",
+    "volumeUp",     "cylinders",    "speedAtLeast",  "speedAtMost",  "rateAtLeast", "rateAtMost",
+    "pressureLeft", "cylinderSize", "volumeAtLeast", "volumeAtMost", "depthLimit"};
 
 /// The table name of a warning whose text is its one kept argument.
 inline constexpr std::string_view wholeTable = "whole";

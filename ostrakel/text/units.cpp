@@ -231,6 +231,19 @@ std::string numberUp(double metricValue, UnitQuantity quantity, std::optional<Un
     return grouped(I18n::localizeDecimal(fixedText(up, count)));
 }
 
+double wholeDown(double metricValue, UnitQuantity quantity, std::optional<UnitSystem> system) {
+    if (!std::isfinite(metricValue) || !(metricValue > 0)) {
+        return 0;
+    }
+    const UnitSystem chosen = resolve(system);
+    const double shown = display(metricValue, quantity, chosen);
+    if (!std::isfinite(shown)) {
+        return 0;
+    }
+    // A figure a rounding error below a step stays on that step.
+    return metricFromDisplay(std::floor(shown + 1e-9), quantity, chosen);
+}
+
 std::string formatUp(double metricValue, UnitQuantity quantity, std::optional<UnitSystem> system) {
     const UnitSystem chosen = resolve(system);
     return numberUp(metricValue, quantity, chosen) + " " + label(quantity, chosen);

@@ -75,6 +75,10 @@ std::string format(double metricValue, UnitQuantity quantity, std::optional<int>
 /// every output that names it reads the same figure. Below 0 reads 0; "—" for a non-finite value.
 std::string numberUp(double metricValue, UnitQuantity quantity,
                      std::optional<UnitSystem> system = {});
+/// A limit (a MOD, a deepest depth) converted once and cut down to a whole unit, given back in
+/// metric units, so any formatter writes that figure again and it is never past the limit. A
+/// value that is not a finite number above 0 gives 0.
+double wholeDown(double metricValue, UnitQuantity quantity, std::optional<UnitSystem> system = {});
 /// `numberUp`, a space and `label`.
 std::string formatUp(double metricValue, UnitQuantity quantity,
                      std::optional<UnitSystem> system = {});

@@ -8,6 +8,7 @@
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -407,7 +408,7 @@ void ManualGasView::refresh() {
             const auto name = check->gas->name();
             QString text = "ppO₂ " + q(ostrakel::I18n::decimal(check->ppO2, ostrakel::Digits{2})) +
                            " · " + depthText(check->depth) + " · MOD " + q(name) + " — " +
-                           depthText(std::floor(check->mod));
+                           depthText(ostrakel::GasTools::limitShownM(check->modExactM));
             if (check->ppO2High) {
                 // The limit this check was judged against, never a fixed figure.
                 text += " > " + q(ostrakel::I18n::decimal(check->limit, ostrakel::Digits{1}));
@@ -449,9 +450,9 @@ void ManualGasView::refresh() {
             }
             // Where the plan switches, as the schedule and the slate name it.
             const double from = (!bottom && g.switchDepth) ? check->switchM : tree.answers.depth;
-            row.mod->setText(
-                q(ostrakel::PT::cylMod(ostrakel::NodeValue::depth(std::floor(check->mod)),
-                                       ostrakel::NodeValue::depth(from))));
+            row.mod->setText(q(ostrakel::PT::cylMod(
+                ostrakel::NodeValue::depth(ostrakel::GasTools::limitShownM(check->modExactM)),
+                ostrakel::NodeValue::depth(from))));
             row.mod->show();
         }
         if (check && check->warn()) {

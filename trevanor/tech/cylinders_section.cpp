@@ -96,16 +96,14 @@ QString factsText(const ostrakel::PlanInput& plan, std::size_t index, double max
     const double nitrogen = std::max(0.0, 1 - mix.fO2 - mix.fHe);
     const double density = (1.428 * mix.fO2 + 1.251 * nitrogen + 0.1786 * mix.fHe) *
                            env.pressureAtDepth(std::isfinite(maxDepth) ? maxDepth : 0);
-    // A depth limit is cut down in the unit shown, never a cut metre converted after.
-    const auto mod = [&](double ppO2) {
-        const double shown =
-            std::floor(ostrakel::Units::display(ostrakel::GasTools::mod(mix, ppO2, env),
-                                                ostrakel::UnitQuantity::depth) +
-                       1e-9);
-        return ostrakel::Units::metricFromDisplay(shown, ostrakel::UnitQuantity::depth);
-    };
-    return q(text(TextId{216}, ostrakel::Units::number(mod(1.4), ostrakel::UnitQuantity::depth),
-                  ostrakel::Units::format(mod(1.6), ostrakel::UnitQuantity::depth),
+    // The plan's own limits, as the guided gas step and the checks take them.
+    const auto mod = [&](double ppO2) { return ostrakel::GasTools::modShownM(mix, ppO2, env); };
+    const double bottomLimit = plan.settings.bottomPpO2Max;
+    const double decoLimit =
+        plan.cylinders[index].effectiveSwitchPpO2(plan.settings.decoSwitchPpO2);
+    return q(text(TextId{216},
+                  ostrakel::Units::number(mod(bottomLimit), ostrakel::UnitQuantity::depth),
+                  ostrakel::Units::format(mod(decoLimit), ostrakel::UnitQuantity::depth),
                   ostrakel::Units::format(maxDepth, ostrakel::UnitQuantity::depth),
                   ostrakel::Units::format(
                       ostrakel::GasTools::end(mix, maxDepth, env, plan.settings.o2Narcotic),

@@ -42,10 +42,7 @@ QString depth(double metres) {
 }
 
 double modMetres(const ostrakel::Gas& gas, double ppO2, const ostrakel::DiveEnvironment& water) {
-    const auto system = ostrakel::Units::system();
-    return ostrakel::Units::metricFromDisplay(
-        ostrakel::GasTools::modIn(gas, ppO2, water, system, 0), ostrakel::UnitQuantity::depth,
-        system);
+    return ostrakel::GasTools::modShownM(gas, ppO2, water);
 }
 
 QString mod(const ostrakel::Gas& gas, double ppO2, const ostrakel::DiveEnvironment& water) {

@@ -691,7 +691,7 @@ std::vector<PlanWarning> unbreathableStageWarnings(const PlanInput& input,
                          stage->deco ? decoForTheAscentText.value : unbreathableStageText.value,
                          warningArgs(stageLabel(input, *input.vizu, static_cast<std::int64_t>(i)),
                                      WarningArg::gas(cylinder.gas.name()),
-                                     WarningArg::measure(stage->maxDepthM, UnitQuantity::depth),
+                                     WarningArg::format("depthLimit", stage->maxDepthM),
                                      WarningArg::measure(stage->shallowestM, UnitQuantity::depth)));
     }
     return out;

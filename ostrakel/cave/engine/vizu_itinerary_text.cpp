@@ -16,6 +16,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
@@ -329,7 +330,7 @@ std::vector<PlanWarning> checkLines(const PlanInput& input, const std::optional<
         }
         WarningArg deep =
             keyed("CHK_DECO_DEEP", {name, WarningArg::measure(depth, UnitQuantity::depth),
-                                    WarningArg::measure(maxDepth, UnitQuantity::depth)});
+                                    WarningArg::format("depthLimit", maxDepth)});
         if (d == 0 && !stage.externalCacheDepthM && VizuEntryDrop::field(input, stage)) {
             deep = WarningArg::joined(
                 {std::move(deep), plainArg(" "),
@@ -526,9 +527,11 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
         }
         cellRow.push_back(events);
         if (unbreathable) {
-            cellRow.push_back(I18n::text(notBreathableText, group(row.breathing),
-                                         detail::vizu::depthText(unbreathable->first),
-                                         detail::vizu::depthText(unbreathable->second)));
+            cellRow.push_back(I18n::text(
+                notBreathableText, group(row.breathing),
+                detail::vizu::depthText(unbreathable->first),
+                Units::format(Units::wholeDown(unbreathable->second, UnitQuantity::depth),
+                              UnitQuantity::depth, 0)));
         } else if (row.breathing >= 0) {
             cellRow.push_back(group(row.breathing));
         } else if (row.then.empty()) {

@@ -78,7 +78,7 @@ std::optional<PlanWarning> stageBreathedTooDeep(const VizuResult& result) {
                 warningArgs(stageLabel(input, *input.vizu, static_cast<std::int64_t>(i)),
                             WarningArg::gas(cylinder.gas.name()),
                             WarningArg::measure(deepestM, UnitQuantity::depth),
-                            WarningArg::measure(*maxDepthM, UnitQuantity::depth)));
+                            WarningArg::format("depthLimit", *maxDepthM)));
         }
     }
     return std::nullopt;

@@ -111,7 +111,8 @@ std::optional<std::string> unbreathableUse(const PlanInput& input, std::size_t s
         input.cylinders[static_cast<std::size_t>(unbreathable->cylinderIndex)];
     return I18n::text(unbreathable->deco ? carriedAfterExitWhy : carriedUnbreathable,
                       GasWords::shown(cylinder.gas.name()),
-                      Units::format(unbreathable->maxDepthM, UnitQuantity::depth),
+                      Units::format(Units::wholeDown(unbreathable->maxDepthM, UnitQuantity::depth),
+                                    UnitQuantity::depth, 0),
                       Units::format(unbreathable->shallowestM, UnitQuantity::depth));
 }
 

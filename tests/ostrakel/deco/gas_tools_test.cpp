@@ -140,6 +140,60 @@ TEST(GasTools, ModInTheUnitShownIsCutOnce) {
     EXPECT_EQ(GasTools::modIn(Gas(0, 1), 1.4, sea, UnitSystem::imperial, 0), 0);
 }
 
+TEST(GasTools, OneModTextForEveryOutput) {
+    // At the diver's own limit, without the +0.03 bar a switch check allows, cut down in the
+    // unit shown: EAN50 at 1.6 in sea water is 21.65 m, so 21 m and 71 ft, never 22 m.
+    const ostrakel::DiveEnvironment fresh(0, ostrakel::WaterType::fresh);
+    struct Case {
+        const char* gas;
+        Gas mix;
+        double ppO2;
+        bool inFresh;
+        const char* metric;
+        const char* imperial;
+    };
+    const Case cases[] = {
+        {"EAN50", Gas(0.5, 0), 1.6, false, "21 m", "71 ft"},
+        {"EAN50", Gas(0.5, 0), 1.4, false, "17 m", "58 ft"},
+        {"EAN50", Gas(0.5, 0), 1.6, true, "22 m", "73 ft"},
+        {"EAN32", Gas(0.32, 0), 1.4, false, "33 m", "109 ft"},
+        {"EAN32", Gas(0.32, 0), 1.6, false, "39 m", "129 ft"},
+        {"EAN32", Gas(0.32, 0), 1.4, true, "34 m", "112 ft"},
+        {"O2", Gas::oxygen, 1.6, false, "5 m", "19 ft"},
+        {"O2", Gas::oxygen, 1.6, true, "5 m", "19 ft"},
+        {"O2", Gas::oxygen, 1.4, false, "3 m", "12 ft"},
+        {"Tx18/45", Gas(0.18, 0.45), 1.4, false, "66 m", "219 ft"},
+        {"Tx18/45", Gas(0.18, 0.45), 1.2, false, "55 m", "183 ft"},
+        {"Tx18/45", Gas(0.18, 0.45), 1.4, true, "68 m", "226 ft"},
+        {"Heliox", Gas(0, 1), 1.4, false, "0 m", "0 ft"},
+    };
+    const ScopedLanguage english("en");
+    for (const Case& c : cases) {
+        const auto& water = c.inFresh ? fresh : sea;
+        const std::string name = std::string(c.gas) + " at " + std::to_string(c.ppO2) +
+                                 (c.inFresh ? " in fresh water" : " in sea water");
+        EXPECT_EQ(GasTools::modText(c.mix, c.ppO2, water, UnitSystem::metric), c.metric) << name;
+        EXPECT_EQ(GasTools::modText(c.mix, c.ppO2, water, UnitSystem::imperial), c.imperial)
+            << name;
+        for (const auto system : allUnitSystems) {
+            // The figure in metres writes itself again, and is never past the limit.
+            const double shownM = GasTools::modShownM(c.mix, c.ppO2, water, system);
+            EXPECT_LE(shownM, GasTools::mod(c.mix, c.ppO2, water) + 1e-9) << name;
+            EXPECT_EQ(Units::format(shownM, UnitQuantity::depth, 0, system),
+                      GasTools::modText(c.mix, c.ppO2, water, system))
+                << name;
+            const ScopedUnits units(system);
+            EXPECT_EQ(GasTools::modText(c.mix, c.ppO2, water),
+                      GasTools::modText(c.mix, c.ppO2, water, system))
+                << name;
+        }
+    }
+    for (const double bad : {nan, inf, -inf, -3.0, 0.0}) {
+        EXPECT_EQ(GasTools::limitShownM(bad, UnitSystem::metric), 0) << bad;
+        EXPECT_EQ(GasTools::limitShownM(bad, UnitSystem::imperial), 0) << bad;
+    }
+}
+
 TEST(GasTools, BestMix) {
     struct Case {
         const char* name;

@@ -69,11 +69,19 @@ TEST(PlanCodes, WarningCodesBecomeSentences) {
         {"bailout error untranslated", "BailoutError(no gas)", true, "Bailout: no gas"},
         {"depth not a number", "ModExceeded(EAN32,x,40)", false,
          "EAN32: MOD x, but the gas is used at 40 m"},
+        {"MOD cut down, never rounded up", "ModExceeded(EAN50,21.65,24)", false,
+         "EAN50: MOD 21 m, but the gas is used at 24 m"},
+        {"MOD of an older whole-metre code", "ModExceeded(EAN50,22,24)", false,
+         "EAN50: MOD 22 m, but the gas is used at 24 m"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlanCodes::warning(c.code, names, c.ru), c.expected);
     }
+    // In feet the MOD is cut in feet: 21.65 m is 71 ft, not the 69 ft of 21 m.
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    const std::string feet = PlanCodes::warning("ModExceeded(EAN50,21.65,24)", names, false);
+    EXPECT_NE(feet.find("MOD 71 ft"), std::string::npos) << feet;
 }
 
 // A cylinder short of its reserve names the end pressure as its gas-left line does: the fill

@@ -277,8 +277,14 @@ TEST(PlanFiguresAgree, AStageDroppedDeeperThanItsGasAllowsIsNeverPlannedAsBreath
             const auto depth = [](double m) {
                 return WarningArg::measure(m, UnitQuantity::depth).shownText();
             };
+            // The gas's MOD is cut down in the unit read, as every MOD shown: 18.2 m is 59 ft,
+            // never the 60 ft past the limit.
+            const std::string mod = WarningArg::format("depthLimit", limitM).shownText();
+            if (variant.units == UnitSystem::imperial && std::string_view(c.gas) == "EAN50") {
+                EXPECT_TRUE(mod.starts_with("59 ")) << name << ": " << mod;
+            }
             EXPECT_EQ(*run.vizu->error,
-                      I18n::text(TextId{27150}, "S1", c.gas, depth(c.depthM), depth(limitM)))
+                      I18n::text(TextId{27150}, "S1", c.gas, depth(c.depthM), mod))
                 << name;
             EXPECT_TRUE(run.result.error) << name;
             EXPECT_TRUE(run.result.steps.empty()) << name;

@@ -82,8 +82,10 @@ TEST(VizuStageBreathing, AStageBreathedPastItsMaximumDepthTurnsThePlanRedByName)
                 const auto depth = [](double m) {
                     return WarningArg::measure(m, UnitQuantity::depth).shownText();
                 };
-                EXPECT_EQ(warning->text, I18n::text(TextId{27150}, "S1", c.gas.name(),
-                                                    depth(*c.breathedM), depth(limitM)))
+                // The gas's MOD is cut down in the unit read, as every MOD is shown.
+                const std::string mod = WarningArg::format("depthLimit", limitM).shownText();
+                EXPECT_EQ(warning->text,
+                          I18n::text(TextId{27150}, "S1", c.gas.name(), depth(*c.breathedM), mod))
                     << name;
                 EXPECT_EQ(VizuVerdict::shown(*track, result).level, VizuVerdict::Level::red)
                     << name;
@@ -148,7 +150,8 @@ TEST(VizuStageBreathing, TheItineraryNeverSaysToBreatheAStageWhereItIsTooDeep) {
                     }
                     ++flagged;
                     EXPECT_EQ(cells[i][3],
-                              I18n::text(TextId{28981}, "S1", depth(deepest), depth(limitM)));
+                              I18n::text(TextId{28981}, "S1", depth(deepest),
+                                         WarningArg::format("depthLimit", limitM).shownText()));
                     EXPECT_EQ(cells[i][2].find(start.substr(0, start.find('\x01'))),
                               std::string::npos)
                         << cells[i][2];
