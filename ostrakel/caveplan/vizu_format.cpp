@@ -304,8 +304,14 @@ std::string shareName(const VizuPlan& plan, const VizuStage& stage) {
         return stage.dropFraction ? wholePercent(*stage.dropFraction) + " %" : "1/3";
     case StageRule::half:
         return "1/2";
-    case StageRule::halfPlus7:
-        return "1/2 + 7";
+    case StageRule::halfPlus7: {
+        if (!Units::isImperial()) {
+            return "1/2 + 7";
+        }
+        // The rule's name reads its 7 bar as 100 psi; a bare 7 would read as psi.
+        const double margin = Units::roundDefault(7, UnitQuantity::pressure);
+        return "1/2 + " + Units::format(margin, UnitQuantity::pressure);
+    }
     case StageRule::custom:
         return (stage.dropFraction ? wholePercent(*stage.dropFraction) : "33") + " %";
     }

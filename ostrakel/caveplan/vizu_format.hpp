@@ -91,7 +91,8 @@ std::string customRuleShare(const VizuPlan& plan);
 /// The catalogue text naming a stage rule, and that text.
 TextId stageRuleTextId(StageRule rule);
 std::string stageRuleName(StageRule rule);
-/// The share of a stage breathed before it is dropped ("1/3", "1/2", "1/2 + 7", "40 %").
+/// The share of a stage breathed before it is dropped ("1/3", "1/2", "1/2 + 7", "40 %"); the
+/// margin of half + 7 bar names its unit in imperial units ("1/2 + 100 psi").
 std::string shareName(const VizuPlan& plan, const VizuStage& stage);
 
 } // namespace VizuFormat

@@ -51,6 +51,16 @@ constexpr RateRange ccrO2Range{0.1, 10};
 constexpr RateRange ccrDiluentRange{0, 20};
 constexpr double minLoopVolumeL = 0.1;
 constexpr double maxLoopVolumeL = 50;
+/// Cylinder sizes (water, L) and fills (bar); an imperial text names the sizes as cubic feet of
+/// gas at the cylinder's fill, as its field shows them.
+struct SizeRange {
+    double lowL;
+    double highL;
+    double lowBar;
+    double highBar;
+};
+constexpr SizeRange cylinderRange{0.1, 200, 1, 400};
+constexpr SizeRange oxygenCylinderRange{0.1, 100, 1, 400};
 
 /// Comparisons that fail for NaN; the finiteness test keeps an infinite value out of ranges
 /// whose bounds are themselves large.
@@ -192,8 +202,10 @@ std::optional<TextId> settingsProblem(const PlanSettings& s) {
         {s.ccrO2Lpm, ccrO2Range.low, ccrO2Range.high, T::ccrO2},
         {s.ccrDiluentLpm, ccrDiluentRange.low, ccrDiluentRange.high, T::ccrDiluent},
         {s.loopVolumeL, minLoopVolumeL, maxLoopVolumeL, T::loopVolume},
-        {s.ccrO2CylinderL, 0.1, 100, T::o2CylinderVolume},
-        {s.ccrO2CylinderBar, 1, 400, T::o2CylinderPressure},
+        {s.ccrO2CylinderL, oxygenCylinderRange.lowL, oxygenCylinderRange.highL,
+         T::o2CylinderVolume},
+        {s.ccrO2CylinderBar, oxygenCylinderRange.lowBar, oxygenCylinderRange.highBar,
+         T::o2CylinderPressure},
     });
 }
 
@@ -206,7 +218,8 @@ std::optional<TextId> cylinderProblem(const Cylinder& cylinder) {
     if (!cylinder.gasForCalc().isValid()) {
         return T::analysedGas;
     }
-    if (!within(cylinder.volumeL, 0.1, 200) || !within(cylinder.startPressureBar, 1, 400)) {
+    if (!within(cylinder.volumeL, cylinderRange.lowL, cylinderRange.highL) ||
+        !within(cylinder.startPressureBar, cylinderRange.lowBar, cylinderRange.highBar)) {
         return T::cylinderSize;
     }
     if (!within(cylinder.switchPpO2, minPpO2, maxPpO2)) {
@@ -356,7 +369,7 @@ std::optional<WarningArg> validationProblem(const PlanInput& plan) {
         return WarningArg{.text = std::move(*gate)};
     }
     if (auto problem = ruleProblem(plan)) {
-        return WarningArg::nested(problem->value, validationArgs(*problem));
+        return WarningArg::nested(problem->value, validationArgs(*problem, plan));
     }
     return std::nullopt;
 }
@@ -368,7 +381,7 @@ std::optional<std::string> validationError(const PlanInput& plan) {
     return std::nullopt;
 }
 
-std::vector<WarningArg> validationArgs(TextId id) {
+std::vector<WarningArg> validationArgs(TextId id, const PlanInput& plan) {
     const auto rates = [](std::initializer_list<RateRange> ranges) {
         std::vector<WarningArg> args;
         for (const auto& range : ranges) {
@@ -376,6 +389,14 @@ std::vector<WarningArg> validationArgs(TextId id) {
             args.push_back(WarningArg::format("rateAtMost", range.high));
         }
         return args;
+    };
+    const auto sizes = [](const SizeRange& range, double fillBar) {
+        // A fill outside the range names the sizes at the nearest fill it allows; one that is
+        // not a number at the highest, the widest sizes.
+        const double bar =
+            std::isnan(fillBar) ? range.highBar : std::clamp(fillBar, range.lowBar, range.highBar);
+        return std::vector<WarningArg>{WarningArg::format("sizeAtLeast", range.lowL, bar),
+                                       WarningArg::format("sizeAtMost", range.highL, bar)};
     };
     if (id == GasRuleText::validCalcRange) {
         return rates({{minCalcRateLpm, maxCalcRateLpm}});
@@ -392,6 +413,16 @@ std::vector<WarningArg> validationArgs(TextId id) {
     if (id == T::loopVolume) {
         return {WarningArg::format("volumeAtLeast", minLoopVolumeL),
                 WarningArg::format("volumeAtMost", maxLoopVolumeL)};
+    }
+    if (id == T::cylinderSize) {
+        // The first cylinder that breaks a rule is the one the text is about.
+        const auto broken = std::find_if(plan.cylinders.begin(), plan.cylinders.end(),
+                                         [](const Cylinder& c) { return cylinderProblem(c); });
+        return sizes(cylinderRange, broken == plan.cylinders.end() ? cylinderRange.highBar
+                                                                   : broken->startPressureBar);
+    }
+    if (id == T::o2CylinderVolume) {
+        return sizes(oxygenCylinderRange, plan.settings.ccrO2CylinderBar);
     }
     if (id == T::scr) {
         return rates({{ScrSettings::minFlowLpm, ScrSettings::maxFlowLpm},

@@ -38,13 +38,13 @@ inline constexpr TextId endLimit{359};
 inline constexpr TextId airBreakOn{360};
 inline constexpr TextId airBreakOff{361};
 inline constexpr TextId gasSwitch{362};
-inline constexpr TextId ccrO2{27882};      ///< {0} … {1}
-inline constexpr TextId ccrDiluent{27883}; ///< {0} … {1}
-inline constexpr TextId loopVolume{28240}; ///< {0} … {1}: the volume's bounds
-inline constexpr TextId o2CylinderVolume{366};
+inline constexpr TextId ccrO2{27882};            ///< {0} … {1}
+inline constexpr TextId ccrDiluent{27883};       ///< {0} … {1}
+inline constexpr TextId loopVolume{28240};       ///< {0} … {1}: the volume's bounds
+inline constexpr TextId o2CylinderVolume{29521}; ///< {0} … {1}: the sizes' bounds
 inline constexpr TextId o2CylinderPressure{367};
 inline constexpr TextId cylinderGas{368};
-inline constexpr TextId cylinderSize{369};
+inline constexpr TextId cylinderSize{29520}; ///< {0} … {1}: the sizes' bounds
 inline constexpr TextId cylinderSwitchPpO2{370};
 inline constexpr TextId levelDepthTime{371};
 inline constexpr TextId levelCylinder{372};
@@ -86,9 +86,10 @@ std::optional<WarningArg> validationProblem(const PlanInput& plan);
 /// The `PlanValidationText` that `validationError` renders; nothing for a plan that passes or
 /// that its atlas route's gate stops.
 std::optional<TextId> validationTextId(const PlanInput& plan);
-/// The kept arguments of a `validationTextId` text that names figures, so that it reads in the
-/// units of the moment; none for a text without figures.
-std::vector<WarningArg> validationArgs(TextId id);
+/// The kept arguments of `plan`'s `validationTextId` text when it names figures, so that it
+/// reads in the units of the moment (cylinder sizes at the fill of the cylinder it is about);
+/// none for a text without figures.
+std::vector<WarningArg> validationArgs(TextId id, const PlanInput& plan);
 
 /// Whether the plan would validate as a plain open-circuit plan with every cylinder enabled and
 /// with a cave plan that cannot be planned yet (atlas route, empty or unknown depths) replaced

@@ -3,6 +3,7 @@
 #include "ostrakel/guided/plan_codes.hpp"
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/guided/plan_codes_internal.hpp"
 #include "ostrakel/guided/prov_change.hpp"
@@ -279,11 +280,9 @@ std::string rule(TurnRule value, bool ru) {
         return s("Четверти", "Quarters", {}, ru);
     case TurnRule::sixth:
         return s("Шестые", "Sixths", {}, ru);
-    case TurnRule::halfPlus15: {
-        const std::string bar =
-            Units::number(15, UnitQuantity::pressure) + " " + unitWord(UnitQuantity::pressure, ru);
-        return s("Половина + {0}", "Half + {0}", {bar}, ru);
-    }
+    case TurnRule::halfPlus15:
+        // The cave screens' name, so that its margin reads as one figure in imperial units.
+        return I18n::render(detail::languageFor(ru), VizuText::ruleHalf15, {});
     case TurnRule::custom:
         return s("Свой запас %", "Own share %", {}, ru);
     case TurnRule::fifth:

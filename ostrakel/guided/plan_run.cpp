@@ -375,10 +375,10 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
             }
         }
         if (report->error) {
-            const PlanWarning error = report->errorId != 0
-                                          ? PlanWarning(WarningSeverity::danger, report->errorId,
-                                                        validationArgs(TextId{report->errorId}))
-                                          : PlanWarning(WarningSeverity::danger, *report->error);
+            const PlanWarning error =
+                report->errorId != 0 ? PlanWarning(WarningSeverity::danger, report->errorId,
+                                                   validationArgs(TextId{report->errorId}, input))
+                                     : PlanWarning(WarningSeverity::danger, *report->error);
             codes.push_back("TeamError(" + PlannerWarningCode::argument(error) + ")");
         }
     }

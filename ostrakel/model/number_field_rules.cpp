@@ -249,4 +249,36 @@ std::string cylinderSizeText(double litres, double bar) {
            " " + I18n::text(litreUnit);
 }
 
+namespace {
+
+std::string cylinderSizeBound(double litres, double fillBar, bool lower) {
+    if (!std::isfinite(litres)) {
+        return "—";
+    }
+    const auto inward = [lower](double shown, double scale) {
+        const double scaled = shown * scale;
+        return (lower ? std::ceil(scaled - tolerance) : std::floor(scaled + tolerance)) / scale +
+               0.0;
+    };
+    if (Units::isImperial()) {
+        const double bar = fillBar > 1 ? fillBar : 1.0;
+        const double feet = std::max(1.0, inward(Units::cylinderCubicFeet(litres, bar), 1));
+        return Units::format(Units::metricFromDisplay(feet, UnitQuantity::gasVolume),
+                             UnitQuantity::gasVolume, 0);
+    }
+    const double shown = inward(litres, 10);
+    const int digits = std::fabs(shown - std::round(shown)) < tolerance ? 0 : 1;
+    return Units::format(shown, UnitQuantity::gasVolume, digits);
+}
+
+} // namespace
+
+std::string cylinderSizeAtLeast(double litres, double fillBar) {
+    return cylinderSizeBound(litres, fillBar, true);
+}
+
+std::string cylinderSizeAtMost(double litres, double fillBar) {
+    return cylinderSizeBound(litres, fillBar, false);
+}
+
 } // namespace ostrakel::NumberFieldRules

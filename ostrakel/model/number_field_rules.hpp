@@ -97,6 +97,11 @@ double cylinderLitres(const CylinderSize& size, double typed, double fillBar, do
 /// water and the litre label, whole when within 0.05 L of a whole number ("12 L"), else with
 /// one decimal ("11.1 L"); "—" when the figure is not a finite number.
 std::string cylinderSizeText(double litres, double bar);
+/// A limit of a cylinder's size as its field states it, inward so that typed back it passes:
+/// whole cubic feet of gas at `fillBar` (at least 1) in imperial units, else litres of water to
+/// the tenth. A fill that is not above 1 bar is taken as 1 bar; "—" for a size that is not finite.
+std::string cylinderSizeAtLeast(double litres, double fillBar);
+std::string cylinderSizeAtMost(double litres, double fillBar);
 
 } // namespace NumberFieldRules
 

@@ -93,6 +93,12 @@ std::string formatted(std::string_view name, double value, std::optional<double>
     if (of && name == "cylinderSize") {
         return NumberFieldRules::cylinderSizeText(value, *of);
     }
+    if (of && name == "sizeAtLeast") {
+        return NumberFieldRules::cylinderSizeAtLeast(value, *of);
+    }
+    if (of && name == "sizeAtMost") {
+        return NumberFieldRules::cylinderSizeAtMost(value, *of);
+    }
     if (name == "metres") {
         return VizuFormat::metres(value);
     }

@@ -99,13 +99,15 @@ inline constexpr std::array<std::string_view, 6> keyedTables = {
 /// range's lower and upper bound (`VizuFormat::speedAtLeast`, `speedAtMost`), a breathing
 /// rate range's (`rateAtLeast`, `rateAtMost`), a gas volume range's (`volumeAtLeast`,
 /// `volumeAtMost`), and, against a second figure, the pressure left
-/// in a cylinder of that fill (`Units::formatLeft`) and a cylinder's size at that pressure
-/// (`NumberFieldRules::cylinderSizeText`); a depth limit cut down to a whole unit
-/// (`depthLimit`, `Units::wholeDown`).
-inline constexpr std::array<std::string_view, 17> warningFormats = {
-    "metres",       "factor",       "percent",       "speed",        "pressureUp",  "shortfall",
-    "volumeUp",     "cylinders",    "speedAtLeast",  "speedAtMost",  "rateAtLeast", "rateAtMost",
-    "pressureLeft", "cylinderSize", "volumeAtLeast", "volumeAtMost", "depthLimit"};
+/// in a cylinder of that fill (`Units::formatLeft`), a cylinder's size at that pressure
+/// (`NumberFieldRules::cylinderSizeText`), a cylinder size range's bounds at that fill
+/// (`sizeAtLeast`, `sizeAtMost`); and a depth limit cut down to a whole unit (`depthLimit`,
+/// `Units::wholeDown`).
+inline constexpr std::array<std::string_view, 19> warningFormats = {
+    "metres",       "factor",      "percent",      "speed",        "pressureUp",
+    "shortfall",    "volumeUp",    "cylinders",    "speedAtLeast", "speedAtMost",
+    "rateAtLeast",  "rateAtMost",  "pressureLeft", "cylinderSize", "volumeAtLeast",
+    "volumeAtMost", "sizeAtLeast", "sizeAtMost",   "depthLimit"};
 
 /// The table name of a warning whose text is its one kept argument.
 inline constexpr std::string_view wholeTable = "whole";

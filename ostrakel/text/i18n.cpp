@@ -119,8 +119,12 @@ void applyToSystemLanguages(Settings& settings) {
 }
 
 std::string localizeDecimal(std::string_view text) {
+    return localizeDecimalIn(currentCode(), text);
+}
+
+std::string localizeDecimalIn(std::string_view language, std::string_view text) {
     std::string out(text);
-    if (usesDecimalComma(currentCode())) {
+    if (usesDecimalComma(language)) {
         for (char& c : out) {
             if (c == '.') {
                 c = ',';

@@ -105,6 +105,8 @@ void applyToSystemLanguages(Settings& settings);
 
 /// Replaces every "." by "," when the interface language is "ru", "de" or "es".
 std::string localizeDecimal(std::string_view text);
+/// The same for a text written in `language` rather than the interface language.
+std::string localizeDecimalIn(std::string_view language, std::string_view text);
 /// Whole numbers below 1e15 without decimals (−0 is "0"), else the shortest round-trip text
 /// ("nan", "inf" for values that are not finite); localised.
 std::string number(double value);

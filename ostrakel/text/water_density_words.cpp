@@ -111,8 +111,9 @@ std::string imperialText(std::string_view wording, std::string_view language) {
             const auto value =
                 word ? Units::detail::numericString(wording.substr(i, end - i)) : std::nullopt;
             if (value) {
-                out += I18n::localizeDecimal(
-                    writtenFixedText(value->value * word->factor, word->digits));
+                // The decimal sign of the wording, which need not be the interface's.
+                out += I18n::localizeDecimalIn(
+                    language, writtenFixedText(value->value * word->factor, word->digits));
                 out += space.empty() ? std::string_view(" ") : space;
                 out += unit;
                 i = end + space.size() + word->text.size();

@@ -119,6 +119,12 @@ TEST(VizuFormat, RuleAndShareNames) {
     EXPECT_EQ(VizuFormat::shareName(plan, stage), "40 %");
     stage.rule = StageRule::halfPlus7;
     EXPECT_EQ(VizuFormat::shareName(plan, stage), "1/2 + 7");
+    {
+        // The margin's figure as the rule's name gives it, with its unit.
+        const ScopedUnits imperial(UnitSystem::imperial);
+        EXPECT_EQ(VizuFormat::shareName(plan, stage), "1/2 + 100 psi");
+        EXPECT_NE(I18n::text(VizuText::sruleHalf7).find("100 psi"), std::string::npos);
+    }
     stage.rule = StageRule::custom;
     stage.dropFraction.reset();
     EXPECT_EQ(VizuFormat::shareName(plan, stage), "33 %");

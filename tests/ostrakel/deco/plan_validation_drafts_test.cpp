@@ -267,6 +267,97 @@ TEST(PlanValidation, TextsNameTheirRangesInTheDiversUnits) {
     }
 }
 
+TEST(PlanValidation, CylinderSizeTextsNameTheirBoundsAsTheFieldsShowThem) {
+    // A size read from a file outside the range was named in litres on an imperial screen,
+    // where the size field shows cubic feet of gas at the cylinder's fill.
+    struct Case {
+        const char* name;
+        std::function<void(PlanInput&)> breakRule;
+        UnitSystem units;
+        const char* language;
+        std::string_view want;
+    } cases[] = {
+        {"cylinder, metric", [](PlanInput& p) { p.cylinders[0].volumeL = 250; }, UnitSystem::metric,
+         "en", "Each cylinder must hold 0.1 L to 200 L and start at 1 bar to 400 bar."},
+        {"cylinder, metric, Russian", [](PlanInput& p) { p.cylinders[0].volumeL = 0.05; },
+         UnitSystem::metric, "ru",
+         "Объём баллона должен быть от 0,1 л до 200 л, а начальное давление — от 1 бар до "
+         "400 бар."},
+        // At 200 bar 0.1 L holds 0.71 cu ft, 200 L 1,412.6 cu ft: inward at whole feet.
+        {"cylinder, imperial",
+         [](PlanInput& p) {
+             p.cylinders[0].volumeL = 250;
+             p.cylinders[0].startPressureBar = 200;
+         },
+         UnitSystem::imperial, "en",
+         "Each cylinder must hold 1 cu ft to 1\u202F412 cu ft and start at 15 psi to 5\u202F800 "
+         "psi."},
+        // The cylinder's own fill, 3000 psi.
+        {"cylinder, imperial, Russian", [](PlanInput& p) { p.cylinders[0].volumeL = 0.05; },
+         UnitSystem::imperial, "ru",
+         "Объём баллона должен быть от 1 куб. фт до 1\u202F460 куб. фт, а начальное давление — "
+         "от 15 psi до 5\u202F800 psi."},
+        // A fill beyond the range names the sizes at the nearest fill the check allows.
+        {"cylinder fill too high, imperial",
+         [](PlanInput& p) { p.cylinders[0].startPressureBar = 450; }, UnitSystem::imperial, "en",
+         "Each cylinder must hold 2 cu ft to 2\u202F825 cu ft and start at 15 psi to 5\u202F800 "
+         "psi."},
+        {"cylinder fill not a number, imperial",
+         [](PlanInput& p) { p.cylinders[0].startPressureBar = std::nan(""); }, UnitSystem::imperial,
+         "en",
+         "Each cylinder must hold 2 cu ft to 2\u202F825 cu ft and start at 15 psi to 5\u202F800 "
+         "psi."},
+        {"oxygen cylinder, metric", [](PlanInput& p) { p.settings.ccrO2CylinderL = 120; },
+         UnitSystem::metric, "en", "Oxygen cylinder size must be between 0.1 L and 100 L."},
+        {"oxygen cylinder, metric, Russian", [](PlanInput& p) { p.settings.ccrO2CylinderL = 120; },
+         UnitSystem::metric, "ru", "Объём кислородного баллона должен быть от 0,1 л до 100 л."},
+        // At the oxygen cylinder's own 3000 psi.
+        {"oxygen cylinder, imperial", [](PlanInput& p) { p.settings.ccrO2CylinderL = 120; },
+         UnitSystem::imperial, "en", "Oxygen cylinder size must be between 1 cu ft and 730 cu ft."},
+        {"oxygen cylinder, imperial, Russian",
+         [](PlanInput& p) { p.settings.ccrO2CylinderL = 0.01; }, UnitSystem::imperial, "ru",
+         "Объём кислородного баллона должен быть от 1 куб. фт до 730 куб. фт."},
+    };
+    for (const auto& c : cases) {
+        tests::ScopedUnits units(c.units);
+        tests::ScopedLanguage language(c.language);
+        auto plan = ccrPlan();
+        c.breakRule(plan);
+        const auto error = validationError(plan);
+        EXPECT_EQ(error, std::optional<std::string>(c.want)) << c.name;
+        // A kept copy of the problem reads the same when shown again.
+        const auto kept = validationProblem(plan);
+        ASSERT_TRUE(kept) << c.name;
+        EXPECT_EQ(kept->shownText(), c.want) << c.name;
+    }
+    // Every language, in either system, names the sizes in that system's unit only.
+    const std::function<void(PlanInput&)> breakers[] = {
+        [](PlanInput& p) { p.cylinders[0].volumeL = 250; },
+        [](PlanInput& p) { p.settings.ccrO2CylinderL = 120; },
+    };
+    for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+        tests::ScopedLanguage scope(language);
+        for (const auto& breakRule : breakers) {
+            auto plan = ccrPlan();
+            breakRule(plan);
+            std::optional<std::string> metric;
+            {
+                tests::ScopedUnits units(UnitSystem::metric);
+                metric = validationError(plan);
+            }
+            tests::ScopedUnits units(UnitSystem::imperial);
+            const auto imperial = validationError(plan);
+            ASSERT_TRUE(metric && imperial) << language;
+            const auto litres = Units::label(UnitQuantity::gasVolume, UnitSystem::metric);
+            const auto feet = Units::label(UnitQuantity::gasVolume, UnitSystem::imperial);
+            EXPECT_NE(metric->find(" " + litres), std::string::npos) << *metric;
+            EXPECT_EQ(metric->find("{"), std::string::npos) << *metric;
+            EXPECT_EQ(imperial->find(" " + litres), std::string::npos) << *imperial;
+            EXPECT_NE(imperial->find(feet), std::string::npos) << *imperial;
+        }
+    }
+}
+
 TEST(PlanValidation, RateTextsNameTheirBoundsAsTheFieldsShowThem) {
     // Rates written in the wording stayed litres on an imperial screen; a bound is stated in
     // the unit shown, inward at hundredths, so that typed back it passes.

@@ -28,11 +28,12 @@ inline int problemOf(const PlanInput& plan) {
     }
     const int ids[] = {341,   342,   343,   344,   345,  346,  347,   348,  349, 350, 351,
                        352,   353,   27880, 27881, 356,  357,  358,   359,  360, 361, 362,
-                       27882, 27883, 28240, 366,   367,  368,  369,   370,  371, 372, 373,
+                       27882, 27883, 28240, 29521, 367,  368,  29520, 370,  371, 372, 373,
                        374,   375,   376,   377,   378,  379,  380,   381,  835, 836, 841,
                        1223,  27884, 1292,  1319,  1320, 2658, 22452, 2931, 2932};
     for (int id : ids) {
-        if (*error == PlanWarning(WarningSeverity::danger, id, validationArgs(TextId{id})).text) {
+        if (*error ==
+            PlanWarning(WarningSeverity::danger, id, validationArgs(TextId{id}, plan)).text) {
             return id;
         }
     }

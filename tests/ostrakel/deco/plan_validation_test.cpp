@@ -210,7 +210,7 @@ TEST(PlanValidation, ARateRangeNamesItsBoundsInTheUnitsOfTheMoment) {
     EXPECT_EQ(error->find("л/мин"), std::string::npos) << *error;
     // A kept team error renders the same later.
     EXPECT_EQ(PlanWarning(WarningSeverity::danger, GasRuleText::validCalcRange,
-                          validationArgs(GasRuleText::validCalcRange))
+                          validationArgs(GasRuleText::validCalcRange, plan))
                   .text,
               *error);
 }

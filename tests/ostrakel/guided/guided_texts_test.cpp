@@ -1,5 +1,7 @@
 // Texts of the guided planner: recorded changes, plan names and their recognition, cylinder
 // labels and names, the recreational cylinder field, the dive day, log entries and exports.
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/dive_log_export.hpp"
@@ -133,8 +135,47 @@ TEST(PlanCodesChange, UnitWordsAreTheApplicationsOwnInEveryLanguageAndSystem) {
         const auto reserve = PlanCodes::change(C::Reserve{{}, {}}, ru);
         EXPECT_TRUE(reserve.ends_with(psi)) << where << ": " << reserve;
         const auto rule = PlanCodes::change(C::Rule{TurnRule::thirds, TurnRule::halfPlus15}, ru);
-        EXPECT_TRUE(rule.ends_with("218" + psi)) << where << ": " << rule;
+        // The retired rule's 15 bar as its name reads on every screen.
+        EXPECT_TRUE(rule.ends_with("200" + psi)) << where << ": " << rule;
     }
+}
+
+// The retired half + 15 bar rule was named 218 psi on the guided step, 200 psi on the cave
+// screens and 220 psi in its notice: every name of it carries one figure, the one the wording's
+// 15 bar reads as in imperial units, as the stage rule's 7 bar does.
+TEST(PlanCodesChange, TheRetiredRuleNamesOneMarginEverywhere) {
+    for (const auto& language : I18n::languages) {
+        const tests::ScopedLanguage l(language.code);
+        const std::string where(language.code);
+        for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+            const tests::ScopedUnits units(system);
+            const bool imperial = system == UnitSystem::imperial;
+            const std::string margin =
+                (imperial ? "200 " : "15 ") + Units::label(UnitQuantity::pressure);
+            const std::string names[] = {
+                PlanCodes::rule(TurnRule::halfPlus15, PlanCodes::isRu()),
+                I18n::text(VizuText::ruleHalf15),
+                VizuExtraText::text("TURN_HALF15_RETIRED"),
+            };
+            for (const auto& name : names) {
+                EXPECT_NE(name.find(margin), std::string::npos) << where << ": " << name;
+                if (imperial) {
+                    for (const char* other : {"15 bar", "15 бар", "218", "220", "217"}) {
+                        EXPECT_EQ(name.find(other), std::string::npos) << where << ": " << name;
+                    }
+                }
+            }
+            if (imperial) {
+                EXPECT_NE(I18n::text(VizuText::sruleHalf7).find("100 psi"), std::string::npos)
+                    << where;
+            }
+        }
+    }
+    // An English line under a Russian interface names the same figure.
+    const tests::ScopedLanguage russian("ru");
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    EXPECT_EQ(PlanCodes::rule(TurnRule::halfPlus15, false), "Half + 200 psi");
+    EXPECT_EQ(PlanCodes::rule(TurnRule::halfPlus15, true), "Половина + 200 psi");
 }
 
 TEST(PlanCodesChange, CylinderTexts) {

@@ -84,7 +84,8 @@ TEST(WaterDensityUnits, OnlyNumbersWithADensityUnitAreRewritten) {
         const char* expected;
     } cases[] = {
         {"number and unit", "in water of 1.02 kg/L today", "in water of 63.7 lb/ft³ today"},
-        {"comma decimal, Cyrillic unit", "вода 1,03 кг/л", "вода 64.3 фунт/фут³"},
+        // Russian wording keeps its own decimal sign under an English interface.
+        {"comma decimal, Cyrillic unit", "вода 1,03 кг/л", "вода 64,3 фунт/фут³"},
         {"no space", "1.000kg/L", "62.4 lb/ft³"},
         {"no-break space kept", "1.025\u00A0kg/l", "64.0\u00A0lb/ft³"},
         {"bare unit of a field", "Density (kg/L)", "Density (lb/ft³)"},
@@ -96,7 +97,7 @@ TEST(WaterDensityUnits, OnlyNumbersWithADensityUnitAreRewritten) {
         {"empty", "", ""},
         {"gas density", "density 5.2 g/l is above 6.2 g/L",
          "density 0.325 lb/ft³ is above 0.387 lb/ft³"},
-        {"gas density, Cyrillic unit", "плотность 6,3 г/л", "плотность 0.393 фунт/фут³"},
+        {"gas density, Cyrillic unit", "плотность 6,3 г/л", "плотность 0,393 фунт/фут³"},
         {"gas density, Chinese unit", "密度 5.2 克/升", "密度 0.325 lb/ft³"},
         {"gas density, traditional Chinese unit", "密度 5.2 公克/公升", "密度 0.325 lb/ft³"},
         {"gas density unit running on", "5.2 g/liter", "5.2 g/liter"},
@@ -110,6 +111,35 @@ TEST(WaterDensityUnits, OnlyNumbersWithADensityUnitAreRewritten) {
     // Outside imperial units nothing changes.
     ScopedUnits units(UnitSystem::metric);
     EXPECT_EQ(DensityUnits::inUnits("1.02 kg/L"), "1.02 kg/L");
+}
+
+TEST(WaterDensityUnits, ADensityTakesTheDecimalSignOfTheTextItIsWrittenInto) {
+    // A converted density took the interface's decimal sign: "Вода 64.0" in a Russian text
+    // under an English interface, "Water 64,0" the other way round.
+    struct Case {
+        const char* interface;
+        const char* text;
+        int id;
+        const char* figure;
+        const char* want;
+    } cases[] = {
+        {"en", "ru", WaterDensityText::water, "1,025", "Вода 64,0 фунт/фут³"},
+        {"ru", "en", WaterDensityText::water, "1.025", "Water 64.0 lb/ft³"},
+        {"zh", "de", WaterDensityText::water, "1,025", "Wasser 64,0 lb/ft³"},
+        {"es", "zh", WaterDensityText::water, "1.025", "水 64.0 lb/ft³"},
+        {"ru", "en", 298, "1.02", "Altitude 0 ft · water 63.7 lb/ft³"},
+        {"en", "ru", 414, "6,2", "плотность 0,387 фунт/фут³"},
+        {"de", "en", 414, "6.2", "density 0.387 lb/ft³"},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage lang(c.interface);
+        const TextArg args[] = {TextArg(std::string("0 ft")), TextArg(std::string(c.figure))};
+        const bool altitude = c.id == 298;
+        const auto shown =
+            I18n::render(c.text, c.id, altitude ? TextArgs(args) : TextArgs(args).subspan(1),
+                         UnitSystem::imperial);
+        EXPECT_EQ(shown, c.want) << c.interface << " → " << c.text << " " << c.id;
+    }
 }
 
 TEST(WaterDensityUnits, GasDensitiesOfTheCatalogueFollowTheUnitSystem) {
