@@ -426,13 +426,16 @@ public:
     /// not one), the run was cancelled, or the run state cannot be counted from (cylinder index
     /// out of range, depth or run time not finite or above the surface, tissues not valid,
     /// ascent rate not positive).
-    /// `stopsDue`, when given, is what an ascent from `sim` without the safety stop already
-    /// told: whether it needed a decompression stop (or failed).
+    /// Under the bubble model a minute counts only when the ascent surfaces directly both with
+    /// and without the safety stop the settings hold. `stopsDue`, when given, is what those
+    /// ascents from `sim` already told: whether either needed a decompression stop (or failed).
     std::int64_t ndlRemaining(const Sim& sim, double maxDepth,
                               std::optional<bool> stopsDue = std::nullopt) const;
     /// What `ndlRemaining` counts to at most, and its "none".
     static constexpr std::int64_t ndlCap = 999;
     static constexpr std::int64_t ndlNone = -1;
+    /// No safety stop is held after a dive shallower than this, m.
+    static constexpr double safetyStopFromDepthM = 10;
     /// Gas used per cylinder over the physical segments; appends shortage warnings.
     GasUse gasUsage(const std::vector<PlanStep>& steps, std::vector<PlanWarning>& warnings) const;
     /// The breathing rate that applies to a step.
@@ -445,9 +448,9 @@ public:
     void poolIdenticalCylinders(std::vector<double>& litres) const;
     /// The no-decompression limit at a depth on a gas, after a descent from the surface at the
     /// settings' rate: the most whole minutes at depth (0 … 999) a one-level plan of that many
-    /// minutes after its descent ascends from without a stop. Nothing, never 0, when the plan check
-    /// refuses the one-level dive it stands for, when the tissues cannot be read or when the
-    /// calculation was cancelled.
+    /// minutes after its descent ascends from without a stop (under the bubble model with its
+    /// safety stop and without it). Nothing, never 0, when the plan check refuses the one-level
+    /// dive it stands for, when the tissues cannot be read or when the calculation was cancelled.
     static std::optional<std::int64_t> ndl(double depth, const Gas& gas,
                                            const PlanSettings& settings, const DiveEnvironment& env,
                                            const std::optional<PreviousDive>& previous);
@@ -463,6 +466,10 @@ private:
     void takeTravelSamples(const Sim& sim, double to, double rate, double firstStopDepth,
                            Recorder& into) const;
 
+    /// Whether the schedule's ascent after a dive to `maxDepth` holds a safety stop.
+    bool safetyStopHeld(double maxDepth) const {
+        return settings.safetyStop && maxDepth >= safetyStopFromDepthM;
+    }
     /// `runAscent`; without `showCeilings` no row or sample gets its ceiling, for callers that
     /// read only whether and where the ascent stops.
     AscentOutcome ascend(const Sim& from, double maxDepth, Recorder recorder, bool safety,

@@ -85,7 +85,8 @@ public:
                bool safety, double firstStopEstimate, std::vector<PlanWarning>& warnings,
                ShownCeilings shown, PendingShows& pending)
         : p_(planner), s_(planner.settings), sim_(start), rec_(std::move(recorder)),
-          maxDepth_(maxDepth), safety_(safety), lastStopSafety_(safety && maxDepth >= 10),
+          maxDepth_(maxDepth), safety_(safety),
+          lastStopSafety_(safety && maxDepth >= Trevanorner::safetyStopFromDepthM),
           warnings_(warnings), isVpm_(planner.model.isVPM()),
           onLoop_(planner.settings.mode == BreathingMode::ccr && !planner.forceOC),
           feetGrid_(std::abs(planner.settings.stopIncrement - Units::tenFeet) < 1e-9),
@@ -619,8 +620,9 @@ void AscentPass::run(double& decoZoneStart) {
         bool safetyDue = false;
         // The safety stop is held on the way to a depth the diver may rise to: one that must
         // stop first stops on the grid, at the last stop he chose, never at the safety depth.
-        if (safety_ && maxDepth_ >= 10 && stopCount_ == 0 && next <= s_.safetyStopDepth + 1e-6 &&
-            depth > s_.safetyStopDepth + 1e-6 && canAscendTo(next, rate)) {
+        if (safety_ && maxDepth_ >= Trevanorner::safetyStopFromDepthM && stopCount_ == 0 &&
+            next <= s_.safetyStopDepth + 1e-6 && depth > s_.safetyStopDepth + 1e-6 &&
+            canAscendTo(next, rate)) {
             next = s_.safetyStopDepth;
             safetyDue = true;
             safetyActed_ = true;

@@ -110,12 +110,25 @@ std::int64_t Trevanorner::ndlRemaining(const Sim& sim, double maxDepth,
         if (isVpm_) {
             // Decompression means a real stop: the minutes a gas switch on the way up costs
             // count as stop minutes, yet a diver who can surface directly never has to make
-            // that switch.
+            // that switch. A dive whose safety stop alone spares it a stop has no no-stop time
+            // left; yet the safety stop's minutes change the decompression time the gradients
+            // are relaxed over, so the plan that holds it may stop where the ascent without it
+            // does not. The time is no-stop only when both surface directly.
             const AscentOutcome outcome = ascend(at, maxDepth, Recorder{}, false, false);
             if (cancelled()) {
                 return Surfacing::failed;
             }
-            return outcome.error || outcome.firstStop > 0 ? Surfacing::stops : Surfacing::direct;
+            if (outcome.error || outcome.firstStop > 0) {
+                return Surfacing::stops;
+            }
+            if (!safetyStopHeld(maxDepth)) {
+                return Surfacing::direct;
+            }
+            const AscentOutcome planned = ascend(at, maxDepth, Recorder{}, true, false);
+            if (cancelled()) {
+                return Surfacing::failed;
+            }
+            return planned.error || planned.firstStop > 0 ? Surfacing::stops : Surfacing::direct;
         }
         if (canAscend(at, 0, settings.ascentRate, 0, false)) {
             return Surfacing::direct;

@@ -472,11 +472,12 @@ PlanResult Trevanorner::plan() const {
                                   ? std::optional<std::vector<bool>>((*vizuAvail)[levelCount])
                                   : std::nullopt;
     }
-    // Under the bubble model the no-stop time first asks a whole ascent from here, without the
-    // safety stop, whether it stops. The schedule's own ascent is that very ascent when the
-    // safety stop changed none of its moves and none of the bottom's rows can merge with its
-    // first row (the question records into an empty recorder); cave and bailout runs, whose
-    // shared notes the ascents write, keep the question first.
+    // Under the bubble model the no-stop time first asks whole ascents from here, with and
+    // without the safety stop, whether they stop. The schedule's own ascent answers when none of
+    // the bottom's rows can merge with its first row (the question records into an empty
+    // recorder): a stop in it is a stop, and it surfaces directly for both when the safety stop
+    // changed none of its moves. Cave and bailout runs, whose shared notes the ascents write,
+    // keep the question first.
     const bool cave = static_cast<bool>(input.vizu) ||
                       std::any_of(input.levels.begin(), input.levels.end(),
                                   [](const DiveLevel& level) { return level.vizuLeg.has_value(); });
@@ -494,8 +495,10 @@ PlanResult Trevanorner::plan() const {
     AscentOutcome outcome = runAscent(sim, maxDepth, std::move(rec), settings.safetyStop);
     if (ascentFirst) {
         std::optional<bool> stopsDue;
-        if (outcome.sameWithoutSafety) {
-            stopsDue = outcome.error.has_value() || outcome.firstStop > 0;
+        if (outcome.error || outcome.firstStop > 0) {
+            stopsDue = true;
+        } else if (outcome.sameWithoutSafety) {
+            stopsDue = false;
         }
         // The skipped gas named is the first one noted, and the question came first.
         std::optional<std::string> skippedBySchedule = std::move(skippedBox->name);

@@ -1,8 +1,10 @@
 // The no-stop limit is the longest time at depth the plan itself plans without a stop: the
 // plan of the limit surfaces directly and a minute more stops, in every water and at altitude.
 #include "ostrakel/deco/plan_totals.hpp"
+#include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/rec_basis.hpp"
+#include "ostrakel/model/previous_dive.hpp"
 
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 
@@ -125,6 +127,67 @@ TEST(NoStopLimit, TheRecreationalTypedTimeOfTheLimitHasNoStop) {
             const PlanResult result = Planning::plan(input);
             ASSERT_FALSE(result.error.has_value());
             EXPECT_EQ(result.stopTimeMin > 0, typed > *limit) << "typed " << typed;
+        }
+    }
+}
+
+TEST(NoStopLimit, AVpmLimitsPlanSurfacesWithoutAStop) {
+    // The VPM-B limit counts from the same whole minute as the plan's level, and the plan of the
+    // limit needs no stop whatever the water, with its safety stop or without it; a minute more
+    // stops in one of them. The safety stop's minutes change the time the gradients are relaxed
+    // over: in the sea at 25 m the limit read 22 min while the plan of 22 min had a 3 min stop.
+    const Water waters[] = {{"salt", WaterType::salt, std::nullopt},
+                            {"fresh", WaterType::fresh, std::nullopt}};
+    const double depthsM[] = {12, 15, 18, 21, 25, 30, 35, 40};
+    for (const Water& water : waters) {
+        const DiveEnvironment env(0, water.densityKgL, water.type);
+        for (const std::int64_t conservatism : {0, 2}) {
+            PlanSettings settings;
+            settings.model = DecoModel::vpmB(conservatism);
+            // The second dive of the day: 40 min at 20 m, an hour ashore.
+            PlanInput first =
+                plan({cylinder(Gas::air, GasRole::bottom)}, {level(20, 40)}, settings);
+            first.env = env;
+            const PlanResult before = Planning::plan(first);
+            ASSERT_FALSE(before.error.has_value());
+            const std::optional<PreviousDive> previousDives[] = {
+                std::nullopt, PreviousDive(before.tissuesAtEnd, before.cns, before.otu, 60)};
+            for (const auto& previous : previousDives) {
+                for (const double depth : depthsM) {
+                    SCOPED_TRACE(std::string(water.name) + ", VPM-B +" +
+                                 std::to_string(conservatism) + ", " + std::to_string(depth) +
+                                 " m" + (previous ? ", repetitive" : ""));
+                    const auto limit = Trevanorner::ndl(depth, Gas::air, settings, env, previous);
+                    ASSERT_TRUE(limit.has_value());
+                    // Past the longest level a plan takes there is no plan to compare with.
+                    if (*limit == 0 ||
+                        static_cast<double>(*limit + 1) + depth / settings.descentRate >
+                            maxLevelMinutes) {
+                        continue;
+                    }
+                    const auto planned = [&](std::int64_t atDepthMin, bool safetyStop) {
+                        PlanSettings own = settings;
+                        own.safetyStop = safetyStop;
+                        PlanInput input = plan({cylinder(Gas::air, GasRole::bottom)},
+                                               {level(depth, static_cast<double>(atDepthMin) +
+                                                                 depth / own.descentRate)},
+                                               own);
+                        input.env = env;
+                        input.previous = previous;
+                        PlanResult result = Planning::plan(input);
+                        EXPECT_FALSE(result.error.has_value());
+                        return result;
+                    };
+                    const PlanResult atLimit = planned(*limit, true);
+                    EXPECT_EQ(atLimit.stopTimeMin, 0) << "limit " << *limit;
+                    // The plan's own figure agrees: not a minute more.
+                    EXPECT_EQ(atLimit.ndlAtBottomMin, 0) << "limit " << *limit;
+                    EXPECT_EQ(planned(*limit, false).stopTimeMin, 0) << "limit " << *limit;
+                    EXPECT_TRUE(planned(*limit + 1, true).stopTimeMin > 0 ||
+                                planned(*limit + 1, false).stopTimeMin > 0)
+                        << "limit " << *limit;
+                }
+            }
         }
     }
 }

@@ -399,7 +399,8 @@ TEST(PlannerBottom, NoStopTimeUnderVpm) {
 
 TEST(PlannerBottom, VpmNoStopTimeIsTheLastMinuteWithoutAStop) {
     // The count is searched, not walked: it must still be exactly the number of whole minutes
-    // after which an ascent makes no stop, the next one needing one.
+    // after which an ascent makes no stop, with the safety stop or without it, the next one
+    // needing one in either.
     struct Case {
         const char* name;
         Gas gas;
@@ -447,8 +448,9 @@ TEST(PlannerBottom, VpmNoStopTimeIsTheLastMinuteWithoutAStop) {
             if (minute > 0) {
                 p.stay(here, 1, false);
             }
-            const auto ascent = p.runAscent(here, c.depth, {}, false);
-            EXPECT_EQ(ascent.firstStop > 0, minute == count + 1) << c.name << ", minute " << minute;
+            const bool stops = p.runAscent(here, c.depth, {}, false).firstStop > 0 ||
+                               p.runAscent(here, c.depth, {}, true).firstStop > 0;
+            EXPECT_EQ(stops, minute == count + 1) << c.name << ", minute " << minute;
         }
     }
 }
