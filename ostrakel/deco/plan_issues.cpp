@@ -185,7 +185,7 @@ const std::vector<std::pair<int, Category>>& categories() {
         // warnings kept from them.
         namespace PT = PlannerText;
         add(Category::ppO2, {PT::switchPpO2High, PT::bottomPpO2High, PT::setpointUnreachable,
-                             PT::stopsOnLowSetpoint, 327, 328, 332});
+                             PT::stopsOnLowSetpoint, PT::setpointNotHeldAtStops, 327, 328, 332});
         add(Category::narcosisDensity,
             {PT::densityHigh, PT::endHigh, PT::bottomEndHigh, PT::bottomDensityLimit,
              PT::bottomDensityHigh, 316, 317, 330, 333, 334, 1236, 1370, 1428, 1431});

@@ -253,13 +253,28 @@ std::string slateHeader() {
 }
 
 std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput* input,
-                                       GasRemaining::Scenario scenario) {
+                                       GasRemaining::Scenario scenario, const PlanResult* planned) {
     std::vector<std::string> lines;
-    const auto bottom = std::find_if(result.steps.rbegin(), result.steps.rend(), [](const auto& s) {
-        return s.kind == StepKind::descent || s.kind == StepKind::level;
-    });
+    // The last descent or level step, the bottom's end; nothing in a plan without one.
+    const auto bottomEnd = [](const PlanResult& of) {
+        return std::find_if(of.steps.rbegin(), of.steps.rend(), [](const auto& s) {
+            return s.kind == StepKind::descent || s.kind == StepKind::level;
+        });
+    };
+    const auto bottom = bottomEnd(result);
     if (bottom != result.steps.rend()) {
-        lines.push_back(I18n::text(SlateText::bottom, slateMinutes(bottom->runtimeMin)));
+        const std::string shown = slateMinutes(bottom->runtimeMin);
+        const auto own = planned ? bottomEnd(*planned) : result.steps.rend();
+        if (planned && own != planned->steps.rend() && bottom->runtimeMin > own->runtimeMin &&
+            slateMinutes(own->runtimeMin) != shown) {
+            // The bailout's minutes to decide keep it at the bottom past the plan's end: both
+            // figures named, so neither reads as the other's.
+            lines.push_back(I18n::text(SlateText::bailoutBottom, shown,
+                                       slateMinutes(own->runtimeMin),
+                                       slateMinutes(bottom->runtimeMin - own->runtimeMin)));
+        } else {
+            lines.push_back(I18n::text(SlateText::bottom, shown));
+        }
     }
 
     const std::vector<PlanStep> display = ScheduleDisplay::steps(result);
@@ -369,7 +384,7 @@ std::string slate(const PlanInput& input, const PlanResult& result, const PlanRe
             lines.push_back(I18n::text(WetNotesText::failed, *bailout->error));
         } else {
             for (std::string& line :
-                 slateSchedule(*bailout, &input, GasRemaining::Scenario::bailout)) {
+                 slateSchedule(*bailout, &input, GasRemaining::Scenario::bailout, &result)) {
                 lines.push_back(std::move(line));
             }
         }

@@ -18,7 +18,9 @@ inline constexpr TextId bailout{425}; ///< heading of the bailout part
 inline constexpr TextId levels{822};  ///< label of the bottom-levels line
 inline constexpr TextId header{824};  ///< depth, minutes, run time, gas
 inline constexpr TextId bottom{825};  ///< {0} minutes
-inline constexpr TextId totals{827};  ///< {0} time to surface, {1} run time, {2} CNS %
+/// {0} minutes a bailout stays at the bottom, {1} the plan's own, {2} the minutes between.
+inline constexpr TextId bailoutBottom{29561};
+inline constexpr TextId totals{827}; ///< {0} time to surface, {1} run time, {2} CNS %
 /// {0} a cave dive's time to surface from the exit, its stops in the cave included, {1} run
 /// time, {2} CNS %.
 inline constexpr TextId caveTotals{27400};
@@ -35,9 +37,12 @@ std::string slate(const PlanInput& input, const PlanResult& result, const PlanRe
 
 /// The schedule block: bottom line, column header, one row per shown step, totals, gas lines
 /// (gas left per cylinder with `input`, grouped use without) and warnings. Columns are padded
-/// with blanks for a monospaced font; a longer cell pushes the row right, nothing is cut.
+/// with blanks for a monospaced font; a longer cell pushes the row right, nothing is cut. With
+/// `planned`, the plan a bailout schedule is of, a bailout that stays longer at the bottom names
+/// the plan's own bottom and the minutes to decide beside its own.
 std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput* input,
-                                       GasRemaining::Scenario scenario);
+                                       GasRemaining::Scenario scenario,
+                                       const PlanResult* planned = nullptr);
 
 /// The column header of the current language; in feet the depth column is one wider.
 std::string slateHeader();

@@ -101,6 +101,36 @@ void stopsOnLowSetpoint(const PlanSettings& s, const std::vector<PlanStep>& step
     }
 }
 
+/// The loop stops shallower than the setpoint can be held: even pure oxygen stays below it there,
+/// so the tissues load the oxygen the loop holds while the rows name the setpoint in force.
+/// Named with the deepest such stop and what is breathed there.
+void setpointNotHeldAtStops(const Trevanorner& p, const std::vector<PlanStep>& steps,
+                            std::vector<PlanWarning>& warnings) {
+    if (p.settings.mode != BreathingMode::ccr) {
+        return;
+    }
+    const PlanStep* deepest = nullptr;
+    double setpoint = 0;
+    for (const PlanStep& step : steps) {
+        if (step.kind != StepKind::stop || !step.isLoop || !(step.durationMin > 0) ||
+            (deepest && step.startDepth <= deepest->startDepth)) {
+            continue;
+        }
+        const double sp = p.setpoint(step.startDepth, true);
+        if (sp > p.pressureAt(step.startDepth) - p.wv + 1e-9) {
+            deepest = &step;
+            setpoint = sp;
+        }
+    }
+    if (deepest) {
+        const double held = p.loopPpO2(deepest->startDepth, deepest->cylinderIndex, setpoint);
+        warnings.emplace_back(WarningSeverity::warning, PlannerText::setpointNotHeldAtStops,
+                              warningArgs(I18n::decimal(setpoint, Digits(1)),
+                                          PlannerText::depthArg(deepest->startDepth),
+                                          I18n::decimal(held, Digits(2))));
+    }
+}
+
 /// Density, narcotic depth and oxygen of every open-circuit row of the schedule.
 void rowChecks(const Trevanorner& p, const std::vector<PlanStep>& steps,
                std::vector<PlanWarning>& warnings) {
@@ -528,6 +558,7 @@ PlanResult Trevanorner::plan() const {
     rowChecks(*this, out.steps, warnings);
     if (!forceOC) {
         stopsOnLowSetpoint(settings, out.steps, warnings);
+        setpointNotHeldAtStops(*this, out.steps, warnings);
     }
 
     vizuState->physical = out.physical;

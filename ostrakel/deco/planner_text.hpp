@@ -65,6 +65,9 @@ inline constexpr TextId setpointUnreachable{22708};
 /// {0} the deepest stop breathed on the ascent's low setpoint, with its unit; {1} that setpoint
 /// with one decimal.
 inline constexpr TextId stopsOnLowSetpoint{29100};
+/// {0} the setpoint with one decimal; {1} the deepest stop where it cannot be held, with its
+/// unit; {2} the oxygen the loop holds there, two decimals.
+inline constexpr TextId setpointNotHeldAtStops{29560};
 /// {0} gas; {1} depth; {2} density text.
 inline constexpr TextId bottomDensityLimit{22709};
 inline constexpr TextId bottomDensityHigh{22710};

@@ -5,6 +5,8 @@
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/guided/tree_answers.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
@@ -172,6 +174,21 @@ std::optional<std::string> switchNote(const TreeAnswers& a) {
         return "SpAscentBelowLastStop";
     }
     return std::nullopt;
+}
+
+std::optional<SwitchPlace> ascentSwitchPlace(const TreeAnswers& a) {
+    if (!a.spAscentDepth || std::isnan(*a.spAscentDepth)) {
+        return std::nullopt;
+    }
+    PlanSettings s;
+    s.lastStopDepth = a.lastStop;
+    s.descentSwitchDepth = a.spDescentDepth.value_or(descentDefault);
+    s.ascentSwitchDepth = *a.spAscentDepth;
+    s = Units::planningSettings(s);
+    if (std::fabs(s.ascentSwitchDepth - s.lastStopDepth) < 1e-6) {
+        return SwitchPlace::atLastStop;
+    }
+    return s.ascentSwitchDepth < s.lastStopDepth ? SwitchPlace::shallower : SwitchPlace::deeper;
 }
 
 bool turnShareValid(std::optional<double> share) {

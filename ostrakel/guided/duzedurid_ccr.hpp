@@ -88,6 +88,13 @@ std::optional<std::string> setpointError(std::optional<double> low, std::optiona
 std::optional<std::string> switchDepthError(std::optional<double> descent,
                                             std::optional<double> ascent);
 std::optional<std::string> switchNote(const TreeAnswers& answers);
+
+/// Where the answered ascent switch lies against the last stop, both as the run plans them (on
+/// the feet grid for an imperial diver). A switch at the last stop is made on leaving it; one
+/// deeper plans the stops from it up on the low setpoint.
+enum class SwitchPlace { shallower, atLastStop, deeper };
+/// Nothing when the switch is unanswered or not a number.
+std::optional<SwitchPlace> ascentSwitchPlace(const TreeAnswers& answers);
 bool turnShareValid(std::optional<double> share);
 
 /// A diluent breathing above a setpoint, with the exact partial pressure.

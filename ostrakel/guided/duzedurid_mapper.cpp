@@ -199,8 +199,14 @@ PlanSettings settings(const ModeTree& tree, const DuzeduridContext& context) {
     const double descent = a.spDescentDepth.value_or(12);
     // Unanswered, the switch comes after the last stop: at it, the whole stop would be planned
     // on the low setpoint.
-    const double ascent = a.spAscentDepth.value_or(
-        std::clamp(s.lastStopDepth - s.stopIncrement, 0.0, DuzeduridCcr::ascentDefault));
+    const double afterLastStop =
+        std::clamp(s.lastStopDepth - s.stopIncrement, 0.0, DuzeduridCcr::ascentDefault);
+    // A switch answered at the last stop is made on leaving it, as a diver reads it: the planner
+    // would otherwise hold that whole stop, its longest, on the low setpoint.
+    const double ascent =
+        DuzeduridCcr::ascentSwitchPlace(a) == DuzeduridCcr::SwitchPlace::atLastStop
+            ? afterLastStop
+            : a.spAscentDepth.value_or(afterLastStop);
     s.mode = BreathingMode::ccr;
     s.setpointByDepth = a.depth >= descent && tree.mode != ProvMode::vizu && descent > ascent;
     if (a.setpointLow) {

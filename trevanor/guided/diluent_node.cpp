@@ -476,9 +476,10 @@ void DiluentNode::refresh() {
         up_->setValue(a.spAscentDepth);
         const bool shallow =
             a.spAscentDepth && *a.spAscentDepth > 0 && *a.spAscentDepth < a.lastStop - 1e-9;
-        // At or below the last stop, the stops from the switch up are planned on the low
-        // setpoint: said where the switch is typed, as the result says it.
-        const bool throughStops = a.spAscentDepth && *a.spAscentDepth >= a.lastStop - 1e-9 &&
+        // Deeper than the last stop, the stops from the switch up are planned on the low
+        // setpoint: said where the switch is typed, as the result says it. At the last stop the
+        // switch is made on leaving it.
+        const bool throughStops = Ccr::ascentSwitchPlace(a) == Ccr::SwitchPlace::deeper &&
                                   a.setpointLow && a.setpointHigh &&
                                   *a.setpointLow < *a.setpointHigh - 1e-9 &&
                                   !(a.spDescentDepth && *a.spAscentDepth >= *a.spDescentDepth);

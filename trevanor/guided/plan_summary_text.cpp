@@ -275,6 +275,12 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
             out.danger.push_back(VizuUxWarning::text(w, names, summary.gas));
             continue;
         }
+        if (startsWith(w, "LowSpStops(")) {
+            // Stops held on the low setpoint lengthen the whole decompression: read with the
+            // dive's dangers, before its figures.
+            out.danger.push_back(VizuUxWarning::text(w, names, summary.gas));
+            continue;
+        }
         for (const std::string_view head :
              {"PlanInfo(", "PlanWarning(", "PlanDanger(", "PlanCritical("}) {
             if (startsWith(w, head) && w.size() > head.size() && w.back() == ')') {

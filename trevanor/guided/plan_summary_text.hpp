@@ -65,7 +65,8 @@ std::string word(Word word, std::string_view argument);
 
 struct Split {
     std::vector<std::string> need;   ///< one red banner each
-    std::vector<std::string> danger; ///< one red banner each: a CNS past its limit
+    std::vector<std::string> danger; ///< one red banner each: a CNS past its limit, stops on the
+                                     ///< low setpoint
     std::vector<std::string> tight;  ///< one orange banner, joined by " · "
     std::vector<std::string> rest;   ///< ordinary warning lines
     friend bool operator==(const Split&, const Split&) = default;

@@ -257,13 +257,20 @@ std::string ariaValue(const ostrakel::PlanResult& result) {
 }
 
 std::string legendGasName(const ostrakel::PlanResult& result, std::int64_t cylinder) {
+    // Named as the chart names the gas on the bottom, in the diver's language: a loop's first
+    // row is the descent on its low setpoint, while its bottom and the mark at the descent
+    // switch read the high one.
+    const ostrakel::PlanStep* first = nullptr;
     for (const auto& step : result.steps) {
-        if (step.cylinderIndex == cylinder) {
-            // Named as the switch marks beside it name the gas, in the diver's language.
+        if (step.cylinderIndex != cylinder) {
+            continue;
+        }
+        if (step.kind == ostrakel::StepKind::level) {
             return chartGas(step.gasName, step.isLoop);
         }
+        first = first ? first : &step;
     }
-    return "\u2013";
+    return first ? chartGas(first->gasName, first->isLoop) : "\u2013";
 }
 
 Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input, double W,

@@ -87,7 +87,8 @@ std::string shortGas(const std::string& name);
 std::string chartGas(const std::string& gasName, bool loop);
 /// Run time · maximum depth [· n switches].
 std::string ariaValue(const ostrakel::PlanResult& result);
-/// The legend text of one cylinder: its first step's short gas name, else "–".
+/// The legend text of one cylinder: the short gas name of its first bottom row, else of its
+/// first row, else "–".
 std::string legendGasName(const ostrakel::PlanResult& result, std::int64_t cylinder);
 
 } // namespace trevanor::ProvProfileGeometry

@@ -242,7 +242,7 @@ TEST(PlanIssues, Categories) {
     EXPECT_EQ(PI::title(Category::manualAction), I18n::text(1334));
     EXPECT_EQ(PI::title(Category::vizu), I18n::text(1644));
     EXPECT_EQ(PI::title(Category::certification), I18n::text(1465));
-    EXPECT_EQ(PI::categories().size(), 73u);
+    EXPECT_EQ(PI::categories().size(), 74u);
 }
 
 } // namespace ostrakel_tests::plan_issues_test_cpp

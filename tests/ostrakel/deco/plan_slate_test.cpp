@@ -283,8 +283,58 @@ TEST(PlanSlate, RebreatherCardWithBailout) {
     const auto heading = std::find(all.begin(), all.end(), std::string("Bailout:"));
     ASSERT_NE(heading, all.end());
     EXPECT_EQ(*(heading - 1), "");
-    const auto bailoutBlock = PF::slateSchedule(*bailout, &input, GasRemaining::Scenario::bailout);
+    const auto bailoutBlock =
+        PF::slateSchedule(*bailout, &input, GasRemaining::Scenario::bailout, &r);
     EXPECT_TRUE(std::equal(bailoutBlock.begin(), bailoutBlock.end(), heading + 1, all.end()));
+}
+
+TEST(PlanSlate, ABailoutThatStaysToDecideNamesThePlansBottomBesideItsOwn) {
+    // The walk's slate read "Bottom until 29 min" over the plan and "Bottom until 30 min" over
+    // its bailout, the minute to decide unsaid.
+    struct Case {
+        const char* name;
+        const char* language;
+        std::optional<double> failsAfterMin; ///< none: at the turn point
+        bool longer;                         ///< the bailout stays past the plan's bottom
+    };
+    const Case cases[] = {{"turn point", "en", std::nullopt, true},
+                          {"turn point in Russian", "ru", std::nullopt, true},
+                          {"failure after 10 min", "en", 10.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::ScopedLanguage language(c.language);
+        PlanInput input = PlanInput::sampleCCR();
+        input.settings.bailoutAfterMinutes = c.failsAfterMin;
+        const PlanResult r = Planning::plan(input);
+        ASSERT_FALSE(r.error) << *r.error;
+        const auto bailout = Planning::bailout(input, false);
+        ASSERT_TRUE(bailout && !bailout->error);
+        const auto end = [](const PlanResult& of) {
+            return std::find_if(of.steps.rbegin(), of.steps.rend(),
+                                [](const PlanStep& s) {
+                                    return s.kind == StepKind::descent || s.kind == StepKind::level;
+                                })
+                ->runtimeMin;
+        };
+        const std::string own = PF::slateMinutes(end(r));
+        const std::string stays = PF::slateMinutes(end(*bailout));
+        const auto plan = PF::slateSchedule(r, &input, GasRemaining::Scenario::plan);
+        const auto block = PF::slateSchedule(*bailout, &input, GasRemaining::Scenario::bailout, &r);
+        ASSERT_FALSE(plan.empty() || block.empty());
+        EXPECT_EQ(plan.front(), I18n::text(SlateText::bottom, own));
+        if (!c.longer) {
+            EXPECT_LT(end(*bailout), end(r));
+            EXPECT_EQ(block.front(), I18n::text(SlateText::bottom, stays));
+            continue;
+        }
+        ASSERT_NE(stays, own);
+        EXPECT_EQ(block.front(), I18n::text(SlateText::bailoutBottom, stays, own,
+                                            PF::slateMinutes(end(*bailout) - end(r))));
+        EXPECT_NE(block.front().find("(" + own + " "), std::string::npos) << block.front();
+        // The whole slate carries the same line.
+        const auto all = lines(PF::slate(input, r, &*bailout, {}));
+        EXPECT_TRUE(has(all, block.front()));
+    }
 }
 
 TEST(PlanSlate, EachTotalIsNamedForWhatItCounts) {

@@ -840,3 +840,86 @@ TEST(PlannerRun, AnOpenCircuitLastStopThatNeverEndsSaysSo) {
 }
 
 } // namespace ostrakel_tests::planner_run_test_cpp
+
+namespace ostrakel_tests::planner_run_test_cpp {
+
+TEST(PlannerRun, AStopWhereTheLoopCannotHoldItsSetpointSaysWhatIsBreathed) {
+    // 60 m for 25 min on Tx 16/60. At 3 m the dry ambient pressure is 1.01325 + 0.303 − 0.0627
+    // = 1.254 bar, at 10 ft 1.258 bar: a 1.3 setpoint cannot be held there, a 1.2 one can.
+    const auto dive = [](double decoSetpoint, double lastStop,
+                         std::optional<ManualSetpoint> manual = std::nullopt) {
+        PlanSettings settings = buhlmann(30, 70);
+        settings.mode = BreathingMode::ccr;
+        settings.bottomSetpoint = 1.2;
+        settings.decoSetpoint = decoSetpoint;
+        settings.lastStopDepth = lastStop;
+        if (manual) {
+            settings.manualSetpoints = std::vector<ManualSetpoint>{*manual};
+        }
+        return plan({cylinder(Gas(0.16, 0.60), GasRole::diluent, 3),
+                     cylinder(Gas(0.19, 0.58), GasRole::bailout, 11)},
+                    {level(60, 25)}, settings);
+    };
+    const auto named = [](const PlanResult& result) {
+        std::vector<PlanWarning> found;
+        std::copy_if(result.warnings.begin(), result.warnings.end(), std::back_inserter(found),
+                     [](const PlanWarning& w) {
+                         return w.textId == PlannerText::setpointNotHeldAtStops.value;
+                     });
+        return found;
+    };
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        const char* language;
+        double setpoint;
+        double lastStop;
+        const char* said; ///< the warning's text; empty when none is due
+    };
+    const Case cases[] = {
+        {"1.3 at the 3 m stop", UnitSystem::metric, "en", 1.3, 3,
+         "Setpoint 1.3 cannot be held at the stops from 3 m up: even pure oxygen gives only ppO₂ "
+         "1.25 at 3 m, and the plan counts the oxygen the loop can hold."},
+        {"1.3 at the 10 ft stop", UnitSystem::imperial, "en", 1.3, 3,
+         "Setpoint 1.3 cannot be held at the stops from 10 ft up: even pure oxygen gives only "
+         "ppO₂ 1.26 at 10 ft, and the plan counts the oxygen the loop can hold."},
+        {"1.3 at the 3 m stop in Russian", UnitSystem::metric, "ru", 1.3, 3,
+         "Сетпойнт 1,3 недостижим на остановках с 3 м и мельче: даже чистый кислород даёт на 3 м "
+         "лишь ppO₂ 1,25, и план считает тот кислород, что держит петля."},
+        {"1.2 at the 3 m stop", UnitSystem::metric, "en", 1.2, 3, ""},
+        {"1.3 with the last stop at 6 m", UnitSystem::metric, "en", 1.3, 6, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UnitScope units(c.units);
+        const tests::ScopedLanguage language(c.language);
+        // Planned as the application plans it, on the feet grid for an imperial diver.
+        const auto result = Planning::plan(dive(c.setpoint, c.lastStop));
+        ASSERT_FALSE(result.error) << *result.error;
+        const auto found = named(result);
+        if (std::string_view(c.said).empty()) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1U);
+        EXPECT_EQ(found.front().text, c.said);
+        EXPECT_EQ(found.front().severity, WarningSeverity::warning);
+    }
+
+    // The tissues load the oxygen the loop holds: at the 3 m stop a 1.3 and a 1.6 setpoint are
+    // the same pure oxygen, and plan the same dive; 1.2, which the loop holds, plans a longer one.
+    const UnitScope units(UnitSystem::metric);
+    const auto at3 = [&](double setpoint) {
+        return run(dive(1.2, 3, ManualSetpoint{setpoint, 3}));
+    };
+    const auto held = at3(1.2);
+    const auto over = at3(1.3);
+    const auto far = at3(1.6);
+    ASSERT_FALSE(held.error || over.error || far.error);
+    EXPECT_DOUBLE_EQ(over.runtimeMin, far.runtimeMin);
+    EXPECT_GT(held.runtimeMin, over.runtimeMin);
+    EXPECT_TRUE(named(held).empty());
+    EXPECT_EQ(named(over).size(), 1U);
+}
+
+} // namespace ostrakel_tests::planner_run_test_cpp

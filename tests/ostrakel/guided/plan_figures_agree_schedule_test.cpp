@@ -157,8 +157,10 @@ TEST(PlanFiguresAgree, ASetpointSwitchIsMadeAtTheStopItsRowNames) {
             const tests::ScopedLanguage language("en");
             const std::string name = std::to_string(int(switchM)) + " m · " +
                                      (system == UnitSystem::metric ? "metric" : "imperial");
-            const auto run =
-                DuzeduridMapper::run(rebreather(50, 30, switchM, "zhl"), context(system));
+            // Last stop 3 m: a switch at the last stop itself is made on leaving it.
+            auto tree = rebreather(50, 30, switchM, "zhl");
+            tree.answers.lastStop = 3;
+            const auto run = DuzeduridMapper::run(tree, context(system));
             ASSERT_FALSE(run.result.error) << name;
             runtime[system == UnitSystem::metric ? 0 : 1] = run.result.runtimeMin;
             const auto steps = ScheduleDisplay::steps(run.result);
@@ -206,8 +208,9 @@ TEST(PlanFiguresAgree, ASetpointSwitchIsMadeAtTheDepthItsStepNames) {
     for (const auto& c : cases) {
         const tests::ScopedUnits units(c.system);
         const tests::ScopedLanguage language("en");
-        const auto run =
-            DuzeduridMapper::run(rebreather(50, 30, c.switchM, "zhl"), context(c.system));
+        auto tree = rebreather(50, 30, c.switchM, "zhl");
+        tree.answers.lastStop = 3;
+        const auto run = DuzeduridMapper::run(tree, context(c.system));
         ASSERT_FALSE(run.result.error) << c.name;
         EXPECT_EQ(Units::number(c.switchM, UnitQuantity::depth), c.label) << c.name;
         const auto rows = ScheduleDisplay::rows(run.result, run.input);

@@ -1,10 +1,11 @@
-// The ascent's low setpoint in a rebreather plan: where the last stop is breathed on it, the
-// result and every output of it say so, an unanswered switch comes after the last stop, and a
-// switch typed in feet is made at that foot.
+// The ascent's low setpoint in a rebreather plan: where the stops are breathed on it, the
+// result and every output of it say so, a switch at the last stop or unanswered is made on
+// leaving it, and a switch typed in feet is made at that foot.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/deco/plan_issues.hpp"
 #include "ostrakel/deco/planner_text.hpp"
+#include "ostrakel/guided/duzedurid_ccr.hpp"
 
 namespace ostrakel_tests::plan_run_setpoint_test_cpp {
 
@@ -59,7 +60,7 @@ TEST(PlanRunSetpoints, TheLastStopOnTheLowSetpointIsNamedInTheResult) {
         bool named;
     };
     const Case cases[] = {
-        {"switch at the last stop", 6.0, 6.0, "SP 0.7", true},
+        {"switch at the last stop", 6.0, 3.0, "SP 1.3", false},
         {"switch deeper than the last stop", 9.0, 9.0, "SP 0.7", true},
         {"switch after the last stop", 3.0, 3.0, "SP 1.3", false},
         {"unanswered switch", std::nullopt, 3.0, "SP 1.3", false},
@@ -94,14 +95,19 @@ TEST(PlanRunSetpoints, TheLastStopOnTheLowSetpointIsNamedInTheResult) {
 
 TEST(PlanRunSetpoints, TheLastStopOnTheHighSetpointIsShorter) {
     const tests::ScopedUnits units(UnitSystem::metric);
+    const auto deeper = DuzeduridMapper::run(rebreather(9.0), context(UnitSystem::metric));
     const auto atTheStop = DuzeduridMapper::run(rebreather(6.0), context(UnitSystem::metric));
     const auto after = DuzeduridMapper::run(rebreather(3.0), context(UnitSystem::metric));
+    ASSERT_FALSE(deeper.result.error);
     ASSERT_FALSE(atTheStop.result.error);
     ASSERT_FALSE(after.result.error);
     // Oxygen at 1.3 rather than 0.7 at 6 m shortens the last stop by far.
-    EXPECT_LT(stopAt(after.result, 6)->durationMin,
-              0.75 * stopAt(atTheStop.result, 6)->durationMin);
-    EXPECT_LT(after.result.runtimeMin, atTheStop.result.runtimeMin);
+    EXPECT_LT(stopAt(after.result, 6)->durationMin, 0.75 * stopAt(deeper.result, 6)->durationMin);
+    EXPECT_LT(after.result.runtimeMin, deeper.result.runtimeMin);
+    // A switch at the last stop is made on leaving it: the plan of the switch after it.
+    EXPECT_DOUBLE_EQ(stopAt(atTheStop.result, 6)->durationMin,
+                     stopAt(after.result, 6)->durationMin);
+    EXPECT_DOUBLE_EQ(atTheStop.result.runtimeMin, after.result.runtimeMin);
 }
 
 /// The stops on the low setpoint as the planner names them, in the plan it returns.
@@ -121,7 +127,8 @@ TEST(PlanRunSetpoints, EveryOutputNamesTheStopsOnTheLowSetpointOnce) {
         double ascentSwitch;
         bool named;
     };
-    const Case cases[] = {{"switch at the last stop", 6.0, true},
+    const Case cases[] = {{"switch deeper than the last stop", 9.0, true},
+                          {"switch at the last stop", 6.0, false},
                           {"switch after the last stop", 3.0, false}};
     for (const Variant& v : variants()) {
         const tests::ScopedUnits units(v.units);
@@ -143,9 +150,9 @@ TEST(PlanRunSetpoints, EveryOutputNamesTheStopsOnTheLowSetpointOnce) {
                 continue;
             }
             ASSERT_EQ(named.size(), 1U);
-            // The last stop in the diver's units, as the schedule rows write it.
+            // The deepest stop on it, the switch's, in the diver's units as the rows write it.
             const std::string stop = Units::format(
-                Units::planningSettings(run.input.settings).lastStopDepth, UnitQuantity::depth);
+                Units::planningSettings(run.input.settings).ascentSwitchDepth, UnitQuantity::depth);
             EXPECT_NE(named.front().find(stop), std::string::npos) << named.front();
             EXPECT_NE(named.front().find(v.language == std::string("ru") ? "0,7" : "0.7"),
                       std::string::npos)
@@ -165,6 +172,53 @@ TEST(PlanRunSetpoints, EveryOutputNamesTheStopsOnTheLowSetpointOnce) {
                                      [&](const std::string& code) {
                                          return code.find(named.front()) != std::string::npos;
                                      }));
+        }
+    }
+}
+
+TEST(PlanRunSetpoints, ASwitchAtTheLastStopIsMadeOnLeavingItInEitherUnits) {
+    // 60 m for 25 min on Tx 15/55 at 0.7/1.2, the switch offered at the default last stop.
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        double ascentSwitch; ///< as the step stores its chip
+        double lastStop;
+        DuzeduridCcr::SwitchPlace place;
+        bool lowStops;
+    };
+    const Case cases[] = {
+        {"6 m at 6 m", UnitSystem::metric, 6.0, 6.0, DuzeduridCcr::SwitchPlace::atLastStop, false},
+        {"20 ft at 20 ft", UnitSystem::imperial, 20 * 0.3048, 6.0,
+         DuzeduridCcr::SwitchPlace::atLastStop, false},
+        {"3 m at 3 m", UnitSystem::metric, 3.0, 3.0, DuzeduridCcr::SwitchPlace::atLastStop, false},
+        {"10 ft at 20 ft", UnitSystem::imperial, 10 * 0.3048, 6.0,
+         DuzeduridCcr::SwitchPlace::shallower, false},
+        {"30 ft at 20 ft", UnitSystem::imperial, 30 * 0.3048, 6.0,
+         DuzeduridCcr::SwitchPlace::deeper, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tests::ScopedUnits units(c.units);
+        auto tree = rebreather(c.ascentSwitch);
+        tree.answers.diluent = "Tx 15/55";
+        tree.answers.setpointHigh = 1.2;
+        tree.answers.lastStop = c.lastStop;
+        EXPECT_EQ(DuzeduridCcr::ascentSwitchPlace(tree.answers), c.place);
+        const auto run = DuzeduridMapper::run(tree, context(c.units));
+        ASSERT_FALSE(run.result.error);
+        const double last = Units::planningSettings(run.input.settings).lastStopDepth;
+        const PlanStep* stop = stopAt(run.result, last);
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(stop->gasName.ends_with("SP 0.7"), c.lowStops) << stop->gasName;
+        EXPECT_EQ(lowStops(run).size(), c.lowStops ? 1U : 0U);
+        EXPECT_EQ(plannerLowStops(run.result).size(), c.lowStops ? 1U : 0U);
+        if (!c.lowStops) {
+            // No stop of the plan is held on the low setpoint.
+            for (const PlanStep& step : run.result.steps) {
+                if (step.kind == StepKind::stop) {
+                    EXPECT_FALSE(step.gasName.ends_with("SP 0.7")) << step.startDepth;
+                }
+            }
         }
     }
 }

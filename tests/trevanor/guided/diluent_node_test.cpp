@@ -179,12 +179,24 @@ private slots:
             QTest::mouseClick(view.findChild<QPushButton*>(chip), Qt::LeftButton);
         }
         QVERIFY(!shown(view, "plan.dil.missing"));
-        // A switch at the last stop plans that stop on the low setpoint: the note says so.
-        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.up"), "6");
+        // A switch deeper than the last stop plans the stops from it up on the low setpoint:
+        // the note says so.
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.up"), "9");
         QVERIFY(shown(view, "plan.dil.switchNote"));
         QCOMPARE(textOf(view, "plan.dil.switchNote"),
-                 QString("The stops from 6 m up are planned on the low setpoint 0.7: switch "
+                 QString("The stops from 9 m up are planned on the low setpoint 0.7: switch "
                          "shallower than the last stop to breathe the high one there"));
+        // At the last stop it is made on leaving it, the whole stop on the high setpoint: no
+        // note, by the chip as by the field.
+        for (const char* chip : {"plan.dil.up.chip1", ""}) {
+            if (*chip != 0) {
+                QTest::mouseClick(view.findChild<QPushButton*>(chip), Qt::LeftButton);
+            } else {
+                typeAndReturn(view.findChild<QLineEdit*>("plan.dil.up"), "6");
+            }
+            QCOMPARE(answers().spAscentDepth, std::optional(6.0));
+            QTRY_VERIFY(!shown(view, "plan.dil.switchNote"));
+        }
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.up"), "3");
         QVERIFY(textOf(view, "plan.dil.switchNote").contains("shallower than the last stop (6 m)"));
 
@@ -221,7 +233,7 @@ private slots:
         for (const char* chip : {"plan.dil.spLow.chip0", "plan.dil.spHigh.chip1"}) {
             QTest::mouseClick(view->findChild<QPushButton*>(chip), Qt::LeftButton);
         }
-        typeAndReturn(view->findChild<QLineEdit*>("plan.dil.up"), "6");
+        typeAndReturn(view->findChild<QLineEdit*>("plan.dil.up"), "9");
         auto* note = page->findChild<QLabel*>("plan.dil.switchNote");
         QVERIFY(note);
         QTRY_VERIFY(note->isVisible());

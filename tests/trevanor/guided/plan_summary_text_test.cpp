@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(alone.rest.size(), std::size_t(1));
     }
 
-    void aCnsPastItsLimitIsABannerOfItsOwn() {
+    void aCnsPastItsLimitAndTheStopsOnTheLowSetpointAreBannersOfTheirOwn() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");
         Folders folders;
@@ -226,6 +226,8 @@ private slots:
             {"a CNS near the limit", code("PlanWarning(", S::warning, 320), false},
             {"another danger", "PlanDanger(gas density high)", false},
             {"a text kept before ids", "PlanDanger(CNS 113 %)", false},
+            // The walk found the stops on the low setpoint named only at the page's foot.
+            {"stops on the low setpoint", "LowSpStops(0.7,113)", true},
         };
         for (const auto& c : cases) {
             const auto split = PlanSummaryText::shortageSplit(summaryWith({c.code}), &*run, {});

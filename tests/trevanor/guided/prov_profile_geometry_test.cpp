@@ -560,6 +560,33 @@ private slots:
         }
     }
 
+    void theLoopsLegendNamesTheSetpointItsMarkNames() {
+        // The walk's bailout chart: its legend read "Tx15/55 · SP 0.7", the descent's low
+        // setpoint, for a line its mark names "Tx15/55 · SP 1.2".
+        for (const char* language : {"en", "ru"}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            auto input = ostrakel::PlanInput::sampleCCR();
+            input.cylinders[0].gas = ostrakel::Gas(0.15, 0.55);
+            input.settings.setpointByDepth = true;
+            input.settings.bottomSetpoint = 1.2;
+            input.settings.decoSetpoint = 1.2;
+            input.settings.descentSwitchDepth = 12;
+            input.settings.ascentSwitchDepth = 3;
+            input.settings.lastStopDepth = 6;
+            const auto bailout = ostrakel::Planning::bailout(input, false);
+            QVERIFY(bailout && !bailout->error);
+            const std::string legend = Geo::legendGasName(*bailout, 0);
+            const std::string high = ostrakel::I18n::decimal(1.2, ostrakel::Digits(1));
+            QVERIFY2(legend.ends_with("SP " + high), legend.c_str());
+            bool marked = false;
+            for (const auto& label : Geo::scene(*bailout, &input, 600, 300).labels) {
+                marked = marked || label.text == legend;
+            }
+            QVERIFY2(marked, legend.c_str());
+        }
+    }
+
     void shortGasDropsTheFirstWordOnly() {
         struct Case {
             const char* name;
