@@ -279,25 +279,42 @@ void VizuResultsView::rebuild() {
                         turn->turnLines.insert(turn->turnLines.begin(), std::move(*kept));
                     }
                 }
-                auto* c = card(1671, "vizuResults.turn");
-                for (const auto& line : turn->turnLines) {
-                    c->body()->addWidget(strongLine(line, c));
-                }
                 // A team, scooter or current limit nearer than the gas limits is the turn the
-                // verdict names; the card names it too and moves the target there.
+                // verdict names; the card names it beside the pressure read there, in place of
+                // the gas's own maximum penetration, and moves the target there.
                 std::optional<double> extendedTurnM;
+                std::optional<std::string> extendedLine;
                 if (const auto track = ostrakel::VizuTrack::of(result); track && !result.through) {
                     if (const auto label =
                             ostrakel::VizuVerdict::extendedTurnLabel(*track, result)) {
                         extendedTurnM = ostrakel::VizuVerdict::turnLimitM(*track, result);
-                        auto* line =
-                            strongLine(ostrakel::VizuExtraText::text(
-                                           "V_TURN_EXTENDED",
-                                           ostrakel::VizuFormat::metres(*extendedTurnM), *label),
-                                       c);
-                        line->setObjectName("vizuResults.turn.extended");
-                        c->body()->addWidget(line);
+                        extendedLine = ostrakel::VizuTrackText::limitTurnLine(result);
+                        if (!extendedLine) {
+                            extendedLine = ostrakel::VizuExtraText::text(
+                                "V_TURN_EXTENDED", ostrakel::VizuFormat::metres(*extendedTurnM),
+                                *label);
+                        }
                     }
+                }
+                auto* c = card(1671, "vizuResults.turn");
+                const auto gasLimit = ostrakel::VizuFormatter::maxPenetrationLine(result);
+                bool placed = false;
+                for (const auto& line : turn->turnLines) {
+                    if (extendedLine && gasLimit && line == *gasLimit) {
+                        continue;
+                    }
+                    c->body()->addWidget(strongLine(line, c));
+                    if (extendedLine && !placed && &line == &turn->turnLines.front()) {
+                        auto* limit = strongLine(*extendedLine, c);
+                        limit->setObjectName("vizuResults.turn.extended");
+                        c->body()->addWidget(limit);
+                        placed = true;
+                    }
+                }
+                if (extendedLine && !placed) {
+                    auto* limit = strongLine(*extendedLine, c);
+                    limit->setObjectName("vizuResults.turn.extended");
+                    c->body()->addWidget(limit);
                 }
                 if (!turn->matchingLines.empty()) {
                     c->body()->addWidget(subheading(text(1714), c));

@@ -200,6 +200,36 @@ constexpr TextId swimTooLong{20100};
 
 using detail::Context;
 
+constexpr TextId ruleAloneText{29370};
+/// {0} the gas rule, {1} its own turn, {2} the rock-bottom turn, {3} the turn, {4} the limit
+/// that sets it, {5} the target.
+constexpr TextId ruleAloneLimitText{29571};
+
+/// The rule-alone warning calls the rock-bottom turn the turn; where a team, scooter or current
+/// limit comes first, that limit is the turn, and the gas limits are what they would allow.
+void nameNearerLimit(std::vector<PlanWarning>& warnings, const VizuResult& result,
+                     const VizuPlan& cave, double targetM) {
+    if (!result.turn) {
+        return;
+    }
+    const auto limit =
+        VizuMax::limitingTurn(result.max, VizuMax::gasLimitM(targetM, result.turn, std::nullopt));
+    if (!limit.label) {
+        return;
+    }
+    for (auto& warning : warnings) {
+        if (warning.textId == ruleAloneText.value) {
+            warning = PlanWarning(
+                warning.severity, ruleAloneLimitText.value,
+                warningArgs(ruleNameArg(cave), WarningArg::format("metres", result.turn->ruleM),
+                            WarningArg::format("metres", result.turn->maxPenetrationM),
+                            WarningArg::format("metres", limit.atM),
+                            WarningArg::nested(limit.label->value),
+                            WarningArg::format("metres", targetM)));
+        }
+    }
+}
+
 VizuResult failureResult(const PlanInput& input, const std::string& message, PlanResult plan) {
     VizuResult result{.plan = std::move(plan), .input = input};
     // The planner's failure keeps its catalogue id and figures: a kept result names it in the
@@ -638,6 +668,7 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
             partial.max = hooks.maxAnalyze(MaxQuery{input, ctx.prepared, partial, *ctx.run,
                                                     ctx.team, options.checks, ctx.rowsByMode});
             all.insert(all.end(), partial.max->warnings.begin(), partial.max->warnings.end());
+            nameNearerLimit(all, partial, cave, ctx.target);
         }
         std::set<std::string, std::less<>> seen;
         for (auto& warning : all) {

@@ -114,6 +114,9 @@ struct SlateParts {
     /// The run time a limit nearer than the gas limits is reached, for the stage table; absent:
     /// the turn record's.
     std::function<std::optional<double>(const Vizu::VizuResult&)> turnMin{};
+    /// Where and when a limit nearer than the gas limits turns the dive, in place of the
+    /// maximum penetration the gas alone allows; absent, or nothing: the maximum penetration.
+    std::function<std::optional<std::string>(const Vizu::VizuResult&)> limitLine{};
     /// Lines under the turn: a limit other than the gas rules that turns the dive earlier, and
     /// what the team's own turn pressures are.
     std::function<std::vector<std::string>(const PlanInput&, const Vizu::VizuResult&)> turnNotes{};

@@ -565,7 +565,12 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         lines.push_back(std::move(*line));
     }
     if (result.turn) {
-        if (auto line = maxPenetrationLine(result)) {
+        // Beside the turn pressure, the turn it is read at: a nearer limit's, not the gas's.
+        auto line = parts.limitLine ? parts.limitLine(result) : std::nullopt;
+        if (!line) {
+            line = maxPenetrationLine(result);
+        }
+        if (line) {
             lines.push_back(std::move(*line));
         }
     }

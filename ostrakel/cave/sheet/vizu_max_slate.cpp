@@ -147,10 +147,11 @@ std::vector<std::string> extraLines(const PlanInput& input, const Vizu::VizuResu
     }
     if (plan.dpv && m.dpv) {
         const VizuMax::DpvInfo& d = *m.dpv;
+        const auto [inMin, outMin] = VizuMax::detail::dpvMinutes(input, result, d);
         lines.push_back(I18n::text(
-            VizuMaxText::slDpv, PlanFormatter::clock(d.inMin), PlanFormatter::clock(d.outMin),
-            VizuMax::detail::whole(d.burnMin), VizuMax::shareText(plan.dpv->batteryShare),
-            PlanFormatter::clock(d.allowedInMin), VizuFormat::speed(plan.dpv->towSpeedMpm),
+            VizuMaxText::slDpv, inMin, outMin, VizuMax::detail::whole(d.burnMin),
+            VizuMax::shareText(plan.dpv->batteryShare), PlanFormatter::clock(d.allowedInMin),
+            VizuFormat::speed(plan.dpv->towSpeedMpm),
             VizuFormat::speed(plan.dpv->swimSpeedMpm.value_or(plan.swimSpeedMpm))));
         if (d.batteryTurnM) {
             lines.push_back(

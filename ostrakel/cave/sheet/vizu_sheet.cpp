@@ -212,10 +212,17 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
     if (result.turn) {
         const Vizu::TurnInfo& t = *result.turn;
         sheet.turn.push_back(I18n::text(Id::turnRule, VizuFormat::ruleName(pc)));
-        if (t.beforeTarget) {
-            const auto [place, at] = locate(pc, t.maxPenetrationM);
-            sheet.turn.push_back(I18n::text(Id::turnBefore, VizuFormat::metres(t.maxPenetrationM),
-                                            place, depth(at), VizuFormat::metres(lineM)));
+        // A team, scooter or current limit nearer than the gas limits is the one turn: the
+        // sheet places it, and names no gas limit farther in as the turn point.
+        const auto track = result.through ? std::optional<VizuTrack>() : VizuTrack::of(result);
+        const auto limitLine = VizuTrackText::limitTurnLine(result);
+        const bool limited = track && limitLine;
+        if (t.beforeTarget || limited) {
+            const double turnM =
+                limited ? VizuVerdict::turnLimitM(*track, result) : t.maxPenetrationM;
+            const auto [place, at] = locate(pc, turnM);
+            sheet.turn.push_back(I18n::text(Id::turnBefore, VizuFormat::metres(turnM), place,
+                                            depth(at), VizuFormat::metres(lineM)));
             sheet.turnOk = false;
         } else if (t.usedL > t.allowedL + 1e-6) {
             sheet.turn.push_back(VizuExtraText::text(
@@ -232,7 +239,7 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
         }
         // A target reached with gas to spare turns at the end of the line, not at a gas limit.
         const bool gasLimited = t.beforeTarget || t.usedL > t.allowedL + 1e-6;
-        if (t.rockBottomChecked && gasLimited) {
+        if (t.rockBottomChecked && gasLimited && !limited) {
             if (auto line = VizuRockBottom::limitLine(input, result)) {
                 sheet.turn.push_back(*line);
             }
@@ -240,13 +247,16 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
         if (auto line = VizuTrackText::turnLine(input, result)) {
             sheet.turn.push_back(*line);
         }
+        if (limited) {
+            sheet.turn.push_back(*limitLine);
+        }
         if (auto note = VizuTrackText::feetGridNote(result)) {
             sheet.turn.push_back(std::move(*note));
         }
         sheet.turnM = t.maxPenetrationM;
         // A team, scooter or current limit nearer than the gas limits fails the plan: the sheet
         // names it in the verdict's words and turns where the verdict does.
-        if (const auto track = VizuTrack::of(result); track && !result.through) {
+        if (track) {
             if (auto headline = VizuVerdict::limitHeadline(*track, result)) {
                 sheet.turn.push_back(std::move(*headline));
                 sheet.turnM = VizuVerdict::turnLimitM(*track, result);
@@ -343,6 +353,7 @@ VizuFormatter::SlateParts slateParts() {
             .turnLine = VizuTrackText::turnLine,
             .turnCylinders = VizuTrackText::turnCylinders,
             .turnMin = VizuTrackText::nearerTurnMin,
+            .limitLine = VizuTrackText::limitTurnLine,
             .turnNotes =
                 [](const PlanInput& input, const Vizu::VizuResult& result) {
                     // The slate names the turn the verdict names, and says whose rule the

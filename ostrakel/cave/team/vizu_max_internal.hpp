@@ -3,9 +3,28 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+namespace ostrakel {
+struct PlanInput;
+} // namespace ostrakel
+
+namespace ostrakel::Vizu {
+struct VizuResult;
+} // namespace ostrakel::Vizu
+
+namespace ostrakel::VizuMax {
+struct DpvInfo;
+} // namespace ostrakel::VizuMax
+
 namespace ostrakel::VizuMax::detail {
+
+/// The minutes the scooter line names for the ride in and out: where the scooter carries the
+/// diver over every leg of a line that returns the same way, the ride is the route and reads the
+/// time line's minutes; else the ride's own, each taken up to its whole minute.
+std::pair<std::string, std::string> dpvMinutes(const PlanInput& input,
+                                               const Vizu::VizuResult& result, const DpvInfo& d);
 
 /// floor(x + 0.5) in decimal digits; "—" when not finite or beyond the integer range.
 std::string whole(double value);

@@ -2,6 +2,7 @@
 #include "ostrakel/cave/team/vizu_max_report.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/cave/team/vizu_max.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
@@ -10,6 +11,8 @@
 #include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -21,6 +24,31 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace ostrakel::VizuMax::detail {
+
+std::pair<std::string, std::string> dpvMinutes(const PlanInput& input,
+                                               const Vizu::VizuResult& result, const DpvInfo& d) {
+    std::pair<std::string, std::string> own{PlanFormatter::clock(d.inMin),
+                                            PlanFormatter::clock(d.outMin)};
+    if (!input.vizu || input.vizu->through() || input.vizu->points.size() < 2 || result.through) {
+        return own;
+    }
+    const auto n = static_cast<std::int64_t>(input.vizu->points.size());
+    for (std::int64_t i = 1; i < n; ++i) {
+        if (!VizuRoute::onDpv(*input.vizu, i)) {
+            return own;
+        }
+    }
+    const auto shown = VizuTimePresentation::shown(result.times);
+    if (!shown) {
+        return own;
+    }
+    return {PlanFormatter::clock(static_cast<double>(shown->inMin)),
+            PlanFormatter::clock(static_cast<double>(shown->outMin))};
+}
+
+} // namespace ostrakel::VizuMax::detail
 
 namespace ostrakel::VizuMaxReport {
 
@@ -125,12 +153,12 @@ Card legsCard(const PlanInput& input, const VizuMax::Result& m) {
     return card;
 }
 
-Card dpvCard(const PlanInput& input, const VizuPlan& plan, const VizuMax::DpvInfo& d,
-             const VizuDpv& s) {
+Card dpvCard(const PlanInput& input, const Vizu::VizuResult& result, const VizuPlan& plan,
+             const VizuMax::DpvInfo& d, const VizuDpv& s) {
     Card card{.id = "dpv", .title = I18n::text(VizuMaxText::cardDpv)};
+    const auto [inMin, outMin] = VizuMax::detail::dpvMinutes(input, result, d);
     card.lines.push_back(
-        {I18n::text(VizuMaxText::slDpv, PlanFormatter::clock(d.inMin),
-                    PlanFormatter::clock(d.outMin), whole(d.burnMin),
+        {I18n::text(VizuMaxText::slDpv, inMin, outMin, whole(d.burnMin),
                     VizuMax::shareText(s.batteryShare), PlanFormatter::clock(d.allowedInMin),
                     VizuFormat::speed(s.towSpeedMpm),
                     VizuFormat::speed(s.swimSpeedMpm.value_or(plan.swimSpeedMpm))),
@@ -336,7 +364,7 @@ std::vector<Card> cards(const PlanInput& input, const Vizu::VizuResult& result) 
     const VizuMax::Result& m = *result.max;
     std::vector<Card> out{legsCard(input, m)};
     if (m.dpv && plan.dpv) {
-        out.push_back(dpvCard(input, plan, *m.dpv, *plan.dpv));
+        out.push_back(dpvCard(input, result, plan, *m.dpv, *plan.dpv));
     }
     if (m.bailoutPlans) {
         out.push_back(plansCard(plan, m));

@@ -28,6 +28,7 @@ constexpr TextId feetGridText{17862};
 constexpr TextId safetyOnFiveFeetText{26450}; ///< {0} the safety stop's depth
 constexpr TextId offGridText{26451};
 constexpr TextId lastCalculationText{21471};
+constexpr TextId limitTurnText{29570};    ///< {0} where, {1} the limit's name, {2} when
 constexpr TextId carriedStageText{25102}; ///< {0} stage, {1} its use
 constexpr TextId carriedUseBoth{25103};
 constexpr TextId carriedUseIn{25104};
@@ -385,6 +386,19 @@ std::optional<double> nearerTurnMin(const Vizu::VizuResult& result) {
     return reachedMin(*turn.track, turn.limitM);
 }
 
+std::optional<std::string> limitTurnLine(const Vizu::VizuResult& result) {
+    const auto turn = shortTurn(result);
+    if (!turn.track || !turn.extended) {
+        return std::nullopt;
+    }
+    const auto label = VizuVerdict::extendedTurnLabel(*turn.track, result);
+    if (!label) {
+        return std::nullopt;
+    }
+    return I18n::text(limitTurnText, VizuFormat::metres(turn.limitM), *label,
+                      VizuFormat::latestMinutes(reachedMin(*turn.track, turn.limitM)));
+}
+
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result) {
     if (!result.turn || result.through) {
         return VizuFormatter::turnLine(input, result);
@@ -409,7 +423,10 @@ std::vector<std::string> shortTurnLines(const PlanInput& input, const Vizu::Vizu
         lines.push_back(std::move(*line));
     }
     const auto track = VizuTrack::of(result);
-    if (const auto label = track ? VizuVerdict::extendedTurnLabel(*track, result) : std::nullopt) {
+    if (auto limit = limitTurnLine(result)) {
+        lines.push_back(std::move(*limit));
+    } else if (const auto label =
+                   track ? VizuVerdict::extendedTurnLabel(*track, result) : std::nullopt) {
         lines.push_back(VizuExtraText::text(
             "V_TURN_EXTENDED", VizuFormat::metres(VizuVerdict::turnLimitM(*track, result)),
             *label));

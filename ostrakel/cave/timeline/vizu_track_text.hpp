@@ -67,6 +67,10 @@ std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result);
 /// (or the red zone) that turns the dive before the gas limits; nothing when the gas limits or
 /// the target set the turn.
 std::optional<double> nearerTurnMin(const Vizu::VizuResult& result);
+/// Where and when the way in reaches a team, scooter or current limit that turns the dive
+/// before the gas limits, in the minute the turn pressures of `turnCylinders` are read at;
+/// nothing when the gas limits or the target set the turn.
+std::optional<std::string> limitTurnLine(const Vizu::VizuResult& result);
 /// The turn as the turn card names it (the turn line, then the limit that sets it: a nearer
 /// team, scooter or current limit, else the maximum penetration) when the dive turns short of
 /// its target; empty when it turns at the target or has no turn.

@@ -490,8 +490,13 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
         const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
         for (const auto& [what, text] : {std::pair{"slate", slate}, std::pair{"sheet", sheet}}) {
             EXPECT_TRUE(contains(text, *turnLine)) << name << " " << what << "\n" << text;
-            EXPECT_TRUE(contains(text, distance)) << name << " " << what << "\n" << text;
         }
+        // The slate's warnings say how far rock bottom reaches; the sheet places the one turn,
+        // a nearer limit's when one comes first.
+        EXPECT_TRUE(contains(slate, distance)) << name << "\n" << slate;
+        const std::string reach =
+            extended ? VizuFormat::metres(VizuVerdict::turnLimitM(*track, *run.vizu)) : distance;
+        EXPECT_TRUE(contains(sheet, reach)) << name << "\n" << sheet;
         EXPECT_TRUE(contains(slate, verdict.headline)) << name << "\n" << slate;
     });
     // The cave lines of the table are turned by rock bottom, in every variant.

@@ -7,13 +7,18 @@
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/cave/vizu_itinerary_list.hpp"
+#include "trevanor/cave/vizu_results_view.hpp"
+#include "trevanor/state/store_vizu.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
+
+#include "tests/trevanor/state/store_fixture.hpp"
 
 #include "tests/support/checkout_paths.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
@@ -21,6 +26,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_limits.hpp"
+#include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
@@ -82,6 +88,30 @@ ostrakel::PlanInput spentStageLine() {
     }
     plan.levels.clear();
     return plan;
+}
+
+/// 1,000 m at 20 m by thirds on Tx24/35 twins, ridden in and out on one scooter, as the
+/// imperial walk saved it: the scooter turns the dive well before rock bottom would.
+ostrakel::PlanInput scooterLine() {
+    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/plan_record/walked_cave_scooter.json");
+    return ostrakel::planInputFromJson(nlohmann::json::parse(in), ostrakel::DateCoding::store);
+}
+
+/// The scooter line's text up to its ride minutes, with the time line's minutes.
+QString scooterMinutes(const ostrakel::Vizu::VizuResult& result) {
+    const auto shown = ostrakel::VizuTimePresentation::shown(result.times);
+    if (!shown) {
+        return {};
+    }
+    std::string head = ostrakel::I18n::text(ostrakel::VizuMaxText::slDpv, "\x01", "\x02", "\x03",
+                                            "\x04", "\x05", "\x06", "\x07");
+    head = head.substr(0, head.find('\x03'));
+    const auto clock = [](std::int64_t m) {
+        return ostrakel::PlanFormatter::clock(static_cast<double>(m));
+    };
+    head.replace(head.find('\x02'), 1, clock(shown->outMin));
+    head.replace(head.find('\x01'), 1, clock(shown->inMin));
+    return QString::fromStdString(head);
 }
 
 class OutputsAgreeWalkedCaveTest : public QObject {
@@ -239,6 +269,94 @@ private slots:
                 const auto text = QString::fromStdString(line.text);
                 QVERIFY2(!text.startsWith(order) && !text.startsWith(costs), qPrintable(text));
             }
+        }
+    }
+
+    void aScooterTurnIsOneTurnOnThePagesAndInTheDetails() {
+        // The pages read "Turn: back gas 2,491 psi" over "Maximum penetration 2,080 ft by rock
+        // bottom, at 15 min" under a headline turned at 1,256 ft by the scooter, whose line read
+        // "in 23 min, out 23 min" beside the time line's "In 24 min · out 22 min"; the turn
+        // card paired the same pressure with the same 2,080 ft.
+        for (const auto& v : variants) {
+            const ScopedUnits units(v.units);
+            const ScopedLanguage language(v.language);
+            const auto plan = scooterLine();
+            ostrakel::Vizu::CalcOptions options;
+            options.checks = true;
+            options.ndl = true;
+            const auto result =
+                ostrakel::Vizu::plan(plan, options, ostrakel::VizuFullEngine::hooks());
+            const auto track = ostrakel::VizuTrack::of(result);
+            QVERIFY2(track && result.turn, v.name);
+            const auto label = ostrakel::VizuVerdict::extendedTurnLabel(*track, result);
+            QVERIFY2(label, v.name);
+            const auto reached = ostrakel::VizuTrackText::nearerTurnMin(result);
+            QVERIFY2(reached, v.name);
+            const auto turnLine = ostrakel::VizuTrackText::turnLine(plan, result);
+            const auto gasLimit = ostrakel::VizuFormatter::maxPenetrationLine(result);
+            QVERIFY2(turnLine && gasLimit, v.name);
+            const auto limit = QString::fromStdString(ostrakel::I18n::text(
+                ostrakel::TextId{29570},
+                ostrakel::VizuFormat::metres(ostrakel::VizuVerdict::turnLimitM(*track, result)),
+                *label, ostrakel::VizuFormat::latestMinutes(*reached)));
+            const auto words = [&plan](const std::string& text) {
+                return flowing(
+                    QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan)));
+            };
+
+            const VizuSlatePagesView view(plan, result, false, {});
+            const auto pages = flowing(drawn(view));
+            QVERIFY2(pages.contains(words(*turnLine)), qPrintable(pages));
+            QVERIFY2(pages.contains(words(limit.toStdString())), qPrintable(limit + "\n" + pages));
+            QVERIFY2(!pages.contains(words(*gasLimit)), qPrintable(pages));
+            const auto minutes = scooterMinutes(result);
+            QVERIFY2(!minutes.isEmpty() && pages.contains(words(minutes.toStdString())),
+                     qPrintable(minutes + "\n" + pages));
+
+            const VizuItineraryList list(plan, result);
+            const auto itinerary = labelTexts(list).join(" | ");
+            QVERIFY2(itinerary.contains(limit), qPrintable(itinerary));
+        }
+
+        // The turn card of the results, as the planner shows the plan.
+        for (const char* lang : {"en", "ru"}) {
+            const ScopedUnits units(ostrakel::UnitSystem::imperial);
+            const ScopedLanguage language(lang);
+            Folders folders;
+            Session session(folders);
+            session->setTech(scooterLine());
+            QVERIFY2(waitUntil(
+                         [&] {
+                             const auto& vizu = session->vizu();
+                             return !vizu.vizuBusy() && !vizu.vizuChecking() && vizu.vizuResult() &&
+                                    vizu.vizuResult()->checked &&
+                                    vizu.vizuResult()->isFor(session->tech());
+                         },
+                         workBoundMs),
+                     lang);
+            const auto& result = *session->vizu().vizuResult();
+            const auto track = ostrakel::VizuTrack::of(result);
+            QVERIFY2(track, lang);
+            const auto label = ostrakel::VizuVerdict::extendedTurnLabel(*track, result);
+            const auto reached = ostrakel::VizuTrackText::nearerTurnMin(result);
+            const auto gasLimit = ostrakel::VizuFormatter::maxPenetrationLine(result);
+            QVERIFY2(label && reached && gasLimit, lang);
+            const auto limit = QString::fromStdString(ostrakel::I18n::text(
+                ostrakel::TextId{29570},
+                ostrakel::VizuFormat::metres(ostrakel::VizuVerdict::turnLimitM(*track, result)),
+                *label, ostrakel::VizuFormat::latestMinutes(*reached)));
+            VizuResultsView results(*session.store);
+            results.resize(1100, 1600);
+            results.show();
+            QTRY_VERIFY(results.findChild<QWidget*>("vizuResults.turn"));
+            const auto card = labelTexts(*results.findChild<QWidget*>("vizuResults.turn"));
+            const auto shownTurn = ostrakel::VizuTrackText::turnLine(session->tech(), result);
+            QVERIFY2(shownTurn, lang);
+            const auto at = card.indexOf(QString::fromStdString(*shownTurn));
+            QVERIFY2(at >= 0 && at + 1 < card.size() && card[at + 1] == limit,
+                     qPrintable(limit + " / " + card.join(" | ")));
+            QVERIFY2(!card.contains(QString::fromStdString(*gasLimit)),
+                     qPrintable(card.join(" | ")));
         }
     }
 
