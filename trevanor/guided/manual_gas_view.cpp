@@ -9,6 +9,7 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/gas/gas_input.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
@@ -406,7 +407,8 @@ void ManualGasView::refresh() {
         } else if (check) {
             const auto name = check->gas->name();
             QString text = "ppO₂ " + q(ostrakel::I18n::decimal(check->ppO2, ostrakel::Digits{2})) +
-                           " · " + depthText(check->depth) + " · MOD " + q(name) + " — " +
+                           " · " + depthText(check->depth) + " · MOD " +
+                           q(ostrakel::GasWords::shown(name)) + " — " +
                            depthText(std::floor(check->mod));
             if (check->ppO2High) {
                 // The limit this check was judged against, never a fixed figure.
