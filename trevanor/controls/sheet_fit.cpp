@@ -146,21 +146,15 @@ void SheetFitter::measure(bool resizeToIdeal) {
     if (!sheet_) {
         return;
     }
-    // A sheet the room held short of its ideal height grows back when the room comes back.
-    const bool held =
-        sheet_->maximumHeight() < QWIDGETSIZE_MAX && sheet_->height() >= sheet_->maximumHeight();
     available_ = SheetRoom::measure();
     const auto h = ostrakel::SheetFit::heights(sizes_.minHeight, sizes_.idealHeight, available_);
     const int minHeight = wholePixels(h.minHeight, sizes_.minHeight);
     const int maxHeight = wholePixels(h.max, QWIDGETSIZE_MAX);
-    const int idealHeight = wholePixels(h.idealHeight, sizes_.idealHeight);
     sheet_->setMinimumSize(sizes_.minWidth, minHeight);
     sheet_->setMaximumHeight(std::max(maxHeight, minHeight));
     if (resizeToIdeal) {
         sheet_->resize(std::max(sizes_.idealWidth.value_or(sizes_.minWidth), sizes_.minWidth),
-                       idealHeight);
-    } else if (held && sheet_->height() < idealHeight) {
-        sheet_->resize(sheet_->width(), std::min(idealHeight, sheet_->maximumHeight()));
+                       wholePixels(h.idealHeight, sizes_.idealHeight));
     }
 }
 
