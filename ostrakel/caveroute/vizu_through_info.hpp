@@ -17,6 +17,8 @@ namespace ostrakel::VizuThrough {
 /// Why the input's line cannot be planned as a through-trip (a rebreather, scooters, or a
 /// dive team of two or more), or nothing; always nothing for an out-and-back line.
 std::optional<std::string> error(const PlanInput& input);
+/// The input to change for the error above: "route_kind", "team" or "dpv"; nothing without it.
+std::optional<std::string> errorInput(const PlanInput& input);
 
 /// How far in a through-trip may go and still turn back, and from where going on to the exit
 /// is safe. The four point-of-no-return fields are present together or absent together.

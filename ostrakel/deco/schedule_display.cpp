@@ -235,6 +235,20 @@ bool foldUnreadClimbs(std::vector<PlanStep>& rows) {
     return folded;
 }
 
+/// Pass four: a leg swum at one depth as the diver reads it (a cave line a few centimetres off
+/// the level it was typed at) is a level, whichever way it drifted: "Descent 20→20" over an
+/// hour reads as a dive down. A short climb in open water keeps its kind: it joins its row or
+/// is the diver's own move to a switch.
+void levelUnreadMoves(std::vector<PlanStep>& rows) {
+    for (PlanStep& r : rows) {
+        if (r.inVizu && (r.kind == StepKind::descent || r.kind == StepKind::ascent) &&
+            Units::number(r.startDepth, UnitQuantity::depth) ==
+                Units::number(r.endDepth, UnitQuantity::depth)) {
+            r.kind = StepKind::level;
+        }
+    }
+}
+
 void numbered(std::vector<PlanStep>& rows) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i].id = static_cast<std::int64_t>(i);
@@ -264,6 +278,7 @@ std::vector<PlanStep> steps(const PlanResult& result) {
     if (foldUnreadClimbs(out)) {
         numbered(out);
     }
+    levelUnreadMoves(out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Typical cylinder sizes for a plan whose equipment the diver has not described, and its line.
 #include "ostrakel/deco/typical_equipment.hpp"
 
+#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/proposal_cylinders.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace ostrakel::TypicalEquipment {
@@ -49,6 +52,12 @@ std::string join(const std::vector<std::string>& parts) {
 }
 
 std::string cylinderSize(const Cylinder& cylinder) {
+    // A set is named by its count and the size of each, as everywhere else: "2 × 88 cu ft"
+    // beside its total "175 cu ft" read as two figures for one set.
+    const auto [count, each] = GasProposal::setParts(cylinder);
+    if (count >= 2 && std::isfinite(each.volumeL) && each.volumeL > 0) {
+        return std::to_string(count) + " × " + size(each.volumeL, cylinder.startPressureBar);
+    }
     return size(cylinder.volumeL, cylinder.startPressureBar);
 }
 

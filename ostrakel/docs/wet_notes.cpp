@@ -71,11 +71,9 @@ std::string cylinderLine(const PlanInput& input) {
         if (i > 0) {
             line += " · ";
         }
+        // Rounded as every other pressure of the notes: 3 000 psi is 207 bar on each line.
         const std::string fill =
-            Units::isImperial()
-                ? Units::format(cylinder.startPressureBar, UnitQuantity::pressure, 0)
-                : std::to_string(truncated(cylinder.startPressureBar)) + " " +
-                      Units::label(UnitQuantity::pressure);
+            Units::format(cylinder.startPressureBar, UnitQuantity::pressure, 0);
         line += I18n::text(WetNotesText::cylinder, GasWords::shown(cylinder.gas.name()),
                            SetName::of(cylinder), fill);
         if (!cylinder.enabled) {

@@ -96,12 +96,14 @@ std::string cylinder() {
     return pair("Баллон, {0}", "Cylinder, {0}", {PlanCodes::cylinderUnit(PlanCodes::isRu())});
 }
 
+// A gas is named in the diver's language ("Воздух"), as on every other screen.
 std::string cylN(std::int64_t number, std::string_view name) {
-    return pair("баллон {0} ({1})", "Cylinder {0} ({1})", {std::to_string(number), s(name)});
+    return pair("баллон {0} ({1})", "Cylinder {0} ({1})",
+                {std::to_string(number), GasWords::shown(name)});
 }
 
 std::string cylTitle(std::int64_t number, std::string_view name) {
-    return I18n::text(22100, number, std::string(name));
+    return I18n::text(22100, number, GasWords::shown(name));
 }
 
 std::string manualWarnRows(std::string_view rows) {

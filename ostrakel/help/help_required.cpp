@@ -150,7 +150,8 @@ std::vector<Need> route(const PlanInput& input, bool withPoints) {
     }
     if (withPoints && !anyBlocking(needs)) {
         if (const auto error = VizuThrough::error(input)) {
-            needs.push_back(need("route_kind", "req.other", true, TextArg(*error)));
+            needs.push_back(need(VizuThrough::errorInput(input).value_or("route_kind"), "req.other",
+                                 true, TextArg(*error)));
         }
     }
     return needs;

@@ -2,6 +2,7 @@
 #include "trevanor/cave/vizu_sheet_section.hpp"
 
 #include "trevanor/cards/vizu_sheet_card.hpp"
+#include "trevanor/controls/modal_turn.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -101,7 +102,20 @@ void VizuSheetSection::open() {
         screen_->raise();
         return;
     }
-    screen_ = new VizuSheetScreen(store_, this);
+    QWidget* owner = this;
+    if (QWidget* modal = ModalTurn::inTheWay()) {
+        if (!modal->isAncestorOf(this)) {
+            // Another question is open: the sheet waits for its answer.
+            ModalTurn::afterClosed(modal, this, [this] { open(); });
+            return;
+        }
+        // The form stands in a sheet of its own: the cave sheet takes that sheet's place, so
+        // one box is open at a time. The form goes with its sheet; the cave sheet belongs to
+        // the window under it.
+        owner = modal->parentWidget() != nullptr ? modal->parentWidget()->window() : nullptr;
+        modal->close();
+    }
+    screen_ = new VizuSheetScreen(store_, owner);
     screen_->setAttribute(Qt::WA_DeleteOnClose);
     screen_->setWindowModality(Qt::WindowModal);
     screen_->open();

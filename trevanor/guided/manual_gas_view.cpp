@@ -10,6 +10,7 @@
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_input.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
@@ -407,7 +408,8 @@ void ManualGasView::refresh() {
         } else if (check) {
             const auto name = check->gas->name();
             QString text = "ppO₂ " + q(ostrakel::I18n::decimal(check->ppO2, ostrakel::Digits{2})) +
-                           " · " + depthText(check->depth) + " · MOD " + q(name) + " — " +
+                           " · " + depthText(check->depth) + " · MOD " +
+                           q(ostrakel::GasWords::shown(name)) + " — " +
                            depthText(ostrakel::GasTools::limitShownM(check->modExactM));
             if (check->ppO2High) {
                 // The limit this check was judged against, never a fixed figure.

@@ -5,6 +5,7 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
@@ -26,8 +27,6 @@ using ostrakel::PlanInput;
 
 /// The default name of a new plan.
 constexpr int newPlanNameText = 10;
-/// The lead-in of a calculation error ({0} the error).
-constexpr int calcErrorText = 1743;
 /// The keyed table of the empty line's text.
 constexpr std::string_view routeEmptyTable = "vizu-depth-assumption-text";
 
@@ -162,7 +161,7 @@ std::string errorWords(const PlanInput& input, const std::string& error) {
 
 std::string routeError(const PlanInput& input, const std::string& error) {
     if (!input.vizu) {
-        return ostrakel::I18n::text(calcErrorText, error);
+        return ostrakel::VizuFormatter::routeErrorText(error);
     }
     auto words = errorWords(input, error);
     if (words == ostrakel::VizuDepths::Text::text("ROUTE_EMPTY")) {
@@ -175,7 +174,7 @@ std::string routeError(const PlanInput& input, const std::string& error) {
             return words;
         }
     }
-    return ostrakel::I18n::text(calcErrorText, words);
+    return ostrakel::VizuFormatter::routeErrorText(words);
 }
 
 bool asksWholeVizuDepth(const ostrakel::VizuPlan& cave) {

@@ -193,8 +193,23 @@ std::string signedPercent(double fraction) {
            " %";
 }
 
+namespace {
+
+/// The too-long swim says on its own that it cannot be planned: under the route's lead it
+/// read "The route cannot be calculated: This swim cannot be planned: …".
+bool leadsItself(const std::string& error) {
+    constexpr int swimTooLong = 20100;
+    const std::string own = I18n::text(swimTooLong, std::string(), std::string());
+    std::size_t cut = own.find(':');
+    // The Chinese texts use the full-width colon.
+    cut = std::min(cut, own.find("\uFF1A"));
+    return cut != std::string::npos && cut > 0 && error.compare(0, cut, own, 0, cut) == 0;
+}
+
+} // namespace
+
 std::string routeErrorText(const std::string& error) {
-    if (error == VizuDepths::Text::text("ROUTE_EMPTY")) {
+    if (error == VizuDepths::Text::text("ROUTE_EMPTY") || leadsItself(error)) {
         return error;
     }
     return I18n::text(VizuText::routeInvalid, error);

@@ -1,5 +1,6 @@
 // Every keyed text the cave code shows exists in all six languages with its placeholders.
 #include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
@@ -7,6 +8,8 @@
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 #include "ostrakel/text/vizu_ui181_text.hpp"
+
+#include "tests/support/scoped_globals.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -446,6 +449,17 @@ TEST(VizuCaveTexts, PlaceholdersMatchTheArgumentsCallersPass) {
                 << c.id << " " << language.code;
         }
     }
+}
+
+TEST(VizuCaveTexts, OneKitKindHasOneName) {
+    // The gas step's chip and the mode section's chip name the same kit: in Russian they read
+    // "Спарка за спиной" and "Бекмаунт".
+    for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+        const ostrakel::tests::ScopedLanguage scoped(language);
+        EXPECT_EQ(I18n::text(VizuGasText::kitBack), VizuFix181Text::text("CFG_BACK")) << language;
+        EXPECT_EQ(I18n::text(VizuGasText::kitSide), VizuFix181Text::text("CFG_SIDE")) << language;
+    }
+    I18n::setLanguage("en");
 }
 
 TEST(VizuCaveTexts, SpeedLimitsFollowTheUnitSystem) {

@@ -457,6 +457,37 @@ TEST(ScheduleDisplay, AClimbThatReadsAsOneDepthJoinsTheRowItLeaves) {
     EXPECT_NEAR(minutes, planned.steps.back().runtimeMin, 1e-6) << "no minute is lost";
 }
 
+TEST(ScheduleDisplay, ACaveLegAtOneDepthReadsAsALevel) {
+    // A line at 20 m under a plan typed as 66 ft: the legs in and out drift by centimetres and
+    // read "Descent 66→66 66:40" and "Ascent 66→66 66:40".
+    const auto inCave = [](PlanStep s) {
+        s.inVizu = true;
+        s.vizuLeg = 0;
+        return s;
+    };
+    std::vector<PlanStep> stored = {
+        step(StepKind::descent, 0, 20, 1.1, 1.1, "Tx24/35"),
+        inCave(step(StepKind::descent, 20, 20.1168, 66.67, 67.77, "Tx24/35")),
+        inCave(step(StepKind::ascent, 20.1168, 20, 66.67, 134.44, "Tx24/35")),
+        inCave(step(StepKind::descent, 20, 25, 1, 135.44, "Tx24/35")),
+        step(StepKind::ascent, 25, 0, 3, 138.44, "Tx24/35"),
+    };
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        stored[i].id = static_cast<std::int64_t>(i);
+    }
+    for (const UnitSystem units : {UnitSystem::metric, UnitSystem::imperial}) {
+        const UnitScope scope(units);
+        const char* name = units == UnitSystem::metric ? "metric" : "imperial";
+        expectShapes(SD::steps(result(stored)),
+                     {{StepKind::descent, 0, 20, 1.1, 1.1},
+                      {StepKind::level, 20, 20.1168, 66.67, 67.77},
+                      {StepKind::level, 20.1168, 20, 66.67, 134.44},
+                      {StepKind::descent, 20, 25, 1, 135.44},
+                      {StepKind::ascent, 25, 0, 3, 138.44}},
+                     name);
+    }
+}
+
 TEST(ScheduleDisplay, DepthLabel) {
     EXPECT_EQ(SD::depthLabel(step(StepKind::descent, 0, 40, 2, 2)), "↓40");
     EXPECT_EQ(SD::depthLabel(step(StepKind::ascent, 40, 21, 2, 24)), "↑21");

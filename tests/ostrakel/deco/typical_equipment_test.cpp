@@ -211,6 +211,26 @@ TEST(TypicalEquipment, Line) {
     EXPECT_NE(TypicalEquipment::line(ccr).find("180"), std::string::npos);
 }
 
+TEST(TypicalEquipment, ATwinSetIsNamedAsTheSetIsEverywhere) {
+    // A double 12 filled to 3 000 psi: the gas line names "2 × 88 cu ft", so the typical line
+    // may not say "175 cu ft" for the same set.
+    const ScopedLanguage language("en");
+    struct Case {
+        UnitSystem units;
+        const char* named;
+        const char* total;
+    };
+    for (const Case& c : {Case{UnitSystem::imperial, "2 \u00D7 88 cu ft @ 3\u202F000 psi", "175"},
+                          Case{UnitSystem::metric, "2 \u00D7 12.0 L/207 bar", "24.0 L"}}) {
+        const ScopedUnits units(c.units);
+        PlanInput oc =
+            plan({cylinder(Gas::air, GasRole::bottom, 24, 3000 / Units::psiPerBar)}, {30});
+        const std::string line = TypicalEquipment::line(oc);
+        EXPECT_NE(line.find(c.named), std::string::npos) << line;
+        EXPECT_EQ(line.find(c.total), std::string::npos) << line;
+    }
+}
+
 TEST(EquipmentPrompt, Needed) {
     using EquipmentPrompt::Kind;
     const auto oc = openCircuit({30});

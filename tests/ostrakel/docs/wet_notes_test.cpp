@@ -119,6 +119,17 @@ TEST(WetNotes, ImperialCylindersAndBallastInImperialUnits) {
     }
 }
 
+TEST(WetNotes, AFillInPsiReadsAsOneFigureInBar) {
+    // 3 000 psi is 206.8 bar: the gas line read "206 bar" where every other line read 207.
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    tests::ScopedLanguage scoped("en");
+    PlanInput p = simplePlan();
+    p.cylinders[0].startPressureBar = 3000 / Units::psiPerBar;
+    const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr));
+    EXPECT_NE(all[1].find(" 207 bar"), std::string::npos) << all[1];
+    EXPECT_EQ(all[1].find("206"), std::string::npos) << all[1];
+}
+
 TEST(WetNotes, WeightsOnlyWhenSetAndInTheDiversUnits) {
     struct Case {
         const char* name;

@@ -38,6 +38,10 @@ TEST(GuidedScreenTexts, PairsFollowTheLanguage) {
         {"ru cylN", run("ru", [] { return PT::cylN(2, "EAN50"); }), "баллон 2 (EAN50)"},
         {"ru cylTitle", run("ru", [] { return PT::cylTitle(2, "EAN50"); }), "Баллон 2 (EAN50)"},
         {"es cylTitle", run("es", [] { return PT::cylTitle(1, "\u2014"); }), "Botella 1 (\u2014)"},
+        // Air is named in the diver's language, as on every other Russian screen.
+        {"ru cylTitle air", run("ru", [] { return PT::cylTitle(1, "Air"); }), "Баллон 1 (Воздух)"},
+        {"ru cylN air", run("ru", [] { return PT::cylN(1, "Air"); }), "баллон 1 (Воздух)"},
+        {"en cylTitle air", run("en", [] { return PT::cylTitle(1, "Air"); }), "Cylinder 1 (Air)"},
         {"en code", run("en", [] { return PT::diluentProblem(std::nullopt); }),
          "Unknown gas (e.g. Tx 18/45)"},
         {"en sp", run("en", [] { return PT::spError("other"); }), "Low SP is above high SP"},

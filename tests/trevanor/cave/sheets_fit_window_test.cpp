@@ -53,6 +53,30 @@ private slots:
             delete sheet.data();
         }
     }
+
+    void aSheetHeldShortGrowsBackWithItsWindow() {
+        // The window made smaller and then larger again: the sheet kept the smaller height.
+        QWidget host;
+        host.resize(900, 520);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QPointer<QDialog> sheet(new VizuSheetFrame(QString("Details"), {}, {}, &host));
+        sheet->open();
+        QTRY_VERIFY(sheet->isVisible());
+        const auto room = [&host] {
+            const double visible = QGuiApplication::primaryScreen()->availableGeometry().height();
+            return static_cast<int>(std::max(
+                std::min(visible - 60.0, double(host.contentsRect().height())) - 72.0, 320.0));
+        };
+        QTRY_COMPARE(sheet->height(), std::min(VizuSheetFrame::idealHeight, room()));
+        const int tall = sheet->height();
+        host.resize(900, 430);
+        QTRY_COMPARE(sheet->height(), room());
+        QVERIFY(sheet->height() < tall);
+        host.resize(900, 520);
+        QTRY_COMPARE(sheet->height(), tall);
+        delete sheet.data();
+    }
 };
 
 TREVANOR_QT_MAIN(SheetsFitWindowTest)

@@ -2,6 +2,8 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
+#include "trevanor/cave/vizu_sheet_section.hpp"
+#include "trevanor/cave/wizard/vizu_sheet_frame.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/help/help_tour.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
@@ -17,6 +19,7 @@
 #include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
 #include "trevanor/tech/tech_planner_view.hpp"
+#include "trevanor/tech/vizu_wizard_host.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
@@ -750,6 +753,35 @@ private slots:
             QVERIFY2(watch.deepest == 1, c.name);
             QVERIFY2(boxes == 0, c.name);
         }
+    }
+
+    void theCaveSheetTakesThePlaceOfThePlanSheet() {
+        // The plan's change sheet carries the cave sheet's button: the cave sheet opened over it.
+        Folders folders;
+        Session session(folders);
+        session->setTech(ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech()));
+        QVERIFY(session.settled());
+        ModalWatch watch;
+        VizuWizardHost host(*session.store, ostrakel::VizuSteps::Step::gear, {});
+        host.resize(1100, 800);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* view = host.findChild<VizuWizardView*>();
+        QVERIFY(view);
+        view->setEditorOpen(true);
+        QTRY_VERIFY(view->editorSheet() && view->editorSheet()->isVisible());
+        QPushButton* open = nullptr;
+        QTRY_VERIFY((open = view->editorSheet()->findChild<QPushButton*>(
+                         "vizuSheetSection.open")) != nullptr);
+        open->click();
+        VizuSheetScreen* screen = nullptr;
+        QTRY_VERIFY((screen = host.findChild<VizuSheetScreen*>()) != nullptr &&
+                    screen->isVisible());
+        QTRY_VERIFY(!view->editorSheet());
+        QCOMPARE(QApplication::activeModalWidget(), screen);
+        QCOMPARE(watch.deepest, 1);
+        screen->findChild<QPushButton*>("vizuSheetScreen.close")->click();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 };
 

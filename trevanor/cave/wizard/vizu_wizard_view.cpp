@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -135,15 +136,17 @@ VizuWizardView::VizuWizardView(VizuWizardContext ctx, Step step, Setup setup, Bu
     errorLine_->hide();
     column_->addWidget(errorLine_);
 
-    auto* bannerColumn = new QVBoxLayout(bannerBox_);
-    bannerColumn->setContentsMargins(12, 4, 12, 0);
-    bannerBox_->installEventFilter(new KeepTallest(bannerBox_));
-    column_->addWidget(bannerBox_);
-
     pageScroll_->setObjectName("vizu.pageScroll");
     pageScroll_->setWidgetResizable(true);
     pageScroll_->setFrameShape(QFrame::NoFrame);
     column_->addWidget(pageScroll_, 1);
+
+    // The band stands under the page: a need a choice brings shortens the page from below and
+    // leaves the choice where the diver clicked it.
+    auto* bannerColumn = new QVBoxLayout(bannerBox_);
+    bannerColumn->setContentsMargins(12, 4, 12, 4);
+    bannerBox_->installEventFilter(new KeepTallest(bannerBox_));
+    column_->addWidget(bannerBox_);
     tour_ = new HelpTour(defaults_, pageScroll_);
 
     HelpScreen::attach(this, {helpScreenOf(step_)}, ostrakel::HelpText::Mode::vizu, ctx_.input);
@@ -181,15 +184,29 @@ VizuWizardView::SiteKey VizuWizardView::siteKey(const VizuWizardContext& ctx) {
 }
 
 std::optional<Step> VizuWizardView::targetStep(const std::string& paramId) {
-    if (paramId == "penetration") {
+    // The route's kind is chosen beside its points, whatever the help screens list it under.
+    if (paramId == "penetration" || paramId == "route_kind") {
         return Step::path;
     }
     return HelpUI::vizuStepOf(paramId);
 }
 
+std::optional<QString> VizuWizardView::editorSection(const std::string& paramId) {
+    if (paramId == "dpv") {
+        return QStringLiteral("plan.section.vizuScooters");
+    }
+    if (paramId == "team") {
+        return QStringLiteral("plan.section.vizuTeam");
+    }
+    return std::nullopt;
+}
+
 bool VizuWizardView::opensCard(const std::optional<std::string>& paramId, Step current) {
     if (!paramId) {
         return true;
+    }
+    if (editorSection(*paramId)) {
+        return false;
     }
     const auto target = targetStep(*paramId);
     return !target || *target == current;
@@ -421,6 +438,11 @@ void VizuWizardView::buildBanner() {
             if (!self || !need.paramId) {
                 return;
             }
+            // The scooter and the team are set in the planner's full editor, on no step.
+            if (const auto section = editorSection(*need.paramId)) {
+                self->showEditorSection(*section);
+                return;
+            }
             if (const auto target = targetStep(*need.paramId)) {
                 self->setStep(*target);
             }
@@ -615,6 +637,24 @@ void VizuWizardView::setEditorOpen(bool open) {
     } else if (!open && editor_) {
         editor_->close();
     }
+}
+
+void VizuWizardView::showEditorSection(const QString& section) {
+    setEditorOpen(true);
+    if (!editor_) {
+        return;
+    }
+    auto* box = editor_->findChild<QWidget*>(section);
+    auto* scroll = box ? editor_->findChild<QScrollArea*>("vizu.editor") : nullptr;
+    if (!scroll) {
+        return;
+    }
+    // The sheet lays itself out once shown: the section is brought into view after that.
+    QTimer::singleShot(0, scroll, [scroll, box = QPointer<QWidget>(box)] {
+        if (box) {
+            scroll->ensureWidgetVisible(box, 0, 0);
+        }
+    });
 }
 
 void VizuWizardView::setDetailsOpen(bool open) {

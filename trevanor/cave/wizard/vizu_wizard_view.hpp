@@ -114,8 +114,13 @@ public:
     VizuDepthSheet* depthSheet() const;
     VizuBoardSettingsSheet* settingsSheet() const;
 
-    /// The step whose help screen lists a parameter: "penetration" belongs to the path step.
+    /// The step whose help screen lists a parameter: "penetration" and "route_kind" belong to
+    /// the path step.
     static std::optional<Step> targetStep(const std::string& paramId);
+    /// The section of the full editor that holds a parameter no step shows (scooter, team).
+    static std::optional<QString> editorSection(const std::string& paramId);
+    /// Opens the full editor with `section` in view.
+    void showEditorSection(const QString& section);
     /// A missing input of another step moves the wizard there instead of opening its card.
     static bool opensCard(const std::optional<std::string>& paramId, Step current);
 

@@ -82,6 +82,15 @@ public:
     void refresh() override {
         const auto branch = link_.tree().answers.branch.value_or(GasBranch::manual);
         const bool byHand = branch == GasBranch::manual;
+        // The button pressed goes with the branch it chose: the one that takes its place in
+        // the row takes the focus too, before the press's own button hides and hands it to
+        // whatever control comes next in the window (the side rail).
+        QPushButton* const stays = byHand ? pickAuto_ : byHand_;
+        QPushButton* const goes = byHand ? byHand_ : pickAuto_;
+        if (goes->hasFocus()) {
+            stays->setVisible(true);
+            stays->setFocus(Qt::OtherFocusReason);
+        }
         fillLast_->setText(EditorTexts::text(EditorTexts::asLastPlan));
         fillLast_->setVisible(byHand && link_.vm().resolvedLast(link_.mode).has_value());
         pickAuto_->setText(EditorTexts::text(EditorTexts::pickAuto));

@@ -58,6 +58,14 @@ TEST(VizuFormatter, PressurePhrasings) {
     EXPECT_EQ(VizuFormatter::routeErrorText(VizuDepths::Text::text("ROUTE_EMPTY")),
               VizuDepths::Text::text("ROUTE_EMPTY"));
     EXPECT_EQ(VizuFormatter::routeErrorText("x"), I18n::text(VizuText::routeInvalid, "x"));
+    // A failure that says on its own it cannot be planned stands without the route's lead.
+    for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+        const ScopedLanguage scoped(language);
+        const std::string swim = I18n::text(20100, 700, 600);
+        EXPECT_EQ(VizuFormatter::routeErrorText(swim), swim) << language;
+        EXPECT_EQ(VizuFormatter::routeErrorText("x"), I18n::text(VizuText::routeInvalid, "x"))
+            << language;
+    }
 }
 
 TEST(VizuFormatter, CylinderLabelsAndFills) {

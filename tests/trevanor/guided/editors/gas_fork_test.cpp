@@ -7,6 +7,7 @@
 #include "trevanor/guided/last_plan_view.hpp"
 #include "trevanor/guided/manual_gas_view.hpp"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace trevanor::tests::gas_fork_test {
@@ -111,6 +112,24 @@ private slots:
         const auto back = rows(bench);
         QCOMPARE(back.size(), std::size_t{1});
         QCOMPARE(back.front().count, std::int64_t{2});
+    }
+
+    void theFocusStaysInTheRowWhenTheBranchChanges() {
+        // "Pick automatically" pressed from the keyboard hid itself and sent the focus to the
+        // side rail; so did the way back.
+        EditorBench bench("ru");
+        auto editor = bench.open(ProvMode::vizu, ProvNode::gas);
+        auto* pick = named<QPushButton>(*editor, "plan.branch.calc");
+        QVERIFY(pick && pick->isVisible());
+        pick->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(pick->hasFocus());
+        QTest::keyClick(pick, Qt::Key_Space);
+        QCOMPARE(bench.answers(ProvMode::vizu).branch, std::optional(GasBranch::calc));
+        auto* byHand = named<QPushButton>(*editor, "plan.branch.manual");
+        QTRY_COMPARE(QApplication::focusWidget(), byHand);
+        QTest::keyClick(byHand, Qt::Key_Space);
+        QCOMPARE(bench.answers(ProvMode::vizu).branch, std::optional(GasBranch::manual));
+        QTRY_COMPARE(QApplication::focusWidget(), pick);
     }
 
     void aTreeOnTheLastPlanShowsItsChipAndView() {
