@@ -3,6 +3,7 @@
 
 #include "ostrakel/cert/card_text.hpp"
 #include "ostrakel/cert/cert_text.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/clause.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -54,6 +55,13 @@ std::int64_t stopMinutes(double minutes) {
     return clampedInt64(std::ceil(minutes - 0.01), 0, std::numeric_limits<std::int64_t>::max(), 0);
 }
 
+/// The stop time as the plan's totals write it: the rule counts whole-minute stop rows, but a
+/// figure the result does not show would be a third decompression time beside TTS and stops.
+std::string stopsText(const CertPlanFacts& f) {
+    const double shown = f.stopsShownMin.value_or(static_cast<double>(stopMinutes(f.decoStopMin)));
+    return PlanFormatter::holdClock(shown);
+}
+
 bool hasKey(const std::vector<CertIssue>& issues, std::string_view key) {
     return std::any_of(issues.begin(), issues.end(),
                        [&](const CertIssue& i) { return i.key == key; });
@@ -103,7 +111,7 @@ void rebreatherIssues(const CertificationCapabilities& caps, const CertPlanFacts
         out.push_back({"hypoxic", I18n::text(CertText::hypoxic, lean->name()), {"ccrTrimix"}});
     }
     if (f.decoStopMin > 0.01 && !caps.ccrDeco(unit)) {
-        out.push_back({"deco", I18n::text(CertText::deco, stopMinutes(f.decoStopMin)), {"ccrAir"}});
+        out.push_back({"deco", I18n::text(CertText::deco, stopsText(f)), {"ccrAir"}});
     }
     const HeliumAllowance bailout = rank(dil) >= rank(caps.grant.helium) ? dil : caps.grant.helium;
     if (!hasKey(out, "helium")) {
@@ -183,7 +191,7 @@ void openCircuitIssues(const CertificationCapabilities& caps, const CertPlanFact
         out.push_back({"hypoxic", I18n::text(CertText::hypoxic, lean->name()), {"trimix"}});
     }
     if (f.decoStopMin > 0.01) {
-        const std::int64_t n = stopMinutes(f.decoStopMin);
+        const std::string n = stopsText(f);
         switch (g.deco) {
         case DecoAllowance::none:
             out.push_back({"deco",

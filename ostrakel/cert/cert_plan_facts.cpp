@@ -5,6 +5,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/card_text.hpp"
 #include "ostrakel/deco/plan_rows.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/util/text_case.hpp"
@@ -89,6 +90,9 @@ CertPlanFacts facts(const PlanInput& input, const PlanResult* result,
     f.ccr = s.mode == BreathingMode::ccr;
     f.scr = !f.ccr && s.scr.has_value();
     f.decoStopMin = done != nullptr ? decoStopMinutes(*done) : 0;
+    if (done != nullptr) {
+        f.stopsShownMin = ScheduleDisplay::holdMinutes(*done);
+    }
     std::set<std::string> decoNames;
     for (const Cylinder& c : input.cylinders) {
         if (!c.enabled) {

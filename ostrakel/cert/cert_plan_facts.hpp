@@ -32,6 +32,9 @@ struct CertPlanFacts {
     bool scr = false; ///< open circuit with semi-closed settings
     double maxDepthM = 0;
     double decoStopMin = 0;
+    /// The stop time the plan's totals name "Stops": the issue text shows this one, so the
+    /// diver reads a figure found on the result. Absent: the checked whole minutes.
+    std::optional<double> stopsShownMin{};
     std::vector<Gas> ocGases{}; ///< always empty on a rebreather plan
     std::vector<Gas> diluents{};
     std::vector<Gas> bailouts{};

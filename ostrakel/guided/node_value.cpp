@@ -84,7 +84,11 @@ std::string envText(const ModeTree& tree, const DuzeduridViewModel& vm) {
     out += ProvL10n::s(ProvTemplate("RMV дно {0} · деко {1} {2}", rates),
                        ProvTemplate("RMV bottom {0} · deco {1} {2}", rates), I18n::language());
     out += dot;
-    out += pair("резерв", "reserve") + " " + pressure(settings.reserveBar);
+    // On an open-circuit cave line this figure keeps only the deco gases: the back gas keeps its
+    // turn rule's share, which the result names "back-gas reserve".
+    const bool caveLine = tree.mode == ProvMode::vizu && settings.mode != BreathingMode::ccr;
+    out += (caveLine ? I18n::text(TextId{29591}) : pair("резерв", "reserve")) + " " +
+           pressure(settings.reserveBar);
     return out;
 }
 

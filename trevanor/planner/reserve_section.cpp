@@ -74,10 +74,14 @@ void ReserveSection::rebuild() {
         },
         content_));
 
+    // On an open-circuit cave line the back gas keeps its turn rule's share and the stages their
+    // drop rule's; this figure is left only to the deco gases, and is named so.
+    const ostrakel::PlanInput& plan = store_.tech();
+    const TextId label = plan.vizu && !plan.isCCR() ? TextId{29590} : TextId{114};
     auto* reserve = new QHBoxLayout;
-    reserve->addWidget(
-        settingsField(store_, options(TextId{114}, 10, 150, UnitQuantity::pressure, "reserve_bar"),
-                      &PlanSettings::reserveBar, "plan.reserveBar", content_));
+    reserve->addWidget(settingsField(store_,
+                                     options(label, 10, 150, UnitQuantity::pressure, "reserve_bar"),
+                                     &PlanSettings::reserveBar, "plan.reserveBar", content_));
     reserve->addStretch(1);
     column->addLayout(reserve);
 }

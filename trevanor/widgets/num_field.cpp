@@ -95,6 +95,13 @@ double NumField::shown() const {
     return Rules::toDisplay(value_, options_.format, system());
 }
 
+void NumField::setLabel(const QString& label) {
+    if (label != options_.label) {
+        options_.label = label;
+        refresh();
+    }
+}
+
 void NumField::refresh() {
     const auto units = system();
     const QString unit = QString::fromStdString(Rules::unitLabel(options_.format, units));

@@ -41,6 +41,8 @@ public:
 
     /// Names the parts "<stem>.field", ".minus", ".plus", ".unit", ".err", ".help".
     void setStem(const QString& stem);
+    /// A new name for the same figure, when what the field keeps depends on the plan around it.
+    void setLabel(const QString& label);
     double value() const { return value_; }
     /// A number changed by the owner; a different number clears the refusal message.
     void setValue(double value);

@@ -4,8 +4,12 @@
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/cert/cert_text.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
+#include "ostrakel/deco/planning.hpp"
 #include "ostrakel/guided/onboarding_answers.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -204,10 +208,42 @@ TEST(CertCheck, TextsCarryTheirArguments) {
         return f;
     }());
     ASSERT_EQ(limit.size(), 1u);
-    EXPECT_EQ(limit[0].item, I18n::text(1475, 11, 10));
+    EXPECT_EQ(limit[0].item, I18n::text(1475, "11 min", 10));
 
     const CertIssue bare{"x", "item", {}};
     EXPECT_EQ(bare.text(), I18n::text(1467, "item"));
+}
+
+TEST(CertCheck, DecompressionIssueNamesTheStopsOfTheTotals) {
+    tests::ScopedLanguage en("en");
+    // The check counts whole-minute stop rows; the text shows the stop time the totals print,
+    // under their name, in either unit system's schedule (feet stops run other times).
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        std::vector<std::string> cards;
+    };
+    const Case cases[] = {
+        {"metric, no decompression allowed", UnitSystem::metric, {"deep"}},
+        {"imperial, no decompression allowed", UnitSystem::imperial, {"deep"}},
+        {"metric, over a 10 min limit", UnitSystem::metric, {"tec40"}},
+        {"imperial, over a 10 min limit", UnitSystem::imperial, {"tec40"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::ScopedUnits units(c.units);
+        PlanInput plan = PlanInput::sampleTech();
+        plan.vizu = std::nullopt;
+        const PlanResult result = Planning::plan(plan);
+        ASSERT_FALSE(result.error);
+        const std::string stops = PlanFormatter::totals(result).at(2);
+        const auto issues =
+            CertCheck::check(caps(c.cards), plan, &result, std::nullopt, std::nullopt);
+        const auto deco = std::find_if(issues.begin(), issues.end(),
+                                       [](const CertIssue& i) { return i.key == "deco"; });
+        ASSERT_NE(deco, issues.end());
+        EXPECT_EQ(deco->item.rfind(stops + ":", 0), 0u) << deco->item << " / " << stops;
+    }
 }
 
 TEST(CertCheck, RebreatherTable) {

@@ -24,8 +24,10 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -662,6 +664,29 @@ private slots:
         QTRY_VERIFY(!has<ChoiceChips>(section, "lostgas.chips"));
         QTRY_VERIFY(!section.busy());
         QCOMPARE(section.result()->cylinderIndex, std::int64_t{1});
+    }
+
+    void lostGasRowNamesTheTimeToSurfaceAsTheTotalsDo() {
+        Folders folders;
+        Session session(folders);
+        auto plan = withCylinders(session->tech(),
+                                  {cylinder(GasRole::bottom, 0.21), cylinder(GasRole::deco, 0.5)});
+        plan.settings.mode = BreathingMode::oc;
+        plan.vizu.reset();
+        LostGasSection section(*session.store, plan);
+        QTRY_VERIFY(!section.busy());
+        auto* line = find<QLabel>(section, "lostgas.line");
+        QVERIFY(line);
+        // The row's two figures are the ones the totals call "Time to surface": the same words
+        // beside each, never "deco", which the headline uses for no figure.
+        using ostrakel::PlanFormatter::clock;
+        for (double minutes :
+             {section.result()->lost.decoTimeMin, section.result()->plan.decoTimeMin}) {
+            const QString named = QString::fromStdString(
+                ostrakel::I18n::text(ostrakel::CcrText::totalDeco, clock(minutes)));
+            QVERIFY2(line->text().contains(named, Qt::CaseInsensitive),
+                     qPrintable(line->text() + " / " + named));
+        }
     }
 
     void issuesButtonSummarisesTheWorstIssue() {

@@ -4,6 +4,7 @@
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/planner/levels_section.hpp"
+#include "trevanor/planner/reserve_section.hpp"
 #include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/tech/tech_planner_view.hpp"
@@ -308,6 +309,39 @@ private slots:
         QCOMPARE(session->tech().settings.reserveBar, 70.0);
         QVERIFY(session.settled());
         QVERIFY(!session->plans().result().error);
+    }
+
+    void theReserveFieldOfACaveLineNamesTheDecoGas() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        ReserveSection section(*session.store);
+        // On an open-circuit cave line the back gas keeps its turn rule's share and the stages
+        // theirs: the field's figure is then the deco gases' alone, and is named so beside the
+        // back-gas reserve the cave steps show.
+        const auto open = ostrakel::VizuEdit::disable(session->tech());
+        auto cave = ostrakel::VizuEdit::enable(open);
+        cave.settings.mode = ostrakel::BreathingMode::oc;
+        auto ccrCave = cave;
+        ccrCave.settings.mode = ostrakel::BreathingMode::ccr;
+        struct Case {
+            const char* name;
+            ostrakel::PlanInput plan;
+            int label;
+        };
+        const Case cases[] = {
+            {"open water", open, 114},
+            {"cave, open circuit", cave, 29590},
+            {"cave, rebreather", ccrCave, 114},
+        };
+        for (const Case& c : cases) {
+            session->setTech(c.plan);
+            QTRY_COMPARE(session->tech().vizu.has_value(), c.plan.vizu.has_value());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            auto* field = section.findChild<QLineEdit*>("plan.reserveBar.field");
+            QVERIFY2(field, c.name);
+            QCOMPARE(field->accessibleName().toStdString(), ostrakel::I18n::text(c.label));
+        }
     }
 
     void rebreatherRateAndAirBreaksComeAndGo() {

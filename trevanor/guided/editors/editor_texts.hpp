@@ -37,6 +37,8 @@ enum Id : int {
     reserveNote = 18224,
     /// The same on a cave line, where the back gas and the stages keep their own rules' share.
     caveReserveNote = 27052,
+    /// The field's name there: the back gas's reserve is its turn rule's, shown beside the turn.
+    caveReserve = 29590,
     fromProfile = 18225,
     asLastPlan = 18226,
     pickAuto = 18227,

@@ -203,6 +203,10 @@ public:
 
         showField(reserve_, settings.reserveBar);
         units_ = Units::system();
+        const bool caveLine =
+            tree.mode == ostrakel::ProvMode::vizu && settings.mode != ostrakel::BreathingMode::ccr;
+        reserve_->setLabel(
+            EditorTexts::text(caveLine ? EditorTexts::caveReserve : EditorTexts::reserve));
         reserveNote_->setText(EditorTexts::text(tree.mode == ostrakel::ProvMode::vizu
                                                     ? EditorTexts::caveReserveNote
                                                     : EditorTexts::reserveNote));

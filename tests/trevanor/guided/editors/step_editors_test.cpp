@@ -355,6 +355,32 @@ private slots:
         QCOMPARE(altitude->text(), EditorControls::depthText(profile.altitudeM()));
     }
 
+    void theReserveFieldOfACaveLineNamesTheDecoGas() {
+        EditorBench bench;
+        // On an open-circuit cave line the back gas keeps its turn rule's share: the field's
+        // figure is the deco gases' and is named so; on a rebreather it is every cylinder's.
+        const struct {
+            const char* name;
+            ProvMode mode;
+            ostrakel::ProvCircuit circuit;
+            int label;
+        } cases[] = {
+            {"technical", ProvMode::ocTech, ostrakel::ProvCircuit::oc, 18223},
+            {"cave, open circuit", ProvMode::vizu, ostrakel::ProvCircuit::oc, 29590},
+            {"cave, rebreather", ProvMode::vizu, ostrakel::ProvCircuit::ccr, 18223},
+        };
+        for (const auto& c : cases) {
+            bench.vm().edit(c.mode, ProvNode::env, [&](TreeAnswers a) {
+                a.circuit = c.circuit;
+                return a;
+            });
+            auto editor = bench.open(c.mode, ProvNode::env);
+            auto* field = named<QLineEdit>(*editor, "plan.reserve.field");
+            QVERIFY2(field, c.name);
+            QCOMPARE(field->accessibleName().toStdString(), ostrakel::I18n::text(c.label));
+        }
+    }
+
     void altitudeIsTypedInFeetInImperial() {
         EditorBench bench("en", ostrakel::UnitSystem::imperial);
         auto editor = bench.open(ProvMode::ocTech, ProvNode::env);
