@@ -39,6 +39,20 @@ ScenarioRow scenario(const PlanInput& prepared, const VizuPlan& cave, std::int64
 
 } // namespace
 
+double stageOverflowL(const Run& run, const PlanInput& prepared,
+                      const std::vector<std::int64_t>& stageCyl) {
+    double overflowL = 0;
+    for (const std::int64_t c : stageCyl) {
+        if (c < 0 || static_cast<std::size_t>(c) >= prepared.cylinders.size()) {
+            continue;
+        }
+        const Cylinder& cyl = prepared.cylinders[static_cast<std::size_t>(c)];
+        const double heldL = cyl.startPressureBar * std::max(cyl.volumeL, 0.1);
+        overflowL += std::max(0.0, run.cylinderUntil(endOfDive, c) - heldL);
+    }
+    return overflowL;
+}
+
 ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int64_t bottom,
                        const std::vector<std::int64_t>& stageCyl, const Sides& sides,
                        std::int64_t problemAt, const VizuPoint& point, std::int64_t p,
@@ -94,9 +108,13 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
             donor = std::min(donor, side.second - usedAll / volume);
         }
     }
+    // A stage breathed empty hands the pair to the donor's back gas: its shortfall is back gas
+    // drawn, never a failure of its own, so carrying a stage can only lengthen the turn.
+    const double overflowL = stageOverflowL(*r, prepared, stageCyl);
+    donor -= overflowL / volume;
     row.donorBar = donor;
     row.haveL = back.startPressureBar * back.volumeL - usedP - back.volumeL * oog.floorBar;
-    row.needL = usedAll - usedP;
+    row.needL = usedAll - usedP + overflowL;
     row.margin = row.needL > 1e-9 ? (row.haveL - row.needL) / row.needL : 1.0;
 
     if (oog.oneStageForTwo) {
@@ -139,6 +157,7 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
             same->push_back(index);
         }
     }
+    bool otherShort = false;
     for (const auto& supply : supplies) {
         double total = 0;
         double heldL = 0;
@@ -154,6 +173,8 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
         }
         const double end = (heldL - total) / volumeL;
         const std::int64_t index = supply.front();
+        const bool isStage = std::find(stageCyl.begin(), stageCyl.end(), index) != stageCyl.end();
+        otherShort = otherShort || (end < -1e-9 && !isStage);
         if (end < -1e-9 && (!row.stageBar || end < *row.stageBar)) {
             row.stageBar = end;
             row.shortCylinder = index;
@@ -168,8 +189,8 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
         }
     }
     VizuItinerary::setHazard(row, VizuItinerary::wayOutHazard(*r, input));
-    row.ok =
-        donor >= oog.floorBar - 1e-9 && !row.hazard && (!row.stageBar || *row.stageBar >= -1e-9);
+    // A stage's shortfall is told on its row, and already drawn from the donor above.
+    row.ok = donor >= oog.floorBar - 1e-9 && !row.hazard && !otherShort;
     return row;
 }
 

@@ -19,6 +19,8 @@ struct VizuPoint;
 
 namespace Vizu {
 
+class Run;
+
 /// The volume and fill of each side of a sidemount pair as the user entered them.
 using Sides = std::optional<std::vector<std::pair<double, double>>>;
 
@@ -34,6 +36,10 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
                        const std::vector<std::int64_t>& stageCyl, const Sides& sides,
                        std::int64_t problemAt, const VizuPoint& point, std::int64_t p,
                        bool inbound);
+/// The litres `run` draws from the stages in `stageCyl` beyond what they hold: what the back
+/// gas gives once a stage is breathed empty.
+double stageOverflowL(const Run& run, const PlanInput& prepared,
+                      const std::vector<std::int64_t>& stageCyl);
 /// Failed rows first, then failing rows, then the lowest donor pressure; the earliest on ties.
 std::optional<std::size_t> worstOcIndex(const std::vector<ScenarioRow>& rows);
 std::string scenarioName(const VizuPlan& cave, const ScenarioRow& row);

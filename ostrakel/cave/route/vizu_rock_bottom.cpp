@@ -2,6 +2,7 @@
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
+#include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
@@ -44,11 +45,12 @@ bool scenarioPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_
     if (run->result.error) {
         return false;
     }
-    const double t0 = compiled.holdLevel >= 1 ? run->levelEndAt(compiled.holdLevel - 1) : 0.0;
     const Cylinder& donorCyl = prepared.cylinders[static_cast<std::size_t>(back)];
     // Preparation refuses a back cylinder without volume; the floor keeps a division safe.
     const double volume = std::max(donorCyl.volumeL, 0.1);
-    const double used = run->cylinderUntil(Vizu::endOfDive, back);
+    // A stage breathed empty hands the pair to the donor's back gas.
+    const double used =
+        run->cylinderUntil(Vizu::endOfDive, back) + Vizu::stageOverflowL(*run, prepared, stages);
     double donor = donorCyl.startPressureBar - used / volume;
     if (sides && !sides->empty()) {
         donor = std::numeric_limits<double>::max();
@@ -62,21 +64,11 @@ bool scenarioPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_
             lowest = bar;
         }
     };
-    for (const std::int64_t c : stages) {
-        if (c < 0 || c == back || !shared.contains(c)) {
-            continue;
-        }
-        const double total = run->cylinderUntil(Vizu::endOfDive, c);
-        if (total - run->cylinderUntil(t0, c) <= 1e-9) {
-            continue;
-        }
-        const Cylinder& cyl = prepared.cylinders[static_cast<std::size_t>(c)];
-        consider(cyl.startPressureBar - total / std::max(cyl.volumeL, 0.1));
-    }
     for (std::size_t c = 0; c < prepared.cylinders.size(); ++c) {
         const Cylinder& cyl = prepared.cylinders[c];
         const auto index = static_cast<std::int64_t>(c);
-        if (!cyl.enabled || index == back) {
+        if (!cyl.enabled || index == back ||
+            std::find(stages.begin(), stages.end(), index) != stages.end()) {
             continue;
         }
         const double total = run->cylinderUntil(Vizu::endOfDive, index);

@@ -247,6 +247,11 @@ std::vector<Line> summary(const VizuTrack& track) {
 std::optional<double> orderShiftBar(const VizuTrack& track) {
     // Turned short of its target, the diver never swims the stage past its share: a cost met
     // only on the way on to the target is no cost of the dive made.
+    // With one stage there is no other order: its gas breathed past empty is told as the back
+    // gas giving the rest.
+    if (track.result().stages.size() < 2) {
+        return std::nullopt;
+    }
     const VizuTrack& breathed = track.turnedShort() ? *track.turnedShort() : track;
     if (!(breathed.orderShiftL(std::numeric_limits<double>::max()) > 1e-6)) {
         return std::nullopt;

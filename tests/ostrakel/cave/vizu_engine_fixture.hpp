@@ -62,7 +62,7 @@ inline PlanInput comfortableLine() {
 /// its drop.
 inline PlanInput stageBreathedAtTheTurn(bool beforeDrop) {
     PlanInput input =
-        inputOf({cylinderOf(0, GasRole::bottom, Gas(0.21, 0.35), beforeDrop ? 24 : 36),
+        inputOf({cylinderOf(0, GasRole::bottom, Gas(0.21, 0.35), beforeDrop ? 12 : 36),
                  cylinderOf(1, GasRole::bottom, Gas::nitrox(32), 11.1, 200)},
                 beforeDrop ? lineOf({{0, 6}, {300, 18}, {600, 20}, {900, 20}})
                            : lineOf({{0, 6}, {100, 18}, {400, 20}, {700, 20}}));

@@ -60,11 +60,15 @@ struct Case {
     const char* name;
     std::optional<double> dropM; ///< none: the walk's own plan
     bool spent;                  ///< S1 reaches its drop pressure before its drop point
+    bool reached;                ///< the turn lies at or beyond the drop
 };
 
-constexpr Case cases[] = {{"the walk's plan", std::nullopt, true},
-                          {"S1 spent before its drop at 300 m", 300, true},
-                          {"S1 dropped at 60 m", 60, false}};
+// S1 breathed empty hands the rest to the back gas, so a spent stage still carries the turn
+// past its drop unless the drop lies farther in than the back gas reaches.
+constexpr Case cases[] = {{"the walk's plan", std::nullopt, true, true},
+                          {"S1 spent before its drop at 300 m", 300, true, true},
+                          {"S1 spent before its drop at 600 m", 600, true, false},
+                          {"S1 dropped at 60 m", 60, false, true}};
 
 /// The plan of `c` as calculated with the full check.
 std::pair<PlanInput, std::optional<Vizu::VizuResult>> calculated(const Case& c, UnitSystem units) {
@@ -169,7 +173,7 @@ TEST(PlanFiguresAgree, AStageSpentBeforeItsDropLeavesOneTurnOnEveryOutput) {
             ASSERT_LT(dropPoint, cave.points.size()) << name;
             const bool reached =
                 cave.points[dropPoint].distanceM <= result.turn->maxPenetrationM + 0.5;
-            EXPECT_EQ(reached, !c.spent) << name;
+            EXPECT_EQ(reached, c.reached) << name;
             const std::string dropWords = I18n::text(VizuText::stageDropLine, stageLabel, "");
             EXPECT_EQ(contains(*turnLine, dropWords), reached) << name << ": " << *turnLine;
             const auto cardLine = VizuFormatter::turnLine(plan, result);
@@ -182,12 +186,12 @@ TEST(PlanFiguresAgree, AStageSpentBeforeItsDropLeavesOneTurnOnEveryOutput) {
                                                                               << *shown;
             }
 
-            // The stage order costs no back gas on the dive made: turned before the drop, the
-            // stage is breathed in and out and never past its fill. Only the swim on to the
-            // target breathes it dry, and the warnings say that as that swim's.
+            // One stage has no other order to breathe it in: a walk read "Breathing the stages
+            // in another order costs 33 bar of back gas" on this plan. Its gas breathed past
+            // empty is told as the back gas giving the rest.
             const auto track = VizuTrack::of(result);
             ASSERT_TRUE(track) << name;
-            if (c.spent) {
+            {
                 EXPECT_FALSE(VizuTrackText::orderShiftBar(*track)) << name;
                 for (const auto& line : VizuTrackText::summary(*track)) {
                     EXPECT_NE(line.text, I18n::text(VizuGasText::ownerOrder,

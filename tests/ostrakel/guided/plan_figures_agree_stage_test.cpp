@@ -57,7 +57,7 @@ template <typename Check> void forEachStagedLine(Check check) {
     for (const auto& variant : variants()) {
         const tests::ScopedUnits units(variant.units);
         const tests::ScopedLanguage language(variant.language);
-        for (const auto& [where, dropM] : {std::pair{"drop at 300 m", std::optional<double>(300)},
+        for (const auto& [where, dropM] : {std::pair{"drop at 600 m", std::optional<double>(600)},
                                            std::pair{"drop at the end", std::optional<double>()}}) {
             const auto run = stagedLine(variant.units, dropM);
             const std::string name = std::string(where) + " · " + variant.name;
@@ -461,7 +461,7 @@ TEST(PlanFiguresAgree, AGuidedCaveStageKeepsItsShareAndTheBackGasTheRest) {
         double depthM;
         double timeMin;
     };
-    const Case cases[] = {{"the walk's plan, turned before the drop", 30, 50},
+    const Case cases[] = {{"the walk's plan", 30, 50},
                           {"a shallower plan", 21, 60},
                           {"a short plan, dropped on the way in", 30, 25}};
     std::set<bool> dropsReached;
@@ -516,8 +516,10 @@ TEST(PlanFiguresAgree, AGuidedCaveStageKeepsItsShareAndTheBackGasTheRest) {
             dropsReached.insert(reached);
         }
     }
-    // Both kinds of plan are among the cases: a drop reached and one beyond the turn.
-    EXPECT_EQ(dropsReached.size(), 2u);
+    // The stage gives its gas and the back gas the rest, so the guided plans reach their drops
+    // (the walk's turned before it only while the stage's shortfall failed the turn); a drop
+    // beyond the turn is the case of AStageWhoseDropLiesBeyondTheTurnIsToldAsThePlanDropsIt.
+    EXPECT_TRUE(dropsReached.contains(true));
 }
 
 TEST(PlanFiguresAgree, AStageShortForTwoDiversIsSaidAsTheGasMissing) {
@@ -550,7 +552,8 @@ TEST(PlanFiguresAgree, AStageShortForTwoDiversIsSaidAsTheGasMissing) {
             texts.push_back(VizuSheet::text(VizuSheet::build(run.input, *run.vizu)));
             texts.push_back(VizuInventorySheet::slate(run.input, *run.vizu));
             for (const auto& r : *run.vizu->outOfGas) {
-                if (!r.stageBar || *r.stageBar >= -0.5) {
+                // A row that passes drew the stage's shortfall from the donor and says only that.
+                if (r.ok || !r.stageBar || *r.stageBar >= -0.5) {
                     continue;
                 }
                 const std::string line = VizuFormatter::oogText(run.input, cave, r, r.ok);
@@ -571,8 +574,8 @@ TEST(PlanFiguresAgree, AStageShortForTwoDiversIsSaidAsTheGasMissing) {
             }
         }
     }
+    // Within one fill the stage's shortfall no longer fails a row: the donor draws it.
     EXPECT_GT(beyond, 0u) << "the cases no longer show the fault";
-    EXPECT_GT(within, 0u);
 }
 
 TEST(PlanFiguresAgree, AReserveWarningNamesTheReserveAsTheGasLeftDoes) {

@@ -65,7 +65,7 @@ ostrakel::PlanInput walkedLine() {
     return ostrakel::planInputFromJson(nlohmann::json::parse(in), ostrakel::DateCoding::store);
 }
 
-/// 1,000 m at 20 m by thirds, the walk's EAN32 stage S1 dropped at T1, 300 m along: breathed
+/// 1,000 m at 20 m by thirds, the walk's EAN32 stage S1 dropped at T1, 600 m along: breathed
 /// from the entry, it reaches its drop pressure long before T1, and rock bottom turns the dive
 /// while S1 is still breathed.
 ostrakel::PlanInput spentStageLine() {
@@ -80,7 +80,7 @@ ostrakel::PlanInput spentStageLine() {
     ostrakel::VizuPoint drop = target;
     drop.id = "T1-DROP";
     drop.name = "T1";
-    drop.distanceM = 300;
+    drop.distanceM = 600;
     drop.kind = ostrakel::VizuPointKind::point;
     cave.points = {entry, drop, target};
     for (auto& stage : cave.stages) {
@@ -172,7 +172,7 @@ private slots:
                 ostrakel::Vizu::plan(plan, options, ostrakel::VizuFullEngine::hooks());
             QVERIFY2(!result.error && result.turn && result.turn->beforeTarget, v.name);
             QVERIFY2(result.stages.size() == 1 && result.stages.front().overBreathed(), v.name);
-            QVERIFY2(result.turn->maxPenetrationM < 300, v.name);
+            QVERIFY2(result.turn->maxPenetrationM < 600, v.name);
             const auto words = [&plan](const std::string& text) {
                 return QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan));
             };
@@ -188,7 +188,7 @@ private slots:
             const auto targetRt =
                 QStringLiteral("RT ") + QString::fromStdString(ostrakel::VizuFormat::latestMinute(
                                             result.points.back().rtIn));
-            const auto dropAt = QString::fromStdString(ostrakel::VizuFormat::metres(300));
+            const auto dropAt = QString::fromStdString(ostrakel::VizuFormat::metres(600));
             qsizetype turnAt = -1;
             qsizetype dropRow = -1;
             for (qsizetype i = 0; i < texts.size(); ++i) {

@@ -391,7 +391,9 @@ TEST(VizuFormatter, OneShortfallOfAStageHasOneCountOnEveryLine) {
             if (!pair || line.find("S1") == std::string::npos) {
                 continue;
             }
-            for (const int n : moreCounts(line)) {
+            // The donor's own shortfall, told first on an out-of-gas line, counts its own
+            // cylinders.
+            for (const int n : moreCounts(line.substr(line.find("S1")))) {
                 ++counted;
                 EXPECT_EQ(n, expected) << line;
             }

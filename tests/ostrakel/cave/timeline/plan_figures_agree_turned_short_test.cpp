@@ -14,7 +14,7 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 
-/// 1,000 m of line at 20 m by thirds on twin 12 L of air, an EAN32 stage left at T1 300 m in and
+/// 1,000 m of line at 20 m by thirds on twin 12 L of air, an EAN32 stage left at T1 600 m in and
 /// a jump from T1 to the target: rock bottom turns the dive long before T1. `reserve`, when
 /// given, is the back-gas reserve the diver typed as a share.
 DuzeduridRun walkedLine(UnitSystem units, std::optional<double> reserve = std::nullopt) {
@@ -29,7 +29,7 @@ DuzeduridRun walkedLine(UnitSystem units, std::optional<double> reserve = std::n
     if (cave.points.size() > 3) {
         cave.points.erase(cave.points.begin() + 2, cave.points.end() - 1);
     }
-    cave.points[1].distanceM = 300;
+    cave.points[1].distanceM = 600;
     cave.backReserveFraction = reserve;
     for (auto& stage : cave.stages) {
         stage.dropPointId = cave.points[1].id;
@@ -56,7 +56,7 @@ TEST(PlanFiguresAgree, ADiveTurnedShortOfItsTargetIsOneDiveOnEveryOutput) {
         ASSERT_TRUE(run.vizu && !run.vizu->error) << name;
         const auto& result = *run.vizu;
         ASSERT_TRUE(result.turn && result.turn->beforeTarget) << name;
-        ASSERT_LT(result.turn->maxPenetrationM, 300) << name;
+        ASSERT_LT(result.turn->maxPenetrationM, 600) << name;
         auto plan = run.input;
         plan.name = "Walk";
         const VizuPlan& cave = *plan.vizu;
