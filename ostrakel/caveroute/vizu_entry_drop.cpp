@@ -90,7 +90,8 @@ double maxDepth(const PlanInput& input, const Cylinder& cylinder) {
     if (!(fO2 > 0)) {
         return 0;
     }
-    const double pressure = (switchPressure(input, cylinder) + 0.03) / fO2;
+    const double pressure =
+        (switchPressure(input, cylinder) + PlanSettings::switchPpO2AllowanceBar) / fO2;
     const double depth = std::floor(input.env.depthAtPressure(pressure) * 10 + 1e-6) / 10;
     return isO2(cylinder.gas) ? std::min(depth, o2MaxM) : depth;
 }

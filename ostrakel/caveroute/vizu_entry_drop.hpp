@@ -32,7 +32,7 @@ bool isO2(const Gas& gas);
 /// entry.
 bool eligible(const PlanInput& input, const VizuStage& stage);
 /// The deepest depth the cylinder's gas may be cached at: the depth of its switch partial
-/// pressure plus 0.03 bar, rounded down to 0.1 m, at most 6 m for pure oxygen; 0 without
+/// pressure and its allowance, rounded down to 0.1 m, at most 6 m for pure oxygen; 0 without
 /// oxygen.
 double maxDepth(const PlanInput& input, const Cylinder& cylinder);
 

@@ -41,7 +41,9 @@ std::optional<UnbreathableStage> unbreathableOnLine(const PlanInput& input, std:
             shallowest = std::min(shallowest.value_or(point.depthM), point.depthM);
         }
     }
-    const double limit = deco ? cylinder.switchPpO2.value_or(input.settings.decoSwitchPpO2)
+    // A deco gas serves as deep as the planner's switch check takes it, allowance and all.
+    const double limit = deco ? cylinder.switchPpO2.value_or(input.settings.decoSwitchPpO2) +
+                                    PlanSettings::switchPpO2AllowanceBar
                               : input.settings.bottomPpO2Max;
     const double maxDepthM = input.env.depthAtPressure(limit / cylinder.gas.fO2);
     // Within a centimetre the gas still serves there.

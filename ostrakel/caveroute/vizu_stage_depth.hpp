@@ -23,8 +23,9 @@ struct UnbreathableStage {
 /// Stage `stage` of the cave plan when, on open circuit, it is carried the whole dive and its
 /// gas's maximum depth lies above every known depth of the line, so it is never breathed in the
 /// cave: a bottom gas by the plan's bottom ppO2 limit (never breathed at all), a deco gas by its
-/// switch limit (breathed only on the ascent after the exit). Nothing for a stage with a drop
-/// point, a disabled cylinder, another role, a rebreather plan or a line of no known depth.
+/// switch limit and the switch allowance (breathed only on the ascent after the exit). Nothing for
+/// a stage with a drop point, a disabled cylinder, another role, a rebreather plan or a line of no
+/// known depth.
 std::optional<UnbreathableStage> unbreathableOnLine(const PlanInput& input, std::size_t stage);
 
 } // namespace VizuRoute

@@ -235,7 +235,10 @@ std::pair<double, std::optional<double>> AdviceRun::switchOf(const Gas& gas) con
             return {entry.switchDepthM, entry.switchPpO2};
         }
     }
-    double depth = gas.fO2 > 0 ? env_.depthAtPressure((s_.decoSwitchPpO2 + 0.03) / gas.fO2) : 0;
+    double depth = gas.fO2 > 0
+                       ? env_.depthAtPressure(
+                             (s_.decoSwitchPpO2 + PlanSettings::switchPpO2AllowanceBar) / gas.fO2)
+                       : 0;
     depth = std::floor(depth / s_.stopIncrement + eps) * s_.stopIncrement;
     if (!std::isfinite(depth) || depth < 0 || depth >= maxDepth_ - 1e-6) {
         depth = 0;
@@ -539,10 +542,12 @@ AdviceResult AdviceRun::advise() {
     if (ccr_ && list_.size() == 1 && worst->result.stopTimeMin > singleGasStopLimitMin) {
         notes_.push_back(singleGasStopsNote(worst->result));
         const Gas ean50(0.5, 0);
-        list_.push_back(DecoGasEntry{ean50,
-                                     GasSelection::switchDepth(ean50, s_.decoSwitchPpO2 + 0.03,
-                                                               GasSelectionMode::agency, s_, env_),
-                                     std::nullopt});
+        list_.push_back(DecoGasEntry{
+            ean50,
+            GasSelection::switchDepth(ean50,
+                                      s_.decoSwitchPpO2 + PlanSettings::switchPpO2AllowanceBar,
+                                      GasSelectionMode::agency, s_, env_),
+            std::nullopt});
         probePlan = probe();
         sized = sizing(probePlan);
         if (sized.runs.empty()) {

@@ -142,8 +142,8 @@ View view(const PlanInput& input, const std::optional<BailoutAdvice>& advice,
           const std::optional<OxygenLine>& oxygen);
 /// Nothing unless a line is given for a rebreather plan.
 std::optional<OxygenRow> oxygenRow(const PlanInput& input, const std::optional<OxygenLine>& line);
-/// The cylinder's switch depth on the plan's stop grid (its own switch ppO2 or the plan's, plus
-/// 0.03 bar); 0 for a gas without oxygen, never negative.
+/// The cylinder's switch depth on the plan's stop grid (its own switch ppO2 or the plan's, and
+/// its allowance); 0 for a gas without oxygen, never negative.
 double switchDepth(const Cylinder& cylinder, const PlanInput& input);
 
 // Texts of a set.

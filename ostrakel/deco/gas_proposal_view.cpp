@@ -212,7 +212,7 @@ std::vector<std::string> ViewBuilder::agencyNotes(GasRole role, const Gas& gas, 
 
 /// Switch depths allow the partial pressure this far over the limit, so that a gas keeps the stop
 /// it is usually breathed at.
-constexpr double switchAllowanceBar = 0.03;
+constexpr double switchAllowanceBar = PlanSettings::switchPpO2AllowanceBar;
 
 /// Over the limit as shown to two decimals, yet within the switch allowance (beyond it is danger).
 bool overLimit(double ppO2, double limit) {
@@ -568,7 +568,8 @@ double switchDepth(const Cylinder& cylinder, const PlanInput& input) {
     if (!(cylinder.gas.fO2 > 0)) {
         return 0;
     }
-    const double ppO2 = cylinder.switchPpO2.value_or(input.settings.decoSwitchPpO2) + 0.03;
+    const double ppO2 =
+        cylinder.switchPpO2.value_or(input.settings.decoSwitchPpO2) + switchAllowanceBar;
     return Units::switchOnGrid(input.env.depthAtPressure(ppO2 / cylinder.gas.fO2), input.settings);
 }
 

@@ -80,6 +80,17 @@ std::string modText(const Gas& gas, double ppO2, const DiveEnvironment& env,
     return Units::format(modShownM(gas, ppO2, env, system), UnitQuantity::depth, 0, system);
 }
 
+double switchModShownM(const Gas& gas, double switchPpO2, const DiveEnvironment& env,
+                       std::optional<UnitSystem> system) {
+    return modShownM(gas, switchPpO2 + PlanSettings::switchPpO2AllowanceBar, env, system);
+}
+
+std::string switchModText(const Gas& gas, double switchPpO2, const DiveEnvironment& env,
+                          std::optional<UnitSystem> system) {
+    return Units::format(switchModShownM(gas, switchPpO2, env, system), UnitQuantity::depth, 0,
+                         system);
+}
+
 double ppO2(const Gas& gas, double depthM, const DiveEnvironment& env) {
     return env.pressureAtDepth(depthM) * gas.fO2;
 }
@@ -138,7 +149,8 @@ PlanMinimumGas minimumGas(const PlanInput& plan) {
         }
         const double fO2 = cylinder.gasForCalc().fO2;
         const double p = cylinder.effectiveSwitchPpO2(settings.decoSwitchPpO2);
-        double m = fO2 > 0 ? env.depthAtPressure((p + 0.03) / fO2) : 0.0;
+        double m =
+            fO2 > 0 ? env.depthAtPressure((p + PlanSettings::switchPpO2AllowanceBar) / fO2) : 0.0;
         // A grid that is not a positive number cannot be divided by: the depth stays uncut.
         if (step > 0 && std::isfinite(step)) {
             m = std::floor(m / step + tolerance) * step;

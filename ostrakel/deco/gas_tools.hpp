@@ -42,13 +42,21 @@ double modIn(const Gas& gas, double ppO2, const DiveEnvironment& env, UnitSystem
 /// one when absent), given back in metres, so any depth formatter writes that figure again.
 /// A limit that is not a finite number above 0 gives 0.
 double limitShownM(double limitM, std::optional<UnitSystem> system = {});
-/// The one MOD every screen, slate and print shows: at the diver's own limit `ppO2`, without
-/// the switch tolerance a check may allow, cut as `limitShownM`.
+/// The bottom MOD every screen, slate and print shows: at the diver's own limit `ppO2`, which
+/// the bottom check holds strictly, cut as `limitShownM`.
 double modShownM(const Gas& gas, double ppO2, const DiveEnvironment& env,
                  std::optional<UnitSystem> system = {});
 /// `modShownM` written with its unit: "21 m", "71 ft".
 std::string modText(const Gas& gas, double ppO2, const DiveEnvironment& env,
                     std::optional<UnitSystem> system = {});
+/// The deco MOD every output shows for a gas switched at `switchPpO2`: the depth where the
+/// planner's switch check stops taking it (the limit and `PlanSettings::switchPpO2AllowanceBar`),
+/// cut as `limitShownM`, so no switch the plan makes lies below it: O2 at 1.6 reads 6 m, 20 ft.
+double switchModShownM(const Gas& gas, double switchPpO2, const DiveEnvironment& env,
+                       std::optional<UnitSystem> system = {});
+/// `switchModShownM` written with its unit: "22 m", "72 ft".
+std::string switchModText(const Gas& gas, double switchPpO2, const DiveEnvironment& env,
+                          std::optional<UnitSystem> system = {});
 double ppO2(const Gas& gas, double depthM, const DiveEnvironment& env);
 /// Equivalent air depth.
 double ead(const Gas& gas, double depthM, const DiveEnvironment& env);
@@ -77,7 +85,7 @@ struct PlanMinimumGas {
     friend bool operator==(const PlanMinimumGas&, const PlanMinimumGas&) = default;
 };
 
-/// The deco gases switch at their switch ppO2 + 0.03 bar (the cylinder's own or the plan's),
+/// The deco gases switch at their switch ppO2 and its allowance (the cylinder's own or the plan's),
 /// cut down onto the stop grid of the current unit system and never below the bottom.
 PlanMinimumGas minimumGas(const PlanInput& plan);
 

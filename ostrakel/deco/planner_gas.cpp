@@ -208,7 +208,8 @@ double Trevanorner::switchLimit(std::int64_t cyl) const {
 
 double Trevanorner::switchDepthOf(std::int64_t cyl) const {
     const double fO2 = gas(cyl).fO2;
-    const double mod = fO2 > 0 ? depthAt((switchLimit(cyl) + 0.03) / fO2) : 0.0;
+    const double mod =
+        fO2 > 0 ? depthAt((switchLimit(cyl) + PlanSettings::switchPpO2AllowanceBar) / fO2) : 0.0;
     const double increment = settings.stopIncrement;
     // A depth a rounding error short of a grid line still reaches it.
     double depth = increment > 0 ? std::floor(mod / increment + 1e-9) * increment : mod;
@@ -226,7 +227,7 @@ bool Trevanorner::passesGasTests(std::int64_t cyl, double depth) const {
         return false;
     }
     const double pp = pressureAt(depth) * gas(cyl).fO2;
-    return pp >= 0.18 && pp <= switchLimit(cyl) + 0.03 + 1e-6;
+    return pp >= 0.18 && pp <= switchLimit(cyl) + PlanSettings::switchPpO2AllowanceBar + 1e-6;
 }
 
 bool Trevanorner::usableGas(std::int64_t cyl, double depth) const {
@@ -322,7 +323,7 @@ void Trevanorner::checkSwitch(std::int64_t from, std::int64_t to, double depth,
     const double pp = settings.mode == BreathingMode::ccr && !forceOC
                           ? loopPpO2(depth, to, setpoint(depth, true))
                           : pressureAt(depth) * newGas.fO2;
-    if (!(pp <= switchLimit(to) + 0.03 + 1e-6)) {
+    if (!(pp <= switchLimit(to) + PlanSettings::switchPpO2AllowanceBar + 1e-6)) {
         warnings.emplace_back(WarningSeverity::danger, PlannerText::switchPpO2High,
                               warningArgs(warningGas(newGas.name()), PlannerText::depthArg(depth),
                                           I18n::decimal(pp, Digits(2))));

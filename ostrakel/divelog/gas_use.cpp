@@ -3,6 +3,7 @@
 
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/hash.hpp"
 
@@ -62,11 +63,13 @@ struct Stage {
 };
 
 /// The first sample from the deepest on at or above the gas's switch depth: its MOD at the
-/// switch ppO2 (plus 0.03 bar) rounded down to a 3 m stop, with 5 cm to spare.
+/// switch ppO2 (and its allowance) rounded down to a 3 m stop, with 5 cm to spare.
 std::optional<std::size_t> switchSample(const Samples& samples, std::size_t deepest, const Gas& gas,
                                         double switchPpO2) {
-    const double mod =
-        gas.fO2 > 0 ? samples.env.depthAtPressure((switchPpO2 + 0.03) / gas.fO2) : 0.0;
+    const double mod = gas.fO2 > 0
+                           ? samples.env.depthAtPressure(
+                                 (switchPpO2 + PlanSettings::switchPpO2AllowanceBar) / gas.fO2)
+                           : 0.0;
     const double limit = std::max(std::floor(mod / 3.0) * 3.0, 0.0) + 0.05;
     for (std::size_t j = deepest; j < samples.count; ++j) {
         if (samples.depthM(j) <= limit) {

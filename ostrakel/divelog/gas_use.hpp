@@ -66,8 +66,8 @@ std::optional<GasUseSummary> summary(const std::vector<LoggedCylinder>& cylinder
                                      const DiveEnvironment& env);
 /// The bottom phase runs from the start to the first switch to a deco gas, found where the
 /// profile first rises to the gas's switch depth after its deepest sample (the depth at
-/// `switchPpO2` + 0.03 bar, down to a 3 m stop). Bottom and deco cylinders only. The profile is
-/// read as far as both its series reach. Nothing for fewer than two samples or without a usable
+/// `switchPpO2` and its allowance, down to a 3 m stop). Bottom and deco cylinders only. The profile
+/// is read as far as both its series reach. Nothing for fewer than two samples or without a usable
 /// bottom cylinder.
 std::optional<GasUseSplit> split(const std::vector<LoggedCylinder>& cylinders,
                                  const DiveProfile& profile, double switchPpO2,

@@ -285,7 +285,7 @@ std::optional<FixedMixes> fixedMixesFrom(const std::vector<AgencyRule>& effectiv
     std::stable_sort(deco.begin(), deco.end(), [](const auto* a, const auto* b) {
         return *a->switchDepthM > *b->switchDepthM;
     });
-    const double limit = input.settings.decoSwitchPpO2 + 0.03 + eps;
+    const double limit = input.settings.decoSwitchPpO2 + PlanSettings::switchPpO2AllowanceBar + eps;
     std::vector<DecoGasEntry> kept;
     for (const auto* mix : deco) {
         if (mix->gas.fO2 * input.env.pressureAtDepth(*mix->switchDepthM) <= limit) {

@@ -99,8 +99,9 @@ std::optional<DecoGasEntry> bridge(const Gas& current, double currentDepth,
             if (!(candidate.fHe < current.fHe - 1e-6)) {
                 continue;
             }
-            const double sw =
-                switchDepth(candidate, settings.decoSwitchPpO2 + 0.03, mode, settings, env);
+            const double sw = switchDepth(
+                candidate, settings.decoSwitchPpO2 + PlanSettings::switchPpO2AllowanceBar, mode,
+                settings, env);
             if (!(target.switchDepthM + gap + 1e-6 < sw && sw < currentDepth - gap - 1e-6)) {
                 continue;
             }
@@ -250,23 +251,30 @@ std::vector<DecoGasEntry> decoSet(GasSelectionMode mode, double maxDepth,
         case GasSelectionMode::density:
             break;
         }
-        const double sw = switchDepth(deep, limit + 0.03, mode, settings, env);
+        const double sw =
+            switchDepth(deep, limit + PlanSettings::switchPpO2AllowanceBar, mode, settings, env);
         const double swPpO2 = std::min(env.pressureAtDepth(sw) * deep.fO2, limit);
-        // The planner takes a deco gas wherever its ppO2 is within the switch ppO2 and 0.03 bar.
-        // A deep trimix it could take at the bottom would be breathed there above the bottom
-        // limit, for more oxygen load and no gain in decompression: only a dive that starts its
-        // ascent deeper than that carries one.
-        if (env.pressureAtDepth(maxDepth) * deep.fO2 > swPpO2 + 0.03 + 1e-6) {
+        // The planner takes a deco gas wherever its ppO2 is within the switch ppO2 and its
+        // allowance. A deep trimix it could take at the bottom would be breathed there above the
+        // bottom limit, for more oxygen load and no gain in decompression: only a dive that starts
+        // its ascent deeper than that carries one.
+        if (env.pressureAtDepth(maxDepth) * deep.fO2 >
+            swPpO2 + PlanSettings::switchPpO2AllowanceBar + 1e-6) {
             set.push_back({deep, sw, swPpO2});
         }
     }
     if (maxDepth > bandEdge(30) + 0.000000001) {
         set.push_back(
-            {Gas(0.5, 0), onGrid(env.depthAtPressure((limit + 0.03) * 2), settings), std::nullopt});
+            {Gas(0.5, 0),
+             onGrid(env.depthAtPressure((limit + PlanSettings::switchPpO2AllowanceBar) * 2),
+                    settings),
+             std::nullopt});
     }
     if (maxDepth > bandEdge(45) + 0.000000001) {
         set.push_back(
-            {Gas(1.0, 0), onGrid(env.depthAtPressure(limit + 0.03), settings), std::nullopt});
+            {Gas(1.0, 0),
+             onGrid(env.depthAtPressure(limit + PlanSettings::switchPpO2AllowanceBar), settings),
+             std::nullopt});
     }
     return set;
 }

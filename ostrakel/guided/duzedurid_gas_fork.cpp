@@ -107,7 +107,7 @@ constexpr TextId noCardPassesHypoxic{29200};
 constexpr TextId failingBalancedTitle{28420};
 constexpr TextId noLargerBottomSet{29120};
 
-constexpr double tolerance = 0.03;
+constexpr double tolerance = PlanSettings::switchPpO2AllowanceBar;
 constexpr double defaultSwitchPpO2 = 1.6 + tolerance;
 
 double switchAt(const Gas& gas, const DiveEnvironment& env, double ppO2,
@@ -456,7 +456,7 @@ ManualCheck check(const ManualGas& row, double depth, bool ccr, double bottomPpO
     result.limit = limit;
     result.ppO2 = gas->fO2 * env.pressureAtDepth(d);
     result.mod = gas->fO2 > 0 ? env.depthAtPressure((limit + tolerance) / gas->fO2) : 0.0;
-    result.modExactM = GasTools::mod(*gas, limit, env);
+    result.modNamedM = bottom ? GasTools::mod(*gas, limit, env) : result.mod;
     result.ppO2High = result.ppO2 > limit + tolerance + 0.000000001;
     result.modExceeded = d > result.mod + 0.000001;
     return result;

@@ -75,8 +75,10 @@ struct ManualCheck {
     double ppO2 = 0;
     /// The depth the check accepts: the limit with the switch tolerance.
     double mod = 0;
-    /// The MOD at the limit itself, uncut: the figure shown, cut by `GasTools::limitShownM`.
-    double modExactM = 0;
+    /// The MOD named, uncut (cut by `GasTools::limitShownM`): where the plan's own check for
+    /// the row's limit fires, strictly at the bottom limit, with the switch allowance for a
+    /// deco gas, so the figure never lies above the switch the plan makes.
+    double modNamedM = 0;
     double limit = 0;
     bool ppO2High = false;
     bool modExceeded = false;
@@ -129,7 +131,7 @@ std::vector<ManualGas> fromPlan(const PlanInput& input, const DiveEnvironment& e
 std::vector<Cylinder> gearCylinders(const ModeTree& tree, const std::vector<EquipmentKit>& gear);
 std::vector<ManualGas> seedManual(const ModeTree& tree, const std::vector<EquipmentKit>& gear,
                                   const DiveEnvironment& env);
-/// At (decoPpO2 + 0.03) bar, down to the 3 m grid; 0 without oxygen.
+/// At decoPpO2 and its allowance, down to the 3 m grid; 0 without oxygen.
 double defaultSwitch(const Gas& gas, const DiveEnvironment& env, double decoPpO2);
 bool setMismatch(double setDepth, double depth);
 

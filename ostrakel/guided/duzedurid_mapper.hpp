@@ -59,7 +59,7 @@ namespace DuzeduridMapper {
 
 inline constexpr double reserveSacFactor = 1.25;
 inline constexpr double vizuEntryMaxM = 9;
-inline constexpr double ppO2Tolerance = 0.03;
+inline constexpr double ppO2Tolerance = PlanSettings::switchPpO2AllowanceBar;
 inline constexpr std::string_view loopO2Id = "#-1";
 
 /// "duzedurid-rec", "duzedurid-c<index>", or "#<index>" outside the input's cylinders.

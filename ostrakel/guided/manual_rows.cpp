@@ -170,9 +170,13 @@ std::vector<std::string> modWarnings(const ModeTree& tree, const PlanInput& inpu
             mod = 0;
         }
         if (d > mod + 0.000001) {
-            // The check allows the tolerance; the MOD named is the limit's own, to the
-            // centimetre below, so the text can cut it in whichever unit it is read.
-            const double exact = std::floor(GasTools::mod(gas, limit, env) * 100) / 100;
+            // The MOD named is the bottom limit's own, a deco gas's with the switch allowance
+            // the planner takes, to the centimetre below, so the text can cut it in whichever
+            // unit it is read.
+            const double named =
+                bottomLike ? GasTools::mod(gas, limit, env)
+                           : GasTools::mod(gas, limit + PlanSettings::switchPpO2AllowanceBar, env);
+            const double exact = std::floor(named * 100) / 100;
             codes.push_back("ModExceeded(" + gas.name() + "," + ProvChange::fmt(exact) + "," +
                             ProvChange::fmt(d) + ")");
         }

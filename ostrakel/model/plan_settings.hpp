@@ -33,6 +33,10 @@ struct PlanSettings {
     static constexpr double defaultSacDecoFactor = 2.0;
     static constexpr double defaultCcrStopsAscentRate = 3.0; ///< m/min
     static constexpr int maxBailoutCylinders = 20;
+    /// bar over a deco gas's switch ppO2 that a switch still takes, so a gas reaches the grid
+    /// line its limit falls a rounding short of (O2 at 1.6 switches at 6 m). Every switch check
+    /// and every deco MOD shown add this one figure.
+    static constexpr double switchPpO2AllowanceBar = 0.03;
 
     DecoModel model = DecoModel::vpmB(2);
     EquipmentConfiguration ocConfiguration = EquipmentConfiguration::backmount;

@@ -410,7 +410,7 @@ void ManualGasView::refresh() {
             QString text = "ppO₂ " + q(ostrakel::I18n::decimal(check->ppO2, ostrakel::Digits{2})) +
                            " · " + depthText(check->depth) + " · MOD " +
                            q(ostrakel::GasWords::shown(name)) + " — " +
-                           depthText(ostrakel::GasTools::limitShownM(check->modExactM));
+                           depthText(ostrakel::GasTools::limitShownM(check->modNamedM));
             if (check->ppO2High) {
                 // The limit this check was judged against, never a fixed figure.
                 text += " > " + q(ostrakel::I18n::decimal(check->limit, ostrakel::Digits{1}));
@@ -453,7 +453,7 @@ void ManualGasView::refresh() {
             // Where the plan switches, as the schedule and the slate name it.
             const double from = (!bottom && g.switchDepth) ? check->switchM : tree.answers.depth;
             row.mod->setText(q(ostrakel::PT::cylMod(
-                ostrakel::NodeValue::depth(ostrakel::GasTools::limitShownM(check->modExactM)),
+                ostrakel::NodeValue::depth(ostrakel::GasTools::limitShownM(check->modNamedM)),
                 ostrakel::NodeValue::depth(from))));
             row.mod->show();
         }

@@ -96,14 +96,13 @@ QString factsText(const ostrakel::PlanInput& plan, std::size_t index, double max
     const double nitrogen = std::max(0.0, 1 - mix.fO2 - mix.fHe);
     const double density = (1.428 * mix.fO2 + 1.251 * nitrogen + 0.1786 * mix.fHe) *
                            env.pressureAtDepth(std::isfinite(maxDepth) ? maxDepth : 0);
-    // The plan's own limits, as the guided gas step and the checks take them.
-    const auto mod = [&](double ppO2) { return ostrakel::GasTools::modShownM(mix, ppO2, env); };
-    const double bottomLimit = plan.settings.bottomPpO2Max;
-    const double decoLimit =
-        plan.cylinders[index].effectiveSwitchPpO2(plan.settings.decoSwitchPpO2);
-    return q(text(TextId{216},
-                  ostrakel::Units::number(mod(bottomLimit), ostrakel::UnitQuantity::depth),
-                  ostrakel::Units::format(mod(decoLimit), ostrakel::UnitQuantity::depth),
+    // Each figure is the depth where the plan's own check for that limit fires: the bottom one
+    // strictly, the deco one with the switch allowance, so no switch of the plan lies below it.
+    const double bottomMod = ostrakel::GasTools::modShownM(mix, plan.settings.bottomPpO2Max, env);
+    const double decoMod = ostrakel::GasTools::switchModShownM(
+        mix, plan.cylinders[index].effectiveSwitchPpO2(plan.settings.decoSwitchPpO2), env);
+    return q(text(TextId{216}, ostrakel::Units::number(bottomMod, ostrakel::UnitQuantity::depth),
+                  ostrakel::Units::format(decoMod, ostrakel::UnitQuantity::depth),
                   ostrakel::Units::format(maxDepth, ostrakel::UnitQuantity::depth),
                   ostrakel::Units::format(
                       ostrakel::GasTools::end(mix, maxDepth, env, plan.settings.o2Narcotic),

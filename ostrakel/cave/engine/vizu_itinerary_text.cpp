@@ -325,8 +325,10 @@ std::vector<PlanWarning> checkLines(const PlanInput& input, const std::optional<
         }
         double maxDepth = 0;
         if (const Cylinder* cyl = cylinderOf(input, c); cyl && cyl->gas.fO2 > 0) {
-            maxDepth = input.env.depthAtPressure(
-                cyl->switchPpO2.value_or(input.settings.decoSwitchPpO2) / cyl->gas.fO2);
+            maxDepth =
+                input.env.depthAtPressure((cyl->switchPpO2.value_or(input.settings.decoSwitchPpO2) +
+                                           PlanSettings::switchPpO2AllowanceBar) /
+                                          cyl->gas.fO2);
         }
         WarningArg deep =
             keyed("CHK_DECO_DEEP", {name, WarningArg::measure(depth, UnitQuantity::depth),

@@ -141,51 +141,62 @@ TEST(GasTools, ModInTheUnitShownIsCutOnce) {
 }
 
 TEST(GasTools, OneModTextForEveryOutput) {
-    // At the diver's own limit, without the +0.03 bar a switch check allows, cut down in the
-    // unit shown: EAN50 at 1.6 in sea water is 21.65 m, so 21 m and 71 ft, never 22 m.
+    // Each MOD is the depth where the plan's own check for its limit fires, cut down in the unit
+    // shown. A bottom limit is held strictly: EAN50 at 1.4 is 17.69 m, so 17 m. A switch takes
+    // 0.03 bar more: EAN50 at 1.6 switches down to 22.24 m, so 22 m and 72 ft, and O2 at 6 m.
     const ostrakel::DiveEnvironment fresh(0, ostrakel::WaterType::fresh);
     struct Case {
         const char* gas;
         Gas mix;
         double ppO2;
+        bool deco;
         bool inFresh;
         const char* metric;
         const char* imperial;
     };
     const Case cases[] = {
-        {"EAN50", Gas(0.5, 0), 1.6, false, "21 m", "71 ft"},
-        {"EAN50", Gas(0.5, 0), 1.4, false, "17 m", "58 ft"},
-        {"EAN50", Gas(0.5, 0), 1.6, true, "22 m", "73 ft"},
-        {"EAN32", Gas(0.32, 0), 1.4, false, "33 m", "109 ft"},
-        {"EAN32", Gas(0.32, 0), 1.6, false, "39 m", "129 ft"},
-        {"EAN32", Gas(0.32, 0), 1.4, true, "34 m", "112 ft"},
-        {"O2", Gas::oxygen, 1.6, false, "5 m", "19 ft"},
-        {"O2", Gas::oxygen, 1.6, true, "5 m", "19 ft"},
-        {"O2", Gas::oxygen, 1.4, false, "3 m", "12 ft"},
-        {"Tx18/45", Gas(0.18, 0.45), 1.4, false, "66 m", "219 ft"},
-        {"Tx18/45", Gas(0.18, 0.45), 1.2, false, "55 m", "183 ft"},
-        {"Tx18/45", Gas(0.18, 0.45), 1.4, true, "68 m", "226 ft"},
-        {"Heliox", Gas(0, 1), 1.4, false, "0 m", "0 ft"},
+        {"EAN50", Gas(0.5, 0), 1.6, true, false, "22 m", "72 ft"},
+        {"EAN50", Gas(0.5, 0), 1.5, true, false, "20 m", "66 ft"},
+        {"EAN50", Gas(0.5, 0), 1.6, true, true, "22 m", "75 ft"},
+        {"EAN50", Gas(0.5, 0), 1.4, false, false, "17 m", "58 ft"},
+        {"EAN50", Gas(0.5, 0), 1.6, false, false, "21 m", "71 ft"},
+        {"EAN32", Gas(0.32, 0), 1.6, true, false, "40 m", "132 ft"},
+        {"EAN32", Gas(0.32, 0), 1.4, false, false, "33 m", "109 ft"},
+        {"EAN32", Gas(0.32, 0), 1.4, false, true, "34 m", "112 ft"},
+        {"O2", Gas::oxygen, 1.6, true, false, "6 m", "20 ft"},
+        {"O2", Gas::oxygen, 1.6, true, true, "6 m", "20 ft"},
+        {"O2", Gas::oxygen, 1.5, true, false, "5 m", "16 ft"},
+        {"O2", Gas::oxygen, 1.4, false, false, "3 m", "12 ft"},
+        {"EAN80", Gas(0.8, 0), 1.6, true, false, "10 m", "33 ft"},
+        {"Tx35/25", Gas(0.35, 0.25), 1.6, true, false, "36 m", "118 ft"},
+        {"Tx18/45", Gas(0.18, 0.45), 1.4, false, false, "66 m", "219 ft"},
+        {"Tx18/45", Gas(0.18, 0.45), 1.6, true, false, "79 m", "261 ft"},
+        {"Tx18/45", Gas(0.18, 0.45), 1.4, false, true, "68 m", "226 ft"},
+        {"Heliox", Gas(0, 1), 1.4, false, false, "0 m", "0 ft"},
+        {"Heliox", Gas(0, 1), 1.6, true, false, "0 m", "0 ft"},
     };
     const ScopedLanguage english("en");
     for (const Case& c : cases) {
         const auto& water = c.inFresh ? fresh : sea;
-        const std::string name = std::string(c.gas) + " at " + std::to_string(c.ppO2) +
+        const std::string name = std::string(c.gas) + (c.deco ? " switched at " : " at ") +
+                                 std::to_string(c.ppO2) +
                                  (c.inFresh ? " in fresh water" : " in sea water");
-        EXPECT_EQ(GasTools::modText(c.mix, c.ppO2, water, UnitSystem::metric), c.metric) << name;
-        EXPECT_EQ(GasTools::modText(c.mix, c.ppO2, water, UnitSystem::imperial), c.imperial)
-            << name;
+        const auto text = [&](std::optional<UnitSystem> system) {
+            return c.deco ? GasTools::switchModText(c.mix, c.ppO2, water, system)
+                          : GasTools::modText(c.mix, c.ppO2, water, system);
+        };
+        EXPECT_EQ(text(UnitSystem::metric), c.metric) << name;
+        EXPECT_EQ(text(UnitSystem::imperial), c.imperial) << name;
+        const double checkedPpO2 = c.ppO2 + (c.deco ? PlanSettings::switchPpO2AllowanceBar : 0);
         for (const auto system : allUnitSystems) {
-            // The figure in metres writes itself again, and is never past the limit.
-            const double shownM = GasTools::modShownM(c.mix, c.ppO2, water, system);
-            EXPECT_LE(shownM, GasTools::mod(c.mix, c.ppO2, water) + 1e-9) << name;
-            EXPECT_EQ(Units::format(shownM, UnitQuantity::depth, 0, system),
-                      GasTools::modText(c.mix, c.ppO2, water, system))
-                << name;
+            // The figure in metres writes itself again, and is never past its check's depth.
+            const double shownM = c.deco ? GasTools::switchModShownM(c.mix, c.ppO2, water, system)
+                                         : GasTools::modShownM(c.mix, c.ppO2, water, system);
+            EXPECT_LE(shownM, GasTools::mod(c.mix, checkedPpO2, water) + 1e-9) << name;
+            EXPECT_LE(c.mix.fO2 * water.pressureAtDepth(shownM), checkedPpO2 + 1e-9) << name;
+            EXPECT_EQ(Units::format(shownM, UnitQuantity::depth, 0, system), text(system)) << name;
             const ScopedUnits units(system);
-            EXPECT_EQ(GasTools::modText(c.mix, c.ppO2, water),
-                      GasTools::modText(c.mix, c.ppO2, water, system))
-                << name;
+            EXPECT_EQ(text(std::nullopt), text(system)) << name;
         }
     }
     for (const double bad : {nan, inf, -inf, -3.0, 0.0}) {

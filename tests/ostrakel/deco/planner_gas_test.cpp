@@ -2,6 +2,7 @@
 #include "ostrakel/deco/planner.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 namespace ostrakel_tests::planner_gas_test_cpp {
 
@@ -504,6 +507,59 @@ TEST(PlannerGas, ExternalCacheAtHandOnlyInTheFinalAscent) {
     EXPECT_FALSE(p.isDecoCylinder(1));
     p.vizuState->availRow = std::vector<bool>{true, true};
     EXPECT_TRUE(p.cacheAtHand(1, 12));
+}
+
+// The deco MOD every output shows is where the switch check stops taking the gas, so the depth
+// the schedule switches at, as shown, never lies below it, on either stop grid and in any water.
+TEST(PlannerGas, NoSwitchLiesBelowItsShownDecoMod) {
+    struct Mix {
+        const char* name;
+        Gas gas;
+    };
+    const Mix mixes[] = {{"O2", Gas::oxygen},
+                         {"EAN80", Gas(0.8, 0)},
+                         {"EAN50", Gas(0.5, 0)},
+                         {"EAN32", Gas(0.32, 0)},
+                         {"Tx35/25", Gas(0.35, 0.25)}};
+    for (const Mix& mix : mixes) {
+        for (const auto system : allUnitSystems) {
+            for (const WaterType water : {WaterType::salt, WaterType::fresh}) {
+                for (const double limit : {1.6, 1.5}) {
+                    const std::string name =
+                        std::string(mix.name) + " at " + std::to_string(limit) + ", " +
+                        (system == UnitSystem::metric ? "metric" : "imperial") + ", " +
+                        std::string(toString(water));
+                    const UnitScope units(system);
+                    PlanSettings settings = buhlmann(30, 70);
+                    settings.decoSwitchPpO2 = limit;
+                    PlanInput input = plan(
+                        {cylinder(Gas::air, GasRole::bottom), cylinder(mix.gas, GasRole::deco)},
+                        {level(50, 20)}, settings);
+                    input.env = DiveEnvironment(0, water);
+                    const PlanResult result = planner(input).plan();
+                    ASSERT_FALSE(result.error) << name << ": " << *result.error;
+                    const auto first =
+                        std::find_if(result.steps.begin(), result.steps.end(),
+                                     [](const PlanStep& step) { return step.cylinderIndex == 1; });
+                    ASSERT_NE(first, result.steps.end()) << name << ": never switched";
+                    const double switchM = first->startDepth;
+                    const double modM =
+                        GasTools::switchModShownM(mix.gas, limit, input.env, system);
+                    // The figures as they are read: the switch rounded, the MOD cut down.
+                    const double switchShown =
+                        std::round(Units::display(switchM, UnitQuantity::depth, system));
+                    const double modShown = Units::display(modM, UnitQuantity::depth, system);
+                    EXPECT_LE(switchShown, modShown + 1e-9)
+                        << name << ": switch " << Units::format(switchM, UnitQuantity::depth, 0)
+                        << ", MOD " << GasTools::switchModText(mix.gas, limit, input.env);
+                    // And the MOD is no deeper than the planner's check takes the gas.
+                    EXPECT_LE(mix.gas.fO2 * input.env.pressureAtDepth(modM),
+                              limit + PlanSettings::switchPpO2AllowanceBar + 1e-6)
+                        << name;
+                }
+            }
+        }
+    }
 }
 
 } // namespace ostrakel_tests::planner_gas_test_cpp

@@ -171,7 +171,7 @@ TEST(DuzeduridManualRows, RowChecksCarryTheirLimit) {
     const auto input = DuzeduridMapper::input(tree, c);
     EXPECT_EQ(DuzeduridMapper::modWarnings(tree, input),
               (std::vector<std::string>{"PpO2High(EAN50,21,1.54,1.4)",
-                                        "ModExceeded(EAN50,18.21,21)", "ManualRowUnused(Foo)"}));
+                                        "ModExceeded(EAN50,18.83,21)", "ManualRowUnused(Foo)"}));
     auto& rows = *analysed.answers.branches[GasBranch::manual].manual;
     rows = {row("EAN31")};
     rows[0].analysisO2 = 32.5;

@@ -52,8 +52,8 @@ TEST(VizuUnbreathableStage, ACarriedStageTooRichForTheLineSaysWhy) {
     const tests::ScopedLanguage en("en");
     const std::vector<std::pair<double, double>> deep{{0, 25}, {150, 30}, {300, 30}};
     const std::vector<std::pair<double, double>> shallowEntry{{0, 5}, {150, 25}, {300, 30}};
-    // EAN50 reaches 18.2 m at the bottom limit of 1.4 bar and 22.1 m at the switch limit of 1.6
-    // bar in fresh water; the deep line's shallowest point is 25 m.
+    // EAN50 reaches 18.2 m at the bottom limit of 1.4 bar and 22.9 m at the switch limit of 1.6
+    // bar and its allowance in fresh water; the deep line's shallowest point is 25 m.
     const std::vector<Case> cases{
         {"EAN50 bottom gas carried on a 25-30 m line",
          deep,
