@@ -5,11 +5,13 @@
 #include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/digit_groups.hpp"
@@ -204,11 +206,21 @@ std::vector<Mark> marks(const PlanInput& input, const Vizu::VizuResult& result,
     }
 
     if (result.turn && result.turn->beforeTarget) {
-        out.push_back({result.turn->maxPenetrationM,
-                       result.turn->limit == Vizu::TurnLimit::rockBottom
-                           ? VizuRouteKinds::text("MAP_RB")
-                           : I18n::text(VizuText::evTurn),
-                       Style::turn, std::nullopt});
+        const bool rockBottom = result.turn->limit == Vizu::TurnLimit::rockBottom;
+        // A team, scooter or current limit nearer than the gas limit is the one turn the diver
+        // acts on; the gas limit is only how far the gas alone would carry.
+        if (VizuMax::limitingTurn(result.max, result.turn->maxPenetrationM).label) {
+            out.push_back(
+                {result.turn->maxPenetrationM,
+                 I18n::text(rockBottom ? VizuMaxText::mapRockBottomAlone : VizuMaxText::mapGasAlone,
+                            VizuFormat::metres(result.turn->maxPenetrationM)),
+                 Style::muted, std::nullopt});
+        } else {
+            out.push_back(
+                {result.turn->maxPenetrationM,
+                 rockBottom ? VizuRouteKinds::text("MAP_RB") : I18n::text(VizuText::evTurn),
+                 Style::turn, std::nullopt});
+        }
     }
 
     if (result.through) {
