@@ -5,7 +5,6 @@
 #include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
-#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
@@ -210,11 +209,10 @@ std::vector<Mark> marks(const PlanInput& input, const Vizu::VizuResult& result,
         // A team, scooter or current limit nearer than the gas limit is the one turn the diver
         // acts on; the gas limit is only how far the gas alone would carry.
         if (VizuMax::limitingTurn(result.max, result.turn->maxPenetrationM).label) {
-            out.push_back(
-                {result.turn->maxPenetrationM,
-                 I18n::text(rockBottom ? VizuMaxText::mapRockBottomAlone : VizuMaxText::mapGasAlone,
-                            VizuFormat::metres(result.turn->maxPenetrationM)),
-                 Style::muted, std::nullopt});
+            out.push_back({result.turn->maxPenetrationM,
+                           I18n::text(rockBottom ? VizuMaxText::mapRockBottomAlone
+                                                 : VizuMaxText::mapGasAlone),
+                           Style::stop, std::nullopt});
         } else {
             out.push_back(
                 {result.turn->maxPenetrationM,

@@ -18,7 +18,6 @@
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_through_text.hpp"
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
-#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/drawing/vizu_map.hpp"
@@ -803,8 +802,7 @@ private slots:
                     const auto nearer = ostrakel::VizuMax::limitingTurn(s.result.max, gasM);
                     QCOMPARE(nearer.label.has_value(), scooter);
                     const auto alone = QString::fromStdString(
-                        ostrakel::I18n::text(ostrakel::VizuMaxText::mapRockBottomAlone,
-                                             ostrakel::VizuFormat::metres(gasM)));
+                        ostrakel::I18n::text(ostrakel::VizuMaxText::mapRockBottomAlone));
 
                     Rig rig;
                     rig.show(s);
