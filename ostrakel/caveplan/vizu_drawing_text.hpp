@@ -16,6 +16,10 @@ inline constexpr TextId mapCurrentTurn{2239};
 inline constexpr TextId mapBattery{2240};
 inline constexpr TextId mapDpvLimit{2241};
 inline constexpr TextId mapTeamTurn{2242};
+/// Map mark labels of the gas limit where a nearer limit turns the dive: how far rock bottom, or
+/// the gas rule, alone would carry the diver.
+inline constexpr TextId mapRockBottomAlone{29640};
+inline constexpr TextId mapGasAlone{29641};
 /// The letter of the plan view's north arrow.
 inline constexpr TextId mapNorth{21600};
 

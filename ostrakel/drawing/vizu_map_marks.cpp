@@ -10,6 +10,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/digit_groups.hpp"
@@ -204,11 +205,20 @@ std::vector<Mark> marks(const PlanInput& input, const Vizu::VizuResult& result,
     }
 
     if (result.turn && result.turn->beforeTarget) {
-        out.push_back({result.turn->maxPenetrationM,
-                       result.turn->limit == Vizu::TurnLimit::rockBottom
-                           ? VizuRouteKinds::text("MAP_RB")
-                           : I18n::text(VizuText::evTurn),
-                       Style::turn, std::nullopt});
+        const bool rockBottom = result.turn->limit == Vizu::TurnLimit::rockBottom;
+        // A team, scooter or current limit nearer than the gas limit is the one turn the diver
+        // acts on; the gas limit is only how far the gas alone would carry.
+        if (VizuMax::limitingTurn(result.max, result.turn->maxPenetrationM).label) {
+            out.push_back({result.turn->maxPenetrationM,
+                           I18n::text(rockBottom ? VizuMaxText::mapRockBottomAlone
+                                                 : VizuMaxText::mapGasAlone),
+                           Style::stop, std::nullopt});
+        } else {
+            out.push_back(
+                {result.turn->maxPenetrationM,
+                 rockBottom ? VizuRouteKinds::text("MAP_RB") : I18n::text(VizuText::evTurn),
+                 Style::turn, std::nullopt});
+        }
     }
 
     if (result.through) {

@@ -7,6 +7,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -85,11 +86,18 @@ std::optional<Section> section(const PlanInput& input, const Vizu::VizuResult& r
                                                  depthText(depth))});
     }
     if (result.turn && result.turn->beforeTarget) {
-        const double distance = result.turn->maxPenetrationM;
-        marks.push_back(Mark{MarkKind::turn, distance, depthAt(cave, distance),
-                             result.turn->limit == Vizu::TurnLimit::rockBottom
-                                 ? VizuRouteKinds::text("MAP_RB")
-                                 : I18n::text(VizuText::evTurn)});
+        // A team, scooter or current limit nearer than the gas limit is the one turn drawn.
+        const auto nearer = VizuMax::limitingTurn(result.max, result.turn->maxPenetrationM);
+        const double distance = nearer.label ? nearer.atM : result.turn->maxPenetrationM;
+        std::string label;
+        if (nearer.label) {
+            label = I18n::text(*nearer.label);
+        } else if (result.turn->limit == Vizu::TurnLimit::rockBottom) {
+            label = VizuRouteKinds::text("MAP_RB");
+        } else {
+            label = I18n::text(VizuText::evTurn);
+        }
+        marks.push_back(Mark{MarkKind::turn, distance, depthAt(cave, distance), std::move(label)});
     }
     if (result.through && result.through->pnrM) {
         const double distance = *result.through->pnrM;

@@ -1,5 +1,6 @@
 // The wizard's check step: content choice, layout, panel rows, fix offers and printing.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cave/board/vizu_map_canvas.hpp"
 #include "trevanor/cave/line/vizu_line_cards.hpp"
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
 #include "trevanor/cave/wizard/vizu_check_step.hpp"
@@ -13,9 +14,15 @@
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
+#include "ostrakel/cave/edit/vizu_section.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_through_text.hpp"
+#include "ostrakel/caveplan/vizu_drawing_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
+#include "ostrakel/drawing/vizu_map.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
@@ -33,6 +40,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -183,6 +193,43 @@ QStringList offerNames(const VizuCheckStep& page) {
     if (auto* list = page.findChild<QWidget*>("vizu.fixes")) {
         for (auto* b : list->findChildren<QPushButton*>()) {
             out << b->objectName() + "#" + b->property("offerId").toString();
+        }
+    }
+    return out;
+}
+
+/// 1,000 m at 20 m by thirds, ridden in and out on one scooter: the scooter turns the dive well
+/// before rock bottom would; without the scooter, rock bottom turns it.
+PlanInput scooterLine(bool scooter) {
+    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/plan_record/walked_cave_scooter.json");
+    auto input =
+        ostrakel::planInputFromJson(nlohmann::json::parse(in), ostrakel::DateCoding::store);
+    if (!scooter) {
+        input.vizu.mutate().dpv.reset();
+    }
+    return input;
+}
+
+Sample fullyComputed(PlanInput input) {
+    ostrakel::Vizu::CalcOptions options;
+    options.checks = true;
+    auto result = ostrakel::Vizu::plan(input, options, ostrakel::VizuFullEngine::hooks());
+    const auto track = ostrakel::VizuTrack::of(result);
+    if (!track) {
+        qFatal("the scooter line gives no track");
+    }
+    auto verdict = ostrakel::VizuVerdict::shown(*track, result);
+    return {std::move(input), std::move(result), std::move(verdict)};
+}
+
+/// Every text drawn on the page's maps.
+QStringList mapTexts(const QWidget& page) {
+    QStringList out;
+    for (const auto* canvas : page.findChildren<VizuMapCanvas*>()) {
+        for (const auto& item : canvas->inputs().drawing.items) {
+            if (item.kind == ostrakel::VizuDraw::Kind::text) {
+                out << QString::fromStdString(item.text);
+            }
         }
     }
     return out;
@@ -732,6 +779,73 @@ private slots:
         QCOMPARE(alert->informativeText(), QStringLiteral("printer on fire"));
         alert->reject();
         QVERIFY(!rig.page->printNote());
+    }
+
+    void oneTurnMarkWhereANearerLimitTurnsTheDive() {
+        // The scooter turns the dive at 1,256 ft, yet the maps also marked 2,080 ft "turn by
+        // rock bottom": a second turn a diver could act on.
+        using ostrakel::UnitSystem;
+        for (const auto system : {UnitSystem::metric, UnitSystem::imperial}) {
+            for (const char* lang : {"en", "ru"}) {
+                const ostrakel::tests::ScopedUnits units(system);
+                const ostrakel::tests::ScopedLanguage language(lang);
+                const QString where =
+                    QString("%1 %2").arg(lang).arg(system == UnitSystem::metric ? "m" : "ft");
+                const auto rockBottom =
+                    QString::fromStdString(ostrakel::VizuRouteKinds::text("MAP_RB"));
+                for (const bool scooter : {true, false}) {
+                    const Sample s = fullyComputed(scooterLine(scooter));
+                    QVERIFY2(s.result.turn && s.result.turn->beforeTarget &&
+                                 s.result.turn->limit == ostrakel::Vizu::TurnLimit::rockBottom,
+                             qPrintable(where));
+                    const double gasM = s.result.turn->maxPenetrationM;
+                    const auto nearer = ostrakel::VizuMax::limitingTurn(s.result.max, gasM);
+                    QCOMPARE(nearer.label.has_value(), scooter);
+                    const auto alone = QString::fromStdString(
+                        ostrakel::I18n::text(ostrakel::VizuMaxText::mapRockBottomAlone));
+
+                    Rig rig;
+                    rig.show(s);
+                    QTRY_VERIFY2(rig.page->findChild<VizuMapCanvas*>("vizu.canvas.section"),
+                                 qPrintable(where));
+                    const auto drawn = mapTexts(*rig.page);
+                    const auto track = ostrakel::VizuTrack::of(s.result);
+                    const auto marks =
+                        ostrakel::VizuMap::marks(s.input, s.result, &*track, std::nullopt, false);
+                    std::vector<std::pair<double, std::string>> turns;
+                    for (const auto& m : marks) {
+                        if (m.style == ostrakel::VizuDraw::Style::turn) {
+                            turns.emplace_back(m.distanceM, m.label);
+                        }
+                    }
+                    std::vector<std::pair<double, std::string>> sectionTurns;
+                    const auto section = ostrakel::VizuEdit::section(s.input, s.result);
+                    QVERIFY(section);
+                    for (const auto& m : section->marks) {
+                        if (m.kind == ostrakel::VizuEdit::MarkKind::turn &&
+                            m.distanceM < s.input.vizu->points.back().distanceM - 1e-6) {
+                            sectionTurns.emplace_back(m.distanceM, m.label);
+                        }
+                    }
+                    const QString joined = where + ": " + drawn.join(" | ");
+                    if (scooter) {
+                        const auto limit = ostrakel::I18n::text(*nearer.label);
+                        const decltype(turns) one{{nearer.atM, limit}};
+                        QVERIFY2(turns == one, qPrintable(joined));
+                        QVERIFY2(sectionTurns == one, qPrintable(where));
+                        QVERIFY2(drawn.contains(QString::fromStdString(limit)), qPrintable(joined));
+                        QVERIFY2(!drawn.contains(rockBottom), qPrintable(joined));
+                        QVERIFY2(drawn.contains(alone), qPrintable(joined));
+                    } else {
+                        const decltype(turns) one{{gasM, rockBottom.toStdString()}};
+                        QVERIFY2(turns == one, qPrintable(joined));
+                        QVERIFY2(sectionTurns == one, qPrintable(where));
+                        QVERIFY2(drawn.contains(rockBottom), qPrintable(joined));
+                        QVERIFY2(!drawn.contains(alone), qPrintable(joined));
+                    }
+                }
+            }
+        }
     }
 
     void snapshot_data() {
