@@ -302,8 +302,9 @@ public:
     /// Oxygen of the loop on cylinder `cyl` as diluent at a depth: the setpoint, raised to the
     /// diluent's own oxygen pressure when that is higher, capped at the dry ambient pressure.
     double loopPpO2(double depth, std::int64_t cyl, double setpoint) const;
-    /// The gas text of a schedule row.
-    std::string gasLabel(std::int64_t cyl, bool deco, double depth) const;
+    /// The gas text of a schedule row. `held`: the row stays at `depth`, and a setpoint the loop
+    /// cannot reach there is followed by what it holds ("SP 1.3 → 1.25").
+    std::string gasLabel(std::int64_t cyl, bool deco, double depth, bool held = false) const;
     /// Inspired partial pressures fed to the tissues.
     InspiredGas inspired(double depth, std::int64_t cyl, bool deco,
                          std::optional<double> fixedSetpoint) const;

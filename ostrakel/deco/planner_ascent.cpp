@@ -426,12 +426,17 @@ void AscentPass::moveOn(double to, double rate, bool safetyDue) {
             wait = 0;
         }
     }
-    Piece row = piece(StepKind::ascent, from, to, 0, 0);
+    // The last ascent that crosses the low setpoint's depth names the switch where it is made,
+    // and each part of the ascent the setpoint breathed on it.
+    const bool crossesSwitch = to <= 1e-9 && onLoop_ && s_.setpointByDepth &&
+                               s_.ascentSwitchDepth > 1e-9 && s_.ascentSwitchDepth < from - 1e-9;
+    const double first = crossesSwitch ? s_.ascentSwitchDepth : to;
+    Piece row = piece(StepKind::ascent, from, first, 0, 0);
     const double t0 = sim_.t;
-    p_.travel(sim_, to, rate, true, true);
+    p_.travel(sim_, first, rate, true, true);
     row.minutes = sim_.t - t0;
     row.runtime = sim_.t;
-    const double ceiling = shownCeiling(to, gfLowOnly_);
+    double ceiling = shownCeiling(first, gfLowOnly_);
     row.ceiling = ceiling;
     if (stopCount_ >= 1 && to > 1e-9) {
         row.ppO2 = 0;
@@ -446,6 +451,20 @@ void AscentPass::moveOn(double to, double rate, bool safetyDue) {
         rec_.add(row);
     } else {
         rec_.add(row);
+    }
+    if (crossesSwitch) {
+        point(ceiling);
+        Piece change = piece(StepKind::gasSwitch, sim_.depth, sim_.depth, 0, ceiling);
+        change.loop = true;
+        rec_.add(change);
+        Piece rest = piece(StepKind::ascent, sim_.depth, to, 0, 0);
+        const double t1 = sim_.t;
+        p_.travel(sim_, to, rate, true, true);
+        rest.minutes = sim_.t - t1;
+        rest.runtime = sim_.t;
+        ceiling = shownCeiling(to, gfLowOnly_);
+        rest.ceiling = ceiling;
+        rec_.add(rest);
     }
     point(ceiling);
     paddingStart_ = -1;

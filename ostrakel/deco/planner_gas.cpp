@@ -106,7 +106,7 @@ double Trevanorner::loopPpO2(double depth, std::int64_t cyl, double setpointBar)
     return InspiredGas::closedCircuit(gas(cyl), setpointBar, pressureAt(depth), wv).pO2;
 }
 
-std::string Trevanorner::gasLabel(std::int64_t cyl, bool deco, double depth) const {
+std::string Trevanorner::gasLabel(std::int64_t cyl, bool deco, double depth, bool held) const {
     const std::string& name = gasName(cyl);
     if (std::isfinite(depth) && scrLoop(cyl, deco)) {
         return fmt::format("{} · SCR {}%", name, rounded(scrGas(depth, cyl, deco).fO2 * 100.0));
@@ -114,7 +114,14 @@ std::string Trevanorner::gasLabel(std::int64_t cyl, bool deco, double depth) con
     if (!loop(deco)) {
         return name;
     }
-    return fmt::format("{} · SP {}", name, fixedText(setpoint(depth, deco), 1));
+    const double sp = setpoint(depth, deco);
+    // Above the depth where the setpoint equals the dry ambient pressure the loop holds less
+    // than the setpoint; a row at one depth reads what is breathed there.
+    if (held && std::isfinite(depth) && sp > pressureAt(depth) - wv + 1e-9) {
+        return fmt::format("{} · SP {} → {}", name, fixedText(sp, 1),
+                           fixedText(loopPpO2(depth, cyl, sp), 2));
+    }
+    return fmt::format("{} · SP {}", name, fixedText(sp, 1));
 }
 
 InspiredGas Trevanorner::inspired(double depth, std::int64_t cyl, bool deco,

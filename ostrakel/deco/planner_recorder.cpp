@@ -39,7 +39,7 @@ Trevanorner::Recorder::Piece Trevanorner::rowPiece(const Sim& sim, StepKind kind
     piece.minutes = minutes;
     piece.runtime = sim.t;
     piece.cyl = sim.cyl;
-    piece.gas = gasLabel(sim.cyl, deco, at);
+    piece.gas = gasLabel(sim.cyl, deco, at, std::abs(from - to) < 1e-9);
     piece.ppO2 = ppO2(at, sim.cyl, deco, std::nullopt);
     piece.endM = endM(at, sim.cyl, deco);
     piece.ceiling = ceiling;

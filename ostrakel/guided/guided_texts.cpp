@@ -51,6 +51,10 @@ std::string spNoteShallow(std::string_view switchDepth, std::string_view lastSto
                 {s(switchDepth), s(lastStop), s(switchDepth)});
 }
 
+std::string spNoteOnLeaving(std::string_view lastStop, std::string_view switchDepth) {
+    return I18n::text(29630, s(lastStop), s(switchDepth));
+}
+
 std::string bailoutHead(std::string_view depth, std::string_view minute) {
     return pair("Бейлаут · отказ на {0}, {1}-я мин", "Bailout · failure at {0}, minute {1}",
                 {s(depth), s(minute)});

@@ -18,6 +18,9 @@ namespace ostrakel::PT {
 std::string diluentLine(std::string_view depth, std::string_view ppO2, std::string_view end);
 std::string diluentEndHigh();
 std::string spNoteShallow(std::string_view switchDepth, std::string_view lastStop);
+/// A switch answered at the last stop: made on leaving it, at `switchDepth` on the way up, the
+/// figure the schedule and the technical planner name.
+std::string spNoteOnLeaving(std::string_view lastStop, std::string_view switchDepth);
 std::string bailoutHead(std::string_view depth, std::string_view minute);
 std::string bailoutLine(std::string_view ascentMin, std::string_view runtimeMin);
 std::string range(std::string_view low, std::string_view high, bool descentSwitch);

@@ -488,6 +488,11 @@ void DiluentNode::refresh() {
             if (shallow) {
                 note = q(ostrakel::PT::spNoteShallow(ostrakel::NodeValue::depth(*a.spAscentDepth),
                                                      ostrakel::NodeValue::depth(a.lastStop)));
+            } else if (Ccr::ascentSwitchPlace(a) == Ccr::SwitchPlace::atLastStop) {
+                // The technical planner and the schedule carry the depth the run switches at.
+                note = q(ostrakel::PT::spNoteOnLeaving(
+                    ostrakel::NodeValue::depth(a.lastStop),
+                    ostrakel::NodeValue::depth(input.settings.ascentSwitchDepth)));
             } else if (throughStops) {
                 note = q(ostrakel::PlanCodes::warning(
                     "LowSpStops(" + ostrakel::ProvChange::fmt(*a.setpointLow) + "," +

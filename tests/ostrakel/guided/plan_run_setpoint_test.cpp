@@ -1,11 +1,15 @@
 // The ascent's low setpoint in a rebreather plan: where the stops are breathed on it, the
 // result and every output of it say so, a switch at the last stop or unanswered is made on
-// leaving it, and a switch typed in feet is made at that foot.
+// leaving it, and a switch typed in feet is made at that foot; the technical planner is given the
+// same switch.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/deco/plan_issues.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/guided/duzedurid_ccr.hpp"
+#include "ostrakel/guided/duzedurid_full_form.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/node_value.hpp"
 
 namespace ostrakel_tests::plan_run_setpoint_test_cpp {
 
@@ -249,6 +253,55 @@ TEST(PlanRunSetpoints, AnImperialSwitchIsMadeAtTheFootTyped) {
     ASSERT_EQ(plannerLowStops(plan).size(), 1U);
     EXPECT_NE(plannerLowStops(plan).front().find("10 ft"), std::string::npos)
         << plannerLowStops(plan).front();
+}
+
+} // namespace ostrakel_tests::plan_run_setpoint_test_cpp
+
+namespace ostrakel_tests::plan_run_setpoint_test_cpp {
+
+TEST(PlanRunSetpoints, TheCarriedPlanSwitchesWhereTheGuidedResultDoes) {
+    // A switch answered at the 6 m last stop goes to the technical planner as the depth the run
+    // switches at on leaving that stop: one figure on the step, the schedule and the technical
+    // planner, and the same schedule from either planner.
+    const tests::ScopedLanguage language("en");
+    for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+        SCOPED_TRACE(system == UnitSystem::metric ? "metric" : "imperial");
+        const tests::ScopedUnits units(system);
+        const bool metric = system == UnitSystem::metric;
+        auto tree = rebreather(metric ? 6.0 : 20 * 0.3048);
+        tree.answers.setpointHigh = 1.2;
+        const auto run = DuzeduridMapper::run(tree, context(system));
+        ASSERT_FALSE(run.result.error);
+        const PlanInput carried = DuzeduridMapper::input(tree, context(system));
+        const PlanResult technical = Planning::plan(carried);
+        ASSERT_FALSE(technical.error);
+        EXPECT_EQ(technical.steps, run.result.steps);
+        EXPECT_DOUBLE_EQ(technical.runtimeMin, run.result.runtimeMin);
+
+        // The schedule's switch on the way up is where the technical planner's field puts it.
+        const double at = Units::planningSettings(carried.settings).ascentSwitchDepth;
+        EXPECT_NEAR(at, metric ? 3 : 10 * 0.3048, 1e-9);
+        const auto change =
+            std::find_if(run.result.steps.rbegin(), run.result.steps.rend(),
+                         [](const PlanStep& s) { return s.kind == StepKind::gasSwitch; });
+        ASSERT_NE(change, run.result.steps.rend());
+        EXPECT_TRUE(change->isLoop);
+        EXPECT_NEAR(change->startDepth, at, 1e-9);
+        const std::string field =
+            Units::format(carried.settings.ascentSwitchDepth, UnitQuantity::depth);
+        EXPECT_EQ(field, metric ? "3 m" : "10 ft");
+        const std::string note =
+            PT::spNoteOnLeaving(NodeValue::depth(tree.answers.lastStop),
+                                NodeValue::depth(carried.settings.ascentSwitchDepth));
+        EXPECT_NE(note.find(metric ? "leaving the 6 m stop" : "leaving the 20 ft stop"),
+                  std::string::npos)
+            << note;
+        EXPECT_NE(note.find("at " + field + " on the way up"), std::string::npos) << note;
+
+        // Back from the technical planner untouched, the answer is the diver's own.
+        const TreeAnswers back = DuzeduridFullForm::back(tree, carried, carried);
+        EXPECT_EQ(back.spAscentDepth, tree.answers.spAscentDepth);
+    }
 }
 
 } // namespace ostrakel_tests::plan_run_setpoint_test_cpp

@@ -186,8 +186,9 @@ private slots:
         QCOMPARE(textOf(view, "plan.dil.switchNote"),
                  QString("The stops from 9 m up are planned on the low setpoint 0.7: switch "
                          "shallower than the last stop to breathe the high one there"));
-        // At the last stop it is made on leaving it, the whole stop on the high setpoint: no
-        // note, by the chip as by the field.
+        // At the last stop it is made on leaving it, the whole stop on the high setpoint, by the
+        // chip as by the field: the note names the depth the schedule and the technical planner
+        // carry, in the diver's language.
         for (const char* chip : {"plan.dil.up.chip1", ""}) {
             if (*chip != 0) {
                 QTest::mouseClick(view.findChild<QPushButton*>(chip), Qt::LeftButton);
@@ -195,8 +196,17 @@ private slots:
                 typeAndReturn(view.findChild<QLineEdit*>("plan.dil.up"), "6");
             }
             QCOMPARE(answers().spAscentDepth, std::optional(6.0));
-            QTRY_VERIFY(!shown(view, "plan.dil.switchNote"));
+            QTRY_COMPARE(textOf(view, "plan.dil.switchNote"),
+                         QString("The switch is made on leaving the 6 m stop: the setpoint changes "
+                                 "at 3 m on the way up, as the schedule and the technical planner "
+                                 "show it"));
         }
+        ostrakel::I18n::setLanguage("ru");
+        view.refresh();
+        QCOMPARE(textOf(view, "plan.dil.switchNote"),
+                 QString("Переключение при уходе с остановки 6 м: сетпойнт сменится на 3 м по "
+                         "пути вверх — так его показывают график и технический планировщик"));
+        ostrakel::I18n::setLanguage("en");
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.up"), "3");
         QVERIFY(textOf(view, "plan.dil.switchNote").contains("shallower than the last stop (6 m)"));
 
