@@ -193,11 +193,9 @@ Grid build(const PlanInput& input, bool emergency, const std::vector<double>& de
                 cell.gasOk = match->gasOK;
                 cell.main = cell.failed ? I18n::text(ResultGridText::failed)
                                         : PlanFormatter::clock(match->decoTimeMin);
-                cell.second =
-                    cell.failed
-                        ? I18n::text(ResultGridText::seeBelow)
-                        : I18n::text(ResultGridText::runtimeCell,
-                                     PlanFormatter::clock(match->runtimeMin));
+                cell.second = cell.failed ? I18n::text(ResultGridText::seeBelow)
+                                          : I18n::text(ResultGridText::runtimeCell,
+                                                       PlanFormatter::clock(match->runtimeMin));
             }
             row.push_back(std::move(cell));
         }

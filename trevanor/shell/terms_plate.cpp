@@ -14,10 +14,10 @@
 #include "ostrakel/util/settings.hpp"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
