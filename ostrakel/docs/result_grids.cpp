@@ -149,8 +149,9 @@ Grid build(const PlanInput& input, bool emergency, const std::vector<double>& de
            const std::vector<double>& timeDeltas,
            const std::vector<Planning::Contingency>& variants) {
     Grid grid;
-    grid.title = (!input.vizu || emergency) ? I18n::text(ResultGridText::contingencyTitle)
-                                            : decoShort() + " (RT)";
+    grid.title = (!input.vizu || emergency)
+                     ? I18n::text(ResultGridText::contingencyTitle)
+                     : I18n::text(ResultGridText::contingencyCaveTitle, decoShort());
     grid.corner = I18n::text(ResultGridText::contingencyCorner);
     const std::int64_t level = Planning::reserveLevel(input);
     // A plan without a usable reserve level still gets its grid; the heads say nothing then.
@@ -192,10 +193,9 @@ Grid build(const PlanInput& input, bool emergency, const std::vector<double>& de
                 cell.gasOk = match->gasOK;
                 cell.main = cell.failed ? I18n::text(ResultGridText::failed)
                                         : PlanFormatter::clock(match->decoTimeMin);
-                cell.second =
-                    cell.failed
-                        ? I18n::text(ResultGridText::seeBelow)
-                        : std::string("RT ").append(PlanFormatter::clock(match->runtimeMin));
+                cell.second = cell.failed ? I18n::text(ResultGridText::seeBelow)
+                                          : I18n::text(ResultGridText::runtimeCell,
+                                                       PlanFormatter::clock(match->runtimeMin));
             }
             row.push_back(std::move(cell));
         }

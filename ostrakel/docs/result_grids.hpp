@@ -27,7 +27,10 @@ inline constexpr TextId depthRow{131}; ///< {0} depth in whole metres
 inline constexpr TextId totalStops{495};
 inline constexpr TextId firstStop{496};
 inline constexpr TextId modelsNote{497};
+/// The time to the surface and the run time in the words the headline gives them.
 inline constexpr TextId contingencyTitle{498};
+inline constexpr TextId contingencyCaveTitle{29620}; ///< {0} the cave word for the ascent time
+inline constexpr TextId runtimeCell{29351};          ///< {0} the run time as a clock text
 inline constexpr TextId contingencyCorner{499};
 inline constexpr TextId minutesHead{500}; ///< {0} whole minutes
 inline constexpr TextId contingencyNote{501};
@@ -78,7 +81,7 @@ struct Cell {
     bool gasOk = true;
     bool highlight = false;
     std::string main;   ///< time to surface, or the failure word; "—" when absent
-    std::string second; ///< "RT " and the run time, or "see below"
+    std::string second; ///< the run time, or "see below"
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

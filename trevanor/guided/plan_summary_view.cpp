@@ -44,9 +44,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace trevanor {
@@ -115,6 +117,11 @@ QString quickTimeText(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridV
         ostrakel::DuzeduridMapper::input(tree, vm.context()));
     return q(ostrakel::I18n::text(routeTimeText, ostrakel::roundedInt64(bottom).value_or(0)));
 }
+
+/// {0} the depth, {1} the time typed past its no-stop limit, {2} the limit.
+constexpr ostrakel::TextId ndlOverLimitText{29621};
+/// {0} whole minutes: the no-stop limit offered as the time.
+constexpr ostrakel::TextId useLimitText{882};
 
 /// {0} the bottom time in minutes, descent included: what the typed time means.
 constexpr ostrakel::TextId timeMeaningText{20101};
@@ -416,11 +423,29 @@ void PlanSummaryView::rebuild() {
     if (mode_ == ProvMode::rec && figures.ndl && *figures.ndl < 0) {
         // The verdict is the computed plan's: it names the answers it was computed for, not
         // those typed since.
+        const std::string depth = ostrakel::NodeValue::depth(shown.answers.depth);
+        const std::string typed = PlanSummaryText::minutesText(shown.answers.time);
+        const auto limit = figures.noStopLimit;
         col->addWidget(banner(
-            q(ostrakel::FourSectionNav::ndlOver(ostrakel::NodeValue::depth(shown.answers.depth),
-                                                PlanSummaryText::minutesText(shown.answers.time),
-                                                ostrakel::I18n::language())),
+            q(limit ? ostrakel::I18n::text(ndlOverLimitText, depth, typed,
+                                           PlanSummaryText::minutesText(double(*limit)))
+                    : ostrakel::FourSectionNav::ndlOver(depth, typed, ostrakel::I18n::language())),
             "plan.ndlOver", Tone::red, true, content_));
+        // The limit is offered as the recreational planner offers it: a time the quick edit
+        // could take, other than the one typed.
+        if (limit && *limit >= 1 && *limit <= 300 && double(*limit) != shown.answers.time) {
+            auto* use =
+                button(q(ostrakel::I18n::text(useLimitText, *limit)), "plan.useNdl", content_);
+            const double minutes = double(*limit);
+            connect(use, &QPushButton::clicked, this, [this, minutes] {
+                store_.guided().duzedurid().edit(mode_, ProvNode::dt,
+                                                 [minutes](ostrakel::TreeAnswers a) {
+                                                     a.time = minutes;
+                                                     return a;
+                                                 });
+            });
+            col->addWidget(use, 0, Qt::AlignLeft);
+        }
     }
     for (const auto& line : split.need) {
         col->addWidget(banner(q(line), "plan.gasShort", Tone::red, true, content_));
@@ -570,23 +595,33 @@ QWidget* PlanSummaryView::quickEdit() {
                 [this, change] { store_.guided().duzedurid().edit(mode_, ProvNode::dt, change); });
         row->addWidget(b);
     };
-    const auto value = [&](const QString& text, const char* name) {
+    // Each value keeps the width of the widest it can read, so the buttons beside it stay
+    // where they are as its digits come and go.
+    const auto value = [&](const QString& text, const char* name, const QStringList& widest) {
         auto* label = plain(text, name, box);
         label->setWordWrap(false);
+        label->setAlignment(Qt::AlignCenter);
         QFont mono = label->font();
         mono.setStyleHint(QFont::TypeWriter);
         mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
         label->setFont(mono);
+        int width = label->fontMetrics().horizontalAdvance(text);
+        for (const QString& each : widest) {
+            width = std::max(width, label->fontMetrics().horizontalAdvance(each));
+        }
+        label->setMinimumWidth(width + 2);
         row->addWidget(label);
     };
     const QString minus = QStringLiteral("\u2212");
     quick(minus, "plan.quick.depthMinus", &PlanSummaryText::depthDown);
-    value(q(ostrakel::NodeValue::depth(tree.answers.depth)), "plan.quick.depth");
+    value(q(ostrakel::NodeValue::depth(tree.answers.depth)), "plan.quick.depth",
+          {q(ostrakel::NodeValue::depth(150)), q(ostrakel::NodeValue::depth(149.5))});
     quick(QStringLiteral("+"), "plan.quick.depthPlus", &PlanSummaryText::depthUp);
     row->addSpacing(12);
     row->addStretch(1);
     quick(minus, "plan.quick.timeMinus", &PlanSummaryText::timeDown);
-    value(quickTimeText(tree, store_.guided().duzedurid()), "plan.quick.time");
+    value(quickTimeText(tree, store_.guided().duzedurid()), "plan.quick.time",
+          {q(PlanSummaryText::minutesText(300)), q(PlanSummaryText::minutesText(299.5))});
     quick(QStringLiteral("+"), "plan.quick.timePlus", &PlanSummaryText::timeUp);
     col->addLayout(row);
     const QString meaningText = quickTimeMeaning(tree, store_.guided().duzedurid());

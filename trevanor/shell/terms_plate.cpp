@@ -14,6 +14,7 @@
 #include "ostrakel/util/settings.hpp"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -32,18 +33,21 @@ namespace {
 
 /// The answered plate's room, held while the pointer stays on the page the plate heads: the
 /// control under it stays put for the next click. The room goes once the pointer leaves or the
-/// page is hidden, so no blank band outlives the visit.
+/// page is hidden, so no blank band outlives the visit. What lies over the page (the notice
+/// bar, a tooltip) is still the page to the diver: the pointer on it has not left.
 class RoomWhilePointed : public QObject {
 public:
     RoomWhilePointed(QWidget* room, QWidget* page) : QObject(room), room_(room), page_(page) {
         room_->setFixedHeight(room_->height());
-        page_->installEventFilter(this);
+        qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == page_ && event->type() == QEvent::Hide) {
             giveBack();
-        } else if (watched == page_ && event->type() == QEvent::Leave) {
+        } else if ((watched == page_ && event->type() == QEvent::Leave) ||
+                   (event->type() == QEvent::Enter && watched->isWidgetType() &&
+                    !page_->isAncestorOf(static_cast<QWidget*>(watched)))) {
             // A dialog opened from the page sends the page a leave while the pointer still
             // rests over it, before the dialog counts as modal: judged once the event is through.
             QMetaObject::invokeMethod(this, &RoomWhilePointed::leftForGood, Qt::QueuedConnection);
@@ -52,12 +56,15 @@ public:
     }
 
     void leftForGood() {
+        if (given_) {
+            return;
+        }
         // A popup or a dialog over the page takes the pointer without it leaving the page: the
         // room stays through it, and after it until the pointer really leaves.
         QWidget* modal = QApplication::activeModalWidget();
         const bool covered = QApplication::activePopupWidget() != nullptr ||
                              (modal != nullptr && modal != page_->window());
-        if (!covered && !page_->underMouse()) {
+        if (!covered && !page_->underMouse() && !overPage(QCursor::pos())) {
             giveBack();
         }
     }
@@ -67,7 +74,7 @@ public:
             return;
         }
         given_ = true;
-        page_->removeEventFilter(this);
+        qApp->removeEventFilter(this);
         room_->setMinimumHeight(0);
         room_->setMaximumHeight(QWIDGETSIZE_MAX);
         room_->hide();
@@ -75,6 +82,12 @@ public:
     }
 
 private:
+    /// The pointer at `global` rests on the page or on what its window lays over it.
+    bool overPage(const QPoint& global) const {
+        return page_->isVisible() &&
+               QRect(page_->mapToGlobal(QPoint(0, 0)), page_->size()).contains(global);
+    }
+
     QWidget* room_;
     QWidget* page_;
     bool given_ = false;

@@ -214,6 +214,44 @@ QWidget* StayStill::foundAgain() const {
     return best;
 }
 
+QWidget* StayStill::parentAgain(std::size_t level) const {
+    const QScrollArea* held = area();
+    if (held == nullptr || held->widget() == nullptr || level >= chain_.size() ||
+        std::ssize(path_) != std::ssize(chain_) || path_[qsizetype(level)].startsWith('<')) {
+        return nullptr;
+    }
+    // Only a part built anew with every name up to the page is the same part: one found by
+    // its own name alone could be any row of the page.
+    QWidget* page = held->widget();
+    const QStringList names = path_.mid(qsizetype(level));
+    QWidget* best = nullptr;
+    int bestOff = 0;
+    for (QWidget* each : page->findChildren<QWidget*>(names.front())) {
+        if (!each->isVisible() || nameOf(each) != names.front()) {
+            continue;
+        }
+        QWidget* up = each;
+        bool same = true;
+        for (const QString& name : names) {
+            if (up == nullptr || up == page || nameOf(up) != name) {
+                same = false;
+                break;
+            }
+            up = up->parentWidget();
+        }
+        const auto y = yOf(each);
+        if (!same || up != page || !y) {
+            continue;
+        }
+        const int off = std::abs(*y - chain_[level].y);
+        if (best == nullptr || off < bestOff) {
+            best = each;
+            bestOff = off;
+        }
+    }
+    return best;
+}
+
 void StayStill::keepRoom(int room, int floor) {
     QScrollArea* held = area();
     QWidget* page = held != nullptr ? held->widget() : nullptr;
@@ -432,6 +470,15 @@ void StayStill::settle() {
                 at = again;
                 was = chain_[i].y;
                 control_ = again;
+                chain_[i].widget = again;
+            }
+        } else if (i > 0) {
+            // The control went with its part, and the part was built anew without it (a card
+            // redrawn without the offer just taken): the part holds its place, not the row
+            // that stood below the old one.
+            if (QWidget* again = parentAgain(i)) {
+                at = again;
+                was = chain_[i].y;
                 chain_[i].widget = again;
             }
         }

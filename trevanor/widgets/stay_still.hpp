@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,10 @@ private:
     /// The anchor's replacement after a rebuild: the visible widget of the page with the same
     /// names up to the page, else with the anchor's own name; nothing for an unnamed control.
     QWidget* foundAgain() const;
+    /// The replacement of the anchor's part at `level` of the chain after a rebuild: the
+    /// visible widget with the same names from there up to the page; nothing for an unnamed
+    /// part or one whose names are not all known.
+    QWidget* parentAgain(std::size_t level) const;
     /// Keeps `room` pixels at the top of the anchor's page and holds its height at `floor` at
     /// least (0, 0 gives both back).
     void keepRoom(int room, int floor);

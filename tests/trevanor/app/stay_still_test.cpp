@@ -86,6 +86,61 @@ private slots:
             "guided step page: plate gone"));
     }
 
+    void recalculatingFromTheFootLeavesTheQuickEditWhereItWas() {
+        // "Recalculated · what changed" came in at the top of the steps and pushed them down by
+        // its height: the next "+" of the quick edit landed on empty space.
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::tests::ScopedLanguage scoped(language);
+            TreeWorld world;
+            ostrakel::I18n::setLanguage(language);
+            QVERIFY(computed(*world.session.store, ProvMode::rec, 18, 31));
+            auto page = std::make_unique<StepTreePage>(world.ctx, ProvMode::rec);
+            page->resize(700, 620);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+            settle(*page);
+            auto* scroll = page->findChild<QScrollArea*>("plan.treeScroll");
+            auto* plus = shown<QPushButton>(*page, "plan.quick.timePlus");
+            QVERIFY2(scroll && plus, language);
+            for (const int top : {0, 1}) {
+                // At the top of the steps, and scrolled to the quick edit.
+                if (top == 1) {
+                    scroll->ensureWidgetVisible(plus, 0, 120);
+                }
+                settle(*page);
+                plus = shown<QPushButton>(*page, "plan.quick.timePlus");
+                QTest::mouseMove(plus, plus->rect().center());
+                QTest::mouseClick(plus, Qt::LeftButton);
+                QVERIFY(waitFor([&] {
+                    return !page->redrawPending() && shown<QPushButton>(*page, "plan.recalc");
+                }));
+                settle(*page);
+                plus = shown<QPushButton>(*page, "plan.quick.timePlus");
+                QVERIFY2(plus, language);
+                const QPoint before = plus->mapToGlobal(QPoint(0, 0));
+                auto* recalc = shown<QPushButton>(*page, "plan.recalc");
+                QTest::mouseMove(recalc, recalc->rect().center());
+                QTest::mouseClick(recalc, Qt::LeftButton);
+                QVERIFY(waitFor([&] {
+                    return world.vm().lastDiff().has_value() && !page->redrawPending() &&
+                           shown<QWidget>(*page, "plan.diff");
+                }));
+                settle(*page);
+                settleLayouts();
+                auto* again = shown<QPushButton>(*page, "plan.quick.timePlus");
+                QVERIFY2(again, language);
+                const QPoint after = again->mapToGlobal(QPoint(0, 0));
+                QVERIFY2(after == before, qPrintable(QStringLiteral("%1, %2: moved from %3 to %4")
+                                                         .arg(QLatin1String(language),
+                                                              top == 0 ? "at the top" : "scrolled")
+                                                         .arg(before.y())
+                                                         .arg(after.y())));
+                press(*page, "plan.keep");
+                settle(*page);
+            }
+        }
+    }
+
     void theInterviewKeepsItsControlsStillAsItsStepsGrowAndItsHintGoes() {
         for (const char* language : {"en", "ru"}) {
             ostrakel::tests::ScopedLanguage scoped(language);

@@ -17,7 +17,9 @@
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
+#include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QApplication>
@@ -38,6 +40,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace trevanor::tests::plan_summary_view_test {
@@ -252,6 +255,61 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
+    void theQuickEditsButtonsStayAsTheirFiguresGainADigit() {
+        // "6 min" to "11 min" moved the time's "−" by a character's width.
+        LocaleGuard locale;
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            double depthM;
+            double minutes;
+            const char* press;
+            const char* still;
+        };
+        const Case cases[] = {
+            {"en", ostrakel::UnitSystem::metric, 18, 6, "plan.quick.timePlus",
+             "plan.quick.timeMinus"},
+            {"ru", ostrakel::UnitSystem::metric, 18, 96, "plan.quick.timePlus",
+             "plan.quick.timeMinus"},
+            {"en", ostrakel::UnitSystem::metric, 9, 20, "plan.quick.depthPlus",
+             "plan.quick.depthPlus"},
+            {"en", ostrakel::UnitSystem::imperial, 27.432, 20, "plan.quick.depthPlus",
+             "plan.quick.depthPlus"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            Folders folders;
+            Session session(folders);
+            QVERIFY(computed(*session.store, ProvMode::rec, c.depthM, c.minutes));
+            PlanSummaryView view(*session.store, ProvMode::rec);
+            view.resize(700, 1400);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QVERIFY(waitFor([&] { return visibleNamed<QPushButton>(view, c.still) != nullptr; }));
+            settleLayouts();
+            const char* figure = std::string_view(c.press).starts_with("plan.quick.time")
+                                     ? "plan.quick.time"
+                                     : "plan.quick.depth";
+            const QString was = visibleNamed<QLabel>(view, figure)->text();
+            // Sideways only: the page's own scrolling holds the rows in place up and down.
+            const int before = visibleNamed<QPushButton>(view, c.still)->mapToGlobal(QPoint()).x();
+            QTest::mouseClick(visibleNamed<QPushButton>(view, c.press), Qt::LeftButton);
+            QVERIFY(waitFor([&] {
+                auto* now = visibleNamed<QLabel>(view, figure);
+                return now && now->text().size() > was.size();
+            }));
+            settleLayouts();
+            const int after = visibleNamed<QPushButton>(view, c.still)->mapToGlobal(QPoint()).x();
+            QVERIFY2(after == before, qPrintable(QStringLiteral("%1 from %2: x %3 to %4")
+                                                     .arg(QLatin1String(c.still), was)
+                                                     .arg(before)
+                                                     .arg(after)));
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void answersTypedIntoAPlanOutOfDateRedrawOnlyTheirTexts() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");
@@ -327,6 +385,64 @@ private slots:
         QVERIFY(verdict);
         QVERIFY2(verdict->text().contains("(40 min)") && !verdict->text().contains("35"),
                  qPrintable(verdict->text()));
+    }
+
+    void aDiveOverItsNoStopLimitNamesTheLimitAndOffersIt() {
+        // "NDL used up" and a warning without a figure: the limit stood only among all the
+        // parameters, and nothing offered it.
+        LocaleGuard locale;
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            double depthM;
+        };
+        const Case cases[] = {{"en", ostrakel::UnitSystem::metric, 18},
+                              {"ru", ostrakel::UnitSystem::metric, 18},
+                              {"en", ostrakel::UnitSystem::imperial, 60 * 0.3048}};
+        for (const auto& c : cases) {
+            const QString name = QStringLiteral("%1 %2").arg(
+                c.language, c.units == ostrakel::UnitSystem::metric ? "metric" : "imperial");
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            Folders folders;
+            Session session(folders);
+            const auto run = computed(*session.store, ProvMode::rec, c.depthM, 45);
+            QVERIFY2(run && run->summary.ndl && *run->summary.ndl < 0, qPrintable(name));
+            QVERIFY2(run->summary.noStopLimit, qPrintable(name));
+            const std::int64_t limit = *run->summary.noStopLimit;
+            QVERIFY2(limit >= 1 && limit < 45, qPrintable(name));
+            auto& model = session.store->guided().duzedurid();
+            PlanSummaryView view(*session.store, ProvMode::rec);
+            view.resize(700, 1400);
+            view.show();
+            QVERIFY2(waitFor([&] { return visibleNamed<QPushButton>(view, "plan.useNdl"); }),
+                     qPrintable(name));
+            const QString over = visibleNamed<QLabel>(view, "plan.ndlOver")->text();
+            QVERIFY2(over.contains(
+                         QString::fromStdString(PlanSummaryText::minutesText(double(limit)))) &&
+                         over.contains(QString::fromStdString(PlanSummaryText::minutesText(45))),
+                     qPrintable(name + ": " + over));
+            QVERIFY2(over.contains(QString::fromStdString(ostrakel::NodeValue::depth(c.depthM))),
+                     qPrintable(name + ": " + over));
+            auto* use = visibleNamed<QPushButton>(view, "plan.useNdl");
+            QCOMPARE(use->text(), QString::fromStdString(ostrakel::I18n::text(882, limit)));
+            QTest::mouseClick(use, Qt::LeftButton);
+            QVERIFY2(
+                waitFor([&] { return model.tree(ProvMode::rec).answers.time == double(limit); }),
+                qPrintable(name));
+            model.recalc(ProvMode::rec);
+            // At its own limit the dive needs no stop: the limit is the time the diver types.
+            QVERIFY2(waitFor([&] {
+                         const auto now = model.cachedRun(ProvMode::rec);
+                         return now && now->input.levels.size() == 1 && now->summary.ndl &&
+                                !visibleNamed<QLabel>(view, "plan.ndlOver") &&
+                                !visibleNamed<QPushButton>(view, "plan.useNdl");
+                     }),
+                     qPrintable(name));
+            QVERIFY2(*model.cachedRun(ProvMode::rec)->summary.ndl >= 0, qPrintable(name));
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        ostrakel::I18n::setLanguage("en");
     }
 
     void theWaterAndAltitudeLineSaysDefaultsOnlyOfWhatWasNotChosen() {

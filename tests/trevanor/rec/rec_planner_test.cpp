@@ -748,6 +748,53 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
+    void theOfferedTimeLeavesTheCardWhereItWas() {
+        // "Use 16 min (gas)" pushed the whole card down by the room of what it took away.
+        struct Case {
+            const char* name;
+            bool gasMax;
+            double minutes;
+        };
+        const Case cases[] = {{"gas offer", true, 34}, {"limit offer", false, 45}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            session->defaults().setBool("owUi181", true);
+            session->defaults().setBool("ndGasMax181", c.gasMax);
+            RecState state = session->recPlanner().rec();
+            state.cylinderL = 12;
+            state.sac = 20;
+            state.dives = {RecDive{ostrakel::Uuid::random(), 18, c.minutes, 60}};
+            session->recPlanner().setRec(state);
+            QVERIFY(session.settled());
+            RecPlannerView view(*session.store);
+            view.resize(1200, 760);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QTRY_VERIFY2(find(view, "rec.setLimit") && find(view, "rec.setLimit")->isVisible(),
+                         c.name);
+            auto* title = find<QLabel>(view, "rec.card.title");
+            QVERIFY2(title, c.name);
+            const QPoint before = title->mapToGlobal(QPoint(0, 0));
+            auto* offer = find<QPushButton>(view, "rec.setLimit");
+            QTest::mouseMove(offer, offer->rect().center());
+            QTest::mouseClick(offer, Qt::LeftButton, {}, offer->rect().center());
+            QVERIFY2(session.settled(), c.name);
+            QTRY_VERIFY2(session->recPlanner().rec().dives[0].durationMin != c.minutes &&
+                             !view.showingOlderRun(),
+                         c.name);
+            settleLayouts();
+            QTRY_VERIFY2(find<QLabel>(view, "rec.card.title") &&
+                             find<QLabel>(view, "rec.card.title")->isVisible(),
+                         c.name);
+            const QPoint after = find<QLabel>(view, "rec.card.title")->mapToGlobal(QPoint(0, 0));
+            QVERIFY2(after == before, qPrintable(QStringLiteral("%1: title moved from %2 to %3")
+                                                     .arg(QLatin1String(c.name))
+                                                     .arg(before.y())
+                                                     .arg(after.y())));
+        }
+    }
+
     void limitButtonSetsTheBottomTime() {
         Folders folders;
         Session session(folders);

@@ -243,6 +243,54 @@ private slots:
             QCOMPARE(contentTop(window), bare);
         }
     }
+
+    void aNoticeOverThePageKeepsTheRoomWhileThePointerIsOnIt() {
+        // The notice bar lies over the page: the pointer on its OK had "left" the page, the
+        // room went, and the next click on the page landed a band higher than aimed.
+        const auto contentTop = [](trevanor::MainWindow& window) {
+            QWidget* page = window.currentPage();
+            auto* pane = page != nullptr ? page->findChild<trevanor::PlanTabView*>() : nullptr;
+            return pane != nullptr ? pane->mapTo(&window, QPoint(0, 0)).y() : -1;
+        };
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            trevanor::tests::Folders folders;
+            trevanor::tests::Session session(folders);
+            trevanor::MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1200, 760);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            trevanor::tests::settleLayouts();
+            QAbstractButton* accept = nullptr;
+            QTRY_VERIFY((accept = window.findChild<QAbstractButton*>("terms.accept")) &&
+                        accept->isVisible());
+            QTest::mouseMove(accept, accept->rect().center());
+            QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
+            trevanor::tests::settleLayouts();
+            const int held = contentTop(window);
+            QVERIFY2(held >= 0, language);
+            session->sayAsGiven("Profile saved");
+            QPushButton* ok = nullptr;
+            QTRY_VERIFY2((ok = window.findChild<QPushButton*>("alert.bar.ok")) && ok->isVisible(),
+                         language);
+            QWidget* page = window.currentPage();
+            QVERIFY2(QRect(page->mapToGlobal(QPoint(0, 0)), page->size())
+                         .contains(ok->mapToGlobal(ok->rect().center())),
+                     "the notice lies over the page");
+            QTest::mouseMove(ok, ok->rect().center());
+            trevanor::tests::settleLayouts();
+            QCOMPARE(contentTop(window), held);
+            QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+            QTRY_VERIFY2(!ok->isVisible(), language);
+            trevanor::tests::settleLayouts();
+            QVERIFY2(contentTop(window) == held, language);
+            // Off the page for good, the room goes.
+            auto* sidebar = window.findChild<QWidget*>(QStringLiteral("sidebar"));
+            QTest::mouseMove(sidebar, QPoint(sidebar->width() / 2, sidebar->height() - 10));
+            QTRY_VERIFY2(contentTop(window) < held, language);
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
 };
 
 #include "terms_plate_test.moc"

@@ -193,6 +193,37 @@ private slots:
         session->kits().changeLanguage("en");
     }
 
+    // The reserve grid names the time to the surface and the run time in the headline's words.
+    void theReserveGridSpeaksTheHeadlinesWords() {
+        const ostrakel::tests::ScopedLanguage restored("en");
+        for (const char* code : {"ru", "de", "es", "zh", "zh-Hant"}) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->kits().changeLanguage(code);
+            session->setTech(trimix());
+            QVERIFY(session.settled());
+            TechResults pane(*session.store);
+            pane.setTab(ResultTab::contingency);
+            QVERIFY(waitFor(
+                [&] { return pane.contingencyView()->state() == CalculatedView::State::ready; }));
+            // The chip's words without its figure.
+            const auto word = [](int id) {
+                return QString::fromStdString(ostrakel::I18n::text(id, "")).trimmed();
+            };
+            auto* title = pane.contingencyView()->findChild<QLabel*>("contingencyView.title");
+            auto* second =
+                pane.contingencyView()->findChild<QLabel*>("contingencyView.cell.0.0.second");
+            QVERIFY2(title && second, code);
+            const QString said = title->text() + " | " + second->text();
+            QVERIFY2(title->text().contains(word(29352)) && title->text().contains(word(29351)),
+                     qPrintable(said));
+            QVERIFY2(second->text().startsWith(word(29351)), qPrintable(said));
+            QVERIFY2(!title->text().contains("TTS") && !said.contains("RT"), qPrintable(said));
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void trimixPlanFillsEveryTab() {
         Folders folders;
         Session session(folders);

@@ -66,7 +66,9 @@ void ContingencyView::showGrid(const ostrakel::ContingencyGrid::Grid& grid,
     auto* holder = new QWidget(scroll);
     auto* stack = new QVBoxLayout(holder);
     stack->setContentsMargins(8, 8, 8, 8);
-    stack->addWidget(headline(qs(grid_.title), holder));
+    auto* title = headline(qs(grid_.title), holder);
+    title->setObjectName("contingencyView.title");
+    stack->addWidget(title);
     auto* cells = new QGridLayout();
     cells->setHorizontalSpacing(16);
     cells->setVerticalSpacing(6);
@@ -106,6 +108,7 @@ void ContingencyView::showGrid(const ostrakel::ContingencyGrid::Grid& grid,
             lines->addWidget(main);
             if (cell.present) {
                 auto* second = caption(qs(cell.second), box);
+                second->setObjectName(box->objectName() + ".second");
                 second->setAlignment(Qt::AlignCenter);
                 lines->addWidget(second);
             }
