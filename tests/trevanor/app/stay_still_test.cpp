@@ -105,10 +105,17 @@ private slots:
             for (const int top : {0, 1}) {
                 // At the top of the steps, and scrolled to the quick edit.
                 if (top == 1) {
+                    // The keep of the first round rebuilt the steps: the button is a new one.
+                    plus = shown<QPushButton>(*page, "plan.quick.timePlus");
+                    QVERIFY2(plus, language);
                     scroll->ensureWidgetVisible(plus, 0, 120);
                 }
                 settle(*page);
-                plus = shown<QPushButton>(*page, "plan.quick.timePlus");
+                QVERIFY2(waitFor([&] {
+                             plus = shown<QPushButton>(*page, "plan.quick.timePlus");
+                             return plus != nullptr;
+                         }),
+                         language);
                 QTest::mouseMove(plus, plus->rect().center());
                 QTest::mouseClick(plus, Qt::LeftButton);
                 QVERIFY(waitFor([&] {
@@ -119,6 +126,7 @@ private slots:
                 QVERIFY2(plus, language);
                 const QPoint before = plus->mapToGlobal(QPoint(0, 0));
                 auto* recalc = shown<QPushButton>(*page, "plan.recalc");
+                QVERIFY2(recalc, language);
                 QTest::mouseMove(recalc, recalc->rect().center());
                 QTest::mouseClick(recalc, Qt::LeftButton);
                 QVERIFY(waitFor([&] {
