@@ -17,12 +17,15 @@ namespace ostrakel {
 
 namespace {
 
-/// The plan as the run sees it: on the whole-feet stop grid under imperial units. The unit
-/// system is read once, here.
+/// The plan as the run sees it: on the whole-feet stop grid under imperial units, the ascent
+/// switch where it is made. The unit system is read once, here.
 PlanInput planningCopy(PlanInput input) {
     const UnitSystem system = Units::system();
     if (system == UnitSystem::imperial) {
         input.settings = Units::planningSettings(input.settings, system);
+    }
+    if (input.settings.setpointByDepth) {
+        input.settings.ascentSwitchDepth = Units::ascentSwitchMade(input.settings);
     }
     return input;
 }

@@ -470,7 +470,9 @@ void AscentPass::moveOn(double to, double rate, bool safetyDue) {
     paddingStart_ = -1;
 
     if (onLoop_) {
-        if (s_.setpointByDepth && std::abs(sim_.depth - s_.ascentSwitchDepth) < 1e-9) {
+        // A switch at the surface is never made: the dive has ended on the high setpoint.
+        if (s_.setpointByDepth && s_.ascentSwitchDepth > 1e-9 &&
+            std::abs(sim_.depth - s_.ascentSwitchDepth) < 1e-9) {
             Piece change = piece(StepKind::gasSwitch, sim_.depth, sim_.depth, 0, ceiling);
             change.loop = true;
             rec_.add(change);

@@ -52,13 +52,16 @@ std::string join(const std::vector<std::string>& parts) {
 }
 
 std::string cylinderSize(const Cylinder& cylinder) {
+    // Cubic feet count a cylinder at its rated pressure, as its rows name it, and say so: counted
+    // at a lower fill, a cylinder its rows call 127 cu ft would read 98 here.
+    const double bar = Units::isImperial() ? cylinder.sizePressureBar() : cylinder.startPressureBar;
     // A set is named by its count and the size of each, as everywhere else: "2 × 88 cu ft"
     // beside its total "175 cu ft" read as two figures for one set.
     const auto [count, each] = GasProposal::setParts(cylinder);
     if (count >= 2 && std::isfinite(each.volumeL) && each.volumeL > 0) {
-        return std::to_string(count) + " × " + size(each.volumeL, cylinder.startPressureBar);
+        return std::to_string(count) + " × " + size(each.volumeL, bar);
     }
-    return size(cylinder.volumeL, cylinder.startPressureBar);
+    return size(cylinder.volumeL, bar);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ostrakel/gas/gas_agency_data.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
@@ -196,14 +197,15 @@ std::vector<double> activeSetpoints(const PlanInput& input) {
         }
         return s.bottomSetpoint;
     };
+    const double ascentSwitch = Units::ascentSwitchMade(Units::planningSettings(s));
     const auto ascentAt = [&](double m) {
-        if (s.setpointByDepth && m <= s.ascentSwitchDepth + eps) {
+        if (s.setpointByDepth && m <= ascentSwitch + eps) {
             return s.ascentLowSetpoint;
         }
         return manualAt(m);
     };
     std::vector<double> descentSwitches{s.descentSwitchDepth};
-    std::vector<double> ascentSwitches{s.ascentSwitchDepth};
+    std::vector<double> ascentSwitches{ascentSwitch};
     for (const auto& entry : manual) {
         ascentSwitches.push_back(entry.depthM);
     }

@@ -183,8 +183,10 @@ void rebreatherCodes(const ModeTree& tree, const PlanInput& input,
 /// switches only on leaving it dives another plan. Named with the deepest such stop.
 void lowSetpointStops(const PlanInput& input, const PlanResult& plan,
                       std::vector<std::string>& codes) {
-    // The switch as the run made it: in feet on the whole foot the diver reads.
+    // The switch as the run made it: in feet on the whole foot the diver reads, one at the last
+    // stop on leaving it.
     const PlanSettings s = Units::planningSettings(input.settings);
+    const double made = Units::ascentSwitchMade(s);
     if (plan.error || s.mode != BreathingMode::ccr || !s.setpointByDepth ||
         !(s.ascentLowSetpoint < s.decoSetpoint - 0.000000001)) {
         return;
@@ -192,8 +194,7 @@ void lowSetpointStops(const PlanInput& input, const PlanResult& plan,
     std::optional<double> deepest;
     for (const PlanStep& step : plan.steps) {
         if (step.kind == StepKind::stop && step.isLoop && step.durationMin > 0 &&
-            step.startDepth <= s.ascentSwitchDepth + 0.000000001 &&
-            (!deepest || step.startDepth > *deepest)) {
+            step.startDepth <= made + 0.000000001 && (!deepest || step.startDepth > *deepest)) {
             deepest = step.startDepth;
         }
     }

@@ -119,6 +119,15 @@ double switchOnGrid(double depthM, const PlanSettings& settings, std::optional<U
     return std::isfinite(onGrid) && onGrid > 0 ? onGrid : 0;
 }
 
+double ascentSwitchMade(const PlanSettings& planning) {
+    const double at = planning.ascentSwitchDepth;
+    if (!(std::fabs(at - planning.lastStopDepth) < 1e-6)) {
+        return at;
+    }
+    const double above = planning.lastStopDepth - planning.stopIncrement;
+    return std::isfinite(above) && above > 1e-6 ? above : 0;
+}
+
 double defaultSwitchDepth(double metricM, SetpointSwitch kind, std::optional<UnitSystem> system) {
     switch (system.value_or(Units::system())) {
     case UnitSystem::metric:

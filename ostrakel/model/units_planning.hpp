@@ -22,6 +22,11 @@ PlanSettings planningSettings(const PlanSettings& settings, std::optional<UnitSy
 /// is not positive or not finite gives 0.
 double switchOnGrid(double depthM, const PlanSettings& settings,
                     std::optional<UnitSystem> system = {});
+/// Where a by-depth loop plan makes its ascent switch, given settings on the grid they plan on:
+/// one set at the last stop is made on leaving it, one stop above (at the surface, so never, for
+/// a last stop one stop deep), as a diver reads it; at it, that whole stop, the longest, would
+/// be breathed on the low setpoint. Any other depth as set.
+double ascentSwitchMade(const PlanSettings& planning);
 
 /// Which way a setpoint switch depth rounds as a factory default.
 enum class SetpointSwitch {

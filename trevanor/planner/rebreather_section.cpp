@@ -17,6 +17,7 @@
 #include "ostrakel/docs/ow_gas_source.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
@@ -190,15 +191,24 @@ void RebreatherSection::rebuild() {
                        &PlanSettings::ascentLowSetpoint, "plan.ascentLow"),
                  field({q(text(TextId{165})), 1, 0, 200, {}, 0, 56, UnitQuantity::depth, ""},
                        &PlanSettings::ascentSwitchDepth, "plan.ascentSwitch")}));
-            // The switch depths read as their fields and the stops table read them.
-            column->addWidget(rebreatherCaption(
-                q(text(TextId{433}, WaterDensity::decimalText(settings.descentLowSetpoint, 1),
-                       ostrakel::Units::format(settings.descentSwitchDepth, UnitQuantity::depth),
-                       WaterDensity::decimalText(settings.bottomSetpoint, 1),
-                       WaterDensity::decimalText(settings.decoSetpoint, 1),
-                       ostrakel::Units::format(settings.ascentSwitchDepth, UnitQuantity::depth),
-                       WaterDensity::decimalText(settings.ascentLowSetpoint, 1))),
-                "plan.setpointByDepth.summary", content_));
+            // The switch depths as the stops table makes them: one typed at the last stop is
+            // made on leaving it, and at the surface none is made at all.
+            const double ascentMade =
+                ostrakel::Units::ascentSwitchMade(ostrakel::Units::planningSettings(settings));
+            const std::string descent =
+                ostrakel::Units::format(settings.descentSwitchDepth, UnitQuantity::depth);
+            const std::string summary =
+                ascentMade > 0
+                    ? text(TextId{433}, WaterDensity::decimalText(settings.descentLowSetpoint, 1),
+                           descent, WaterDensity::decimalText(settings.bottomSetpoint, 1),
+                           WaterDensity::decimalText(settings.decoSetpoint, 1),
+                           ostrakel::Units::format(ascentMade, UnitQuantity::depth),
+                           WaterDensity::decimalText(settings.ascentLowSetpoint, 1))
+                    : text(TextId{29750}, WaterDensity::decimalText(settings.descentLowSetpoint, 1),
+                           descent, WaterDensity::decimalText(settings.bottomSetpoint, 1),
+                           WaterDensity::decimalText(settings.decoSetpoint, 1));
+            column->addWidget(
+                rebreatherCaption(q(summary), "plan.setpointByDepth.summary", content_));
         }
 
         if (const auto assumption = ostrakel::CcrDescent::of(settings, plan.env)) {

@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/equipment_prompt.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/rebreather_models.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -212,15 +213,16 @@ TEST(TypicalEquipment, Line) {
 }
 
 TEST(TypicalEquipment, ATwinSetIsNamedAsTheSetIsEverywhere) {
-    // A double 12 filled to 3 000 psi: the gas line names "2 × 88 cu ft", so the typical line
-    // may not say "175 cu ft" for the same set.
+    // A double 12 filled to 3 000 psi: the gas line names "2 × 127 cu ft", so the typical line
+    // may not say "254 cu ft" for the same set.
     const ScopedLanguage language("en");
     struct Case {
         UnitSystem units;
         const char* named;
         const char* total;
     };
-    for (const Case& c : {Case{UnitSystem::imperial, "2 \u00D7 88 cu ft @ 3\u202F000 psi", "175"},
+    // Rated at 300 bar, each counts 127 cu ft at its 4 351 psi, as its rows name it.
+    for (const Case& c : {Case{UnitSystem::imperial, "2 \u00D7 127 cu ft @ 4\u202F351 psi", "254"},
                           Case{UnitSystem::metric, "2 \u00D7 12.0 L/207 bar", "24.0 L"}}) {
         const ScopedUnits units(c.units);
         PlanInput oc =
@@ -300,5 +302,32 @@ TEST(EquipmentPrompt, UnitLineAndRebreather) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::typical_equipment_test_cpp
+
+namespace ostrakel_tests::typical_equipment_test_cpp {
+
+TEST(TypicalEquipment, AnImperialLineNamesEachCylinderAsItsRowsDo) {
+    // 12 L rated at 300 bar (127 cu ft) filled to 232 bar (98 cu ft at the fill), and a twin
+    // set of two such: the line and the rows give one figure for each.
+    Cylinder twin = cylinder(Gas::air, GasRole::bottom, 24, 232);
+    Cylinder deco = cylinder(Gas::nitrox(50), GasRole::deco, 12, 232);
+    PlanInput input = plan({twin, deco}, {45});
+    input.equipmentChoice = std::string(PlanInput::equipmentTypical);
+    const ScopedUnits imperial(UnitSystem::imperial);
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        const ScopedLanguage scoped(language);
+        const std::string line = TypicalEquipment::line(input);
+        const std::string rated = " @ " + Units::number(300, UnitQuantity::pressure) + " " +
+                                  Units::label(UnitQuantity::pressure);
+        for (const Cylinder& c : input.cylinders) {
+            const std::string name = SetName::of(c);
+            EXPECT_NE(line.find(name + rated), std::string::npos) << name << " | " << line;
+        }
+        EXPECT_EQ(line.find("98 "), std::string::npos) << line;
+        EXPECT_EQ(line.find("196 "), std::string::npos) << line;
+    }
+}
 
 } // namespace ostrakel_tests::typical_equipment_test_cpp

@@ -234,8 +234,8 @@ TEST(PlanRunSetpoints, AnImperialSwitchIsMadeAtTheFootTyped) {
     ASSERT_FALSE(run.result.error);
     PlanInput input = run.input;
     input.settings.lastStopDepth = 3;
-    // 10 ft as the field stores it: the switch at the 10 ft stop, no stop off the grid.
-    input.settings.ascentSwitchDepth = 10 * 0.3048;
+    // 30 ft as the field stores it: the switch at the 30 ft stop, no stop off the grid.
+    input.settings.ascentSwitchDepth = 30 * 0.3048;
     const PlanResult plan = Planning::plan(input);
     ASSERT_FALSE(plan.error);
     bool lastOnLow = false;
@@ -246,12 +246,12 @@ TEST(PlanRunSetpoints, AnImperialSwitchIsMadeAtTheFootTyped) {
         const double feet = step.startDepth / 0.3048;
         EXPECT_NEAR(feet, std::round(feet / 10) * 10, 1e-6) << step.startDepth;
         const bool low = step.gasName.ends_with("SP 0.7");
-        EXPECT_EQ(low, std::fabs(feet - 10) < 1e-6) << step.startDepth << " " << step.gasName;
+        EXPECT_EQ(low, feet < 30 + 1e-6) << step.startDepth << " " << step.gasName;
         lastOnLow = lastOnLow || low;
     }
     EXPECT_TRUE(lastOnLow);
     ASSERT_EQ(plannerLowStops(plan).size(), 1U);
-    EXPECT_NE(plannerLowStops(plan).front().find("10 ft"), std::string::npos)
+    EXPECT_NE(plannerLowStops(plan).front().find("30 ft"), std::string::npos)
         << plannerLowStops(plan).front();
 }
 

@@ -1,6 +1,7 @@
 // The technical plan form's sections and cards over the state: which sections a plan kind
 // shows, what each writes back, the open-water cards, the cylinder sheet, the lost-gas check,
 // the issues button, the heat map and the slate cards.
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/help/help_glossary.hpp"
@@ -195,6 +196,8 @@ private slots:
         plan.settings.decoSetpoint = 1.4;
         plan.settings.ascentSwitchDepth = 3;
         plan.settings.ascentLowSetpoint = 0.7;
+        // After a 6 m last stop: at a 3 m one it would be made on leaving it, at the surface.
+        plan.settings.lastStopDepth = 6;
         session->setTech(plan);
         QTRY_VERIFY(find<QCheckBox>(form, "plan.setpointByDepth")->isEnabled());
         QVERIFY(!has<QLabel>(form, "plan.setpointByDepth.blocked"));
@@ -253,8 +256,8 @@ private slots:
             double stored;
         };
         const Case cases[] = {
-            {"imperial ascent", UnitSystem::imperial, "plan.ascentSwitch.field", "10",
-             &ostrakel::PlanSettings::ascentSwitchDepth, 3.048},
+            {"imperial ascent", UnitSystem::imperial, "plan.ascentSwitch.field", "20",
+             &ostrakel::PlanSettings::ascentSwitchDepth, 6.096},
             {"imperial descent", UnitSystem::imperial, "plan.descentSwitch.field", "100",
              &ostrakel::PlanSettings::descentSwitchDepth, 30.48},
             {"metric ascent", UnitSystem::metric, "plan.ascentSwitch.field", "6",
@@ -284,6 +287,57 @@ private slots:
         session->kits().setUnits(UnitSystem::imperial);
         QTRY_COMPARE(find<QLineEdit>(form, "plan.ascentSwitch.field")->text(),
                      QStringLiteral("10"));
+    }
+
+    void aSwitchAtTheLastStopReadsWhereItIsMade() {
+        // Made on leaving the last stop, as the stops table makes it: one stop above, or never
+        // when that is the surface.
+        struct Case {
+            const char* name;
+            UnitSystem units;
+            const char* language;
+            double lastStop;
+            double typed;
+            double made; ///< 0: the loop stays on the high setpoint to the surface
+        };
+        const Case cases[] = {
+            {"6 m at 6 m", UnitSystem::metric, "en", 6, 6, 3},
+            {"6 m at 6 m, ru", UnitSystem::metric, "ru", 6, 6, 3},
+            {"3 m at 3 m", UnitSystem::metric, "ru", 3, 3, 0},
+            {"20 ft at 20 ft", UnitSystem::imperial, "en", 6, 6.096, 3.048},
+            {"10 ft at 10 ft", UnitSystem::imperial, "en", 3, 3.048, 0},
+            {"9 m at 6 m", UnitSystem::metric, "en", 6, 9, 9},
+        };
+        for (const Case& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            Folders folders;
+            Session session(folders);
+            const auto metric = qScopeGuard([&] { session->kits().setUnits(UnitSystem::metric); });
+            session->kits().setUnits(c.units);
+            TechEditor form(*session.store);
+            auto plan = oneLevel(session->tech());
+            plan.settings.mode = BreathingMode::ccr;
+            plan.settings.setpointByDepth = true;
+            plan.settings.descentLowSetpoint = 0.7;
+            plan.settings.descentSwitchDepth = 12;
+            plan.settings.bottomSetpoint = 1.3;
+            plan.settings.decoSetpoint = 1.3;
+            plan.settings.ascentLowSetpoint = 0.7;
+            plan.settings.lastStopDepth = c.lastStop;
+            plan.settings.ascentSwitchDepth = c.typed;
+            session->setTech(plan);
+            const auto depth = [](double m) {
+                return ostrakel::Units::format(m, ostrakel::UnitQuantity::depth);
+            };
+            const std::string expected =
+                c.made > 0
+                    ? ostrakel::I18n::text(433, dec(0.7, 1), depth(12), dec(1.3, 1), dec(1.3, 1),
+                                           depth(c.made), dec(0.7, 1))
+                    : ostrakel::I18n::text(29750, dec(0.7, 1), depth(12), dec(1.3, 1), dec(1.3, 1));
+            QTRY_VERIFY2(has<QLabel>(form, "plan.setpointByDepth.summary"), c.name);
+            QCOMPARE(find<QLabel>(form, "plan.setpointByDepth.summary")->text(),
+                     QString::fromStdString(expected));
+        }
     }
 
     void untouchedSwitchDepthsReadRoundFeet() {
