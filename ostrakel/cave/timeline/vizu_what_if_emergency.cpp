@@ -130,7 +130,7 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
         row.stage = s;
         row.label = VizuExtraText::text("WI_LOST", Vizu::stageLabel(input, cave, s),
                                         cave.pointName(VizuRoute::dropIndex(cave, stage)));
-        row.turnM = turn.m;
+        row.turnM = turn.distanceM;
         row.reach = turn.reach;
         const auto record = std::find_if(result.lostStages.begin(), result.lostStages.end(),
                                          [s](const Vizu::LostStage& l) { return l.stage == s; });
@@ -340,7 +340,7 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
     row.backExitBar = r.donorBar;
     // Where the buddy runs out is in the label; the turn is the plan's own.
     const Turn turn = baseTurn(cave, result);
-    row.turnM = turn.m;
+    row.turnM = turn.distanceM;
     row.reach = turn.reach;
     row.backEndBar = r.donorBar;
     row.error = r.error;

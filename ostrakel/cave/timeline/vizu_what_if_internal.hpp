@@ -36,7 +36,7 @@ std::string withDanger(std::string reason, const std::optional<std::string>& dan
 
 /// A row's distance and what it measures.
 struct Turn {
-    double m = 0;
+    double distanceM = 0;
     Reach reach = Reach::turn;
 };
 /// The distance the headline names for a result: the nearest of the turn before the target,

@@ -170,7 +170,7 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
     const VizuTrack* t = track ? &*track : nullptr;
     row.level = t ? VizuVerdict::of(*t, *result).level : Level::unknown;
     const Turn turn = turnOf(target, *result, t);
-    row.turnM = turn.m;
+    row.turnM = turn.distanceM;
     row.reach = turn.reach;
     row.reason = input.vizu ? gasReason(input, *result, t, row.level) : VizuExtraText::text("R_NA");
     if (t) {
