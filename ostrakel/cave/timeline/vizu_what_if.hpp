@@ -86,7 +86,9 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base = nullptr,
 
 /// Every point 3 m deeper (at most 300 m).
 PlanInput deeper(const PlanInput& input);
-/// The last point 10 % farther (at most 50 km) and the target hold 10 % longer (at most 300 min).
+/// The line goes on from its target, at the target's depth, to a new target 10 % farther (at
+/// most 50 km); the points as planned stay as they are. The target hold 10 % longer (at most
+/// 300 min).
 PlanInput longer(const PlanInput& input);
 /// Every exit speed factor divided by 0.7 (at most 4). On a through-trip the way out is also
 /// the swim on to the exit: with `onFromM` the in factor of every leg ending past it is divided
