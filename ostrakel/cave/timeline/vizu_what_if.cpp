@@ -23,6 +23,9 @@ namespace ostrakel::VizuWhatIf {
 
 namespace {
 
+/// The point the farther target adds; fixed, so that a table is the same on every run.
+constexpr std::string_view fartherId = "00000000-0000-0000-0000-0000000fa4e0";
+
 /// Copies the input, drops the atlas route (the variant is no longer that route) and
 /// recompiles the line after `change`.
 template <class Change> PlanInput variant(const PlanInput& input, Change&& change) {
@@ -79,19 +82,42 @@ PlanInput longer(const PlanInput& input) {
             return;
         }
         VizuPlan& cave = p.vizu.mutate();
-        if (!cave.points.empty()) {
-            cave.points.back().distanceM =
-                std::min(cave.points.back().distanceM * 1.1, vizuMaxDistanceM);
+        if (cave.points.size() >= 2) {
+            VizuPoint& target = cave.points.back();
+            const double far = std::min(target.distanceM * 1.1, vizuMaxDistanceM);
+            if (far > target.distanceM) {
+                // The line as planned stays as it is and goes on at the target's depth:
+                // stretching its last leg would change the depths of the way already planned,
+                // and with them every limit found on it.
+                VizuPoint on{.id = std::string(fartherId),
+                             .distanceM = far,
+                             .depthM = target.depthM,
+                             .kind = VizuPointKind::target,
+                             .inFactor = target.inFactor,
+                             .outFactor = target.outFactor,
+                             .speedMpm = target.speedMpm,
+                             .dpv = target.dpv,
+                             .depthKnown = target.depthKnown};
+                if (target.kind == VizuPointKind::target) {
+                    target.kind = VizuPointKind::point;
+                }
+                cave.points.push_back(std::move(on));
+            }
         }
         cave.targetHoldMin = std::min(cave.targetHoldMin * 1.1, 300.0);
     });
 }
 
-PlanInput slowerExit(const PlanInput& input) {
-    return variant(input, [](PlanInput& p) {
+PlanInput slowerExit(const PlanInput& input, std::optional<double> onFromM) {
+    return variant(input, [&](PlanInput& p) {
         if (p.vizu) {
             for (VizuPoint& point : p.vizu.mutate().points) {
                 point.outFactor = std::min(point.outFactor / 0.7, 4.0);
+                // A leg takes its factors from its far point: a leg that ends past the start
+                // of the way on is swum slower, the whole of it.
+                if (onFromM && point.distanceM > *onFromM + 1e-9) {
+                    point.inFactor = std::min(point.inFactor / 0.7, 4.0);
+                }
             }
         }
     });
@@ -193,6 +219,12 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base,
     const auto depth =
         Units::number(deeperM, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
     const auto sacTeamValue = sacTeam(team);
+    // Past its point of no return a through-trip's way out is the swim on to the exit; without
+    // one, the whole line is, or the line from where turning back stops holding.
+    std::optional<double> onFrom;
+    if (const auto& through = checked->through; through && cave.through()) {
+        onFrom = through->pnrM ? *through->pnrM : through->valid ? 0.0 : through->backM;
+    }
     // The pieces after the base row: four variants, the lost stages, gf 100/100, out of gas.
     std::vector<std::vector<Row>> pieces(7);
     const auto variantRow = [&](Kind kind, const PlanInput& v,
@@ -227,8 +259,12 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base,
         }
         // Every variant runs every check the plan runs and is graded as the plan is.
         const Vizu::VizuResult r = run(v, true, teamOf);
-        return detail::shownBase(detail::planned(kind, std::move(label), v, &r, teamOf, &dangers),
-                                 r);
+        Row row =
+            detail::shownBase(detail::planned(kind, std::move(label), v, &r, teamOf, &dangers), r);
+        if (kind == Kind::gf100) {
+            row = detail::withLessDecoReasons(std::move(row), t.rows.front(), *checked, r);
+        }
+        return row;
     };
     const auto piece = [&](std::size_t i) {
         switch (i) {
@@ -239,7 +275,7 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base,
             pieces[i] = {variantRow(Kind::longer, longer(input), team)};
             break;
         case 2:
-            pieces[i] = {variantRow(Kind::slowerExit, slowerExit(input), team)};
+            pieces[i] = {variantRow(Kind::slowerExit, slowerExit(input, onFrom), team)};
             break;
         case 3:
             pieces[i] = {variantRow(Kind::sacUp, sacUp(input), sacTeamValue)};

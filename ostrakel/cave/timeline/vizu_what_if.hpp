@@ -27,11 +27,16 @@ namespace VizuWhatIf {
 enum class Kind { base, deeper, longer, slowerExit, sacUp, lostStage, gf100, outOfGas };
 /// What a row's reserve figure is: the plan's back-gas reserve, the out-of-gas floor, none.
 enum class Reserve { plan, floor, none };
+/// What a row's distance is: the turn of an out-and-back dive; on a through-trip the point of
+/// no return, the distance up to which turning back holds everywhere (no point of no return),
+/// or the distance up to which turning back holds when going on is not safe from there.
+enum class Reach { turn, noReturn, backAnywhere, backOnly };
 
 struct Row {
     Kind kind = Kind::base;
     std::string label;
     std::optional<double> turnM{};
+    Reach reach = Reach::turn; ///< what `turnM` measures
     std::optional<double> runtimeMin{};
     std::optional<double> decoMin{};
     std::optional<double> backExitBar{};
@@ -81,10 +86,14 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base = nullptr,
 
 /// Every point 3 m deeper (at most 300 m).
 PlanInput deeper(const PlanInput& input);
-/// The last point 10 % farther (at most 50 km) and the target hold 10 % longer (at most 300 min).
+/// The line goes on from its target, at the target's depth, to a new target 10 % farther (at
+/// most 50 km); the points as planned stay as they are. The target hold 10 % longer (at most
+/// 300 min).
 PlanInput longer(const PlanInput& input);
-/// Every exit speed factor divided by 0.7 (at most 4).
-PlanInput slowerExit(const PlanInput& input);
+/// Every exit speed factor divided by 0.7 (at most 4). On a through-trip the way out is also
+/// the swim on to the exit: with `onFromM` the in factor of every leg ending past it is divided
+/// the same way.
+PlanInput slowerExit(const PlanInput& input, std::optional<double> onFromM = std::nullopt);
 /// Every breathing rate 30 % higher (cave divers at most 60 L/min, bailout rates at most 200).
 PlanInput sacUp(const PlanInput& input);
 /// Bühlmann with gradient factors 100/100; works without a cave plan.

@@ -5,6 +5,7 @@
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
@@ -18,6 +19,7 @@
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <algorithm>
@@ -91,7 +93,7 @@ void markWorst(std::vector<Row>& rows) {
 
 std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
                           const Vizu::VizuResult& result) {
-    const double turn = baseTurnM(cave, result);
+    const Turn turn = baseTurn(cave, result);
     const auto lost = lostStages(cave);
     if (lost.empty()) {
         Row row;
@@ -111,6 +113,14 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
     const double floorBar = cave.outOfGas.floorBar;
     const auto last = static_cast<std::int64_t>(cave.points.size()) - 1;
     const bool ccr = input.settings.mode == BreathingMode::ccr;
+    // One reserve per plan: a through-trip judges its back gas by the reserve its own rows
+    // name, not by the out-of-gas floor of a shared exit.
+    std::optional<double> planReserve;
+    if (cave.through()) {
+        if (const auto track = VizuTrack::of(result)) {
+            planReserve = track->backReserveBar();
+        }
+    }
 
     std::vector<Row> rows;
     for (const std::int64_t s : lost) {
@@ -120,7 +130,8 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
         row.stage = s;
         row.label = VizuExtraText::text("WI_LOST", Vizu::stageLabel(input, cave, s),
                                         cave.pointName(VizuRoute::dropIndex(cave, stage)));
-        row.turnM = turn;
+        row.turnM = turn.distanceM;
+        row.reach = turn.reach;
         const auto record = std::find_if(result.lostStages.begin(), result.lostStages.end(),
                                          [s](const Vizu::LostStage& l) { return l.stage == s; });
         const Vizu::LostStage* l = record == result.lostStages.end() ? nullptr : &*record;
@@ -132,6 +143,7 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
             } else {
                 if (l->range && !l->range->reachesTarget) {
                     row.turnM = l->range->distanceM;
+                    row.reach = Reach::turn;
                 }
                 if (l->ok) {
                     row.level = byMargin(l->margin);
@@ -150,8 +162,8 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
             continue;
         }
 
-        row.reserveBar = floorBar;
-        row.reserve = Reserve::floor;
+        row.reserveBar = planReserve.value_or(floorBar);
+        row.reserve = planReserve ? Reserve::plan : Reserve::floor;
         const auto compiled = VizuRoute::compile(prepared, cave, 1, std::nullopt, 0, {s}, {});
         Vizu::RunOptions options;
         options.lost = {s};
@@ -184,7 +196,24 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
         row.backFill =
             fillOf(backCyl).keeping(VizuFormatter::backShortFill(input, cave).reserveBar);
         const Level marginLevel = l && l->ok ? byMargin(l->margin) : Level::red;
-        if (x < -0.5) {
+        if (planReserve && (x < *planReserve - 1e-9 || !l || l->ok)) {
+            const std::string reserve = Units::format(*planReserve, UnitQuantity::pressure);
+            if (x < -0.5) {
+                row.reason = GasWords::withMore(
+                    I18n::text(lostReserveShort, Units::formatUp(-x, UnitQuantity::pressure),
+                               reserve),
+                    -x, VizuFormatter::backShortFill(input, cave));
+                row.level = Level::red;
+            } else if (x < *planReserve - 1e-9) {
+                row.reason = I18n::text(lostReserveBelow, left(x, fill), reserve);
+                row.level = Level::red;
+            } else {
+                const bool tight = l && l->margin < 0.1;
+                row.reason =
+                    I18n::text(tight ? lostReserveTight : lostReserveOk, left(x, fill), reserve);
+                row.level = l ? byMargin(l->margin) : Level::green;
+            }
+        } else if (x < -0.5) {
             row.reason = GasWords::withMore(
                 GasWords::text("R_LOST_SHORT_L", Units::formatUp(-x, UnitQuantity::pressure),
                                Units::format(floorBar, UnitQuantity::pressure)),
@@ -310,7 +339,9 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
     // The back gas the reason names: the donor's, from the scenario's own run.
     row.backExitBar = r.donorBar;
     // Where the buddy runs out is in the label; the turn is the plan's own.
-    row.turnM = baseTurnM(cave, result);
+    const Turn turn = baseTurn(cave, result);
+    row.turnM = turn.distanceM;
+    row.reach = turn.reach;
     row.backEndBar = r.donorBar;
     row.error = r.error;
     row.backFill = VizuFormatter::backShortFill(input, cave);

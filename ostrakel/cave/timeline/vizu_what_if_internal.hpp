@@ -22,6 +22,11 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
 Row shownBase(Row row, const Vizu::VizuResult& result);
 /// `row` with at least the level of `base`, the plan's reason added when that raised it.
 Row notBetterThan(Row row, const Row& base);
+/// `row` of the gradient factor variant with the reasons it turns nearer or ends with less
+/// back gas than `base`: a deco gas breathed for less of the way out than in `plan`, a safety
+/// stop that the decompression of `plan` leaves out.
+Row withLessDecoReasons(Row row, const Row& base, const Vizu::VizuResult& plan,
+                        const Vizu::VizuResult& variant);
 /// Level weight for "better" and "worse": green, then yellow and unknown, then red.
 int weight(VizuVerdict::Level level);
 std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
@@ -29,9 +34,15 @@ std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
 std::string withDanger(std::string reason, const std::optional<std::string>& danger,
                        VizuVerdict::Level level);
 
-/// The turn distance of a result: the nearest of the turn before the target, the red start and
-/// the target.
-double baseTurnM(const VizuPlan& cave, const Vizu::VizuResult& result);
+/// A row's distance and what it measures.
+struct Turn {
+    double distanceM = 0;
+    Reach reach = Reach::turn;
+};
+/// The distance the headline names for a result: the nearest of the turn before the target,
+/// the red start and the target; on a through-trip the point of no return, else how far
+/// turning back holds.
+Turn baseTurn(const VizuPlan& cave, const Vizu::VizuResult& result);
 /// Indices of the stages dropped at a point of the line other than the entry.
 std::vector<std::int64_t> lostStages(const VizuPlan& cave);
 std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,

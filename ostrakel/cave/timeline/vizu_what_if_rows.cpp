@@ -13,10 +13,12 @@
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/vizu_ccr_checks.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <algorithm>
+#include <map>
 
 namespace ostrakel::VizuWhatIf::detail {
 
@@ -27,20 +29,29 @@ double lastDistance(const PlanInput& input) {
 }
 
 /// The verdict's own turn distance, so that the table and the headline speak of one turn.
-double turnOf(double target, const Vizu::VizuResult& result, const VizuTrack* track) {
+Turn turnOf(double target, const Vizu::VizuResult& result, const VizuTrack* track) {
+    // A through-trip has no turn: its headline names the point of no return, or how far
+    // turning back holds, and so does every row of it.
+    if (const auto& through = result.through) {
+        if (through->pnrM) {
+            return {*through->pnrM, Reach::noReturn};
+        }
+        return through->valid ? Turn{target, Reach::backAnywhere}
+                              : Turn{through->backM, Reach::backOnly};
+    }
     if (track) {
-        return VizuVerdict::turnLimitM(*track, result);
+        return {VizuVerdict::turnLimitM(*track, result)};
     }
     double turn = target;
     if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 0) {
         turn = std::min(turn, result.turn->maxPenetrationM);
     }
-    return turn;
+    return {turn};
 }
 
 } // namespace
 
-double baseTurnM(const VizuPlan& cave, const Vizu::VizuResult& result) {
+Turn baseTurn(const VizuPlan& cave, const Vizu::VizuResult& result) {
     const auto track = VizuTrack::of(result);
     return turnOf(cave.points.empty() ? 0.0 : cave.points.back().distanceM, result,
                   track ? &*track : nullptr);
@@ -158,7 +169,9 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
     const auto track = VizuTrack::of(*result);
     const VizuTrack* t = track ? &*track : nullptr;
     row.level = t ? VizuVerdict::of(*t, *result).level : Level::unknown;
-    row.turnM = turnOf(target, *result, t);
+    const Turn turn = turnOf(target, *result, t);
+    row.turnM = turn.distanceM;
+    row.reach = turn.reach;
     row.reason = input.vizu ? gasReason(input, *result, t, row.level) : VizuExtraText::text("R_NA");
     if (t) {
         row.backExitBar = t->backExitBar();
@@ -194,6 +207,76 @@ Row shownBase(Row row, const Vizu::VizuResult& result) {
             row.reason += " " + danger->text;
         }
         row.danger.reset();
+    }
+    return row;
+}
+
+namespace {
+
+/// The schedule of the dive as dived: cut at its turn when it turns short of the target.
+const PlanResult& dived(const Vizu::VizuResult& result) {
+    return result.turnRun ? result.turnRun->result : result.plan;
+}
+
+/// Minutes on each deco gas along the line, by its name: a stop on the way out is where the
+/// plan switches to it.
+std::map<std::string, double> decoMinutesInside(const Vizu::VizuResult& result) {
+    std::map<std::string, double> out;
+    const auto& cylinders = result.input.cylinders;
+    for (const PlanStep& step : dived(result).steps) {
+        if (!step.vizuLeg || step.cylinderIndex < 0 ||
+            static_cast<std::size_t>(step.cylinderIndex) >= cylinders.size() ||
+            cylinders[static_cast<std::size_t>(step.cylinderIndex)].role != GasRole::deco) {
+            continue;
+        }
+        out[step.gasName] += step.durationMin;
+    }
+    return out;
+}
+
+const PlanStep* safetyStop(const PlanResult& schedule) {
+    const auto& steps = schedule.steps;
+    const auto it = std::find_if(steps.begin(), steps.end(),
+                                 [](const PlanStep& s) { return s.kind == StepKind::safetyStop; });
+    return it == steps.end() ? nullptr : &*it;
+}
+
+/// The safety stop the variant's ascent keeps where the plan's decompression leaves it out, on
+/// the dive to the target or on the dive as dived.
+const PlanStep* keptSafetyStop(const Vizu::VizuResult& plan, const Vizu::VizuResult& variant) {
+    for (const auto& [own, varied] :
+         {std::pair{&plan.plan, &variant.plan}, std::pair{&dived(plan), &dived(variant)}}) {
+        if (const PlanStep* kept = safetyStop(*varied); kept && !safetyStop(*own)) {
+            return kept;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Row withLessDecoReasons(Row row, const Row& base, const Vizu::VizuResult& plan,
+                        const Vizu::VizuResult& variant) {
+    const bool nearer = row.turnM && base.turnM && *row.turnM < *base.turnM - 1e-6;
+    const bool lower =
+        row.backExitBar && base.backExitBar && *row.backExitBar < *base.backExitBar - 1e-6;
+    if (!nearer && !lower) {
+        return row;
+    }
+    const auto planned = decoMinutesInside(plan);
+    const auto varied = decoMinutesInside(variant);
+    for (const auto& [gas, minutes] : planned) {
+        const auto it = varied.find(gas);
+        if (minutes > (it == varied.end() ? 0.0 : it->second) + 1e-6) {
+            row.reason.append(" ").append(I18n::text(gfLaterSwitch, gas));
+            break;
+        }
+    }
+    // A decompression ascent leaves the safety stop out; the ascent without a stop keeps it.
+    if (const PlanStep* kept = keptSafetyStop(plan, variant)) {
+        row.reason.append(" ").append(
+            I18n::text(gfSafetyStop, PlanFormatter::clock(variant.input.settings.safetyStopMinutes),
+                       Units::format(kept->startDepth, UnitQuantity::depth)));
     }
     return row;
 }

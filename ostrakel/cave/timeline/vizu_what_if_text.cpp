@@ -65,7 +65,18 @@ std::string label(const Row& row) {
 }
 
 std::string turnText(const Row& row) {
-    return VizuExtraText::text("WI_TURN", row.turnM ? VizuFormat::metres(*row.turnM) : dash());
+    const std::string m = row.turnM ? VizuFormat::metres(*row.turnM) : dash();
+    switch (row.reach) {
+    case Reach::turn:
+        return VizuExtraText::text("WI_TURN", m);
+    case Reach::noReturn:
+        return I18n::text(reachNoReturn, m);
+    case Reach::backAnywhere:
+        return I18n::text(reachBackAnywhere, m);
+    case Reach::backOnly:
+        return I18n::text(reachBackOnly, m);
+    }
+    return VizuExtraText::text("WI_TURN", m);
 }
 
 std::string timesText(const Row& row) {

@@ -2,12 +2,28 @@
 #pragma once
 
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ostrakel::VizuWhatIf {
+
+/// The distance cell of a through-trip row, by what it measures; {0}: the distance.
+inline constexpr TextId reachNoReturn{29710};
+inline constexpr TextId reachBackAnywhere{29711};
+inline constexpr TextId reachBackOnly{29712};
+/// A lost stage on a through-trip, judged by the plan's back-gas reserve; {0}: the back gas at
+/// the exit (short by, in the last), {1}: the reserve.
+inline constexpr TextId lostReserveOk{29713};
+inline constexpr TextId lostReserveTight{29714};
+inline constexpr TextId lostReserveBelow{29715};
+inline constexpr TextId lostReserveShort{29716};
+/// Why the gradient factor row needs more gas than the plan. {0}: the deco gas breathed later;
+/// {0}, {1}: the minutes and the depth of the safety stop kept.
+inline constexpr TextId gfLaterSwitch{29717};
+inline constexpr TextId gfSafetyStop{29718};
 
 /// A pressure in bar in the current units; below -0.5 bar a shortfall led by the minus sign
 /// U+2212, otherwise never below 0 (not a number reads as 0).
@@ -22,7 +38,7 @@ std::string margin(double endBar, double reserveBar, double fillBar);
 
 /// The row's label, with the worst mark on the worst row.
 std::string label(const Row& row);
-/// The turn cell; the dash without a turn distance.
+/// The turn cell, or what stands for the turn on a through-trip; the dash without a distance.
 std::string turnText(const Row& row);
 /// The run time and decompression cell; the dash for an absent figure.
 std::string timesText(const Row& row);
