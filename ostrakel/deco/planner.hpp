@@ -412,9 +412,13 @@ public:
     /// (cancelled, or in-cave stop minutes of the run above 999). A leg without a positive,
     /// finite rate or with a target that is not finite moves nothing; a target above the
     /// surface rises to the surface. Sets and clears `rec.inVizu` around its stop rows.
+    /// `riseEnd` is where the rise goes on to on the same gas beyond this leg's end (absent: it
+    /// ends there); `riseGoesOn` that the leg before rose into this one so. A point on a rise
+    /// thus moves no stop and no gradient rule.
     std::optional<std::string> vizuLeg(Sim& sim, const DiveLevel& level, Recorder& rec,
-                                       std::vector<PlanWarning>& warnings,
-                                       double firstStopDepth) const;
+                                       std::vector<PlanWarning>& warnings, double firstStopDepth,
+                                       std::optional<double> riseEnd = std::nullopt,
+                                       bool riseGoesOn = false) const;
     /// Whether the diver may rise from `sim.depth` to `depth` at `rate` inside a cave leg; never
     /// without a positive, finite rate or once cancelled.
     bool vizuCanRise(const Sim& sim, double depth, double rate) const;

@@ -28,7 +28,9 @@ void addInCave(Trevanorner::Recorder& rec, const Trevanorner::Recorder::Piece& p
 
 std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level, Recorder& rec,
                                                 std::vector<PlanWarning>& warnings,
-                                                double firstStopDepth) const {
+                                                double firstStopDepth,
+                                                std::optional<double> riseEnd,
+                                                bool riseGoesOn) const {
     const double from = sim.depth;
     // Above the surface there is nowhere to rise to: every rise must end on a depth it can reach.
     const double target = std::max(level.depthM, 0.0);
@@ -61,7 +63,7 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
         return std::nullopt;
     }
 
-    if (!isVpm_ && cave.anchor <= 0) {
+    if (!isVpm_ && cave.anchor <= 0 && !riseGoesOn) {
         // Until a stop anchors the gradient-factor line, a dive that could not surface directly
         // judges its rises at gfLow alone.
         cave.gfLowOnly = gfLowOnNoStopDives || !canAscend(sim, 0, settings.ascentRate, 0, false);
@@ -77,10 +79,14 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
         const double depth = sim.depth;
         const double speed =
             onLoop && cave.anchor > 0 ? std::min(rate, settings.ccrStopsRate()) : rate;
-        const double next = std::max(
-            detail::gridPointAbove(depth, settings.lastStopDepth, settings.stopIncrement), target);
+        const double grid =
+            detail::gridPointAbove(depth, settings.lastStopDepth, settings.stopIncrement);
+        const double next = std::max(grid, target);
+        // A leg ending between two stop depths on a rise that goes on is left at the stop depth
+        // the whole rise would stop at, as if the line had no point there.
+        const double judged = riseEnd && *riseEnd < target ? std::max(grid, *riseEnd) : next;
 
-        if (vizuCanRise(sim, next, speed)) {
+        if (vizuCanRise(sim, judged, speed)) {
             const double start = sim.t;
             sampleTravel(sim, next, speed, firstStopDepth, rec);
             travel(sim, next, speed, false, true);

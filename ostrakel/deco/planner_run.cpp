@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_set>
+#include <utility>
 
 namespace ostrakel {
 
@@ -207,6 +209,38 @@ void rowChecks(const Trevanorner& p, const std::vector<PlanStep>& steps,
     }
 }
 
+/// How a cave leg's rise carries on past its end: the depth the following cave legs rising on
+/// its gas end at (absent when the rise ends with the leg), and whether the leg before rose
+/// into it on that gas.
+struct SteadyRise {
+    std::optional<double> end;
+    bool goesOn = false;
+};
+
+/// Level `i` starts at `depth`; `roseInto` tells that the level before it was a cave leg whose
+/// rise ended on the cylinder breathed now.
+SteadyRise steadyRise(const std::vector<DiveLevel>& levels, std::size_t i, double depth,
+                      bool roseInto) {
+    SteadyRise rise;
+    const DiveLevel& level = levels[i];
+    if (!level.vizuLeg || !level.travelRateMpm || !(level.depthM < depth - 1e-9)) {
+        return rise;
+    }
+    rise.goesOn = roseInto;
+    double shallower = level.depthM;
+    for (std::size_t j = i + 1; j < levels.size(); ++j) {
+        const DiveLevel& next = levels[j];
+        // A level without a rate holds the diver (a spool, a problem): the rise ends there.
+        if (!next.vizuLeg || !next.travelRateMpm || !(*next.travelRateMpm > 0) ||
+            next.cylinderIndex != level.cylinderIndex || !(next.depthM < shallower - 1e-9)) {
+            break;
+        }
+        shallower = next.depthM;
+        rise.end = shallower;
+    }
+    return rise;
+}
+
 } // namespace
 
 namespace Planning {
@@ -316,9 +350,12 @@ PlanResult Trevanorner::plan() const {
                    : settings.bottomSetpoint;
     };
 
+    // The cylinder the cave leg just run ended its rise on; -1 when it did not rise.
+    std::int64_t roseOn = -1;
     for (std::size_t i = 0; i < levelCount; ++i) {
         const DiveLevel& level = input.levels[i];
         const auto index = static_cast<std::int64_t>(i);
+        const std::int64_t rose = std::exchange(roseOn, -1);
         if (cancelled()) {
             return errorResult(failure(PlannerText::cancelled));
         }
@@ -395,8 +432,13 @@ PlanResult Trevanorner::plan() const {
         double levelStart = sim.t;
         const double target = level.depthM;
         if (level.travelRateMpm && level.vizuLeg) {
-            if (auto message = vizuLeg(sim, level, rec, warnings, 0)) {
+            const double from = sim.depth;
+            const auto rise = steadyRise(input.levels, i, from, rose >= 0 && rose == sim.cyl);
+            if (auto message = vizuLeg(sim, level, rec, warnings, 0, rise.end, rise.goesOn)) {
                 return errorResult(*message);
+            }
+            if (sim.depth < from - 1e-9) {
+                roseOn = sim.cyl;
             }
         } else if (target > sim.depth + 1e-9) {
             std::vector<double> waypoints{target};

@@ -234,6 +234,48 @@ PlanInput removePoint(const PlanInput& input, std::int64_t index) {
     return recompiled(input, detail::pointRemoved(*input.vizu, index));
 }
 
+namespace {
+
+/// An assumed depth was taken between the neighbours of the place the point stood at: moved
+/// along the line with no depth given, it takes the depth between its new neighbours, or the
+/// dive would be planned at a depth nobody gave for that place.
+VizuPoint assumedWhereMoved(const VizuPlan& cave, std::int64_t index, VizuPoint point) {
+    if (!inLine(cave, index) || index == 0) {
+        return point;
+    }
+    const VizuPoint& stored = cave.points[at(index)];
+    if (!point.depthAssumed || !stored.depthAssumed || point.depthM != stored.depthM ||
+        point.distanceM == stored.distanceM) {
+        return point;
+    }
+    const VizuPoint* before = nullptr;
+    const VizuPoint* after = nullptr;
+    for (std::size_t i = 0; i < cave.points.size(); ++i) {
+        const VizuPoint& other = cave.points[i];
+        if (i == at(index)) {
+            continue;
+        }
+        if (other.distanceM <= point.distanceM) {
+            before = &other;
+        } else if (!after) {
+            after = &other;
+        }
+    }
+    if (!before || !before->depthKnown || (after && !after->depthKnown)) {
+        return point;
+    }
+    double depth = before->depthM;
+    if (after && after->distanceM > before->distanceM) {
+        const double share =
+            (point.distanceM - before->distanceM) / (after->distanceM - before->distanceM);
+        depth = before->depthM + (after->depthM - before->depthM) * share;
+    }
+    point.depthM = std::max(detail::roundTenthAway(depth), 0.0);
+    return point;
+}
+
+} // namespace
+
 PlanInput updatePoint(const PlanInput& input, std::int64_t index, const VizuPoint& point) {
     if (!input.vizu) {
         return input;
@@ -242,7 +284,8 @@ PlanInput updatePoint(const PlanInput& input, std::int64_t index, const VizuPoin
     if (!detail::finitePoint(point)) {
         return recompiled(input, *input.vizu);
     }
-    return recompiled(input, detail::pointReplaced(*input.vizu, index, point));
+    return recompiled(input, detail::pointReplaced(*input.vizu, index,
+                                                   assumedWhereMoved(*input.vizu, index, point)));
 }
 
 PlanInput shiftDepth(const PlanInput& input, std::int64_t index, double deltaM) {

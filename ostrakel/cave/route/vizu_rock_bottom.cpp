@@ -144,6 +144,8 @@ std::optional<double> turnM(const PlanInput& prepared, const VizuPlan& cave, std
             break;
         }
     }
+    // Known to fail when the walk over the points stopped at one.
+    bool hiFails = a <= n - 2;
     a = std::min(a, n - 1);
     const double floorM = distance(a - 1);
     double lo = floorM;
@@ -154,11 +156,17 @@ std::optional<double> turnM(const PlanInput& prepared, const VizuPlan& cave, std
             lo = mid;
         } else {
             hi = mid;
+            hiFails = true;
         }
     }
-    // The turn is told in whole metres, so walk back from the bisection's floor to the first
-    // whole metre that passes; the walk is bounded because every trial reruns the planner.
-    double f = std::floor(lo + 1e-9);
+    // The turn is told in whole metres: the farthest one that passes lies between the floors of
+    // the bisection's ends. Walking back from the lower end would depend on where the points
+    // put the bisection's marks, so a tie-off on the way in would move the turn. The walk is
+    // bounded because every trial reruns the planner.
+    double f = std::floor(hi + 1e-9);
+    if (hiFails && f > hi - 1e-9) {
+        f -= 1;
+    }
     for (int tries = 0; tries < 30 && f > floorM + 1e-9; ++tries, f -= 1) {
         if (passesAt(prepared, cave, back, stages, sides, f)) {
             return f;

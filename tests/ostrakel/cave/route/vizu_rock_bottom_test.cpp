@@ -73,23 +73,22 @@ TEST(VizuRockBottom, KnownVerdictsAndTheWalkOverPoints) {
     const Search s = searchOf(generous({{0, 5}, {100, 10}, {200, 12}}));
     // Every engine row passes: nothing limits the turn.
     EXPECT_EQ(turnOf(s, {inboundRow(1, true), inboundRow(2, true)}), std::nullopt);
-    // Without rows the search runs; with all trials passing the bisection over the last leg
-    // ends below the target, and the walk answers its whole metre.
-    EXPECT_EQ(turnOf(s, {}), 199.0);
+    // Without rows the search runs; with all trials passing the farthest whole metre is the
+    // target's own.
+    EXPECT_EQ(turnOf(s, {}), 200.0);
     // A known failure (or an error) at point 1 fails that point without a planner run, so
     // the search bisects the first leg although the gas would carry farther.
     EXPECT_EQ(turnOf(s, {inboundRow(1, false), inboundRow(2, true)}), 99.0);
     EXPECT_EQ(turnOf(s, {inboundRow(1, true, "planner"), inboundRow(2, false)}), 99.0);
     // A later row for the same point replaces the earlier one.
-    EXPECT_EQ(turnOf(s, {inboundRow(1, false), inboundRow(1, true), inboundRow(2, false)}), 199.0);
+    EXPECT_EQ(turnOf(s, {inboundRow(1, false), inboundRow(1, true), inboundRow(2, false)}), 200.0);
 }
 
 TEST(VizuRockBottom, TwoPointLineAndTheWalkFloor) {
     // Two points: no point trials, the bisection runs between the entry and the target.
-    EXPECT_EQ(turnOf(searchOf(generous({{0, 5}, {150, 10}})), {}), 149.0);
-    // The bisection stops at 400.75 on a 1.5 m leg; the whole metre 400 is not above the
-    // previous point, so the answer is that point's distance.
-    EXPECT_EQ(turnOf(searchOf(generous({{0, 5}, {400, 10}, {401.5, 10}})), {}), 400.0);
+    EXPECT_EQ(turnOf(searchOf(generous({{0, 5}, {150, 10}})), {}), 150.0);
+    // On a 1.5 m last leg the whole metre 401 lies inside it and passes.
+    EXPECT_EQ(turnOf(searchOf(generous({{0, 5}, {400, 10}, {401.5, 10}})), {}), 401.0);
 }
 
 TEST(VizuRockBottom, LimitedTurnIsTheLastWholeMetreThatSurvives) {
