@@ -144,7 +144,9 @@ inline constexpr TextId markStep{1682}; ///< 1 argument
 inline constexpr TextId zones{1683};
 inline constexpr TextId zoneNopass{1684};
 inline constexpr TextId zoneNodrop{1685};
-inline constexpr TextId advNeed{1686};  ///< 2 arguments
+inline constexpr TextId advNeed{1686}; ///< 2 arguments
+/// {0} the target's distance, {1} the most stages tried: none of them reach it.
+inline constexpr TextId advNeedBeyond{29692};
 inline constexpr TextId advFixed{1687}; ///< 2 arguments
 inline constexpr TextId advGain{1688};  ///< 3 arguments
 inline constexpr TextId advBoth{1689};

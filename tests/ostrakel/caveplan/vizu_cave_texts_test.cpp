@@ -416,6 +416,7 @@ TEST(VizuCaveTexts, PlaceholdersMatchTheArgumentsCallersPass) {
         {VizuText::proposalInstead, 2},
         {VizuText::markStep, 1},
         {VizuText::advNeed, 2},
+        {VizuText::advNeedBeyond, 2},
         {VizuText::advFixed, 2},
         {VizuText::advGain, 3},
         {VizuText::lostRow, 2},
