@@ -41,6 +41,8 @@ inline constexpr TextId r3Stage{1582}; ///< 3 arguments
 /// `r3Stage` with {2} the gas missing, as the gas-left rows say it, and {3} how many cylinders
 /// at the fill it takes beyond one (empty, or with a leading space).
 inline constexpr TextId r3StageMissing{27750};
+/// As `r3StageMissing` for a deco gas carried, which is no stage: 4 arguments.
+inline constexpr TextId r3DecoMissing{29693};
 inline constexpr TextId r4{1583};      ///< 5 arguments
 inline constexpr TextId r4Range{1584}; ///< 3 arguments
 inline constexpr TextId r6{1585};

@@ -382,6 +382,7 @@ TEST(VizuCaveTexts, PlaceholdersMatchTheArgumentsCallersPass) {
         {VizuText::r3, 3},
         {VizuText::r3Stage, 3},
         {VizuText::r3StageMissing, 4},
+        {VizuText::r3DecoMissing, 4},
         {VizuText::r4, 5},
         {VizuText::r4Range, 3},
         {VizuText::r7, 2},

@@ -1,6 +1,7 @@
 // The walked cave line with its stage at T1: the count of stages needed is one figure on the
 // stage advice, its cap note and the cave sheet, a moved stage of the plan's own is named as
-// such, and each warning carries the one mark of its grade on the slate, its pages and the notes.
+// such, a deco gas carried is never called a stage, and each warning carries the one mark of
+// its grade on the slate, its pages and the notes.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
@@ -39,6 +40,20 @@ Vizu::VizuResult checked(const PlanInput& input) {
 std::string sheetText(const PlanInput& input, const Vizu::VizuResult& result,
                       const VizuStageAdvisor::StageAdvice& advice) {
     return VizuSheet::text(VizuSheet::build(input, result, &advice));
+}
+
+/// The slate's pages as their lines of text.
+std::string pagesText(const PlanInput& input, const Vizu::VizuResult& result,
+                      const std::string& slate) {
+    std::string pages;
+    for (const auto& page : VizuMaxSlate::pages(input, result, std::nullopt, slate, true)) {
+        for (const auto& item : page.items) {
+            if (item.kind == VizuDraw::Kind::text) {
+                pages += item.text + "\n";
+            }
+        }
+    }
+    return pages;
 }
 
 /// The whole number that follows the first `prefix` in `text`.
@@ -199,14 +214,7 @@ TEST(PlanFiguresAgree, AWarningCarriesTheMarkOfItsGradeOnTheSlateItsPagesAndTheN
 
         const std::string notes = PlanFormatter::wetNotes(input, result.plan, &result);
         const std::string slate = VizuInventorySheet::slate(input, result);
-        std::string pages;
-        for (const auto& page : VizuMaxSlate::pages(input, result, std::nullopt, slate, true)) {
-            for (const auto& item : page.items) {
-                if (item.kind == VizuDraw::Kind::text) {
-                    pages += item.text + "\n";
-                }
-            }
-        }
+        const std::string pages = pagesText(input, result, slate);
         for (const auto& warning : result.warnings) {
             const std::string line =
                 PlanFormatter::severityMark(warning.severity) + " " + warning.text;
@@ -226,6 +234,54 @@ TEST(PlanFiguresAgree, AWarningCarriesTheMarkOfItsGradeOnTheSlateItsPagesAndTheN
                 EXPECT_FALSE(contains(slate, wrong)) << variant.name << ": " << wrong;
             }
         }
+    }
+}
+
+TEST(PlanFiguresAgree, ADecoGasCarriedIsNeverCalledAStage) {
+    // The slate read "Problem at the target: stage EAN50 does not last for two divers" while
+    // the stages card listed no stage: EAN50 is the deco gas carried, and every output names
+    // it as the deco card does.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        auto tree = caveLine(300, 35);
+        tree = Duzedurid::setManual(
+            tree, {row("Air", {}, 12.0, 2, "bottom"), row("EAN50", 21.0, 7.0, 1, "deco")});
+        const auto run = DuzeduridMapper::run(tree, context(variant.units));
+        ASSERT_TRUE(run.vizu && !run.vizu->error) << variant.name;
+        ASSERT_TRUE(run.vizu->stages.empty()) << variant.name << ": the deco gas is no stage";
+        const auto deco = std::find_if(
+            run.vizu->warnings.begin(), run.vizu->warnings.end(),
+            [](const PlanWarning& w) { return w.textId == VizuText::r3DecoMissing.value; });
+        ASSERT_NE(deco, run.vizu->warnings.end()) << variant.name << ": the case no longer shows "
+                                                  << "the deco gas short for two divers";
+        EXPECT_TRUE(contains(deco->text, GasWords::shown("EAN50"))) << deco->text;
+        const std::string asStage =
+            PlanWarning(WarningSeverity::danger, VizuText::r3StageMissing.value, deco->textArgs)
+                .text;
+        ASSERT_NE(asStage, deco->text) << variant.name;
+        // The stage word of the wording, as it stands before the gas's name.
+        const std::string stageWord = asStage.substr(0, asStage.find(GasWords::shown("EAN50")));
+        const std::string placeName = deco->text.substr(0, deco->text.find(": ") + 2);
+        const std::string stageNamed =
+            stageWord.substr(placeName.size()) + GasWords::shown("EAN50");
+
+        const auto advice = VizuStageAdvisor::advise(run.input);
+        const std::string slate = VizuInventorySheet::slate(run.input, *run.vizu);
+        const std::vector<std::pair<std::string, std::string>> outputs{
+            {"text slate", slate},
+            {"slate pages", pagesText(run.input, *run.vizu, slate)},
+            {"wet notes", PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu)},
+            {"cave sheet", VizuInventorySheet::sheetText(
+                               run.input, VizuSheet::build(run.input, *run.vizu, &advice))},
+        };
+        for (const auto& [output, text] : outputs) {
+            EXPECT_FALSE(contains(text, stageNamed))
+                << variant.name << " · " << output << ": " << stageNamed << "\n"
+                << text;
+        }
+        EXPECT_TRUE(contains(outputs[0].second, deco->text)) << variant.name;
+        EXPECT_TRUE(contains(outputs[2].second, deco->text)) << variant.name;
     }
 }
 
