@@ -41,6 +41,8 @@ inline constexpr TextId r3Stage{1582}; ///< 3 arguments
 /// `r3Stage` with {2} the gas missing, as the gas-left rows say it, and {3} how many cylinders
 /// at the fill it takes beyond one (empty, or with a leading space).
 inline constexpr TextId r3StageMissing{27750};
+/// As `r3StageMissing` for a deco gas carried, which is no stage: 4 arguments.
+inline constexpr TextId r3DecoMissing{29693};
 inline constexpr TextId r4{1583};      ///< 5 arguments
 inline constexpr TextId r4Range{1584}; ///< 3 arguments
 inline constexpr TextId r6{1585};
@@ -144,7 +146,9 @@ inline constexpr TextId markStep{1682}; ///< 1 argument
 inline constexpr TextId zones{1683};
 inline constexpr TextId zoneNopass{1684};
 inline constexpr TextId zoneNodrop{1685};
-inline constexpr TextId advNeed{1686};  ///< 2 arguments
+inline constexpr TextId advNeed{1686}; ///< 2 arguments
+/// {0} the target's distance, {1} the most stages tried: none of them reach it.
+inline constexpr TextId advNeedBeyond{29692};
 inline constexpr TextId advFixed{1687}; ///< 2 arguments
 inline constexpr TextId advGain{1688};  ///< 3 arguments
 inline constexpr TextId advBoth{1689};

@@ -163,8 +163,9 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result,
     }
     // A cave plan's warnings are the cave result's: the planner's own judge each cylinder by
     // the general reserve, which the cave's rules replace.
+    // Each warning carries its grade's mark, as on the slate: a danger never reads as a caution.
     for (const PlanWarning& warning : cave ? cave->warnings : result.warnings) {
-        lines.push_back("! " + warning.text);
+        lines.push_back(severityMark(warning.severity) + " " + warning.text);
     }
     return wetJoined(lines, "\n");
 }

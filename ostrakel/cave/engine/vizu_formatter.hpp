@@ -139,8 +139,12 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
 
 /// A stage's size with its unit: litres in metric, the cubic feet of gas at its fill in imperial.
 std::string stageSize(const StageSize& size);
-/// The text of one proposed stage, with a note when it replaces a different cylinder.
+/// The text of one proposed stage, with the note of the plan's stage it replaces.
 std::string proposalText(const PlanInput& input, const VizuStageAdvisor::Proposal& proposal);
+/// "instead of S1 (11.1 L)": the plan's stage a proposal takes over, by the label and the set
+/// every output gives it; nothing when the proposal adds a stage or names no cylinder of `input`.
+std::optional<std::string> replacedNote(const PlanInput& input,
+                                        const VizuStageAdvisor::Proposal& proposal);
 /// One line per step of the rebreather advice.
 std::vector<std::string> gainLines(const VizuStageAdvisor::StageAdvice& advice);
 /// The reach with the diver's fixed stage sizes and the number of stages needed.

@@ -1,6 +1,7 @@
 // The texts of the stage advisor: proposals, range steps and the reach with fixed stages.
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
@@ -9,6 +10,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel::VizuFormatter {
@@ -26,20 +28,39 @@ std::string proposalText(const PlanInput& input, const VizuStageAdvisor::Proposa
     std::string text = I18n::text(
         VizuText::proposal, label, stageSize(p.size), detail::vizu::gasShown(p.gas.name()),
         VizuFormat::metres(p.distanceM), detail::vizu::pressureWithUnit(p.ruleBar));
-    if (p.replacesCylinderId) {
-        for (const auto& cylinder : input.cylinders) {
-            if (!VizuRoute::sameId(cylinder.id, *p.replacesCylinderId)) {
-                continue;
-            }
-            // Only a different cylinder is worth a note; another fill is not.
-            if (cylinder.volumeL != p.size.volumeL || cylinder.gas.fO2 != p.gas.fO2 ||
-                cylinder.gas.fHe != p.gas.fHe) {
-                text += " · " + I18n::text(VizuText::proposalInstead, label, SetName::of(cylinder));
-            }
-            break;
-        }
+    // The same cylinder moved is a replacement too: unmarked, the diver would count it as one
+    // more stage beside the plan's own.
+    if (const auto note = replacedNote(input, p)) {
+        text += " · " + *note;
     }
     return text;
+}
+
+std::optional<std::string> replacedNote(const PlanInput& input,
+                                        const VizuStageAdvisor::Proposal& p) {
+    if (!p.replacesCylinderId) {
+        return std::nullopt;
+    }
+    const auto cylinder =
+        std::find_if(input.cylinders.begin(), input.cylinders.end(), [&](const Cylinder& c) {
+            return VizuRoute::sameId(c.id, *p.replacesCylinderId);
+        });
+    if (cylinder == input.cylinders.end()) {
+        return std::nullopt;
+    }
+    // The replaced stage goes by its own label, which need not be the proposal's: stages left
+    // at the entry are not counted in the labels.
+    std::string label = std::string("S").append(std::to_string(p.index + 1));
+    if (input.vizu) {
+        const auto& stages = input.vizu->stages;
+        const auto stage = std::find_if(stages.begin(), stages.end(), [&](const VizuStage& s) {
+            return VizuRoute::sameId(cylinder->id, s.cylinderId);
+        });
+        if (stage != stages.end()) {
+            label = Vizu::stageLabel(input, *input.vizu, stage - stages.begin());
+        }
+    }
+    return I18n::text(VizuText::proposalInstead, label, SetName::of(*cylinder));
 }
 
 std::vector<std::string> gainLines(const VizuStageAdvisor::StageAdvice& advice) {

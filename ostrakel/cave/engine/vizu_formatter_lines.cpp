@@ -271,7 +271,8 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
         const std::string label = Vizu::scenarioCylinder(input, plan, row);
         stageText =
             Vizu::stageShortForTwo(Vizu::plainArg(name), Vizu::plainArg(label), *row.stageBar,
-                                   scenarioVolume(input, plan, row), scenarioFill(input, plan, row))
+                                   scenarioVolume(input, plan, row), scenarioFill(input, plan, row),
+                                   Vizu::scenarioDecoGas(input, plan, row))
                 .text;
     }
     if (!ok && stageText && d >= plan.outOfGas.floorBar - 1e-9) {

@@ -251,6 +251,16 @@ WarningArg scenarioCylinderArg(const PlanInput& input, const VizuPlan& cave,
     return label;
 }
 
+bool scenarioDecoGas(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {
+    if (row.stage >= 0 || row.shortCylinder < 0 ||
+        static_cast<std::size_t>(row.shortCylinder) >= input.cylinders.size()) {
+        return false;
+    }
+    const auto stages = VizuRoute::stageCylinders(input, cave);
+    return input.cylinders[static_cast<std::size_t>(row.shortCylinder)].role == GasRole::deco &&
+           std::find(stages.begin(), stages.end(), row.shortCylinder) == stages.end();
+}
+
 std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {
     return bailoutShortArg(input, cave, row).shownText();
 }

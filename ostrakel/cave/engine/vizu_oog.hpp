@@ -48,6 +48,9 @@ std::string scenarioName(const VizuPlan& cave, const ScenarioRow& row);
 std::string scenarioCylinder(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row);
 WarningArg scenarioCylinderArg(const PlanInput& input, const VizuPlan& cave,
                                const ScenarioRow& row);
+/// Whether the cylinder a row falls short on is a deco gas carried rather than a stage: the
+/// stages card lists no such cylinder, so no text calls it a stage.
+bool scenarioDecoGas(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row);
 /// The shortfall sentence of a rebreather bailout row, in bar of its gas's cylinders.
 std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row);
 /// The same kept as its figures, so that it reads in the language and units it is shown in.

@@ -30,7 +30,8 @@ PlanWarning stageWarning(const Context& ctx, const ScenarioRow& row) {
     return stageShortForTwo(scenarioNameArg(ctx.cave, row),
                             scenarioCylinderArg(ctx.input, ctx.cave, row), *row.stageBar,
                             VizuFormatter::scenarioVolume(ctx.input, ctx.cave, row),
-                            VizuFormatter::scenarioFill(ctx.input, ctx.cave, row));
+                            VizuFormatter::scenarioFill(ctx.input, ctx.cave, row),
+                            scenarioDecoGas(ctx.input, ctx.cave, row));
 }
 
 WarningArg pressureArg(double bar) {

@@ -167,9 +167,10 @@ PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, 
 }
 
 PlanWarning stageShortForTwo(const WarningArg& place, const WarningArg& label, double leftBar,
-                             double volumeL, const GasWords::Fill& fill) {
+                             double volumeL, const GasWords::Fill& fill, bool decoGas) {
     const double shortfall = std::isfinite(leftBar) && leftBar < 0 ? -leftBar : 0.0;
-    return PlanWarning(WarningSeverity::danger, VizuText::r3StageMissing,
+    return PlanWarning(WarningSeverity::danger,
+                       decoGas ? VizuText::r3DecoMissing : VizuText::r3StageMissing,
                        warningArgs(place, label, GasWords::missingArg(shortfall, volumeL, fill),
                                    GasWords::moreArg(shortfall, fill)));
 }

@@ -20,7 +20,7 @@ namespace ostrakel::VizuStageAdvisor {
 
 namespace {
 
-constexpr std::int64_t largestSearch = 6;
+constexpr std::int64_t largestSearch = mostStages;
 
 StageAdvice errorAdvice(std::string text) {
     StageAdvice advice;
@@ -420,8 +420,7 @@ StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
     if (!best) {
         advice.notes.emplace_back(
             WarningSeverity::danger,
-            I18n::text(VizuText::advNeed, VizuFormat::metres(target),
-                       std::string("> ").append(std::to_string(largestSearch))));
+            I18n::text(VizuText::advNeedBeyond, VizuFormat::metres(target), largestSearch));
         advice.twoStagesForPair = false;
         return advice;
     }

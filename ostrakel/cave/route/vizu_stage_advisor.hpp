@@ -18,6 +18,8 @@ namespace ostrakel::VizuStageAdvisor {
 
 /// Spacing of the fallback grid of drop distances, metres.
 inline constexpr double dropGridM = 10;
+/// The most stages an advice lays out; a target farther than that many is out of reach.
+inline constexpr std::int64_t mostStages = 6;
 
 /// The inbound gas profile of one plan at one breathing rate: litres breathed from the surface
 /// until each distance of the line. Needs at least two points.
@@ -63,8 +65,10 @@ std::optional<Layout> layout(const InProfile& profile, const VizuPlan& vizu,
 
 /// Depth of the line at `distanceM`; the line must hold at least one point.
 double depthAt(const VizuPlan& vizu, double distanceM);
-/// The note that the cap leaves the target out of reach.
-PlanWarning capNote(std::optional<std::int64_t> needed, std::int64_t cap);
+/// The note that the cap leaves the target out of reach: the count `needed`, or when no set of
+/// up to `tried` stages reaches, the sentence saying so; never a bound in place of a count.
+PlanWarning capNote(std::optional<std::int64_t> needed, std::int64_t cap,
+                    std::int64_t tried = mostStages);
 /// The note that a stage zone pushed the drop of `proposal` back.
 PlanWarning movedNote(const Proposal& proposal);
 /// The pressure at which `rule` leaves a stage filled to `fillBar`.

@@ -16,7 +16,6 @@ namespace ostrakel::VizuStageAdvisor {
 namespace {
 
 constexpr TextId noTemplateText{323};
-constexpr std::int64_t mostStages = 6;
 constexpr std::int64_t mostGasCylinders = 20;
 constexpr double minGainM = 5;
 constexpr double templatePpO2Slack = 0.3;
@@ -171,7 +170,14 @@ StageAdvice adviseCcr(const PlanInput& input, const VizuPlan& vizu,
         }
     }
     if (cap && static_cast<std::int64_t>(advice.proposals.size()) >= h && h < largest) {
-        advice.notes.push_back(capNote(std::nullopt, *cap));
+        // The count the cap stopped short of comes from the chain without it, whose first
+        // stages are these: the note gives that figure, or says that even the longest chain
+        // falls short.
+        const StageAdvice full = adviseCcr(input, vizu, team, std::nullopt);
+        const std::optional<std::int64_t> needed =
+            full.reachesTarget ? std::optional(static_cast<std::int64_t>(full.proposals.size()))
+                               : std::nullopt;
+        advice.notes.push_back(capNote(needed, *cap, std::min(room, largest)));
     }
     return advice;
 }

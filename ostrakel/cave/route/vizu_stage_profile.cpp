@@ -20,6 +20,8 @@ namespace {
 
 constexpr TextId capNoteText{1484};
 constexpr TextId capNoneText{26650};
+constexpr TextId capBeyondText{29690};
+constexpr TextId capBeyondNoneText{29691};
 
 /// The first leg i whose far point lies at or beyond `d` - 1e-9; the last leg past the end.
 std::size_t legOf(const std::vector<VizuPoint>& pts, double d) {
@@ -276,11 +278,13 @@ double depthAt(const VizuPlan& vizu, double distanceM) {
     return depthOn(vizu.points, distanceM);
 }
 
-PlanWarning capNote(std::optional<std::int64_t> needed, std::int64_t cap) {
-    std::string count = needed ? std::string() : std::string("> ");
-    count += std::to_string(needed ? *needed : cap);
-    return PlanWarning(WarningSeverity::info, cap > 0 ? I18n::text(capNoteText, count, cap)
-                                                      : I18n::text(capNoneText, count));
+PlanWarning capNote(std::optional<std::int64_t> needed, std::int64_t cap, std::int64_t tried) {
+    if (!needed) {
+        return PlanWarning(WarningSeverity::info, cap > 0 ? I18n::text(capBeyondText, tried, cap)
+                                                          : I18n::text(capBeyondNoneText, tried));
+    }
+    return PlanWarning(WarningSeverity::info, cap > 0 ? I18n::text(capNoteText, *needed, cap)
+                                                      : I18n::text(capNoneText, *needed));
 }
 
 PlanWarning movedNote(const Proposal& proposal) {

@@ -70,12 +70,16 @@ std::string proposalText(const PlanInput& input, const VizuPlan& pc,
     const std::string size = Units::isImperial() ? VizuFormatter::stageSize(p.size)
                                                  : decWhole(p.size.volumeL) + " " +
                                                        Units::label(UnitQuantity::gasVolume);
-    if (input.isCCR()) {
-        return I18n::text(Id::stageProposalCcr, size, GasWords::shown(p.gas.name()), place,
-                          VizuFormat::metres(p.distanceM));
+    std::string text =
+        input.isCCR() ? I18n::text(Id::stageProposalCcr, size, GasWords::shown(p.gas.name()), place,
+                                   VizuFormat::metres(p.distanceM))
+                      : I18n::text(Id::stageProposal, size, GasWords::shown(p.gas.name()), place,
+                                   VizuFormat::metres(p.distanceM), pressure(p.ruleBar));
+    // As the advice says it: the count of stages needed holds the plan's own that are moved.
+    if (const auto note = VizuFormatter::replacedNote(input, p)) {
+        text += " · " + *note;
     }
-    return I18n::text(Id::stageProposal, size, GasWords::shown(p.gas.name()), place,
-                      VizuFormat::metres(p.distanceM), pressure(p.ruleBar));
+    return text;
 }
 
 void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,

@@ -177,8 +177,9 @@ TEST(WetNotes, CylindersStepsTotalsAndWarnings) {
     EXPECT_TRUE(has(all, I18n::text(44) + " | 0→30 | 2 min | 2 min | Air"));
     EXPECT_TRUE(has(all, I18n::text(300) + " | 30→30 | 18 min | 20 min | Air"));
     EXPECT_TRUE(has(all, I18n::text(304, "45 min", "12 min", PF::holdClock(0), 13, 30)));
-    EXPECT_TRUE(has(all, "! i"));
-    EXPECT_EQ(all.back(), "! d");
+    // Each warning's mark is its grade's, as on the slate.
+    EXPECT_TRUE(has(all, "· i"));
+    EXPECT_EQ(all.back(), "‼ d");
 
     p.cylinders.clear();
     EXPECT_EQ(lines(PF::wetNotes(p, r, nullptr))[1], I18n::text(293));

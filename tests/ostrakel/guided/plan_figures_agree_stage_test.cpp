@@ -5,6 +5,7 @@
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/guided/duzedurid_advice.hpp"
 
@@ -92,13 +93,15 @@ TEST(PlanFiguresAgree, TheWetNotesJudgeByTheCavePlansReserve) {
         const std::string slate = VizuInventorySheet::slate(run.input, *run.vizu);
         for (const auto& line : lines(notes)) {
             EXPECT_FALSE(contains(line, general)) << name << ": " << line;
-            // Each warning the notes give is the slate's, word for word.
-            if (line.starts_with("! ")) {
-                EXPECT_TRUE(contains(slate, line.substr(2))) << name << ": " << line;
+            // Each warning the notes give is the slate's, word for word and mark for mark.
+            if (line.starts_with("! ") || line.starts_with("‼ ") || line.starts_with("· ")) {
+                EXPECT_TRUE(contains(slate, line)) << name << ": " << line;
             }
         }
         for (const auto& warning : run.vizu->warnings) {
-            EXPECT_TRUE(contains(notes, "! " + warning.text)) << name << ": " << warning.text;
+            EXPECT_TRUE(
+                contains(notes, PlanFormatter::severityMark(warning.severity) + " " + warning.text))
+                << name << ": " << warning.text;
         }
     });
 }

@@ -37,14 +37,15 @@ TEST(VizuStageAdviceText, ProposalNamesItsStageAndAReplacedCylinder) {
         I18n::text(VizuText::proposal, "S1", "11.1 " + Units::label(UnitQuantity::gasVolume), "Air",
                    VizuFormat::metres(150), "138 " + bar);
     EXPECT_EQ(VizuFormatter::proposalText(input, p), plain);
-    // The same cylinder with another fill is no replacement worth a note.
+    // The same cylinder with another fill is still the plan's stage moved, and says so, as
+    // does another gas.
     p.replacesCylinderId = fixedId(1).text();
     input.cylinders[1].startPressureBar = 180;
-    EXPECT_EQ(VizuFormatter::proposalText(input, p), plain);
+    const std::string instead = " · " + I18n::text(VizuText::proposalInstead, "S1",
+                                                   VizuFormat::cylinder(input.cylinders[1]));
+    EXPECT_EQ(VizuFormatter::proposalText(input, p), plain + instead);
     p.gas = Gas::nitrox(32);
-    EXPECT_NE(VizuFormatter::proposalText(input, p).find(I18n::text(
-                  VizuText::proposalInstead, "S1", VizuFormat::cylinder(input.cylinders[1]))),
-              std::string::npos);
+    EXPECT_NE(VizuFormatter::proposalText(input, p).find(instead), std::string::npos);
     p.replacesCylinderId = "no such cylinder";
     EXPECT_EQ(VizuFormatter::proposalText(input, p).find(" · "), std::string::npos);
     {

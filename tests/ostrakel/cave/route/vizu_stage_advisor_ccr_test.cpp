@@ -121,7 +121,10 @@ TEST(VizuStageAdvisorCcr, ChainCarriersAndCaps) {
     EXPECT_LE(capped.proposals.size(), 3u);
     if (capped.proposals.size() == 3u && !capped.reachesTarget) {
         ASSERT_FALSE(capped.notes.empty());
-        EXPECT_EQ(capped.notes.back(), capNote(std::nullopt, 1));
+        const StageAdvice open = advise(team, three);
+        EXPECT_EQ(capped.notes.back(),
+                  open.reachesTarget ? capNote(static_cast<std::int64_t>(open.proposals.size()), 1)
+                                     : capNote(std::nullopt, 1, 6));
     }
     // Two divers with two stages each carry at most four.
     EXPECT_LE(advise(team, teamOf(2)).proposals.size(), 4u);
@@ -134,6 +137,42 @@ TEST(VizuStageAdvisorCcr, ChainCarriersAndCaps) {
         full.cylinders.back().enabled = false;
     }
     EXPECT_LE(advise(full).proposals.size(), 1u);
+}
+
+TEST(VizuStageAdvisorCcr, TheCapNoteCountsTheStagesNeeded) {
+    // Capped at none, the note read "Stages needed: > 0": the count is the chain's without the
+    // cap, or the most stages it tried when even those fall short.
+    struct Case {
+        const char* name;
+        double bailoutL;
+        double targetM;
+        bool reaches;
+    } const cases[] = {{"a chain reaches", 7, 400, true}, {"no chain reaches", 3, 600, false}};
+    for (const Case& c : cases) {
+        PlanInput self = longCcr();
+        self.cylinders[1].volumeL = c.bailoutL;
+        auto& points = self.vizu.mutate().points;
+        while (points.back().distanceM > c.targetM + 1e-9) {
+            points.pop_back();
+        }
+        points.back().distanceM = c.targetM;
+        const StageAdvice open = advise(self);
+        ASSERT_EQ(open.reachesTarget, c.reaches) << c.name;
+        ASSERT_FALSE(open.proposals.empty()) << c.name;
+        const auto laid = static_cast<std::int64_t>(open.proposals.size());
+        const std::int64_t below = c.reaches ? laid - 1 : 1;
+        for (const std::int64_t cap : {std::int64_t{0}, below}) {
+            const StageAdvice held = advise(self, {}, {}, cap);
+            expectChain(held, c.name);
+            EXPECT_EQ(held.proposals.size(), static_cast<std::size_t>(cap)) << c.name << cap;
+            EXPECT_FALSE(held.reachesTarget) << c.name << cap;
+            ASSERT_FALSE(held.notes.empty()) << c.name << cap;
+            EXPECT_EQ(held.notes.back(),
+                      c.reaches ? capNote(laid, cap) : capNote(std::nullopt, cap))
+                << c.name << cap;
+            EXPECT_EQ(held.notes.back().text.find('>'), std::string::npos) << c.name << cap;
+        }
+    }
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST(VizuStageAdvisor, NothingReaches) {
     ASSERT_EQ(advice.notes.size(), 1u);
     EXPECT_EQ(advice.notes[0],
               PlanWarning(WarningSeverity::danger,
-                          I18n::text(VizuText::advNeed, VizuFormat::metres(3000), "> 6")));
+                          I18n::text(VizuText::advNeedBeyond, VizuFormat::metres(3000), 6)));
     advice = advise(input, {}, {}, 2);
     EXPECT_EQ(advice.needed, std::nullopt);
     ASSERT_EQ(advice.notes.size(), 1u);

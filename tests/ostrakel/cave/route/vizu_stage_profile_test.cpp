@@ -152,15 +152,32 @@ TEST(VizuStageProfile, RuleBarsAndNotes) {
     EXPECT_NEAR(ruleBar(StageRule::half, 210, 30), 105, 1e-12);
     EXPECT_NEAR(ruleBar(StageRule::halfPlus7, 210, 30), 112, 1e-12);
 
-    const PlanWarning cap = capNote(std::nullopt, 2);
-    EXPECT_EQ(cap.severity, WarningSeverity::info);
-    EXPECT_EQ(cap.text, I18n::text(TextId{1484}, "> 2", 2));
+    EXPECT_EQ(capNote(3, 2).severity, WarningSeverity::info);
     EXPECT_EQ(capNote(3, 2).text, I18n::text(TextId{1484}, "3", 2));
-    // No stage allowed reads as such, never "allowed: 0".
-    {
-        const tests::ScopedLanguage en("en");
-        EXPECT_EQ(capNote(1, 0).text, "Stages needed: 1; your cards allow none.");
+    // No stage allowed reads as such, never "allowed: 0"; a count not found is never written
+    // as a bound ("> 0"), but as the most stages tried.
+    struct Case {
+        const char* language;
+        std::optional<std::int64_t> needed;
+        std::int64_t cap;
+        std::int64_t tried;
+        const char* text;
+    } const cases[] = {
+        {"en", 1, 0, 6, "Stages needed: 1; your cards allow none."},
+        {"en", std::nullopt, 0, 6,
+         "Even with 6 stages the target is out of reach; your cards allow none."},
+        {"en", std::nullopt, 2, 6, "Even with 6 stages the target is out of reach; allowed: 2."},
+        {"en", std::nullopt, 1, 4, "Even with 4 stages the target is out of reach; allowed: 1."},
+        {"ru", 4, 0, 6, "Нужно стейджей: 4; ваши карточки не допускают ни одного."},
+        {"ru", std::nullopt, 0, 6,
+         "Цель недостижима даже со стейджами (6); ваши карточки не допускают ни одного."},
+        {"ru", std::nullopt, 2, 6, "Цель недостижима даже со стейджами (6); допустимо: 2."},
+    };
+    for (const Case& c : cases) {
+        const tests::ScopedLanguage language(c.language);
+        EXPECT_EQ(capNote(c.needed, c.cap, c.tried).text, c.text) << c.text;
     }
+    EXPECT_EQ(capNote(std::nullopt, 2).text, capNote(std::nullopt, 2, mostStages).text);
 
     Proposal moved;
     moved.index = 1;
