@@ -19,6 +19,8 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/results/runtime_table.hpp"
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
+#include "trevanor/platform/off_main_run.hpp"
+#include "trevanor/platform/work_pool.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_vizu.hpp"
@@ -45,6 +47,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
+#include <optional>
 
 namespace trevanor {
 
@@ -53,6 +58,8 @@ namespace ResultRows = ostrakel::VizuResultsRows;
 namespace Fmt = ostrakel::VizuFormatter;
 
 namespace {
+
+constexpr int noPassingTurnText = 29770;
 
 QLabel* strongLine(const std::string& words, QWidget* parent) {
     auto* l = label(qs(words), parent, true);
@@ -116,7 +123,8 @@ QWidget* scenarios(const ostrakel::PlanInput& input,
 
 VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, QWidget* parent)
     : QScrollArea(parent), store_(store), openSlate_(std::move(openSlate)),
-      scroll_(new QTimer(this)), sheet_(new VizuSheetCard(store, this)),
+      scroll_(new QTimer(this)), turnSearch_(new OffMainRun(workPool(), this)),
+      sheet_(new VizuSheetCard(store, this)),
       max_(new VizuMaxResultCards(
           store,
           {[&store] { return store.diveLog().logEntries(); },
@@ -179,6 +187,28 @@ void VizuResultsView::scheduleScroll() {
 
 void VizuResultsView::makeTarget(double distanceM) {
     store_.setTech(ostrakel::VizuEdit::makeTarget(store_.tech(), distanceM));
+}
+
+void VizuResultsView::makeTurnTarget() {
+    // The turn of the plan as written lies before a target the diver never reaches; made the
+    // target, it takes the time at the target there too, which the search counts in.
+    const ostrakel::PlanInput input = store_.tech();
+    turnSearch_->start(
+        std::chrono::milliseconds(0), std::chrono::nanoseconds::max(),
+        [input](const ostrakel::CancellationToken&) {
+            return ostrakel::VizuVerdict::passingTurnM(input, ostrakel::VizuVerdict::searchBudget);
+        },
+        [this, input](std::optional<double> turnM) {
+            if (!(store_.tech() == input)) {
+                return;
+            }
+            if (!turnM) {
+                store_.say(noPassingTurnText);
+                return;
+            }
+            makeTarget(*turnM);
+        },
+        [](const std::exception_ptr&) {});
 }
 
 void VizuResultsView::rebuild() {
@@ -339,8 +369,10 @@ void VizuResultsView::rebuild() {
                 if (turn->targetM) {
                     auto* move = new QPushButton(text(1692), c);
                     move->setObjectName("vizuResults.turn.target");
-                    const double to = *turn->targetM;
-                    connect(move, &QPushButton::clicked, this, [this, to] { makeTarget(to); });
+                    connect(move, &QPushButton::clicked, this, [this, move] {
+                        move->setEnabled(false);
+                        makeTurnTarget();
+                    });
                     c->body()->addWidget(move, 0, Qt::AlignLeft);
                 }
                 grid->add(c);

@@ -12,6 +12,7 @@ class QTimer;
 namespace trevanor {
 
 class AtlasRouteResultSection;
+class OffMainRun;
 class Store;
 class VizuMaxResultCards;
 class VizuSheetCard;
@@ -25,6 +26,10 @@ public:
 
     /// Moves the plan's target to `distanceM` along the line; the state recalculates.
     void makeTarget(double distanceM);
+    /// Looks off the main thread for the farthest turn that, made the target with the plan's
+    /// time at the target, passes the check, and moves the target there; the diver is told
+    /// when there is none. A plan changed meanwhile is left as it is.
+    void makeTurnTarget();
 
 private:
     void rebuild();
@@ -33,6 +38,7 @@ private:
     Store& store_;
     std::function<void()> openSlate_;
     QTimer* scroll_;
+    OffMainRun* turnSearch_;
     // Kept across rebuilds: the sheet's build and the unfolded dives are their own state.
     VizuSheetCard* sheet_;
     VizuMaxResultCards* max_;

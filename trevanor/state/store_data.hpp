@@ -124,6 +124,9 @@ struct StoreData {
     ostrakel::PlanInput tech_;
     bool gasSetInternal_ = false;
     int techHookDepth_ = 0;
+    /// Nesting of `setTech` calls, write-backs and listeners' writes included: one outermost
+    /// call is one step of the cave plan's undo history.
+    int techWriteDepth_ = 0;
     // The synced records.
     std::vector<ostrakel::EquipmentKit> equipment_;
     std::vector<ostrakel::PlanInput> saved_;

@@ -10,6 +10,7 @@
 #include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
@@ -80,6 +81,7 @@ bool StorePlans::sameCalculation(const PlanInput& a, const PlanInput& b) {
 }
 
 void Store::setTech(PlanInput plan) {
+    ++techWriteDepth_;
     PlanInput old = std::exchange(tech_, std::move(plan));
     publish(Field::tech);
     emit techChanged(old);
@@ -89,6 +91,12 @@ void Store::setTech(PlanInput plan) {
     // The change a notice offers to undo was taken back another way: its offer ends with it.
     if (techHookDepth_ == 0 && plans_->undoOffered_ && !plans_->undoChangesAnything()) {
         plans_->dropPlanBeforeChange();
+    }
+    --techWriteDepth_;
+    // Every screen's edit of a cave plan is a step of its one history, whichever screen made
+    // it: an edit kept out of it would be undone together with the step before it.
+    if (techWriteDepth_ == 0 && !gasSetInternal_ && wizard_) {
+        wizard_->recordTechEdit(old);
     }
 }
 
@@ -133,6 +141,11 @@ void Store::techHook(const PlanInput& old) {
             auto renamed = tech_;
             renamed.name = std::move(*named);
             setTech(std::move(renamed));
+        }
+    }
+    if (mayWriteBack && wizard_) {
+        if (auto held = wizard_->targetHoldBack(old)) {
+            setTech(std::move(*held));
         }
     }
     if (mayWriteBack && old.vizu && tech_.vizu && old.id == tech_.id &&

@@ -23,6 +23,7 @@
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -33,6 +34,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace trevanor {
 
@@ -89,14 +91,53 @@ void StoreWizard::editVizuMax(const VizuWizardContext::Transform& transform) {
 
 void StoreWizard::vizuUndo() {
     if (auto back = vizuHistory_.undo(store_.tech_)) {
+        const bool was = std::exchange(stepping_, true);
         store_.setTech(std::move(*back));
+        stepping_ = was;
     }
 }
 
 void StoreWizard::vizuRedo() {
     if (auto forward = vizuHistory_.redo(store_.tech_)) {
+        const bool was = std::exchange(stepping_, true);
         store_.setTech(std::move(*forward));
+        stepping_ = was;
     }
+}
+
+std::optional<PlanInput> StoreWizard::targetHoldBack(const PlanInput& before) {
+    const PlanInput& now = store_.tech_;
+    if (!before.vizu || !now.vizu || before.id != now.id) {
+        return std::nullopt;
+    }
+    const auto was = before.vizu->kind();
+    const auto is = now.vizu->kind();
+    const auto outAndBack = ostrakel::VizuRouteKind::outAndBack;
+    if (was == outAndBack && is != outAndBack) {
+        heldTargetHold_.emplace(now.id, before.vizu->targetHoldMin);
+        return std::nullopt;
+    }
+    if (was == outAndBack || is != outAndBack || stepping_ || !heldTargetHold_ ||
+        heldTargetHold_->first != now.id || now.vizu->targetHoldMin != 0 ||
+        !(heldTargetHold_->second > 0)) {
+        return std::nullopt;
+    }
+    PlanInput back = now;
+    back.vizu.mutate().targetHoldMin = heldTargetHold_->second;
+    return back;
+}
+
+void StoreWizard::recordTechEdit(const PlanInput& before) {
+    if (stepping_ || editing_ || !(before.vizu || store_.tech_.vizu)) {
+        return;
+    }
+    // The name field writes each letter as it is typed: no letter is a step of its own.
+    PlanInput renamedOnly = store_.tech_;
+    renamedOnly.name = before.name;
+    if (renamedOnly == before) {
+        return;
+    }
+    vizuHistory_.record(before, store_.tech_);
 }
 
 std::string StoreWizard::vizuWetNotes() const {
@@ -206,9 +247,13 @@ VizuWizardContext StoreWizard::vizuWizardContext() {
         if (!self) {
             return;
         }
+        auto& wizard = self->wizard();
         const PlanInput before = self->tech_;
-        self->wizard().editVizuMax(transform);
-        self->wizard().vizuHistory_.record(before, self->tech_);
+        const bool was = std::exchange(wizard.editing_, true);
+        wizard.editVizuMax(transform);
+        wizard.editing_ = was;
+        // The wizard's own edits are steps whatever they change, its name too.
+        wizard.vizuHistory_.record(before, self->tech_);
     };
     ctx.undo = [self] {
         if (self) {

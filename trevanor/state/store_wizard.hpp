@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace trevanor {
 
@@ -40,6 +41,14 @@ public:
     /// Steps `tech` back (or forward) through the undo history; nothing without a step.
     void vizuUndo();
     void vizuRedo();
+    /// Keeps `before` as an undo step of the cave plan now in `tech`; a step of the history
+    /// itself, a wizard edit (which records itself), a new name alone, a plan without a cave
+    /// line or a change of plan adds none.
+    void recordTechEdit(const ostrakel::PlanInput& before);
+    /// `tech` with the time at the target the diver had typed before the plan became a
+    /// through-trip, when it has just become an out-and-back plan again; none otherwise. A
+    /// through-trip holds no time at the target, so the switch to one keeps the figure here.
+    std::optional<ostrakel::PlanInput> targetHoldBack(const ostrakel::PlanInput& before);
     /// The undo history of the plan being edited; publishes `Field::vizuHistory`.
     const ostrakel::VizuHistory& vizuHistory() const { return vizuHistory_; }
     ostrakel::VizuHistory& vizuHistory() { return vizuHistory_; }
@@ -64,6 +73,10 @@ private:
     std::unique_ptr<VizuBoardUI> vizuBoardUI_;
     std::shared_ptr<VizuBackdropStore> vizuBackdrops_;
     ostrakel::VizuHistory vizuHistory_;
+    bool stepping_ = false; ///< an undo or a redo is being written
+    bool editing_ = false;  ///< a wizard edit is being written, recorded as a whole after it
+    /// The plan and the time at the target it had before it became a through-trip.
+    std::optional<std::pair<ostrakel::Uuid, double>> heldTargetHold_;
 };
 
 } // namespace trevanor

@@ -24,6 +24,24 @@ double roundTenth(double value) {
     return roundHalfAway(value * 10) / 10;
 }
 
+/// The middle of two distances as a diver of the unit system would put it: in feet the whole
+/// foot (kept to the tenth of a metre a typed distance is), so a 2 000 ft line's middle reads
+/// 1 000 ft, never a metric figure converted; none in metric, where the whole metre stands.
+std::optional<double> middleInFeet(double fromM, double toM) {
+    if (!Units::isImperial()) {
+        return std::nullopt;
+    }
+    const double feet = std::round(
+        (Units::display(fromM, UnitQuantity::depth) + Units::display(toM, UnitQuantity::depth)) /
+        2);
+    const double middle = roundTenth(Units::metricFromDisplay(feet, UnitQuantity::depth));
+    // A leg under a metre would not stand: there the metric middle is kept.
+    if (!(middle - fromM >= 1) || !(toM - middle >= 1)) {
+        return std::nullopt;
+    }
+    return middle;
+}
+
 /// The drawn line's distances measured along its drawing, recompiled; nothing when a leg would
 /// be under 1 m.
 std::optional<PlanInput> remeasured(const PlanInput& input, VizuPlan moved) {
@@ -322,6 +340,11 @@ std::optional<PlanInput> addAfter(const PlanInput& input, std::int64_t index) {
         }
         result =
             VizuHit::addAtDistance(input, (point.distanceM + next.distanceM) / 2, std::nullopt);
+        const auto feet = middleInFeet(point.distanceM, next.distanceM);
+        if (feet && result && result->vizu && result->vizu->points.size() == n + 1) {
+            // The new point sits within the metre the insertion rounded to.
+            result->vizu.mutate().points[at + 1].distanceM = *feet;
+        }
     } else {
         result = VizuHit::addAtDistance(input, point.distanceM + extendM, point.depthM);
     }

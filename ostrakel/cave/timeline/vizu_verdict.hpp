@@ -73,12 +73,21 @@ struct Fix {
     std::function<PlanInput(const PlanInput&)> apply;
 };
 
+/// The trial calculations a screen allows one search of fixes or of a passing turn.
+inline constexpr std::int64_t searchBudget = 40;
+
 /// The fixes of a yellow or red plan, each recalculated and improving its level: at most one
 /// turn earlier, one added stage, one shorter line, then the gear fix. At most `maxPlans`
 /// trial calculations beyond the plan's own two. Empty for a plan without a cave line or one
 /// that grades green or unknown. Throws only `CancellationError` when the thread's token is
 /// cancelled.
 std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans);
+
+/// The distance to move the target of a yellow or red out-and-back plan to so that, its time at
+/// the target held there, it grades green: the turn of `fixes` with the same budget, so both
+/// propose one reach. None when no such turn is found, for a plan that grades green or unknown,
+/// and for a through-trip. Throws only `CancellationError`.
+std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans);
 
 } // namespace VizuVerdict
 

@@ -333,23 +333,48 @@ std::optional<Fix> shorterSearch(const PlanInput& input, const VizuPlan& cave, L
     return std::nullopt;
 }
 
-} // namespace
-
-std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans) {
-    std::vector<Fix> out;
+/// The plan's own calculation with the verdict's turn of every check; none for a plan without
+/// a line or one that grades green or unknown, which has nothing to fix.
+std::optional<Trial> failingTrial(const PlanInput& input) {
     if (!input.vizu || input.vizu->points.empty()) {
-        return out;
+        return std::nullopt;
     }
-    const VizuPlan& cave = *input.vizu;
     Trial first = trial(input);
     const auto& own = first.eval;
     if (!own || own->level == Level::green || own->level == Level::unknown) {
-        return out;
+        return std::nullopt;
     }
     if (const auto limit = checkedLimitM(input)) {
         first.limitM = first.limitM ? std::min(*first.limitM, *limit) : *limit;
     }
-    const Level l0 = own->level;
+    return first;
+}
+
+} // namespace
+
+std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans) {
+    const auto first = failingTrial(input);
+    if (!first || input.vizu->kind() != VizuRouteKind::outAndBack || maxPlans < 1) {
+        return std::nullopt;
+    }
+    Budget budget{maxPlans};
+    const auto found =
+        turnSearch(input, *first, input.vizu->points.back().distanceM, first->eval->level, budget);
+    if (!found || found->first.after != Level::green) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans) {
+    std::vector<Fix> out;
+    const auto failing = failingTrial(input);
+    if (!failing) {
+        return out;
+    }
+    const VizuPlan& cave = *input.vizu;
+    const Trial& first = *failing;
+    const Level l0 = first.eval->level;
     Budget budget{maxPlans};
     const double target = cave.points.back().distanceM;
     const bool outAndBack = cave.kind() == VizuRouteKind::outAndBack;

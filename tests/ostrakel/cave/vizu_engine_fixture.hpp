@@ -1,7 +1,10 @@
 // Cave plans for the engine tests: open circuit with a stage, sidemount, a rebreather line.
 #pragma once
 
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/route/vizu_kits.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 
@@ -72,6 +75,22 @@ inline PlanInput stageBreathedAtTheTurn(bool beforeDrop) {
 }
 
 /// The cave calculation of `input` with its levels compiled, as the wizard runs it.
+/// A new plan's kit on a straight 600 m line from 5 m to 25 m, swum at 15 m/min, with
+/// `holdMin` at the target: by thirds and rock bottom it turns well before the target.
+inline PlanInput heldLine(double holdMin) {
+    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
+    VizuPlan cave = *plan.vizu;
+    cave.points[0].depthM = 5;
+    cave.points[0].depthKnown = true;
+    cave.points[1].distanceM = 600;
+    cave.points[1].depthM = 25;
+    cave.points[1].depthKnown = true;
+    cave.swimSpeedMpm = 15;
+    cave.targetHoldMin = holdMin;
+    cave.turnRule = TurnRule::thirds;
+    return VizuEdit::recompiled(plan, cave);
+}
+
 inline Vizu::VizuResult calculated(const PlanInput& input, bool checks = true) {
     Vizu::CalcOptions options;
     options.checks = checks;

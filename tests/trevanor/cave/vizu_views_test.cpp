@@ -14,11 +14,13 @@
 #include "trevanor/planner/bailout_settings_view.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/store_wizard.hpp"
 #include "trevanor/tech/tech_editor.hpp"
 #include "trevanor/tech/tech_results.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
@@ -27,7 +29,9 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/route/vizu_route_rows.hpp"
 #include "ostrakel/cave/team/bailout_settings_rows.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -298,6 +302,41 @@ private slots:
         const auto kept = session->tech();
         view.makeTarget(std::numeric_limits<double>::quiet_NaN());
         QCOMPARE(session->tech(), kept);
+    }
+
+    void theTurnMadeTheTargetPassesWithTheTimeAtTheTargetAndIsOneUndoStep() {
+        // A 600 m line from 5 m to 25 m with ten minutes at the target: the turn comes on the
+        // way in, and moved there the target takes those ten minutes too.
+        Folders folders;
+        Session session(folders);
+        session->setTech(ostrakel::testing::heldLine(10));
+        // An edit before the move, which the undo of the move must keep.
+        session->wizard().vizuWizardContext().edit([](const ostrakel::PlanInput& in) {
+            auto next = in;
+            next.name = "Before the move";
+            return next;
+        });
+        QVERIFY(waitForVizu(session));
+        const auto before = session->tech();
+        const auto expected =
+            ostrakel::VizuVerdict::passingTurnM(before, ostrakel::VizuVerdict::searchBudget);
+        QVERIFY(expected);
+        VizuResultsView view(*session.store);
+        auto* move = view.findChild<QPushButton*>("vizuResults.turn.target");
+        QVERIFY(move);
+        move->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!(session->tech() == before), workBoundMs);
+        QCOMPARE(session->tech().vizu->points.back().distanceM, *expected);
+        QCOMPARE(session->tech().vizu->targetHoldMin, 10.0);
+        QVERIFY(waitForVizu(session));
+        const auto track = ostrakel::VizuTrack::of(*session->vizu().vizuResult());
+        QVERIFY(track);
+        QCOMPARE(ostrakel::VizuVerdict::level(*track, *session->vizu().vizuResult()),
+                 ostrakel::VizuVerdict::Level::green);
+
+        // One press, one step: the undo gives back the plan as it was just before.
+        session->wizard().vizuWizardContext().undo();
+        QCOMPARE(session->tech(), before);
     }
 
     void resultWithErrorShowsTheRouteErrorInsteadOfCards() {

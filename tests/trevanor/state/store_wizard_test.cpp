@@ -11,6 +11,7 @@
 #include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -117,6 +118,98 @@ private slots:
         // Nothing to step to: nothing changes.
         ctx.redo();
         QCOMPARE(session->tech().name, std::string("Second"));
+    }
+
+    void everyEditOfTheCavePlanIsOneStepWhateverScreenMadeIt() {
+        Folders folders;
+        Session session(folders);
+        session->wizard().newVizuWizardPlan(false);
+        const auto speed = [&session] { return session->tech().vizu->swimSpeedMpm; };
+        const double first = speed();
+        const auto ctx = [&session] { return session->wizard().vizuWizardContext(); };
+        const auto swimming = [](double mpm) {
+            return [mpm](const PlanInput& input) {
+                PlanInput next = input;
+                next.vizu.mutate().swimSpeedMpm = mpm;
+                return next;
+            };
+        };
+        // The results and the tech planner's cave sections write the plan straight away.
+        const auto direct = [&session, &swimming](double mpm) {
+            session->setTech(swimming(mpm)(session->tech()));
+        };
+        ctx().edit(swimming(11));
+        direct(12);
+        QCOMPARE(session->wizard().vizuHistory().undoCount(), std::int64_t{2});
+        ctx().undo();
+        QCOMPARE(speed(), 11.0);
+        ctx().undo();
+        QCOMPARE(speed(), first);
+        ctx().redo();
+        ctx().redo();
+        QCOMPARE(speed(), 12.0);
+
+        // An edit, a second one undone, then a screen's edit: the undone one's redo goes, and
+        // the new one's undo keeps the first.
+        ctx().edit(swimming(13));
+        ctx().edit(swimming(14));
+        ctx().undo();
+        QVERIFY(ctx().canRedo);
+        direct(16);
+        QVERIFY(!ctx().canRedo);
+        ctx().undo();
+        QCOMPARE(speed(), 13.0);
+        ctx().redo();
+        QCOMPARE(speed(), 16.0);
+        ctx().redo();
+        QCOMPARE(speed(), 16.0);
+        // The name field's letters are no steps.
+        const auto steps = session->wizard().vizuHistory().undoCount();
+        session->setTech(renamed("Renamed")(session->tech()));
+        QCOMPARE(session->wizard().vizuHistory().undoCount(), steps);
+    }
+
+    void aThroughTripKeepsTheTypedTimeAtTheTargetForTheWayBack() {
+        Folders folders;
+        Session session(folders);
+        session->setTech(caveWithWork("Hold"));
+        const auto ctx = [&session] { return session->wizard().vizuWizardContext(); };
+        const auto hold = [&session] { return session->tech().vizu->targetHoldMin; };
+        const auto holding = [](double minutes) {
+            return [minutes](const PlanInput& input) {
+                PlanInput next = input;
+                next.vizu.mutate().targetHoldMin = minutes;
+                return next;
+            };
+        };
+        const auto kind = [](ostrakel::VizuRouteKind k) {
+            return
+                [k](const PlanInput& input) { return ostrakel::VizuEdit::setRouteKind(input, k); };
+        };
+        using Kind = ostrakel::VizuRouteKind;
+        ctx().edit(holding(10));
+        for (const Kind through : {Kind::traverse, Kind::circuit}) {
+            // A through-trip holds no time at the target; back out and back, the figure returns.
+            ctx().edit(kind(through));
+            QCOMPARE(session->tech().vizu->kind(), through);
+            QCOMPARE(hold(), 0.0);
+            ctx().edit(kind(Kind::outAndBack));
+            QCOMPARE(hold(), 10.0);
+        }
+        // Each switch is one step, the figure's return in it.
+        ctx().undo();
+        QCOMPARE(session->tech().vizu->kind(), Kind::circuit);
+        QCOMPARE(hold(), 0.0);
+        ctx().undo();
+        QCOMPARE(hold(), 10.0);
+        ctx().redo();
+        ctx().redo();
+        QCOMPARE(hold(), 10.0);
+        // A hold set to nothing before the switch stays nothing.
+        ctx().edit(holding(0));
+        ctx().edit(kind(Kind::traverse));
+        ctx().edit(kind(Kind::outAndBack));
+        QCOMPARE(hold(), 0.0);
     }
 
     void theCavePlanIsLoggedWithTheResultsRunTimeOnlyWhenItHasOne() {

@@ -56,7 +56,7 @@ public:
         const ostrakel::PlanInput& input, std::int64_t maxPlans)>;
 
     /// The fix search's budget of trial plans.
-    static constexpr std::int64_t fixBudget = 40;
+    static constexpr std::int64_t fixBudget = ostrakel::VizuVerdict::searchBudget;
 
     VizuCheckStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWidget* parent = nullptr);
     ~VizuCheckStep() override;

@@ -309,6 +309,36 @@ TEST(VizuPointList, AddsAPointAfterAnother) {
     EXPECT_EQ(pointsOf(VizuPointList::addPointAfter(crowded, 10)).size(), 31u);
 }
 
+TEST(VizuPointList, APointAddedInTheMiddleReadsTheRoundFigureOfTheDiversUnits) {
+    const auto figure = [](double metres) { return Units::number(metres, UnitQuantity::depth, 0); };
+    // Lines as typed in feet (to the tenth of a metre) and in metres.
+    const struct {
+        const char* name;
+        UnitSystem units;
+        double toM;
+        std::string middle;
+    } cases[] = {
+        {"2 000 ft", UnitSystem::imperial, 609.6, "1000"},
+        {"1 000 ft", UnitSystem::imperial, 304.8, "500"},
+        {"333 ft", UnitSystem::imperial, 101.5, "167"},
+        {"600 m", UnitSystem::metric, 600, "300"},
+        {"25 m", UnitSystem::metric, 25, "12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedUnits units(c.units);
+        const PlanInput input = caveInput({{0, 5}, {c.toM, 25}});
+        const auto added = VizuPointList::addAfter(input, 0);
+        ASSERT_TRUE(added);
+        ASSERT_EQ(pointsOf(*added).size(), 3u);
+        const VizuPoint& middle = pointsOf(*added)[1];
+        std::string shown = figure(middle.distanceM);
+        std::erase_if(shown, [](char ch) { return ch < '0' || ch > '9'; });
+        EXPECT_EQ(shown, c.middle) << middle.distanceM;
+        EXPECT_FALSE(middle.depthKnown);
+    }
+}
+
 TEST(VizuPointList, StretchesThePlaceholderLine) {
     const PlanInput placeholder = caveInput({{0, 0}, {0, 0}});
     const PlanInput out = VizuPointList::addPointAfter(placeholder, 5);

@@ -1,7 +1,9 @@
 // Fixes for a yellow or red cave plan: each recalculated, improving, within its budget.
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 
+#include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -79,6 +81,52 @@ TEST(VizuVerdictFixes, ACancelledSearchStops) {
     source.cancel();
     const CancellationToken::Scope scope(source.token());
     EXPECT_THROW(fixes(fx::ocLine(), 40), CancellationError);
+}
+
+/// The level the check step shows: rock bottom and every check on.
+Level shownLevel(const PlanInput& input) {
+    Vizu::CalcOptions options;
+    options.checks = true;
+    options.rockBottom = true;
+    const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+    const auto track = VizuTrack::of(result);
+    return track ? level(*track, result) : Level::unknown;
+}
+
+TEST(VizuVerdictFixes, ThePassingTurnHoldsTheTimeAtTheTargetAndIsTheTurnFixs) {
+    for (const double hold : {0.0, 10.0}) {
+        SCOPED_TRACE(hold);
+        const PlanInput input = fx::heldLine(hold);
+        ASSERT_EQ(shownLevel(input), Level::red);
+        const auto turn = passingTurnM(input, 40);
+        ASSERT_TRUE(turn);
+        const PlanInput moved = VizuEdit::makeTarget(input, *turn);
+        ASSERT_TRUE(moved.vizu);
+        EXPECT_EQ(moved.vizu->targetHoldMin, hold) << "the hold moves with the target";
+        EXPECT_EQ(shownLevel(moved), Level::green);
+        // The fix list's turn is the same reach.
+        const auto list = fixes(input, 40);
+        ASSERT_FALSE(list.empty());
+        ASSERT_EQ(list.front().kind, FixKind::turnEarlier);
+        EXPECT_EQ(list.front().apply(input).vizu->points.back().distanceM, *turn);
+    }
+    // Ten minutes at the target spend gas the swim in then lacks: the reach comes nearer than
+    // the turn of the plan as written, and the target moved to that turn would fail.
+    const PlanInput held = fx::heldLine(10);
+    const auto result = fx::calculated(held);
+    ASSERT_TRUE(result.turn && result.turn->beforeTarget);
+    const double written = result.turn->maxPenetrationM;
+    EXPECT_LT(*passingTurnM(held, 40), written);
+    EXPECT_NE(shownLevel(VizuEdit::makeTarget(held, written)), Level::green);
+    EXPECT_LT(*passingTurnM(held, 40), *passingTurnM(fx::heldLine(0), 40));
+}
+
+TEST(VizuVerdictFixes, NoPassingTurnWithoutAFailingOutAndBackLine) {
+    EXPECT_FALSE(passingTurnM(fx::comfortableLine(), 40));
+    EXPECT_FALSE(passingTurnM(fx::heldLine(10), 0));
+    PlanInput noLine = fx::ocLine();
+    noLine.vizu.reset();
+    EXPECT_FALSE(passingTurnM(noLine, 40));
 }
 
 } // namespace
