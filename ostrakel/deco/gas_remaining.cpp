@@ -112,10 +112,9 @@ bool sameCylinder(const Row& a, const Row& b) {
 }
 
 GasWords::Fill rowFill(const Row& row) {
-    if (row.perSet < 2) {
-        return {row.startBar};
-    }
-    return {row.startBar, row.perSet, row.volumeL / static_cast<double>(row.perSet),
+    // One cylinder keeps its size as `fillOf` gives it, so its count to add names it too.
+    const std::int64_t perSet = std::max<std::int64_t>(row.perSet, 1);
+    return {row.startBar, perSet, row.volumeL / static_cast<double>(perSet),
             row.workingPressureBar.value_or(row.startBar)};
 }
 

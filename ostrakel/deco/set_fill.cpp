@@ -10,7 +10,8 @@ namespace ostrakel {
 GasWords::Fill fillOf(const Cylinder& cylinder) {
     const auto [count, each] = GasProposal::setParts(cylinder);
     if (count < 2) {
-        return {cylinder.startPressureBar};
+        // One cylinder keeps its size too: a count of cylinders to add names which.
+        return {cylinder.startPressureBar, 1, cylinder.volumeL, cylinder.sizePressureBar()};
     }
     return {cylinder.startPressureBar, count, each.volumeL, each.sizePressureBar()};
 }

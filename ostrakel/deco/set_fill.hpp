@@ -10,8 +10,8 @@ namespace ostrakel {
 struct Cylinder;
 struct PlanInput;
 
-/// The entry's fill, and for a set ("2 × 12 L", as `GasProposal::setParts` reads it) how many
-/// cylinders it holds and the size of one, so that a shortage names the cylinders to carry.
+/// The entry's fill, how many cylinders it holds (a set, "2 × 12 L", as `GasProposal::setParts`
+/// reads it, or one) and the size of one, so that a shortage names the cylinders to carry.
 GasWords::Fill fillOf(const Cylinder& cylinder);
 /// The same for the plan's cylinder at `index`; a bare fill of 0 for an index out of range.
 GasWords::Fill fillOf(const PlanInput& plan, std::int64_t index);

@@ -103,11 +103,12 @@ WarningArg eachSize(const Fill& fill) {
 }
 
 /// That many cylinders, their word and the fill, as the keyed text `key` writes them; for a set
-/// also the size of one, so that "4 cylinders" is not read as four sets.
+/// also the size of one, so that "4 cylinders" is not read as four sets, and for cylinders to
+/// add the size of one wherever it is known, so that the count names what to carry.
 WarningArg cylindersOf(std::string_view key, TextId setText, std::int64_t n, const Fill& fill) {
     auto args = warningArgs(n, WarningArg::format("cylinders", static_cast<double>(n)),
                             WarningArg::measure(fill.bar, UnitQuantity::pressure));
-    if (fill.isSet()) {
+    if (setText == moreCylSet ? fill.namesSize() : fill.isSet()) {
         args.push_back(eachSize(fill));
         return WarningArg::nested(static_cast<int>(setText), std::move(args));
     }

@@ -31,13 +31,16 @@ namespace GasWords {
 struct Fill {
     double bar = 0;
     std::int64_t perSet = 1;
-    double eachL = 0;       ///< one cylinder's water volume, for a set
+    double eachL = 0;       ///< one cylinder's water volume; 0 for a bare pressure
     double eachSizeBar = 0; ///< the pressure its size is stated at
     double reserveBar = 0;  ///< kept in each cylinder counted; ignored unless below the fill
     Fill(double bar_) : bar(bar_) {}
     Fill(double bar_, std::int64_t perSet_, double eachL_, double eachSizeBar_)
         : bar(bar_), perSet(perSet_), eachL(eachL_), eachSizeBar(eachSizeBar_) {}
     bool isSet() const { return perSet >= 2; }
+    /// A count of cylinders to add names the size of one: always for a set, and for one
+    /// cylinder whose size is known.
+    bool namesSize() const { return isSet() || eachL > 1e-9; }
     Fill keeping(double reserve) const {
         Fill kept = *this;
         kept.reserveBar = reserve;
@@ -66,6 +69,7 @@ inline constexpr TextId overFillReserveInBar{21050};
 /// `overFillReserve` for an entry that is a set: {5} the size of one of its cylinders.
 inline constexpr TextId overFillReserveSet{24350};
 /// The keyed texts "MORE_CYL" and "OVER_FILL" for a set: {3} the size of one of its cylinders.
+/// Cylinders to add read the first for every fill that `namesSize`.
 inline constexpr TextId moreCylSet{24351};
 inline constexpr TextId overFillSet{24352};
 

@@ -26,11 +26,10 @@ QLabel* gasLeftLine(QWidget* parent, const std::string& text) {
 }
 
 ostrakel::GasWords::Fill setFill(const ostrakel::GasRemaining::Row& row, std::int64_t sets) {
+    // One cylinder keeps its size as the core's row does, so the phrase found is the row's.
     const std::int64_t perSet = std::max<std::int64_t>(row.perSet, 1);
-    if (perSet * sets < 2) {
-        return {row.startBar};
-    }
-    return {row.startBar, perSet * sets, row.volumeL / static_cast<double>(perSet),
+    return {row.startBar, perSet * std::max<std::int64_t>(sets, 1),
+            row.volumeL / static_cast<double>(perSet),
             row.workingPressureBar.value_or(row.startBar)};
 }
 

@@ -440,11 +440,13 @@ void stageTable(Context& ctx) {
                                     warningArgs(stageRuleNameArg(rule), label)));
             }
             if (stage.breatheOut && after > 0) {
-                if (info.pairLeftBar < 0) {
+                // With the out-of-gas cases on, what two divers breathe beyond the stage's fill
+                // is the donor's back gas, and those cases tell what the team lacks, once.
+                if (info.pairLeftBar < 0 && !cave.outOfGas.enabled) {
                     ctx.add(stageShortForTwo(
                         pointNameArg(cave, d), label, info.pairLeftBar, volume,
                         fillOf(cyl).keeping(GasRemaining::reserveBar(ctx.prepared, v))));
-                } else if (info.pairLeftBar < (s - info.ruleBar) * 0.1) {
+                } else if (info.pairLeftBar >= 0 && info.pairLeftBar < (s - info.ruleBar) * 0.1) {
                     ctx.add(PlanWarning(
                         WarningSeverity::info, VizuText::a10,
                         warningArgs(

@@ -42,6 +42,7 @@ constexpr TextId bottomTimeOnRouteText{28880};
 
 constexpr TextId errorLine{292};
 constexpr TextId maxPenAtLineEnd{23700}; ///< 3 arguments
+constexpr TextId pairCarriedText{29670}; ///< the stage
 
 std::string pressureUnit() {
     return Units::label(UnitQuantity::pressure);
@@ -267,7 +268,8 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
                                    plainPressure(d) + " " + pressureUnit(), floorText);
     }
     std::optional<std::string> stageText;
-    if (row.stageBar && *row.stageBar < 0) {
+    // A stage breathed empty is back gas drawn, already in the donor's figure: told once there.
+    if (Vizu::uncarriedShortBar(row)) {
         const std::string label = Vizu::scenarioCylinder(input, plan, row);
         stageText =
             Vizu::stageShortForTwo(Vizu::plainArg(name), Vizu::plainArg(label), *row.stageBar,
@@ -408,7 +410,10 @@ std::vector<std::string> pairLines(const PlanInput& input, const Vizu::VizuResul
             continue;
         }
         const std::string label = Vizu::stageLabel(input, *input.vizu, info.stage);
-        if (info.pairLeftBar < -0.5) {
+        if (info.pairLeftBar < -0.5 && input.vizu->outOfGas.enabled) {
+            // The donor's back gas gives the rest: its litres are the out-of-gas line's figure.
+            lines.push_back(I18n::text(pairCarriedText, label));
+        } else if (info.pairLeftBar < -0.5) {
             const double s = -info.pairLeftBar;
             lines.push_back(insertMore(GasWords::text("PAIR_SHORT_BAR", label, pressureWithUnit(s)),
                                        GasWords::more(s, shortFill(input, info.cylinderIndex))));

@@ -175,7 +175,10 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
         const std::int64_t index = supply.front();
         const bool isStage = std::find(stageCyl.begin(), stageCyl.end(), index) != stageCyl.end();
         otherShort = otherShort || (end < -1e-9 && !isStage);
-        if (end < -1e-9 && (!row.stageBar || end < *row.stageBar)) {
+        // A supply no one else gives is the row's shortfall before any stage the donor carries.
+        const bool uncarried = row.stage < 0 && row.shortCylinder >= 0;
+        const bool lower = !row.stageBar || end < *row.stageBar;
+        if (end < -1e-9 && (isStage ? !uncarried && lower : !uncarried || lower)) {
             row.stageBar = end;
             row.shortCylinder = index;
             row.shortCount = static_cast<std::int64_t>(supply.size());
@@ -189,7 +192,7 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
         }
     }
     VizuItinerary::setHazard(row, VizuItinerary::wayOutHazard(*r, input));
-    // A stage's shortfall is told on its row, and already drawn from the donor above.
+    // A stage's shortfall is back gas the donor already gives: it fails no row of its own.
     row.ok = donor >= oog.floorBar - 1e-9 && !row.hazard && !otherShort;
     return row;
 }
@@ -212,6 +215,13 @@ std::vector<ScenarioRow> outOfGas(const PlanInput& prepared, const VizuPlan& cav
         add(p, false);
     }
     return rows;
+}
+
+std::optional<double> uncarriedShortBar(const ScenarioRow& row) {
+    if (row.stage >= 0 || row.shortCylinder < 0 || !row.stageBar || !(*row.stageBar < -1e-9)) {
+        return std::nullopt;
+    }
+    return -*row.stageBar;
 }
 
 std::optional<std::size_t> worstOcIndex(const std::vector<ScenarioRow>& rows) {

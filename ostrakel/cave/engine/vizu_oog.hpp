@@ -40,6 +40,10 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
 /// gas gives once a stage is breathed empty.
 double stageOverflowL(const Run& run, const PlanInput& prepared,
                       const std::vector<std::int64_t>& stageCyl);
+/// What the row's short supply lacks below empty when no one else gives it: a deco gas or a
+/// cylinder of the plan's own. None for a stage: what it lacks the donor's back gas gives, and
+/// the donor's pressure already counts it, so it is no shortfall of its own.
+std::optional<double> uncarriedShortBar(const ScenarioRow& row);
 /// Failed rows first, then failing rows, then the lowest donor pressure; the earliest on ties.
 std::optional<std::size_t> worstOcIndex(const std::vector<ScenarioRow>& rows);
 std::string scenarioName(const VizuPlan& cave, const ScenarioRow& row);

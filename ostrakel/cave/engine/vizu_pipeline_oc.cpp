@@ -112,7 +112,7 @@ void outOfGasStep(Context& ctx) {
                                                     pressureArg(floorBar))));
                 }
             }
-            if (row.stageBar && *row.stageBar < 0) {
+            if (uncarriedShortBar(row)) {
                 ctx.add(stageWarning(ctx, row));
             }
         }
@@ -127,7 +127,7 @@ void outOfGasStep(Context& ctx) {
         }
     }
     for (const auto& row : rows) {
-        if (!row.ok && row.stageBar && *row.stageBar < 0) {
+        if (!row.ok && uncarriedShortBar(row)) {
             PlanWarning warning = stageWarning(ctx, row);
             if (!hasText(ctx, warning.text)) {
                 ctx.add(std::move(warning));

@@ -313,12 +313,12 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
         row.reason = VizuExtraText::text("R_ERROR", *r.error);
     } else if (r.hazard) {
         row.reason = *r.hazard;
-    } else if (r.stageBar && *r.stageBar < -1e-9) {
+    } else if (const auto missing = Vizu::uncarriedShortBar(r)) {
         const std::string name = Vizu::scenarioCylinder(input, cave, r);
         row.reason = GasWords::withMore(
             VizuExtraText::text("R_OOG_STAGE_SHORT", name,
-                                Units::formatUp(-*r.stageBar, UnitQuantity::pressure)),
-            -*r.stageBar, VizuFormatter::scenarioFill(input, cave, r));
+                                Units::formatUp(*missing, UnitQuantity::pressure)),
+            *missing, VizuFormatter::scenarioFill(input, cave, r));
     } else if (!r.donorBar) {
         row.reason = VizuExtraText::text(okKey, bar(0), floorText);
     } else if (*r.donorBar < -0.5) {

@@ -289,7 +289,9 @@ TEST(GasRemaining, TextsOfARow) {
     // litres in brackets; the use beyond the fill is never written as a pressure, and the one
     // cylinder count (those to add, each keeping the reserve) stands with the shortfall.
     const Row over = row(200, 230);
-    const std::string overCount = GasWords::moreForUse(230, GasWords::Fill{200}.keeping(50));
+    // The row's one 12 L cylinder: a count of cylinders to add names that size.
+    const GasWords::Fill one = GasWords::Fill{200, 1, 12, 200}.keeping(50);
+    const std::string overCount = GasWords::moreForUse(230, one);
     EXPECT_NE(overCount.find("1 more cylinder"), std::string::npos) << overCount;
     EXPECT_EQ(usedBarText(over), "used 200 bar");
     EXPECT_EQ(usedText(over), I18n::text(GasLeftText::used, "200 bar", litres(2400)));
@@ -303,7 +305,7 @@ TEST(GasRemaining, TextsOfARow) {
     // the 50 bar reserve in each cylinder (three more, not two: three in all give only 450 bar
     // above it).
     const Row far = row(200, 500);
-    const std::string farCount = GasWords::moreForUse(500, GasWords::Fill{200}.keeping(50));
+    const std::string farCount = GasWords::moreForUse(500, one);
     EXPECT_NE(farCount.find("3 more cylinders"), std::string::npos) << farCount;
     EXPECT_EQ(reserveText(far), "300 bar missing, plus the 50 bar reserve" + farCount + ".");
     EXPECT_EQ(missing(far, std::nullopt), reserveBarText(far));
@@ -314,8 +316,7 @@ TEST(GasRemaining, TextsOfARow) {
     const Row partly = row(200, 436.3);
     EXPECT_EQ(usedBarText(partly), "used 200 bar");
     EXPECT_EQ(reserveBarText(partly),
-              "237 bar missing, plus the 50 bar reserve" +
-                  GasWords::moreForUse(436.3, GasWords::Fill{200}.keeping(50)) + ".");
+              "237 bar missing, plus the 50 bar reserve" + GasWords::moreForUse(436.3, one) + ".");
     // A use within half a bar of the fill is the fill, with no count.
     EXPECT_EQ(reserveBarText(row(200, 200.4)), words("GAS_MISSING_BAR", "1 bar", "50 bar"));
 }

@@ -62,12 +62,13 @@ TEST(SetFill, EveryOutputOfAShortTwinSetNamesTheCylindersToCarry) {
         const char* name;
         double volumeL;
         std::int64_t perSet;
-        std::string after; ///< what follows the count's word
+        std::string after;     ///< what follows the count's word
+        std::string moreAfter; ///< the same for the cylinders to add
     };
     const Case cases[] = {
-        {"twin 2 x 12 L", 24, 2, " of 12 L at 232 bar"},
-        // A single cylinder reads exactly as it always did.
-        {"single 15 L", 15, 1, " at 232 bar"},
+        {"twin 2 x 12 L", 24, 2, " of 12 L at 232 bar", " of 12 L at 232 bar"},
+        // A single cylinder to add names its size as a set names one of its cylinders.
+        {"single 15 L", 15, 1, " at 232 bar", " of 15 L at 232 bar"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +89,8 @@ TEST(SetFill, EveryOutputOfAShortTwinSetNamesTheCylindersToCarry) {
         const long long shortCount = fillsOf(shortfall + reserve, 232 - reserve) * c.perSet;
         EXPECT_EQ(shortCount, fillsOf(used, 232 - reserve) * c.perSet - c.perSet);
         const std::string usedPhrase = std::to_string(usedCount) + " cylinders" + c.after;
-        const std::string shortPhrase = std::to_string(shortCount) + " more cylinders" + c.after;
+        const std::string shortPhrase =
+            std::to_string(shortCount) + " more cylinders" + c.moreAfter;
 
         // The planner's warning and the gas-left row count the use; the help counts what is
         // missing. Neither names a figure of sets.
@@ -146,7 +148,7 @@ TEST(SetFill, ACaveLineOnATwinSetCountsCylindersOnTheSlateAndTheWarnings) {
     };
     const Case cases[] = {
         {"twin 2 x 12 L", 24, 2, " of 12 L at 232 bar"},
-        {"single 15 L", 15, 1, " at 232 bar"},
+        {"single 15 L", 15, 1, " of 15 L at 232 bar"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

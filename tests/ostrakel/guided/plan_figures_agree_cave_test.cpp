@@ -2,6 +2,7 @@
 // names the limiting turn, judges a cylinder and counts the dive's minutes alike.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
@@ -290,14 +291,15 @@ TEST(PlanFiguresAgree, AnOutOfGasRowNamesTheBackGasItsReasonNames) {
             }
             ++rows;
             EXPECT_NEAR(*row.backExitBar, *row.backEndBar, 1e-9) << name << ": " << row.reason;
-            // A stage that runs short when shared is the reason, by its own shortfall.
+            // A gas no one else gives that runs short is the reason, by its own shortfall; a
+            // stage's is back gas the donor gives, in the donor's figure.
             const auto& scenarios = *run.vizu->outOfGas;
             const auto worst =
                 std::ranges::find_if(scenarios, [](const auto& r) { return r.worst; });
             const auto& judged = worst == scenarios.end() ? scenarios.front() : *worst;
-            const bool stageShort = judged.stageBar && *judged.stageBar < -1e-9;
+            const auto missing = Vizu::uncarriedShortBar(judged);
             const std::string figure =
-                stageShort ? Units::formatUp(-*judged.stageBar, UnitQuantity::pressure)
+                missing ? Units::formatUp(*missing, UnitQuantity::pressure)
                 : *row.backExitBar < -0.5
                     ? Units::formatUp(-*row.backExitBar, UnitQuantity::pressure)
                     : VizuWhatIf::bar(*row.backExitBar);

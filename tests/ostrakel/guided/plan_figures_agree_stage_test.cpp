@@ -2,6 +2,7 @@
 // as one figure on every output of the plan.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
@@ -531,6 +532,7 @@ TEST(PlanFiguresAgree, AStageShortForTwoDiversIsSaidAsTheGasMissing) {
     // is said as the gas-left rows say it: within one fill the pressure and its gas, beyond it
     // the gas alone.
     std::size_t beyond = 0;
+    std::size_t carried = 0;
     std::size_t within = 0;
     for (const double stageL : {3.0, 5.0}) {
         for (const auto& variant : variants()) {
@@ -555,13 +557,24 @@ TEST(PlanFiguresAgree, AStageShortForTwoDiversIsSaidAsTheGasMissing) {
             texts.push_back(VizuSheet::text(VizuSheet::build(run.input, *run.vizu)));
             texts.push_back(VizuInventorySheet::slate(run.input, *run.vizu));
             for (const auto& r : *run.vizu->outOfGas) {
-                // A row that passes drew the stage's shortfall from the donor and says only that.
-                if (r.ok || !r.stageBar || *r.stageBar >= -0.5) {
+                // What a stage lacks is the donor's back gas, in the donor's figure: no row says
+                // the stage's gas as missing on its own.
+                if (!r.ok && r.stage >= 0 && r.stageBar && *r.stageBar < -0.5) {
+                    const double stageShortfall = -*r.stageBar;
+                    const std::string stageGas = GasRemaining::shortfallVolumeText(
+                        stageShortfall, VizuFormatter::scenarioVolume(run.input, cave, r));
+                    ++carried;
+                    EXPECT_FALSE(
+                        contains(VizuFormatter::oogText(run.input, cave, r, r.ok), stageGas))
+                        << name << ": " << stageGas;
+                }
+                const auto missing = Vizu::uncarriedShortBar(r);
+                if (r.ok || !missing || *missing < 0.5) {
                     continue;
                 }
                 const std::string line = VizuFormatter::oogText(run.input, cave, r, r.ok);
                 const double fillBar = VizuFormatter::scenarioFill(run.input, cave, r).bar;
-                const double shortfall = -*r.stageBar;
+                const double shortfall = *missing;
                 const double volume = VizuFormatter::scenarioVolume(run.input, cave, r);
                 const bool pastFill = shortfall > fillBar + 0.5;
                 ++(pastFill ? beyond : within);
@@ -577,8 +590,8 @@ TEST(PlanFiguresAgree, AStageShortForTwoDiversIsSaidAsTheGasMissing) {
             }
         }
     }
-    // Within one fill the stage's shortfall no longer fails a row: the donor draws it.
-    EXPECT_GT(beyond, 0u) << "the cases no longer show the fault";
+    // A stage's shortfall is never its own: the donor draws it.
+    EXPECT_GT(carried, 0u) << "the cases no longer show the fault";
 }
 
 TEST(PlanFiguresAgree, AReserveWarningNamesTheReserveAsTheGasLeftDoes) {

@@ -285,9 +285,12 @@ TEST(PlanFiguresAgree, ABailoutShortfallIsOneFigureAndOneCylinderCount) {
             const std::string line = GasRemaining::line(group, r.gas.name());
             shortfalls.push_back(shortfall);
             const std::string fillShown = Units::format(r.startBar, UnitQuantity::pressure);
+            // The cylinders to add name the size of the one the row counts.
+            const std::string sizeShown = NumberFieldRules::cylinderSizeText(
+                r.volumeL, r.workingPressureBar.value_or(r.startBar));
             for (std::int64_t n = 1; n <= 6; ++n) {
                 const std::string phrase =
-                    GasWords::text("MORE_CYL", n, GasWords::cylWord(n), fillShown);
+                    I18n::text(GasWords::moreCylSet, n, GasWords::cylWord(n), fillShown, sizeShown);
                 EXPECT_EQ(contains(line, phrase), n == count - 1) << which << ": " << line;
             }
             // The planner's own warning of this gas names the same need.

@@ -238,14 +238,16 @@ TEST(PlanFiguresAgree, AStageSharedWithABuddyCountsTheAscentItIsBreathedOn) {
                 EXPECT_NEAR(*row->stageBar, stage.pairLeftBar, 0.05);
             }
 
-            // The slate says the same figure the stage table holds.
+            // The slate says the same figure the stage table holds; a stage the pair breathes
+            // empty leaves the rest to the back gas, whose figure the out-of-gas line tells.
             const auto pair = VizuFormatter::pairLines(input, result);
             ASSERT_EQ(pair.size(), 1u);
             const std::string figure =
                 (stage.pairLeftBar < 0 ? VizuFormat::pressureFigure(-stage.pairLeftBar)
                                        : Units::number(stage.pairLeftBar, UnitQuantity::pressure)) +
                 " " + Units::label(UnitQuantity::pressure);
-            EXPECT_TRUE(contains(pair.front(), figure)) << pair.front() << " / " << figure;
+            EXPECT_EQ(contains(pair.front(), figure), stage.pairLeftBar >= -0.5)
+                << pair.front() << " / " << figure;
             const auto slate = VizuInventorySheet::slate(input, result);
             EXPECT_TRUE(contains(slate, pair.front())) << slate;
         }

@@ -163,17 +163,24 @@ TEST(VizuCalc, AStageSharedWithABuddyCountsEveryMinuteThePlanBreathesIt) {
         const auto sized = calculated(input, false);
         ASSERT_EQ(sized.stages.size(), 1u);
         const double left = sized.stages.front().pairLeftBar;
-        const bool warned =
-            std::any_of(sized.warnings.begin(), sized.warnings.end(), [](const PlanWarning& w) {
-                return w.textId == VizuText::r3StageMissing &&
-                       w.severity == WarningSeverity::danger;
-            });
+        const auto warned = [](const Vizu::VizuResult& result) {
+            return std::any_of(result.warnings.begin(), result.warnings.end(),
+                               [](const PlanWarning& w) {
+                                   return w.textId == VizuText::r3StageMissing &&
+                                          w.severity == WarningSeverity::danger;
+                               });
+        };
+        // With the out-of-gas cases on, the donor's back gas gives what the stage lacks and
+        // those cases tell what the team lacks; without them the stage's shortfall is warned.
+        EXPECT_FALSE(warned(sized));
+        input.vizu.mutate().outOfGas.enabled = false;
+        const auto alone = calculated(input, false);
         if (c.oxygenForTheAscent) {
             EXPECT_NEAR(left, 20 / input.cylinders[1].volumeL, 0.5);
-            EXPECT_FALSE(warned);
+            EXPECT_FALSE(warned(alone));
         } else {
             EXPECT_NEAR(left, -ascent * (pairFactor - 1) / input.cylinders[1].volumeL, 0.5);
-            EXPECT_TRUE(warned);
+            EXPECT_TRUE(warned(alone));
         }
     }
 }

@@ -313,13 +313,18 @@ TEST(VizuFormatter, AStageShortOfItsRuleCountsItsOwnFill) {
 TEST(VizuFormatter, AnOutOfGasLineOfTwoShortfallsIsOneSentence) {
     for (const char* language : {"en", "ru", "zh"}) {
         const ScopedLanguage scoped(language);
-        const auto input = Vizu::withCompiledLevels(stageBreathedAtTheTurn(true));
+        // A deco gas too small for two divers runs dry on its own: the donor's back gas gives
+        // a stage's lack, never a deco gas's, so both parts are told.
+        PlanInput source = stageBreathedAtTheTurn(true);
+        source.cylinders.push_back(cylinderOf(2, GasRole::deco, Gas::nitrox(50), 1, 200));
+        const auto input = Vizu::withCompiledLevels(source);
         Vizu::CalcOptions options;
         options.checks = true;
         const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
         const auto line = VizuFormatter::outOfGasLine(input, result);
         ASSERT_TRUE(line) << language;
-        // The donor and the stage both run short: two parts, one semicolon, no stop before it.
+        // The donor and the deco gas both run short: two parts, one semicolon, no stop before
+        // it.
         ASSERT_NE(line->find("; "), std::string::npos) << *line;
         EXPECT_EQ(line->find(".;"), std::string::npos) << *line;
         EXPECT_EQ(line->find("\u3002;"), std::string::npos) << *line;
@@ -359,6 +364,9 @@ TEST(VizuFormatter, OneShortfallOfAStageHasOneCountOnEveryLine) {
         PlanInput source = ocLineWithStage();
         source.cylinders[1].volumeL = c.stageL;
         source.cylinders[1].startPressureBar = c.stageBar;
+        // With the out-of-gas cases on, the donor's back gas gives what the stage lacks and
+        // their line tells it once; without them the stage's own shortfall is the figure.
+        source.vizu.mutate().outOfGas.enabled = false;
         const auto result = calculated(source);
         ASSERT_FALSE(result.error);
         const PlanInput& input = result.input;
@@ -398,7 +406,7 @@ TEST(VizuFormatter, OneShortfallOfAStageHasOneCountOnEveryLine) {
                 EXPECT_EQ(n, expected) << line;
             }
         }
-        EXPECT_GE(counted, 2u) << "the pair line and the out-of-gas lines both count";
+        EXPECT_GE(counted, 2u) << "the pair line and the warning both count";
     }
 }
 

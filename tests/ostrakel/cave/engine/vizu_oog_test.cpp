@@ -8,6 +8,7 @@
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -267,7 +268,12 @@ TEST(VizuOutOfGas, BailoutShortfallInBarOfTheGasCylinders) {
     row.needL = 11.1 * 400;
     const std::string text = Vizu::bailoutShortText(input, cave, row);
     EXPECT_NE(text.find("450 bar"), std::string::npos) << text;
-    EXPECT_NE(text.find(GasWords::more(450 - std::floor(700 / 11.1 + 50), 200)), std::string::npos);
+    const auto largest = std::ranges::find_if(
+        input.cylinders, [](const Cylinder& c) { return std::fabs(c.volumeL - 11.1) < 1e-9; });
+    ASSERT_NE(largest, input.cylinders.end());
+    EXPECT_NE(text.find(GasWords::more(450 - std::floor(700 / 11.1 + 50), fillOf(*largest))),
+              std::string::npos)
+        << text;
 }
 
 } // namespace
