@@ -369,14 +369,20 @@ bool PlanSummaryView::restale(const Drawn& was, const Drawn& now) {
 
 void PlanSummaryView::rebuild() {
     auto& vm = store_.guided().duzedurid();
-    // A redraw keeps the page where the diver had scrolled it.
+    // A redraw keeps the page where the diver had scrolled it: the bar goes back only as far as
+    // the content's rebuild had pulled it up, never over a place put back since (the page come
+    // back where it was left, growing as its results come).
     QScrollArea* area = nullptr;
     for (QWidget* up = parentWidget(); up && !area; up = up->parentWidget()) {
         area = qobject_cast<QScrollArea*>(up);
     }
     if (area) {
         const int at = area->verticalScrollBar()->value();
-        QTimer::singleShot(0, area, [area, at] { area->verticalScrollBar()->setValue(at); });
+        QTimer::singleShot(0, area, [area, at] {
+            if (QScrollBar* bar = area->verticalScrollBar(); bar->value() < at) {
+                bar->setValue(at);
+            }
+        });
     }
     GuidedUi::retire(content_);
     actions_ = nullptr;

@@ -222,17 +222,35 @@ void NoticeBar::showShown() {
     more_->setText(count > 1 ? q(ostrakel::I18n::text(noticePosition, position, count))
                              : QString());
     more_->setVisible(count > 1);
-    // The arrows keep their room with a single notice, so its text never moves sideways.
-    older_->setEnabled(fromNewest_ + 1 < notices.size());
-    newer_->setEnabled(fromNewest_ > 0);
     // The Undo belongs to the change its notice tells of, and shows with that notice only.
     undo_->setVisible(shown.undo);
+    enableControls();
     const bool appearing = isHidden();
     show();
     place();
     if (appearing) {
         keepLast();
     }
+}
+
+void NoticeBar::enableControls() {
+    const auto count = store_.waiting().size();
+    // The arrows keep their room with a single notice, so its text never moves sideways.
+    older_->setEnabled(!blocked_ && fromNewest_ + 1 < count);
+    newer_->setEnabled(!blocked_ && fromNewest_ > 0);
+    for (QWidget* control : {static_cast<QWidget*>(details_), static_cast<QWidget*>(undo_),
+                             static_cast<QWidget*>(ok_)}) {
+        control->setEnabled(!blocked_);
+    }
+}
+
+bool NoticeBar::event(QEvent* event) {
+    // The window passes these on to its children as a modal comes over it and goes.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+        blocked_ = event->type() == QEvent::WindowBlocked;
+        enableControls();
+    }
+    return QFrame::event(event);
 }
 
 void NoticeBar::setFullText(const QString& text) {

@@ -27,7 +27,8 @@ class Store;
 /// under one. Shows the newest notice and its place among those waiting ("3 of 3"); the arrows
 /// step through the older ones, OK puts the one shown away. A notice said again at once comes
 /// forward, its text saying how many times. A long text shows whole lines only: as many as a third
-/// of the page holds, the rest behind a button that shows all of it.
+/// of the page holds, the rest behind a button that shows all of it. While a modal sheet blocks
+/// the window the notice stays in sight but its buttons are disabled: a click could not reach them.
 class NoticeBar : public QFrame {
     Q_OBJECT
 
@@ -55,11 +56,14 @@ signals:
     void keysStrayed();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void showShown();
+    /// Each button enabled when it has something to do and the window takes clicks.
+    void enableControls();
     void step(int towardsOlder);
     /// The text shown in full from now on, folded again if it is a new one.
     void setFullText(const QString& text);
@@ -98,6 +102,8 @@ private:
     QPushButton* ok_ = nullptr;
     /// The diver brought the keys to the bar (Tab, a click, a shortcut) and they are still here.
     bool keysBrought_ = false;
+    /// A modal sheet or question over the window takes every click meant for it.
+    bool blocked_ = false;
     /// The notice shown, counted back from the newest.
     std::size_t fromNewest_ = 0;
     /// The scroll areas holding room of the bar's.

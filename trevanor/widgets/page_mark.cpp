@@ -9,7 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <iterator>
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace trevanor {
@@ -90,15 +91,27 @@ QWidget* find(QWidget& page, const QStringList& path) {
     return only;
 }
 
-/// Puts one page back while it settles; lives as long as the page, or until all is back or the
-/// diver takes over.
+/// Puts one page back while it settles; lives as long as the page, or until the diver takes
+/// over. A place once reached is held: a page still settling (a result that comes late, a
+/// deferred rebuild) may shrink for a moment and clamp its bar, and the place comes back as the
+/// page grows again. A scroll made on purpose (a step brought into view) lets that bar go.
 class Restorer : public QObject {
 public:
-    Restorer(QWidget& page, std::vector<PageMark::Scroll> scrolls, QStringList focus)
-        : QObject(&page), page_(&page), scrolls_(std::move(scrolls)), focus_(std::move(focus)) {
+    Restorer(QWidget& page, const std::vector<PageMark::Scroll>& scrolls, QStringList focus)
+        : QObject(&page), page_(&page), focus_(std::move(focus)) {
+        for (const auto& scroll : scrolls) {
+            for (const auto& [orientation, value] :
+                 {std::pair{Qt::Vertical, scroll.vertical},
+                  std::pair{Qt::Horizontal, scroll.horizontal}}) {
+                if (value != 0) {
+                    bars_.push_back(
+                        {scroll.path, orientation, value, nullptr, nullptr, nullptr, false});
+                }
+            }
+        }
         qApp->installEventFilter(this);
         // After the page's first layout pass, and again whenever what it holds changes.
-        QTimer::singleShot(0, this, [this] { attempt(); });
+        schedule();
     }
 
 protected:
@@ -115,13 +128,10 @@ protected:
             break;
         case QEvent::LayoutRequest:
         case QEvent::Resize:
-            if (!pending_ && watched->isWidgetType() && page_ != nullptr &&
-                page_->isAncestorOf(static_cast<QWidget*>(watched))) {
-                pending_ = true;
-                QTimer::singleShot(0, this, [this] {
-                    pending_ = false;
-                    attempt();
-                });
+        case QEvent::Show:
+            if (watched->isWidgetType() && page_ != nullptr &&
+                (watched == page_ || page_->isAncestorOf(static_cast<QWidget*>(watched)))) {
+                schedule();
             }
             break;
         default:
@@ -131,51 +141,131 @@ protected:
     }
 
 private:
+    struct Bar {
+        QStringList path;
+        Qt::Orientation orientation;
+        int value;
+        QPointer<QScrollBar> bar;
+        /// The area's content when the place was last put back: content built anew starts at
+        /// the top, which is no scroll of anyone's.
+        QPointer<QScrollArea> area;
+        QPointer<QWidget> content;
+        bool letGo;
+        /// Where the bar stood when last seen.
+        int last = 0;
+    };
+
+    void schedule() {
+        if (pending_) {
+            return;
+        }
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            attempt();
+        });
+    }
+
     void attempt() {
         if (page_ == nullptr || !page_->isVisible()) {
             return;
         }
-        for (auto it = scrolls_.begin(); it != scrolls_.end();) {
-            auto* area = qobject_cast<QScrollArea*>(find(*page_, it->path));
-            // Both bars set before either is asked: the second may widen the first's range.
-            bool placed = false;
-            if (area != nullptr) {
-                const bool down = place(area->verticalScrollBar(), it->vertical);
-                const bool across = place(area->horizontalScrollBar(), it->horizontal);
-                placed = down && across;
+        // Every bar set before any is judged: one may widen another's range.
+        for (auto& held : bars_) {
+            if (held.letGo) {
+                continue;
             }
-            it = placed ? scrolls_.erase(it) : std::next(it);
+            auto* area = qobject_cast<QScrollArea*>(find(*page_, held.path));
+            if (area == nullptr) {
+                continue;
+            }
+            QScrollBar* bar = held.orientation == Qt::Vertical ? area->verticalScrollBar()
+                                                               : area->horizontalScrollBar();
+            if (bar != held.bar) {
+                // An area built anew once more: its bar is held from now on.
+                if (held.bar != nullptr) {
+                    held.bar->disconnect(this);
+                }
+                held.bar = bar;
+                held.area = area;
+                connect(bar, &QScrollBar::valueChanged, this, [this, bar] { moved(bar); });
+                connect(bar, &QScrollBar::rangeChanged, this, [this] { schedule(); });
+            }
+            held.content = area->widget();
+            if (bar->value() != held.value) {
+                setting_ = true;
+                bar->setValue(held.value);
+                setting_ = false;
+            }
+            held.last = bar->value();
         }
-        bool all = scrolls_.empty();
         if (!focus_.isEmpty()) {
             if (QWidget* control = find(*page_, focus_);
                 control != nullptr && control->isVisible() && control->isEnabled()) {
                 control->setFocus(Qt::OtherFocusReason);
                 focus_.clear();
-            } else {
-                all = false;
             }
         }
-        if (all) {
+        finishIfDone();
+    }
+
+    /// A bar moved by other than this: held to its end by a range too short for the place, reset
+    /// with its area's content built anew, or put back nearer the place, it waits for the page
+    /// to grow; moved away from the place, it was scrolled on purpose.
+    void moved(const QScrollBar* bar) {
+        if (setting_) {
+            return;
+        }
+        for (auto& held : bars_) {
+            if (held.bar != bar || held.letGo) {
+                continue;
+            }
+            const int was = std::exchange(held.last, bar->value());
+            if (bar->value() == held.value) {
+                continue;
+            }
+            const bool clamped = bar->value() == bar->maximum() && bar->maximum() < held.value;
+            const bool rebuilt = held.area != nullptr &&
+                                 (held.content == nullptr || held.area->widget() != held.content);
+            // A part of the page keeping its own place puts the bar back nearer this one.
+            const bool nearer = std::abs(bar->value() - held.value) < std::abs(was - held.value);
+            if (clamped || rebuilt || nearer) {
+                schedule();
+            } else {
+                held.letGo = true;
+            }
+        }
+        finishIfDone();
+    }
+
+    void finishIfDone() {
+        const bool holding =
+            std::any_of(bars_.begin(), bars_.end(), [](const Bar& held) { return !held.letGo; });
+        if (!holding && focus_.isEmpty()) {
             done();
         }
     }
 
-    /// As near the value as the bar's range allows now; true once it stands there.
-    static bool place(QScrollBar* bar, int value) {
-        bar->setValue(value);
-        return bar->value() == value;
-    }
-
     void done() {
+        if (finished_) {
+            return;
+        }
+        finished_ = true;
         qApp->removeEventFilter(this);
+        for (auto& held : bars_) {
+            if (held.bar != nullptr) {
+                held.bar->disconnect(this);
+            }
+        }
         deleteLater();
     }
 
     QPointer<QWidget> page_;
-    std::vector<PageMark::Scroll> scrolls_;
+    std::vector<Bar> bars_;
     QStringList focus_;
     bool pending_ = false;
+    bool setting_ = false;
+    bool finished_ = false;
 };
 
 } // namespace

@@ -19,7 +19,9 @@ public:
 
     /// Puts `page` back as it was marked: each area at its place once the page has grown long
     /// enough for it (a result that comes late), the keys back on the same control once it is
-    /// there. Stops as soon as the diver scrolls, clicks or types on the page.
+    /// there. A place reached is held while the page still settles, so a bar clamped by a page
+    /// that shrank for a moment comes back as it grows; a scroll made on purpose lets it go.
+    /// Stops as soon as the diver scrolls, clicks or types on the page.
     void restore(QWidget& page) const;
 
     bool empty() const { return scrolls_.empty() && focus_.isEmpty(); }

@@ -7,6 +7,7 @@
 #include "tests/trevanor/support/wait_bounds.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/widgets/page_mark.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <string_view>
@@ -74,6 +76,28 @@ QString pathOf(const QWidget* widget) {
     }
     return out.join('/');
 }
+
+/// A page of one scroll area over content `height` pixels tall.
+struct ScrolledPage {
+    explicit ScrolledPage(int height) {
+        page.setObjectName(QStringLiteral("page"));
+        auto* column = new QVBoxLayout(&page);
+        area = new QScrollArea(&page);
+        area->setObjectName(QStringLiteral("page.area"));
+        area->setWidgetResizable(true);
+        content = new QWidget;
+        content->setMinimumHeight(height);
+        area->setWidget(content);
+        column->addWidget(area);
+        page.resize(400, 300);
+        page.show();
+    }
+    QScrollBar* bar() const { return area->verticalScrollBar(); }
+
+    QWidget page;
+    QScrollArea* area = nullptr;
+    QWidget* content = nullptr;
+};
 
 } // namespace
 
@@ -220,6 +244,60 @@ private slots:
             // What the diver chose stays with the settings the next session reads.
             session.store->kits().changeLanguage("en");
             session.store->kits().setUnits(ostrakel::UnitSystem::metric);
+        }
+    }
+
+    void aPlaceIsHeldWhileThePageSettles() {
+        // A page built anew may shrink for a moment after its place was put back (its result
+        // rebuilt, come late): the bar clamped then goes back to the place as the page grows,
+        // unless something scrolled it on purpose meanwhile.
+        struct Case {
+            const char* name;
+            std::function<void(ScrolledPage&)> between;
+            int expected;
+        };
+        const Case cases[] = {
+            {"shrunk for a moment", [](ScrolledPage&) {}, 618},
+            {"content built anew",
+             [](ScrolledPage& p) {
+                 auto* fresh = new QWidget;
+                 fresh->setMinimumHeight(40);
+                 p.content = fresh;
+                 p.area->setWidget(fresh);
+             },
+             618},
+            {"scrolled on purpose", [](ScrolledPage& p) { p.bar()->setValue(100); }, 100},
+        };
+        for (const auto& c : cases) {
+            int left = 0;
+            PageMark mark;
+            {
+                ScrolledPage before(2000);
+                QVERIFY(QTest::qWaitForWindowExposed(&before.page));
+                settleLayouts();
+                before.bar()->setValue(618);
+                QCOMPARE(before.bar()->value(), 618);
+                left = before.bar()->value();
+                mark = PageMark::of(before.page, nullptr);
+            }
+            ScrolledPage again(2000);
+            QVERIFY(QTest::qWaitForWindowExposed(&again.page));
+            mark.restore(again.page);
+            QTRY_COMPARE(again.bar()->value(), left);
+            // Shorter than the place for a moment: the bar stands at its end.
+            again.content->setMinimumHeight(500);
+            QTRY_VERIFY2(again.bar()->maximum() < left &&
+                             again.bar()->value() == again.bar()->maximum(),
+                         c.name);
+            c.between(again);
+            again.content->setMinimumHeight(2000);
+            QTRY_VERIFY2(again.bar()->maximum() >= left, c.name);
+            QTRY_VERIFY2(again.bar()->value() == c.expected, c.name);
+            settleLayouts();
+            QVERIFY2(again.bar()->value() == c.expected,
+                     qPrintable(QStringLiteral("%1: at %2")
+                                    .arg(QLatin1String(c.name))
+                                    .arg(again.bar()->value())));
         }
     }
 };

@@ -27,6 +27,7 @@
 #include "tests/trevanor/app/stay_still_helpers.hpp"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,27 @@ using ostrakel::ProvNode;
 using ostrakel::VizuSteps::Step;
 
 using namespace stay_still_helpers;
+
+namespace {
+
+/// A page that opens with a question (a new plan's equipment) blocks the window, the notice
+/// bar's buttons with it: the diver answers it first, with its safe answer.
+bool answerOpenQuestion() {
+    for (int asked = 0; asked < 4; ++asked) {
+        auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (question == nullptr) {
+            return true;
+        }
+        question->reject();
+        if (!QTest::qWaitFor([question] { return QApplication::activeModalWidget() != question; },
+                             workBoundMs)) {
+            return false;
+        }
+    }
+    return QApplication::activeModalWidget() == nullptr;
+}
+
+} // namespace
 
 class StayStillTest : public QObject {
     Q_OBJECT
@@ -309,6 +331,7 @@ private slots:
         for (const auto& family : screenFamilies()) {
             openFamily(window, family);
             QVERIFY(session.settled());
+            QVERIFY2(answerOpenQuestion() && session.settled(), family.name);
             // Any visible button of the page stands in for the control under the pointer.
             QAbstractButton* control = nullptr;
             for (auto* button : window.currentPage()->findChildren<QAbstractButton*>()) {
@@ -341,6 +364,7 @@ private slots:
         for (const auto& family : screenFamilies()) {
             openFamily(window, family);
             QVERIFY(session.settled());
+            QVERIFY2(answerOpenQuestion() && session.settled(), family.name);
             QAbstractButton* control = nullptr;
             for (auto* button : window.currentPage()->findChildren<QAbstractButton*>()) {
                 if (button->isVisible() && button->isEnabled()) {

@@ -1,7 +1,9 @@
 // The notice bar beside the page: a long log read to its last row while a notice shows, the bar
 // last to Tab and never handed the keys by a page, its text still as notices come and are
 // stepped through, and a count of what is left to read.
+#include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/shell/navigation.hpp"
 #include "trevanor/widgets/slippy_map.hpp"
 
 #include "tests/support/scoped_globals.hpp"
@@ -10,6 +12,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/wait_bounds.hpp"
 
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -76,6 +80,59 @@ QString keysName() {
     QWidget* keys = QApplication::focusWidget();
     return keys ? keys->objectName() + QLatin1Char(' ') + keys->metaObject()->className()
                 : QStringLiteral("nothing");
+}
+
+/// The cave planner's Details sheet, the questions of the plan as it opens answered first.
+QDialog* openCaveDetails(MainWindow& window, Session& session) {
+    window.navigate([](Navigation& nav) { nav.setSection(AppSection::ocTech); });
+    session->defaults().setBool("vizuProfileIntroSeen", true);
+    session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+    if (!session.settled() ||
+        !QTest::qWaitFor([&] { return window.findChild<VizuWizardView*>() != nullptr; },
+                         workBoundMs)) {
+        return nullptr;
+    }
+    for (int step = 0; step < 6; ++step) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            break;
+        }
+        for (const char* answer : {"cert.continue", "vizuIntro.ok", "equipment.typical"}) {
+            if (auto* b = modal->findChild<QPushButton*>(answer); b && b->isVisible()) {
+                b->click();
+                break;
+            }
+        }
+        if (!QTest::qWaitFor([modal] { return QApplication::activeModalWidget() != modal; },
+                             workBoundMs)) {
+            return nullptr;
+        }
+    }
+    window.findChild<VizuWizardView*>()->setDetailsOpen(true);
+    QDialog* sheet = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            sheet = window.findChild<QDialog*>("vizu.sheet.details");
+            return sheet && sheet->isVisible();
+        },
+        workBoundMs);
+    return shown ? sheet : nullptr;
+}
+
+QDialog* openLogEditor(MainWindow& window, Session& /*session*/) {
+    if (!openSection(window, AppSection::log)) {
+        return nullptr;
+    }
+    auto* add = window.currentPage()->findChild<QAbstractButton*>("log.new");
+    if (!add) {
+        return nullptr;
+    }
+    add->click();
+    const bool shown = QTest::qWaitFor(
+        [&] { return window.logEditor() && window.logEditor()->isVisible(); }, workBoundMs);
+    return shown ? window.logEditor() : nullptr;
 }
 
 } // namespace
@@ -442,6 +499,47 @@ private slots:
             editor->reject();
             QTRY_VERIFY2(!editor->isVisible(), what);
             QTRY_COMPARE(bar->height(), open);
+        }
+    }
+
+    void aSheetOverTheWindowLeavesNoDeadButtonOnTheBar() {
+        // A modal sheet takes the window's clicks: the notice stays in sight above it, but its
+        // buttons say they cannot be pressed until the sheet goes, and then work again.
+        struct Case {
+            const char* name;
+            QDialog* (*open)(MainWindow&, Session&);
+        };
+        const Case cases[] = {{"cave details", openCaveDetails}, {"log editor", openLogEditor}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1200, 800);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            session->setShowMessage(false);
+            QPointer<QDialog> sheet = c.open(window, session);
+            QVERIFY2(sheet && sheet->isVisible(), c.name);
+            QCOMPARE(QApplication::activeModalWidget(), sheet.data());
+            session->sayAsGiven("Plan copied.");
+            session->sayAsGiven("Saved.");
+            QFrame* bar = barOf(window);
+            QTRY_VERIFY2(bar->isVisible(), c.name);
+            for (const char* name : {"alert.bar.ok", "alert.bar.older"}) {
+                auto* button = bar->findChild<QAbstractButton*>(name);
+                QVERIFY2(button && button->isVisible(), name);
+                QVERIFY2(!button->isEnabled(), qPrintable(QStringLiteral("%1: %2 offered")
+                                                              .arg(QLatin1String(c.name))
+                                                              .arg(QLatin1String(name))));
+            }
+            sheet->close();
+            QTRY_VERIFY2(!sheet || !sheet->isVisible(), c.name);
+            auto* ok = bar->findChild<QAbstractButton*>("alert.bar.ok");
+            QTRY_VERIFY2(ok->isEnabled(), c.name);
+            QVERIFY2(bar->findChild<QAbstractButton*>("alert.bar.older")->isEnabled(), c.name);
+            ok->click();
+            QCOMPARE(session->waiting().size(), std::size_t{1});
         }
     }
 
