@@ -63,20 +63,23 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
         return std::nullopt;
     }
 
-    if (!isVpm_ && cave.anchor <= 0 && !riseGoesOn) {
-        // Until a stop anchors the gradient-factor line, a dive that could not surface directly
-        // judges its rises at gfLow alone.
-        cave.gfLowOnly = gfLowOnNoStopDives || !canAscend(sim, 0, settings.ascentRate, 0, false);
-        if (cancelled()) {
-            return I18n::text(PlannerText::cancelled);
-        }
-    }
-
+    bool legStart = true;
     while (sim.depth > target + 1e-9) {
         if (cancelled()) {
             return I18n::text(PlannerText::cancelled);
         }
         const double depth = sim.depth;
+        // Until a stop anchors the gradient-factor line, a dive that could not surface directly
+        // judges its rises at gfLow alone. A slow rise can take on a stop on its way, so this is
+        // asked again at each stop depth; a point on the rise asks nothing of its own.
+        if (!isVpm_ && cave.anchor <= 0 && !(legStart && riseGoesOn)) {
+            cave.gfLowOnly =
+                gfLowOnNoStopDives || !canAscend(sim, 0, settings.ascentRate, 0, false);
+            if (cancelled()) {
+                return I18n::text(PlannerText::cancelled);
+            }
+        }
+        legStart = false;
         const double speed =
             onLoop && cave.anchor > 0 ? std::min(rate, settings.ccrStopsRate()) : rate;
         const double grid =

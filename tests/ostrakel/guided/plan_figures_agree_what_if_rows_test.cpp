@@ -200,6 +200,29 @@ TEST(PlanFiguresAgree, AGradientFactorRowThatNeedsMoreGasSaysWhy) {
     }
 }
 
+TEST(PlanFiguresAgree, ASlowRiseThatTakesOnAStopMakesItInsideTheCave) {
+    // The dive turned at 28.4 m on a line to 30 m swam 9 minutes up to the 25 m tie-off and on to
+    // the 6 m exit on air: it could surface when the rise began and needed a stop by the
+    // tie-off, yet the rise kept the rule it started with and reached its first stop above the
+    // ceiling (6.62 m) instead of stopping at 9 m on EAN50.
+    for (const double depthM : {30.0, 35.0, 40.0}) {
+        const auto result = checked(deepLine(depthM, true, 30));
+        ASSERT_FALSE(result.error) << depthM << ": " << *result.error;
+        ASSERT_TRUE(result.turnRun) << depthM;
+        for (const auto* schedule : {&result.plan, &result.turnRun->result}) {
+            const auto& steps = schedule->steps;
+            const auto first = std::ranges::find_if(steps, [](const PlanStep& s) {
+                return s.kind == StepKind::stop || s.kind == StepKind::gasSwitch;
+            });
+            ASSERT_TRUE(first != steps.end() && first != steps.begin()) << depthM;
+            const auto& arrival = *std::prev(first);
+            EXPECT_LE(arrival.ceilingM, first->startDepth + 1e-6)
+                << depthM << " m, " << (schedule == &result.plan ? "to the target" : "as dived");
+            EXPECT_TRUE(first->inVizu) << depthM << " m: the first stop lies inside the cave";
+        }
+    }
+}
+
 TEST(PlanFiguresAgree, AThroughTripRowNamesWhatItsHeadlineNames) {
     // The walk read "turn 0 m" on every row of a through-trip, which has no turn; its headline
     // names the point of no return, or how far turning back holds.
