@@ -145,6 +145,10 @@ std::optional<OxygenRow> oxygenRow(const PlanInput& input, const std::optional<O
 /// The cylinder's switch depth on the plan's stop grid (its own switch ppO2 or the plan's, and
 /// its allowance); 0 for a gas without oxygen, never negative.
 double switchDepth(const Cylinder& cylinder, const PlanInput& input);
+/// The deepest depth the cylinder's gas is breathed on a dive to `maxDepth`, where its END,
+/// density and partial pressure are judged: a deco or bailout gas's switch depth when shallower,
+/// else `maxDepth`.
+double deepestUse(const Cylinder& cylinder, const PlanInput& input, double maxDepth);
 
 // Texts of a set.
 

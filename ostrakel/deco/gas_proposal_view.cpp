@@ -214,9 +214,11 @@ std::vector<std::string> ViewBuilder::agencyNotes(GasRole role, const Gas& gas, 
 /// it is usually breathed at.
 constexpr double switchAllowanceBar = PlanSettings::switchPpO2AllowanceBar;
 
-/// Over the limit as shown to two decimals, yet within the switch allowance (beyond it is danger).
+/// Over the limit, both as shown to two decimals, yet within the switch allowance (beyond it is
+/// danger): a figure that reads as the limit is not over it.
 bool overLimit(double ppO2, double limit) {
-    return std::round(ppO2 * 100) / 100 > limit + 1e-9 && ppO2 <= limit + switchAllowanceBar + 1e-6;
+    return std::round(ppO2 * 100) > std::round(limit * 100) &&
+           ppO2 <= limit + switchAllowanceBar + 1e-6;
 }
 
 std::optional<WarningSeverity> ViewBuilder::severity(const Gas& gas, double depth, double density,
@@ -329,12 +331,8 @@ std::vector<Row> ViewBuilder::planRows() {
         const bool mainLike = group.front() == main_ || (ccr_ && c.role == GasRole::diluent);
         const bool loop = mainLike && ccr_;
         const GasRole role = loop ? GasRole::diluent : c.role;
-        double switchAt = 0;
-        if (!mainLike) {
-            const double s = switchDepth(c, in_);
-            switchAt = s >= maxDepth_ - 1e-6 || c.role == GasRole::bottom ? 0 : s;
-        }
-        const double useDepth = switchAt > 0 ? switchAt : maxDepth_;
+        const double useDepth = mainLike ? maxDepth_ : deepestUse(c, in_, maxDepth_);
+        const double switchAt = useDepth < maxDepth_ - 1e-6 ? useDepth : 0;
         const double density =
             loop ? GasSelection::loopDensity(c.gas, s_.bottomSetpoint, useDepth, env_)
                  : env_.pressureAtDepth(useDepth) * c.gas.densityAt1Bar();
@@ -571,6 +569,14 @@ double switchDepth(const Cylinder& cylinder, const PlanInput& input) {
     const double ppO2 =
         cylinder.switchPpO2.value_or(input.settings.decoSwitchPpO2) + switchAllowanceBar;
     return Units::switchOnGrid(input.env.depthAtPressure(ppO2 / cylinder.gas.fO2), input.settings);
+}
+
+double deepestUse(const Cylinder& cylinder, const PlanInput& input, double maxDepth) {
+    if (cylinder.role == GasRole::bottom || cylinder.role == GasRole::diluent) {
+        return maxDepth;
+    }
+    const double s = switchDepth(cylinder, input);
+    return s > 0 && s < maxDepth - 1e-6 ? s : maxDepth;
 }
 
 } // namespace ostrakel::GasProposal

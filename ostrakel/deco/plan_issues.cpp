@@ -5,6 +5,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/planner_text.hpp"
+#include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
@@ -317,11 +318,11 @@ std::vector<Issue> analyze(const PlanInput& input, const PlanResult& result,
             issues.push_back({WarningSeverity::info, Category::certification, text, false});
         }
     }
-    for (const PlanWarning& warning : result.warnings) {
+    for (const PlanWarning& warning : ShownWarnings::once(result.warnings)) {
         issues.push_back({warning.severity, category(warning.text), warning.text, false});
     }
     if (bailout != nullptr) {
-        for (const PlanWarning& warning : bailout->warnings) {
+        for (const PlanWarning& warning : ShownWarnings::once(bailout->warnings)) {
             if (!listed(issues, warning.text)) {
                 issues.push_back({warning.severity, category(warning.text), warning.text, true});
             }

@@ -5,6 +5,7 @@
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/deco/wet_notes_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/equipment_text.hpp"
@@ -339,7 +340,7 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
                                             ? GasRemaining::lines(*input, result, scenario)
                                             : groupedUsageLines(result);
     lines.insert(lines.end(), gasLines.begin(), gasLines.end());
-    for (const PlanWarning& warning : result.warnings) {
+    for (const PlanWarning& warning : ShownWarnings::once(result.warnings)) {
         lines.push_back(severityMark(warning.severity) + " " + warning.text);
     }
     return lines;

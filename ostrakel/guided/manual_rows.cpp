@@ -5,6 +5,7 @@
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/manual_rows_internal.hpp"
 #include "ostrakel/guided/prov_change.hpp"
+#include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/physics/mix_analysis.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -104,7 +105,21 @@ ManualMapping manualMapping(const PlanInput& input, const std::vector<ManualGas>
                 const Gas effective =
                     MixAnalysis::effective(gas, row.analysisO2, row.analysisHe).value_or(gas);
                 const double atSwitch = p.env.pressureAtDepth(*row.switchDepth) * effective.fO2;
-                const double switchPpO2 = std::min(atSwitch, p.settings.decoSwitchPpO2);
+                const double limit = p.settings.decoSwitchPpO2;
+                const auto stopFor = [&](double ppO2) {
+                    return Units::switchOnGrid(
+                        p.env.depthAtPressure((ppO2 + PlanSettings::switchPpO2AllowanceBar) /
+                                              effective.fO2),
+                        p.settings);
+                };
+                // A switch at the stop the limit itself reaches keeps the diver's limit: the
+                // partial pressure there would read as a limit of its own, one the gas is
+                // breathed over, and give the gas a second MOD. Only a shallower chosen switch
+                // needs its own figure to hold the planner to it.
+                const double switchPpO2 =
+                    effective.fO2 > 0 && stopFor(atSwitch) >= stopFor(limit) - 1e-6
+                        ? limit
+                        : std::min(atSwitch, limit);
                 for (std::int64_t n = 0; n < count; ++n) {
                     make(i, row, gas, ccr ? GasRole::bailout : GasRole::deco,
                          row.volumeL.value_or(11.1), switchPpO2);

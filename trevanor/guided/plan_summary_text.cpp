@@ -290,6 +290,7 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
             }
         }
         out.rest.push_back(VizuUxWarning::text(w, names, summary.gas));
+        out.restDanger.push_back(startsWith(w, "PlanDanger(") || startsWith(w, "PlanCritical("));
     }
     // Drops in a second pass: a shortage code may come after the warning it replaces.
     if (shortage && run && !planner.empty()) {
@@ -297,6 +298,7 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
         for (auto it = planner.rbegin(); it != planner.rend(); ++it) {
             if (replaced.contains(it->second)) {
                 out.rest.erase(out.rest.begin() + std::ptrdiff_t(it->first));
+                out.restDanger.erase(out.restDanger.begin() + std::ptrdiff_t(it->first));
             }
         }
     }

@@ -69,6 +69,8 @@ struct Split {
                                      ///< low setpoint
     std::vector<std::string> tight;  ///< one orange banner, joined by " · "
     std::vector<std::string> rest;   ///< ordinary warning lines
+    /// One per line of `rest`: the planner grades it a danger, as the slate marks it.
+    std::vector<bool> restDanger;
     friend bool operator==(const Split&, const Split&) = default;
 };
 

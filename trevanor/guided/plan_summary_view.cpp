@@ -555,10 +555,14 @@ void PlanSummaryView::rebuild() {
         adviceColumn->addWidget(advice_);
     }
     block->addWidget(advice);
-    for (const auto& line : split.rest) {
-        auto* warning = plain(QStringLiteral("\u26A0 ") + q(line), "plan.warning", result);
+    for (std::size_t i = 0; i < split.rest.size(); ++i) {
+        // A danger reads as the slate marks it, not as one more note.
+        const bool danger = i < split.restDanger.size() && split.restDanger[i];
+        auto* warning = plain((danger ? QStringLiteral("\u203C ") : QStringLiteral("\u26A0 ")) +
+                                  q(split.rest[i]),
+                              "plan.warning", result);
         GuidedUi::small(warning);
-        GuidedUi::tone(warning, Tone::orange);
+        GuidedUi::tone(warning, danger ? Tone::red : Tone::orange);
         block->addWidget(warning);
     }
     if (run && !run->result.error && !run->result.profile().empty()) {

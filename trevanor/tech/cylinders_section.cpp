@@ -15,6 +15,7 @@
 #include "trevanor/widgets/gas_editor.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
+#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
@@ -93,22 +94,26 @@ namespace {
 QString factsText(const ostrakel::PlanInput& plan, std::size_t index, double maxDepth) {
     const auto& env = plan.env;
     const Gas& mix = plan.cylinders[index].gas;
-    const double nitrogen = std::max(0.0, 1 - mix.fO2 - mix.fHe);
-    const double density = (1.428 * mix.fO2 + 1.251 * nitrogen + 0.1786 * mix.fHe) *
-                           env.pressureAtDepth(std::isfinite(maxDepth) ? maxDepth : 0);
+    // A deco gas is judged where it is first breathed, as the gas set judges it, not at the bottom.
+    const double depth =
+        std::isfinite(maxDepth)
+            ? ostrakel::GasProposal::deepestUse(plan.cylinders[index], plan, maxDepth)
+            : maxDepth;
+    const double density =
+        mix.densityAt1Bar() * env.pressureAtDepth(std::isfinite(depth) ? depth : 0);
     // Each figure is the depth where the plan's own check for that limit fires: the bottom one
     // strictly, the deco one with the switch allowance, so no switch of the plan lies below it.
     const double bottomMod = ostrakel::GasTools::modShownM(mix, plan.settings.bottomPpO2Max, env);
     const double decoMod = ostrakel::GasTools::switchModShownM(
         mix, plan.cylinders[index].effectiveSwitchPpO2(plan.settings.decoSwitchPpO2), env);
-    return q(text(TextId{216}, ostrakel::Units::number(bottomMod, ostrakel::UnitQuantity::depth),
-                  ostrakel::Units::format(decoMod, ostrakel::UnitQuantity::depth),
-                  ostrakel::Units::format(maxDepth, ostrakel::UnitQuantity::depth),
-                  ostrakel::Units::format(
-                      ostrakel::GasTools::end(mix, maxDepth, env, plan.settings.o2Narcotic),
-                      ostrakel::UnitQuantity::depth),
-                  std::isfinite(density) ? ostrakel::WaterDensity::decimalText(density, 1)
-                                         : std::string("—")));
+    return q(text(
+        TextId{216}, ostrakel::Units::number(bottomMod, ostrakel::UnitQuantity::depth),
+        ostrakel::Units::format(decoMod, ostrakel::UnitQuantity::depth),
+        ostrakel::Units::format(depth, ostrakel::UnitQuantity::depth),
+        ostrakel::Units::format(ostrakel::GasTools::end(mix, depth, env, plan.settings.o2Narcotic),
+                                ostrakel::UnitQuantity::depth),
+        std::isfinite(density) ? ostrakel::WaterDensity::decimalText(density, 1)
+                               : std::string("—")));
 }
 
 } // namespace

@@ -135,7 +135,8 @@ TEST(DuzeduridManualRows, CylindersFromRows) {
     EXPECT_EQ(*mixed.rowCylinders, (std::vector<std::vector<std::int64_t>>{{2}, {0, 1}}));
     const auto& deco = mixed.input.cylinders[2];
     EXPECT_EQ(deco.role, GasRole::deco);
-    EXPECT_NEAR(*deco.switchPpO2, (1.01325 + 21 * 0.09807) * 0.5, 1e-9);
+    // 21 m is the stop the deco limit reaches for EAN50: the cylinder keeps the limit itself.
+    EXPECT_DOUBLE_EQ(*deco.switchPpO2, c.settings.decoSwitchPpO2);
     EXPECT_EQ(mixed.input.levels[0].cylinderIndex, 0);
 
     const auto dropped = input(ProvMode::ocTech, {row("EAN50", {}, {}, 1, "deco")});

@@ -10,6 +10,7 @@
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -219,13 +220,20 @@ private slots:
             const char* name;
             std::string code;
             bool banner;
+            bool dangerLine = false; ///< in the list, graded a danger as the slate marks it
         };
         const Case cases[] = {
             {"the plan's CNS past 100 %", code("PlanDanger(", S::danger, 319), true},
             {"the bailout's CNS past 100 %", code("PlanDanger(", S::danger, 28700), true},
             {"a CNS near the limit", code("PlanWarning(", S::warning, 320), false},
-            {"another danger", "PlanDanger(gas density high)", false},
-            {"a text kept before ids", "PlanDanger(CNS 113 %)", false},
+            {"another danger", "PlanDanger(gas density high)", false, true},
+            {"a text kept before ids", "PlanDanger(CNS 113 %)", false, true},
+            // The walk found a bottom ppO2 of 1.80 bar among the orange notes.
+            {"a bottom ppO2 past 1.6",
+             code("PlanDanger(", S::danger, ostrakel::PlannerText::bottomPpO2High.value), false,
+             true},
+            {"a bottom ppO2 over its limit",
+             code("PlanWarning(", S::warning, ostrakel::PlannerText::bottomPpO2High.value), false},
             // The walk found the stops on the low setpoint named only at the page's foot.
             {"stops on the low setpoint", "LowSpStops(0.7,113)", true},
         };
@@ -233,6 +241,8 @@ private slots:
             const auto split = PlanSummaryText::shortageSplit(summaryWith({c.code}), &*run, {});
             QVERIFY2(split.danger.size() == (c.banner ? 1u : 0u), c.name);
             QVERIFY2(split.rest.size() == (c.banner ? 0u : 1u), c.name);
+            QVERIFY2(split.restDanger == std::vector<bool>(split.rest.size(), c.dangerLine),
+                     c.name);
             if (c.banner) {
                 QVERIFY2(split.danger.front().find("113") != std::string::npos, c.name);
             }

@@ -7,10 +7,15 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace trevanor::tests::cylinders_section_test {
 
@@ -70,6 +75,65 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(section.findChild<QLineEdit*>(
             QStringLiteral("cyl.%1.pressure.field").arg(plan.cylinders.size() - 1)));
+    }
+
+    // A deco gas's END and density are read where it is first breathed, as the gas set reads
+    // them; the bottom gas's at the bottom.
+    void decoGasFactsAreAtItsSwitchDepth() {
+        Folders folders;
+        Session session{folders};
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        ostrakel::I18n::setLanguage("en");
+        QVERIFY(session.settled());
+        auto plan = session->tech();
+        QVERIFY(!plan.cylinders.empty());
+        plan.cylinders.erase(plan.cylinders.begin() + 1, plan.cylinders.end());
+        plan.cylinders[0].gas = ostrakel::Gas(0.21, 0.35);
+        plan.cylinders[0].role = ostrakel::GasRole::bottom;
+        plan.cylinders[0].switchPpO2.reset();
+        for (const auto& gas : {ostrakel::Gas(0.5, 0), ostrakel::Gas::oxygen}) {
+            plan.cylinders.emplace_back(ostrakel::Uuid::random(), gas, ostrakel::GasRole::deco,
+                                        11.1, 200, true);
+        }
+        plan.levels = {ostrakel::DiveLevel(ostrakel::Uuid::random(), 60, 25, 0)};
+        session->setTech(plan);
+        QVERIFY(session.settled());
+        CylindersSection section(*session.store);
+        QTRY_VERIFY(section.findChild<QLabel*>("cyl.2.facts") &&
+                    !section.findChild<QLabel*>("cyl.2.facts")->text().isEmpty());
+
+        // The figure after `lead` up to the next " ·" or " g", as both lines write it.
+        const auto figure = [](const QString& text, const QString& lead) {
+            const auto from = text.indexOf(lead);
+            if (from < 0) {
+                return QString();
+            }
+            const auto start = from + lead.size();
+            auto to = text.indexOf(QStringLiteral(" \u00b7"), start);
+            const auto grams = text.indexOf(QStringLiteral(" g"), start);
+            if (to < 0 || (grams >= 0 && grams < to)) {
+                to = grams;
+            }
+            return text.mid(start, to < 0 ? -1 : to - start);
+        };
+        const auto view = ostrakel::GasProposal::view(session->tech(), std::nullopt, std::nullopt);
+        const struct {
+            int index;
+            const char* depth;
+        } cases[] = {{0, "60 m"}, {1, "21 m"}, {2, "6 m"}};
+        for (const auto& c : cases) {
+            const auto* facts =
+                section.findChild<QLabel*>(QStringLiteral("cyl.%1.facts").arg(c.index));
+            QVERIFY(facts);
+            const auto row = std::find_if(view.rows.begin(), view.rows.end(),
+                                          [&](const auto& r) { return r.index == c.index; });
+            QVERIFY(row != view.rows.end());
+            const QString metrics = QString::fromStdString(row->metrics);
+            QCOMPARE(figure(facts->text(), "depth "), QString(c.depth));
+            QCOMPARE(figure(facts->text(), "END "), figure(metrics, "END "));
+            QCOMPARE(figure(facts->text(), "density "),
+                     metrics.section(QStringLiteral(" \u00b7 "), 2, 2).section(' ', 0, 0));
+        }
     }
 };
 
