@@ -352,9 +352,10 @@ private slots:
         QVERIFY(session.settled());
         session->plans().setPlanNotesSource([] { return std::vector<std::string>{"Card note"}; });
         session->plans().copyWetNotes();
-        // The menu copies from any page: the notice names the plan copied.
-        QCOMPARE(session->message(), ostrakel::I18n::text(26201, plan.name));
-        QVERIFY(session->message().find(plan.name) != std::string::npos);
+        // The menu copies from any page: the notice names the plan copied, as the screens do.
+        const std::string shownName = ostrakel::PlanCodes::shownName(session->tech());
+        QCOMPARE(session->message(), ostrakel::I18n::text(26201, shownName));
+        QVERIFY(session->message().find(shownName) != std::string::npos);
         const std::string copied = QGuiApplication::clipboard()->text().toStdString();
         QVERIFY(copied.starts_with(ostrakel::I18n::text(14)));
         QVERIFY(copied.ends_with("\nCard note"));

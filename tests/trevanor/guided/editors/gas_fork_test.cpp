@@ -48,7 +48,9 @@ private slots:
         auto editor = bench.open(ProvMode::ocTech, ProvNode::gas);
         QVERIFY(hosts<ManualGasView>(*editor));
         QVERIFY(visibleIn(*editor, "plan.branch.calc"));
-        QVERIFY(!visibleIn(*editor, "plan.branch.manual"));
+        QVERIFY(visibleIn(*editor, "plan.branch.manual"));
+        QVERIFY(named<QPushButton>(*editor, "plan.branch.manual")->isChecked());
+        QVERIFY(!named<QPushButton>(*editor, "plan.branch.calc")->isChecked());
         QVERIFY(!visibleIn(*editor, "plan.branchChip"));
         QVERIFY(!visibleIn(*editor, "plan.fillLast"));
 
