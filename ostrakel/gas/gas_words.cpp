@@ -238,8 +238,10 @@ WarningArg litresAsBarArg(double litres, double volumeL, bool up) {
         return WarningArg::measure(litres, UnitQuantity::gasVolume);
     }
     const double bar = litres / volumeL;
+    // Taken down in the unit shown: cut to the whole bar first, a 3000 psi fill would read 2988.
     return up ? shortBarArg(bar)
-              : WarningArg::measure(std::floor(bar + 1e-9), UnitQuantity::pressure);
+              : WarningArg::measure(Units::wholeDown(bar, UnitQuantity::pressure),
+                                    UnitQuantity::pressure);
 }
 
 std::string litresAsBar(double litres, double volumeL, bool up) {

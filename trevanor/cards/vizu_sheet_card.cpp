@@ -23,6 +23,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/cert/cert_check.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -181,8 +182,11 @@ Sheet::Sheet VizuSheetContent::build(const Key& key, const ostrakel::Vizu::VizuR
             whatIf = ostrakel::VizuWhatIf::table(key.input, &result, key.team);
         }
     }
-    return Sheet::build(key.input, result, advice ? &*advice : nullptr,
-                        key.team ? &*key.team : nullptr, true, whatIf ? &*whatIf : nullptr);
+    // Titled with the plan's name as the screens show it, in the units of the moment.
+    PlanInput named = key.input;
+    named.name = ostrakel::PlanCodes::shownName(key.input);
+    return Sheet::build(named, result, advice ? &*advice : nullptr, key.team ? &*key.team : nullptr,
+                        true, whatIf ? &*whatIf : nullptr);
 }
 
 const Sheet::Sheet* VizuSheetContent::shownSheet() const {

@@ -6,6 +6,7 @@
 
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QClipboard>
@@ -84,7 +85,7 @@ void StorePlans::copyWetNotes() {
         clipboard->clear();
         clipboard->setText(QString::fromStdString(*text));
     }
-    store_.say(wetNotesCopiedText, store_.tech_.name);
+    store_.say(wetNotesCopiedText, ostrakel::PlanCodes::shownName(store_.tech_));
 }
 
 } // namespace trevanor

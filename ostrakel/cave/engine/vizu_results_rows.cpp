@@ -23,6 +23,8 @@ namespace {
 /// {0} the turn, where and when it is, {1} the target it stands short of: the title of the
 /// target row of a dive turned short of it.
 constexpr TextId shortTurnTitle{29371};
+/// {0} the place, {1} its run time.
+constexpr TextId placeAtRuntime{29790};
 
 /// The cylinder breathed at run time `t`: the step under way then.
 std::int64_t breathedAt(const Vizu::Run& run, double t) {
@@ -180,7 +182,7 @@ std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::
     for (auto cells : VizuItinerary::cells(input, rows)) {
         cells.resize(6);
         ItineraryBlock block;
-        block.head = cells[0] + " · RT " + cells[1];
+        block.head = I18n::text(placeAtRuntime, cells[0], cells[1]);
         if (blocks.size() == turnIndex && shortTurnM) {
             // Titled "Turn" at the target, the row would send the diver on past where the turn
             // line turns: the row is the turn's, its minute and what is carried there, and the
@@ -203,8 +205,10 @@ std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::
                 target = row.name + " · " + target;
             }
             block.head = I18n::text(shortTurnTitle,
-                                    VizuAtlasRoutes::text("IT_TURN_LEG") + " · " +
-                                        VizuFormat::metres(*shortTurnM) + " · RT " + cells[1],
+                                    I18n::text(placeAtRuntime,
+                                               VizuAtlasRoutes::text("IT_TURN_LEG") + " · " +
+                                                   VizuFormat::metres(*shortTurnM),
+                                               cells[1]),
                                     target);
         }
         const bool hasEvents = cells[2].find_first_not_of(" \t") != std::string::npos;

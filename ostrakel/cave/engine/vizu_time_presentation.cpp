@@ -28,8 +28,8 @@ constexpr TextId decoInsideText{24200};
 /// {0} the minutes held at the stop depths: the time to surface counts the way between them too.
 constexpr TextId heldAtStopsText{27651};
 
-/// A moment of the run as its run time is shown: taken up, after the clock's tolerance.
-std::int64_t shownMoment(double minutes) {
+/// A stretch of the dive as its minutes are shown: taken up, after the clock's tolerance.
+std::int64_t shownMinutes(double minutes) {
     return clampedInt64(std::ceil(std::max(minutes, 0.0) - 0.001), 0, 1'000'000'000, 0);
 }
 
@@ -41,13 +41,20 @@ std::optional<ShownTimes> shown(const Vizu::Times& t) {
         t.totalMin < exit - 1e-6) {
         return std::nullopt;
     }
-    const std::int64_t turn = shownMoment(t.inMin);
-    const std::int64_t out = shownMoment(exit);
-    const std::int64_t surface = shownMoment(t.totalMin);
+    // The turn and the surface are moments, taken up as every run time is shown, so the whole
+    // dive reads as the schedule's last run time. A stretch between two moments taken up can
+    // read less than it lasts (an exit at 20.1 and the surface at 22.9 give 2 for 2.8): it is
+    // then its own length taken up, though the parts may then add up to a little more.
+    const std::int64_t turn = shownMinutes(t.inMin);
+    const std::int64_t out = shownMinutes(exit);
+    const std::int64_t surface = shownMinutes(t.totalMin);
+    const std::int64_t outMin = std::max(out - turn, shownMinutes(t.outMin));
+    const std::int64_t afterExitMin = std::max(surface - out, shownMinutes(t.totalMin - exit));
     // Stops are held on the route: never more of them than the route shown.
-    const std::int64_t stops =
-        usable(t.vizuStopMin) ? std::min(shownMoment(t.vizuStopMin), out) : std::int64_t{0};
-    return ShownTimes{turn, out - turn, surface - out, surface, stops};
+    const std::int64_t stops = usable(t.vizuStopMin)
+                                   ? std::min(shownMinutes(t.vizuStopMin), turn + outMin)
+                                   : std::int64_t{0};
+    return ShownTimes{turn, outMin, afterExitMin, surface, stops};
 }
 
 void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result) {

@@ -18,9 +18,12 @@ struct VizuResult;
 
 namespace ostrakel::VizuTimePresentation {
 
-/// The whole minutes a cave dive's time lines show. Each moment of the run (the turn, the exit,
-/// the surface) is taken up to its whole minute as every run time is shown, and each stretch is
-/// the difference of the moments that bound it, so the parts always add up to the whole shown.
+/// The whole minutes a cave dive's time lines show. The turn and the surface are taken up to
+/// their whole minute as every run time is shown; the way out and the time from the exit to the
+/// surface are the differences of the moments that bound them, or their own length taken up
+/// where that difference would read shorter than the stretch lasts. No figure reads shorter
+/// than it lasts; where the fractions demand it the parts add up to a minute or two more than
+/// the whole dive.
 struct ShownTimes {
     std::int64_t inMin = 0;
     std::int64_t outMin = 0;
@@ -31,7 +34,8 @@ struct ShownTimes {
     std::int64_t routeMin() const { return inMin + outMin; }
     /// Every stop of the dive: those held inside the cave and what follows the exit.
     std::int64_t decoMin() const { return insideStopMin + afterExitMin; }
-    /// From the target to the surface: the way out with its stops and what follows the exit.
+    /// From the target to the surface: the way out with its stops and what follows the exit, as
+    /// those two lines show them.
     std::int64_t fromTargetMin() const { return outMin + afterExitMin; }
     bool operator==(const ShownTimes&) const = default;
 };

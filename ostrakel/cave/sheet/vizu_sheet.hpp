@@ -109,6 +109,14 @@ std::string dec(double x);
 /// Scrubber, oxygen and diluent, in that order; empty off the rebreather mode, without a cave
 /// plan or without result points.
 std::vector<SupplyLimit> ccrSupplyLimits(const PlanInput& input, const Vizu::VizuResult& result);
+/// The rebreather's lines of the sheet below its heading (bailout and supply reaches, the turn
+/// they set, the defaults assumed), with whether they reach the end of the line; nothing off the
+/// rebreather mode or without cave points.
+struct CcrLines {
+    std::vector<std::string> lines;
+    bool reachesEnd = true;
+};
+std::optional<CcrLines> ccrLines(const PlanInput& input, const Vizu::VizuResult& result);
 using Vizu::distanceAt;
 
 } // namespace VizuSheet

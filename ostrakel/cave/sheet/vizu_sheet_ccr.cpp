@@ -1,6 +1,7 @@
 #include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
@@ -114,6 +115,20 @@ std::vector<SupplyLimit> ccrSupplyLimits(const PlanInput& input, const Vizu::Viz
             }
             add("diluent", hi);
         }
+    }
+    return out;
+}
+
+std::optional<CcrLines> ccrLines(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!input.vizu || !input.isCCR() || input.vizu->points.empty()) {
+        return std::nullopt;
+    }
+    const VizuPlan pc = VizuDepths::presentationVizu(*input.vizu);
+    Sheet sheet;
+    detail::ccrSection(sheet, input, result, pc, pc.points.back().distanceM);
+    CcrLines out{.lines = std::move(sheet.ccr), .reachesEnd = sheet.ccrOk};
+    if (!out.lines.empty()) {
+        out.lines.erase(out.lines.begin());
     }
     return out;
 }

@@ -170,6 +170,32 @@ TEST(GasWords, LitresAsBarOfACylinder) {
     EXPECT_EQ(GasWords::litresAsBar(500, -1, false), Units::format(500, UnitQuantity::gasVolume));
 }
 
+// What a cylinder holds is taken down in the unit shown: a full 3000 psi fill reads as the fill
+// reads everywhere else, not as the whole bar below it (206 bar, 2988 psi).
+TEST(GasWords, LitresAsBarTakesDownInTheUnitShown) {
+    const tests::ScopedLanguage en("en");
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    struct Case {
+        const char* name;
+        double psi;
+        double litresOff;
+        double shownPsi;
+    } cases[] = {
+        {"a full fill", 3000, 0, 3000},
+        {"a litre short of it", 3000, -1, 2998},
+        {"a part fill", 1234.9, 0, 1234},
+    };
+    const double volumeL = 11.1;
+    for (const Case& c : cases) {
+        const double bar = Units::metricFromDisplay(c.psi, UnitQuantity::pressure);
+        const double litres = bar * volumeL + c.litresOff;
+        EXPECT_EQ(GasWords::litresAsBar(litres, volumeL, false),
+                  Units::format(Units::metricFromDisplay(c.shownPsi, UnitQuantity::pressure),
+                                UnitQuantity::pressure))
+            << c.name;
+    }
+}
+
 TEST(GasWords, FillsOfAPlan) {
     const tests::ScopedLanguage en("en");
     const tests::ScopedUnits metric(UnitSystem::metric);

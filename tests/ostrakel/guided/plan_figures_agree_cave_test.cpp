@@ -64,7 +64,15 @@ TEST(PlanFiguresAgree, ACaveDivesTimesAddUpToOneDiveTime) {
         ++lines;
         const auto minutes = VizuTimePresentation::shown(run.vizu->times);
         ASSERT_TRUE(minutes) << name;
-        EXPECT_EQ(minutes->routeMin() + minutes->afterExitMin, minutes->totalMin) << name;
+        // The dive is the surface's moment, as the schedule's last run time; a stretch whose
+        // moments would read it short is its own length taken up, so the parts may add up to a
+        // minute or two more, never less.
+        const Vizu::Times& t = run.vizu->times;
+        EXPECT_EQ(minutes->totalMin, PlanFormatter::wholeMinutes(t.totalMin)) << name;
+        EXPECT_GE(minutes->routeMin() + minutes->afterExitMin, minutes->totalMin) << name;
+        EXPECT_LE(minutes->routeMin() + minutes->afterExitMin, minutes->totalMin + 2) << name;
+        EXPECT_GE(double(minutes->outMin), t.outMin - 0.001) << name;
+        EXPECT_GE(double(minutes->afterExitMin), t.totalMin - t.inMin - t.outMin - 0.001) << name;
         const auto clock = [](std::int64_t m) {
             return PlanFormatter::clock(static_cast<double>(m));
         };

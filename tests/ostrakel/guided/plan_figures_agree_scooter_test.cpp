@@ -150,8 +150,8 @@ TEST(PlanFiguresAgree, AScooterRiddenTheWholeLineReadsTheTimeLinesMinutes) {
         };
         const std::string times = VizuFormatter::timesLine(result);
         ASSERT_TRUE(contains(times, clock(shown->inMin)) && contains(times, clock(shown->outMin)));
-        ASSERT_NE(clock(shown->outMin), PlanFormatter::clock(result.max->dpv->outMin))
-            << "the case must tell the two readings apart";
+        // The way out is never shown shorter than the ride out lasts.
+        ASSERT_GE(shown->outMin, PlanFormatter::wholeMinutes(result.max->dpv->outMin));
         std::string head =
             I18n::text(VizuMaxText::slDpv, "\x01", "\x02", "\x03", "\x04", "\x05", "\x06", "\x07");
         ASSERT_LT(head.find('\x02'), head.find('\x03'));

@@ -7,6 +7,7 @@
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "tests/support/checkout_paths.hpp"
 
 #include <nlohmann/json.hpp>
@@ -153,10 +154,12 @@ TEST(PlanFiguresAgree, AStageSpentBeforeItsDropLeavesOneTurnOnEveryOutput) {
             ASSERT_NE(turnBlock, blocks.end()) << name;
             const std::string& head = turnBlock->head;
             EXPECT_TRUE(
-                contains(head, "RT " + VizuFormat::latestMinute(result.turn->maxPenetrationRt)))
+                contains(head, I18n::text(TextId{29790}, "",
+                                          VizuFormat::latestMinute(result.turn->maxPenetrationRt))))
                 << name << ": " << head;
             const std::string targetRt = VizuFormat::latestMinute(result.points.back().rtIn);
-            EXPECT_FALSE(contains(head, "RT " + targetRt)) << name << ": " << head;
+            EXPECT_FALSE(contains(head, I18n::text(TextId{29790}, "", targetRt)))
+                << name << ": " << head;
             const auto& turned = named.front();
             const std::string figure =
                 VizuFormatter::cylinderLabel(plan, cave, turned.cylinderIndex) + " " +

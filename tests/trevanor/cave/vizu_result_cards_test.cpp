@@ -5,6 +5,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_result_section.hpp"
 #include "trevanor/cards/vizu_sheet_card.hpp"
+#include "trevanor/cave/board/vizu_shown.hpp"
 #include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_cells_grid.hpp"
 #include "trevanor/cave/vizu_compare_body.hpp"
@@ -25,18 +26,23 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
+#include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/cave/team/vizu_max_report.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -746,6 +752,44 @@ private slots:
         block.setResult(input, analysedResult(input));
         QVERIFY(block.open().empty());
         QVERIFY(block.findChild<QLabel*>("vizuMaxDives.none"));
+    }
+
+    // A Russian sheet was titled "Tx 45 m · бета" under a name field reading "Tx 45 м".
+    void theSheetIsTitledWithThePlansNameAsTheScreensShowIt() {
+        const ostrakel::tests::ScopedLanguage russian("ru");
+        auto input = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
+        input.name = "Tx 45 m";
+        if (input.vizu->nav) {
+            input.vizu.mutate().nav->vizuName.clear();
+        }
+        const std::string shown = ostrakel::PlanCodes::shownName(input);
+        QCOMPARE(shown, std::string("Tx 45 м"));
+        const VizuSheetContent::Key key{input, std::nullopt, "ru", false, std::nullopt};
+        const auto sheet = VizuSheetContent::build(key, ostrakel::Vizu::plan(input));
+        QCOMPARE(sheet.title,
+                 shown + " · " + ostrakel::I18n::text(ostrakel::VizuProfileText::beta));
+    }
+
+    // The details of a calculated rebreather plan said its gas was not yet known: a rebreather
+    // has no back gas to judge, and its bailout and supplies were left out.
+    void aRebreatherPlansDetailsNameItsBailoutAndSupplies() {
+        const ostrakel::tests::ScopedLanguage english("en");
+        const auto input = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleCCR());
+        const auto result = ostrakel::Vizu::plan(input);
+        QVERIFY(!result.error);
+        const auto ccr = ostrakel::VizuSheet::ccrLines(input, result);
+        QVERIFY(ccr && !ccr->lines.empty());
+        VizuShown shown(input, result, std::nullopt, {});
+        QVERIFY(shown.track());
+        std::vector<std::string> texts;
+        for (const auto& line : shown.summary()) {
+            texts.push_back(line.text);
+        }
+        QVERIFY(std::ranges::find(texts, ostrakel::I18n::text(ostrakel::VizuGasText::noVerdict)) ==
+                texts.end());
+        for (const auto& line : ccr->lines) {
+            QVERIFY2(std::ranges::find(texts, line) != texts.end(), line.c_str());
+        }
     }
 
     void sheetWaitsFailsOrShowsByItsInputs() {

@@ -182,12 +182,13 @@ private slots:
             const auto texts = labelTexts(list);
             const auto turnM =
                 QString::fromStdString(ostrakel::VizuFormat::metres(result.turn->maxPenetrationM));
-            const auto turnRt =
-                QStringLiteral("RT ") + QString::fromStdString(ostrakel::VizuFormat::latestMinute(
-                                            result.turn->maxPenetrationRt));
-            const auto targetRt =
-                QStringLiteral("RT ") + QString::fromStdString(ostrakel::VizuFormat::latestMinute(
-                                            result.points.back().rtIn));
+            // The run time as the heads name it, in the language shown.
+            const auto runTime = [](double minutes) {
+                return QString::fromStdString(ostrakel::I18n::text(
+                    ostrakel::TextId{29790}, "", ostrakel::VizuFormat::latestMinute(minutes)));
+            };
+            const auto turnRt = runTime(result.turn->maxPenetrationRt);
+            const auto targetRt = runTime(result.points.back().rtIn);
             const auto dropAt = QString::fromStdString(ostrakel::VizuFormat::metres(600));
             qsizetype turnAt = -1;
             qsizetype dropRow = -1;

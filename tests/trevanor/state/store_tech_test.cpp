@@ -1,6 +1,7 @@
 // The technical plan's road: an edit, its change hook, the calculation off the main thread,
 // the published result, the late save, and the plan found again after a relaunch.
 #include "store_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -10,6 +11,7 @@
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -350,9 +352,10 @@ private slots:
         QVERIFY(session.settled());
         session->plans().setPlanNotesSource([] { return std::vector<std::string>{"Card note"}; });
         session->plans().copyWetNotes();
-        // The menu copies from any page: the notice names the plan copied.
-        QCOMPARE(session->message(), ostrakel::I18n::text(26201, plan.name));
-        QVERIFY(session->message().find(plan.name) != std::string::npos);
+        // The menu copies from any page: the notice names the plan copied, as the screens do.
+        const std::string shownName = ostrakel::PlanCodes::shownName(session->tech());
+        QCOMPARE(session->message(), ostrakel::I18n::text(26201, shownName));
+        QVERIFY(session->message().find(shownName) != std::string::npos);
         const std::string copied = QGuiApplication::clipboard()->text().toStdString();
         QVERIFY(copied.starts_with(ostrakel::I18n::text(14)));
         QVERIFY(copied.ends_with("\nCard note"));
@@ -366,6 +369,22 @@ private slots:
         QVERIFY(bailoutNotes);
         QVERIFY(bailoutNotes->starts_with(ostrakel::I18n::text(425) +
                                           ostrakel::bailoutDescription(session->tech()) + "\n"));
+    }
+
+    // The notice named a sample plan "Tx 45 m" on a Russian screen whose name field read
+    // "Tx 45 м": it names the plan as the screens show it.
+    void wetNotesNoticeNamesThePlanAsTheScreensShowIt() {
+        const ostrakel::tests::ScopedLanguage russian("ru");
+        Folders folders;
+        Session session(folders);
+        auto plan = PlanInput::sampleTech();
+        plan.name = "Tx 45 m";
+        session->setTech(plan);
+        QVERIFY(session.settled());
+        session->plans().copyWetNotes();
+        const std::string shown = ostrakel::PlanCodes::shownName(session->tech());
+        QCOMPARE(shown, std::string("Tx 45 м"));
+        QCOMPARE(session->message(), ostrakel::I18n::text(26201, shown));
     }
 
     void undoPutsThePreviousPlanBack() {

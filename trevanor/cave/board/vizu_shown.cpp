@@ -3,6 +3,12 @@
 
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 
+#include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+
 #include <cmath>
 
 namespace trevanor {
@@ -31,6 +37,29 @@ const std::vector<std::pair<double, double>>& VizuShown::reds() {
     return *reds_;
 }
 
+// A rebreather has no back gas to give a verdict on: its bailout and supplies take that line,
+// as the sheet names them, rather than a word that the plan is not yet calculated.
+void VizuShown::withRebreather(std::vector<ostrakel::VizuTrackText::Line>& lines) const {
+    const auto ccr = ostrakel::VizuSheet::ccrLines(input_, result_);
+    if (!ccr || ccr->lines.empty()) {
+        return;
+    }
+    const std::string nothing = ostrakel::I18n::text(ostrakel::VizuGasText::noVerdict);
+    const auto at = std::ranges::find(lines, nothing, &ostrakel::VizuTrackText::Line::text);
+    if (at == lines.end()) {
+        return;
+    }
+    const auto severity =
+        ccr->reachesEnd ? ostrakel::WarningSeverity::info : ostrakel::WarningSeverity::warning;
+    std::vector<ostrakel::VizuTrackText::Line> own;
+    for (const auto& text : ccr->lines) {
+        own.push_back({text, severity});
+    }
+    const auto index = at - lines.begin();
+    lines.erase(at);
+    lines.insert(lines.begin() + index, own.begin(), own.end());
+}
+
 const std::vector<ostrakel::VizuTrackText::Line>& VizuShown::summary() {
     if (!summary_) {
         const auto& t = track();
@@ -38,6 +67,7 @@ const std::vector<ostrakel::VizuTrackText::Line>& VizuShown::summary() {
             summary_.emplace();
         } else {
             summary_.emplace(wording_ ? wording_(*t) : VizuUxFix::summary(*t));
+            withRebreather(*summary_);
         }
     }
     return *summary_;

@@ -46,6 +46,8 @@ public:
     std::size_t cachedViews() const { return views_.size(); }
 
 private:
+    void withRebreather(std::vector<ostrakel::VizuTrackText::Line>& lines) const;
+
     ostrakel::PlanInput input_;
     ostrakel::Vizu::VizuResult result_;
     std::optional<ostrakel::VizuProfile> profile_;

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,16 +42,28 @@ public:
         fillLast_ = smallButton(QStringLiteral("plan.fillLast"));
         connect(fillLast_, &QPushButton::clicked, this, [this] { fillFromLast(); });
         pickAuto_ = smallButton(QStringLiteral("plan.branch.calc"));
-        connect(pickAuto_, &QPushButton::clicked, this,
-                [this] { link_.vm().selectBranch(link_.mode, GasBranch::calc); });
+        connect(pickAuto_, &QPushButton::clicked, this, [this] { choose(GasBranch::calc); });
         byHand_ = smallButton(QStringLiteral("plan.branch.manual"));
-        connect(byHand_, &QPushButton::clicked, this,
-                [this] { link_.vm().selectBranch(link_.mode, GasBranch::manual); });
-        for (QWidget* w : std::initializer_list<QWidget*>{chip_, fillLast_, pickAuto_, byHand_}) {
+        connect(byHand_, &QPushButton::clicked, this, [this] { choose(GasBranch::manual); });
+        // The two branches keep their buttons and their places: the pressed one is only checked,
+        // so no other action comes under the pointer; what a branch alone offers follows them.
+        for (QPushButton* b : {pickAuto_, byHand_}) {
+            b->setCheckable(true);
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{pickAuto_, byHand_, fillLast_, chip_}) {
             row->addWidget(w);
         }
         row->addStretch(1);
         column_->addLayout(row);
+    }
+
+    /// A press on the branch in force unchecks its button: the refresh checks it again.
+    void choose(GasBranch branch) {
+        const QPointer<GasForkBody> self(this);
+        link_.vm().selectBranch(link_.mode, branch);
+        if (self) {
+            refresh();
+        }
     }
 
     /// Cylinders typed by hand are replaced only after the diver says so.
@@ -82,23 +95,15 @@ public:
     void refresh() override {
         const auto branch = link_.tree().answers.branch.value_or(GasBranch::manual);
         const bool byHand = branch == GasBranch::manual;
-        // The button pressed goes with the branch it chose: the one that takes its place in
-        // the row takes the focus too, before the press's own button hides and hands it to
-        // whatever control comes next in the window (the side rail).
-        QPushButton* const stays = byHand ? pickAuto_ : byHand_;
-        QPushButton* const goes = byHand ? byHand_ : pickAuto_;
-        if (goes->hasFocus()) {
-            stays->setVisible(true);
-            stays->setFocus(Qt::OtherFocusReason);
-        }
         fillLast_->setText(EditorTexts::text(EditorTexts::asLastPlan));
         fillLast_->setVisible(byHand && link_.vm().resolvedLast(link_.mode).has_value());
         pickAuto_->setText(EditorTexts::text(EditorTexts::pickAuto));
-        pickAuto_->setVisible(byHand);
-        chip_->setText(q(ostrakel::PT::branch(branch)));
-        chip_->setVisible(!byHand);
+        pickAuto_->setChecked(branch == GasBranch::calc);
         byHand_->setText(EditorTexts::text(EditorTexts::byHand));
-        byHand_->setVisible(!byHand);
+        byHand_->setChecked(byHand);
+        // Only the last plan's set has no button of its own to name it.
+        chip_->setText(q(ostrakel::PT::branch(branch)));
+        chip_->setVisible(branch == GasBranch::last);
         if (shown_ == branch && body_) {
             return;
         }

@@ -330,23 +330,28 @@ TEST(VizuSectionChart, CalculatedPlanTakesTheSectionMarksInLegendOrder) {
               std::ranges::any_of(section->marks, [](auto& m) { return m.kind == Kind::worst; }));
 }
 
+// Each head names its run time in the language shown: a Russian itinerary read "RT".
 TEST(VizuResultsRows, ItineraryBlocksFollowTheCells) {
-    const ScopedLanguage en("en");
-    const auto input = ocLineWithStage();
-    const auto result = calculated(input);
-    ASSERT_FALSE(result.itinerary.empty());
-    const auto cells = VizuItinerary::cells(input, result.itinerary);
-    const auto header = VizuItinerary::header();
-    const auto blocks = VizuResultsRows::itineraryBlocks(input, result);
-    ASSERT_EQ(blocks.size(), cells.size());
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(blocks[i].head, cells[i][0] + " · RT " + cells[i][1]);
-        EXPECT_EQ(blocks[i].details[0], header[3] + ": " + cells[i][3]);
-        EXPECT_EQ(blocks[i].details.size(), cells[i][5] == "—" ? 2U : 3U);
-        EXPECT_EQ(blocks[i].lastIsNote, cells[i][5] != "—");
-        const bool blank = cells[i][2].find_first_not_of(" \t") == std::string::npos;
-        EXPECT_EQ(blocks[i].events.has_value(), !blank);
+    for (const auto& [language, runTime] :
+         {std::pair{"en", " · RT "}, std::pair{"ru", " · ран-тайм "}}) {
+        SCOPED_TRACE(language);
+        const ScopedLanguage shown(language);
+        const auto input = ocLineWithStage();
+        const auto result = calculated(input);
+        ASSERT_FALSE(result.itinerary.empty());
+        const auto cells = VizuItinerary::cells(input, result.itinerary);
+        const auto header = VizuItinerary::header();
+        const auto blocks = VizuResultsRows::itineraryBlocks(input, result);
+        ASSERT_EQ(blocks.size(), cells.size());
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(blocks[i].head, cells[i][0] + runTime + cells[i][1]);
+            EXPECT_EQ(blocks[i].details[0], header[3] + ": " + cells[i][3]);
+            EXPECT_EQ(blocks[i].details.size(), cells[i][5] == "—" ? 2U : 3U);
+            EXPECT_EQ(blocks[i].lastIsNote, cells[i][5] != "—");
+            const bool blank = cells[i][2].find_first_not_of(" \t") == std::string::npos;
+            EXPECT_EQ(blocks[i].events.has_value(), !blank);
+        }
     }
 }
 

@@ -47,7 +47,10 @@ TEST(VizuTimePresentation, RemainingTimeNeedsFiguresThatAddUp) {
     }
 }
 
-TEST(VizuTimePresentation, ShownTimesAddUpToTheDiveShown) {
+// No stretch is shown shorter than it lasts, and the whole dive is the surface's moment, as the
+// schedule's last run time. Moments taken up and then subtracted showed an exit at 20.1 and a
+// surface at 22.9 as 2 minutes for 2.8.
+TEST(VizuTimePresentation, ShownTimesNeverShorterThanTheyLast) {
     struct Case {
         const char* name;
         Vizu::Times times;
@@ -55,21 +58,27 @@ TEST(VizuTimePresentation, ShownTimesAddUpToTheDiveShown) {
     };
     const Case cases[] = {
         {"whole minutes", {20, 18, 7, 45, 0}, VizuTimePresentation::ShownTimes{20, 18, 7, 45}},
-        // Taken one by one the parts would read 21 + 19 + 7 against a dive of 46.
+        // The way out lasts 18.4: the difference of its moments, 39 − 21, would read 18.
         {"parts in fractions",
          {20.4, 18.4, 6.3, 45.1, 0},
-         VizuTimePresentation::ShownTimes{21, 18, 7, 46}},
+         VizuTimePresentation::ShownTimes{21, 19, 7, 46}},
+        {"the surface under a minute past a fraction of the exit",
+         {12, 8.1, 2.8, 22.9, 0},
+         VizuTimePresentation::ShownTimes{12, 9, 3, 23}},
+        {"stops of 2:43 after the exit",
+         {50.2, 40.08, 2.72, 93, 0},
+         VizuTimePresentation::ShownTimes{51, 41, 3, 93}},
         {"a hair over a minute",
          {20.0005, 18, 7, 45.0005, 0},
          VizuTimePresentation::ShownTimes{20, 18, 7, 45}},
         {"no decompression",
          {12.5, 12.5, 0, 25, 0},
-         VizuTimePresentation::ShownTimes{13, 12, 0, 25}},
+         VizuTimePresentation::ShownTimes{13, 13, 0, 25}},
         // Stops held on the way out are decompression the exit does not end: whole minutes, as
         // the stop note counts them, and never more than the route that holds them.
         {"stops inside the cave",
          {67, 86.7, 0.3, 154, 20.33},
-         VizuTimePresentation::ShownTimes{67, 87, 0, 154, 21}},
+         VizuTimePresentation::ShownTimes{67, 87, 1, 154, 21}},
         {"stops past the route",
          {10, 5, 0, 15, 40},
          VizuTimePresentation::ShownTimes{10, 5, 0, 15, 15}},
@@ -83,8 +92,16 @@ TEST(VizuTimePresentation, ShownTimesAddUpToTheDiveShown) {
         const auto got = VizuTimePresentation::shown(c.times);
         EXPECT_EQ(got, c.shown) << c.name;
         if (got) {
-            EXPECT_EQ(got->routeMin() + got->afterExitMin, got->totalMin) << c.name;
-            EXPECT_EQ(got->fromTargetMin(), got->totalMin - got->inMin) << c.name;
+            const Vizu::Times& t = c.times;
+            const double afterExit = t.totalMin - t.inMin - t.outMin;
+            EXPECT_GE(double(got->inMin), t.inMin - 0.001) << c.name;
+            EXPECT_GE(double(got->outMin), t.outMin - 0.001) << c.name;
+            EXPECT_GE(double(got->afterExitMin), afterExit - 0.001) << c.name;
+            EXPECT_GE(double(got->fromTargetMin()), t.outMin + afterExit - 0.001) << c.name;
+            EXPECT_EQ(got->totalMin, PlanFormatter::wholeMinutes(t.totalMin)) << c.name;
+            EXPECT_EQ(got->inMin, PlanFormatter::wholeMinutes(t.inMin)) << c.name;
+            EXPECT_GE(got->routeMin() + got->afterExitMin, got->totalMin) << c.name;
+            EXPECT_EQ(got->fromTargetMin(), got->outMin + got->afterExitMin) << c.name;
             EXPECT_EQ(got->decoMin(), got->insideStopMin + got->afterExitMin) << c.name;
         }
     }

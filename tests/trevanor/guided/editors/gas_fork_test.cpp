@@ -2,6 +2,7 @@
 // last plan's cylinders and the way back, each branch keeping what it remembered.
 #include "tests/trevanor/guided/editors/editor_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
 
 #include "trevanor/guided/calc_cards_view.hpp"
 #include "trevanor/guided/last_plan_view.hpp"
@@ -47,7 +48,9 @@ private slots:
         auto editor = bench.open(ProvMode::ocTech, ProvNode::gas);
         QVERIFY(hosts<ManualGasView>(*editor));
         QVERIFY(visibleIn(*editor, "plan.branch.calc"));
-        QVERIFY(!visibleIn(*editor, "plan.branch.manual"));
+        QVERIFY(visibleIn(*editor, "plan.branch.manual"));
+        QVERIFY(named<QPushButton>(*editor, "plan.branch.manual")->isChecked());
+        QVERIFY(!named<QPushButton>(*editor, "plan.branch.calc")->isChecked());
         QVERIFY(!visibleIn(*editor, "plan.branchChip"));
         QVERIFY(!visibleIn(*editor, "plan.fillLast"));
 
@@ -95,10 +98,16 @@ private slots:
         auto editor = bench.open(ProvMode::ocTech, ProvNode::gas);
         QTest::mouseClick(named<QPushButton>(*editor, "plan.branch.calc"), Qt::LeftButton);
         QCOMPARE(bench.answers(ProvMode::ocTech).branch, std::optional(GasBranch::calc));
-        QCOMPARE(labelText(*editor, "plan.branchChip"), QString("Calculate"));
         QVERIFY(hosts<CalcCardsView>(*editor));
         QVERIFY(!hosts<ManualGasView>(*editor));
-        QVERIFY(!visibleIn(*editor, "plan.branch.calc"));
+        // The pressed button names the branch in force; no chip repeats it.
+        QVERIFY(named<QPushButton>(*editor, "plan.branch.calc")->isChecked());
+        QVERIFY(!named<QPushButton>(*editor, "plan.branch.manual")->isChecked());
+        QVERIFY(!visibleIn(*editor, "plan.branchChip"));
+        // Pressed again, it stays the branch in force and checked.
+        QTest::mouseClick(named<QPushButton>(*editor, "plan.branch.calc"), Qt::LeftButton);
+        QCOMPARE(bench.answers(ProvMode::ocTech).branch, std::optional(GasBranch::calc));
+        QVERIFY(named<QPushButton>(*editor, "plan.branch.calc")->isChecked());
         // The same editor stays while the branch stays.
         auto* cards = editor->findChild<CalcCardsView*>();
         bench.vm().edit(ProvMode::ocTech, ProvNode::gas, [](ostrakel::TreeAnswers a) {
@@ -125,11 +134,37 @@ private slots:
         QTRY_VERIFY(pick->hasFocus());
         QTest::keyClick(pick, Qt::Key_Space);
         QCOMPARE(bench.answers(ProvMode::vizu).branch, std::optional(GasBranch::calc));
+        QTRY_COMPARE(QApplication::focusWidget(), pick);
         auto* byHand = named<QPushButton>(*editor, "plan.branch.manual");
-        QTRY_COMPARE(QApplication::focusWidget(), byHand);
+        byHand->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(byHand->hasFocus());
         QTest::keyClick(byHand, Qt::Key_Space);
         QCOMPARE(bench.answers(ProvMode::vizu).branch, std::optional(GasBranch::manual));
-        QTRY_COMPARE(QApplication::focusWidget(), pick);
+        QTRY_COMPARE(QApplication::focusWidget(), byHand);
+    }
+
+    // "Pick automatically" gave its place to a "Calculate" chip and the way back to the hand
+    // entry moved in beside it: what lay under the pointer was another control. Each branch
+    // button stays where it was pressed, in each mode and language.
+    void theBranchButtonsStayUnderThePointer() {
+        for (const char* language : {"en", "ru"}) {
+            for (const ProvMode mode : {ProvMode::vizu, ProvMode::ocTech}) {
+                EditorBench bench(language);
+                auto editor = bench.open(mode, ProvNode::gas);
+                for (const auto& [name, branch] :
+                     {std::pair{"plan.branch.calc", GasBranch::calc},
+                      std::pair{"plan.branch.manual", GasBranch::manual}}) {
+                    auto* button = uniqueShown<QPushButton>(*editor, QString::fromLatin1(name));
+                    const QString what =
+                        QStringLiteral("%1 %2 %3").arg(language).arg(int(mode)).arg(name);
+                    QVERIFY2(staysStill(
+                                 button, [&] { QTest::mouseClick(button, Qt::LeftButton); },
+                                 [&] { return bench.answers(mode).branch == branch; }, what),
+                             qPrintable(what));
+                    QVERIFY2(button->isChecked(), qPrintable(what));
+                }
+            }
+        }
     }
 
     void aTreeOnTheLastPlanShowsItsChipAndView() {
