@@ -9,6 +9,7 @@
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/set_name.hpp"
+#include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -164,7 +165,9 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result,
     // A cave plan's warnings are the cave result's: the planner's own judge each cylinder by
     // the general reserve, which the cave's rules replace.
     // Each warning carries its grade's mark, as on the slate: a danger never reads as a caution.
-    for (const PlanWarning& warning : cave ? cave->warnings : result.warnings) {
+    // One limit is said once, as the slate says it.
+    for (const PlanWarning& warning :
+         ShownWarnings::once(cave ? cave->warnings : result.warnings)) {
         lines.push_back(severityMark(warning.severity) + " " + warning.text);
     }
     return wetJoined(lines, "\n");

@@ -9,6 +9,7 @@
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/set_name.hpp"
+#include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 
 #include <nlohmann/json.hpp>
@@ -215,7 +216,8 @@ TEST(PlanFiguresAgree, AWarningCarriesTheMarkOfItsGradeOnTheSlateItsPagesAndTheN
         const std::string notes = PlanFormatter::wetNotes(input, result.plan, &result);
         const std::string slate = VizuInventorySheet::slate(input, result);
         const std::string pages = pagesText(input, result, slate);
-        for (const auto& warning : result.warnings) {
+        // One limit is said once on every output.
+        for (const auto& warning : ShownWarnings::once(result.warnings)) {
             const std::string line =
                 PlanFormatter::severityMark(warning.severity) + " " + warning.text;
             EXPECT_TRUE(contains(notes, "\n" + line)) << variant.name << ": " << line;

@@ -1,5 +1,5 @@
-// One limit, one warning: a bottom gas too dense is said once on the slate and in the issues
-// list, as on the result, while the stored result keeps both checks' words.
+// One limit, one warning: a bottom gas too dense is said once on the slate, in the wet notes and
+// in the issues list, as on the result, while the stored result keeps both checks' words.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/deco/plan_issues.hpp"
@@ -24,7 +24,7 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 } // namespace
 
-TEST(PlanFiguresAgree, ABottomGasTooDenseIsWarnedOnceOnTheSlateAndInTheIssues) {
+TEST(PlanFiguresAgree, ABottomGasTooDenseIsWarnedOnceOnTheSlateTheNotesAndInTheIssues) {
     for (const auto& variant : variants()) {
         const tests::ScopedUnits units(variant.units);
         const tests::ScopedLanguage language(variant.language);
@@ -54,6 +54,11 @@ TEST(PlanFiguresAgree, ABottomGasTooDenseIsWarnedOnceOnTheSlateAndInTheIssues) {
         EXPECT_EQ(occurrences(slateText, bottom->text) + occurrences(slateText, repeat->text), 1u)
             << variant.name << "\n"
             << slateText;
+
+        const std::string notes = PlanFormatter::wetNotes(run.input, run.result, nullptr);
+        EXPECT_EQ(occurrences(notes, bottom->text) + occurrences(notes, repeat->text), 1u)
+            << variant.name << "\n"
+            << notes;
 
         const auto issues = PlanIssues::analyze(run.input, run.result, nullptr, {}, {});
         const auto said = std::count_if(issues.begin(), issues.end(), [&](const auto& issue) {
