@@ -189,13 +189,18 @@ std::optional<std::string> blocker(const ostrakel::ModeTree& tree) {
     // earlier step the quick road still runs, and asks for the gases when it gets there.
     // A rebreather's bailout left untouched is the planner's to propose, on this road too.
     const bool proposed = ostrakel::Duzedurid::bailoutLeftToPlanner(tree);
-    if (holds(steps, ProvNode::gas) && !a.branch && tree.current == ProvNode::gas && !proposed) {
+    // With no choice made the step shows the cylinders by hand, and the road plans those: only
+    // an empty list still needs a choice, and a list with a gap asks for the gap.
+    const auto manual =
+        a.memory(ostrakel::GasBranch::manual).manual.value_or(std::vector<ostrakel::ManualGas>{});
+    if (holds(steps, ProvNode::gas) && !a.branch && tree.current == ProvNode::gas && !proposed &&
+        manual.empty()) {
         return VizuUxText::text("FAST_NEEDS_GAS");
     }
-    if (holds(steps, ProvNode::gas) && a.branch == ostrakel::GasBranch::manual && !proposed &&
-        ostrakel::DuzeduridGasFork::manualMissing(
-            a.memory(ostrakel::GasBranch::manual)
-                .manual.value_or(std::vector<ostrakel::ManualGas>{}))) {
+    const bool byHand =
+        a.branch == ostrakel::GasBranch::manual || (!a.branch && tree.current == ProvNode::gas);
+    if (holds(steps, ProvNode::gas) && byHand && !proposed &&
+        ostrakel::DuzeduridGasFork::manualMissing(manual)) {
         return ostrakel::I18n::text(22101);
     }
     return std::nullopt;
