@@ -66,7 +66,7 @@ Colour colourOf(const ostrakel::ModeTree& tree, const RowLook& row) {
     if (row.needsGas || row.unreadable || row.pickFails) {
         return Colour::red;
     }
-    if (row.state == ProvNodeState::filled && warnsFilled(tree, row.node)) {
+    if (row.state == ProvNodeState::filled && (warnsFilled(tree, row.node) || row.gasWarns)) {
         return Colour::orange;
     }
     switch (row.mark) {
@@ -114,7 +114,7 @@ std::string_view colourName(Colour colour) {
 }
 
 std::vector<RowLook> rows(const ostrakel::ModeTree& tree, std::optional<ostrakel::ProvMode> gasAsk,
-                          bool pickFails) {
+                          bool pickFails, bool gasWarns) {
     const auto states = ostrakel::Duzedurid::states(tree);
     const auto unreadable = ostrakel::DuzeduridMapper::unreadableSteps(tree);
     std::vector<RowLook> out;
@@ -133,6 +133,7 @@ std::vector<RowLook> rows(const ostrakel::ModeTree& tree, std::optional<ostrakel
         row.unreadable = unreadable.contains(row.node);
         row.pickFails = pickFails && row.node == ProvNode::gas &&
                         row.state == ProvNodeState::filled && row.mark == EditMark::none;
+        row.gasWarns = gasWarns && row.node == ProvNode::gas;
         row.colour = colourOf(tree, row);
         out.push_back(row);
     }
