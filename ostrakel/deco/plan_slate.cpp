@@ -15,11 +15,14 @@
 #include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_text.hpp"
+#include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace ostrakel::PlanFormatter {
@@ -206,31 +209,44 @@ std::string levelsLine(const PlanInput& input, const std::vector<std::size_t>* r
     return line;
 }
 
-/// The levels the whole-minute table shows longer at depth than the plan gives them (the travel
-/// eats into the typed time); nothing when none is. A table in minutes and seconds already shows
-/// the computed time at depth, and a figure worked out again from the typed level would be a
-/// second one for it.
+/// The levels the table shows longer at depth than the plan gives them (the travel eats into the
+/// typed time, and a level's hold ends on the run's next whole minute); nothing when none is. A
+/// whole-minute table names the typed time; a table in minutes and seconds names it with the
+/// hold its row shows, so the two figures read as one level's.
 std::optional<std::string> shortLevelsLine(const PlanInput& input,
                                            const std::vector<std::size_t>& rows,
                                            const ScheduleTimes& times,
                                            const std::string& minLabel) {
-    if (times.exact) {
-        return std::nullopt;
-    }
+    const double scale = times.exact ? 60 * std::pow(10.0, times.decimals) : 1.0;
     std::vector<std::string> values;
     for (std::size_t i = 0; i < input.levels.size(); ++i) {
         const double atDepth =
             input.levels[i].durationMin - input.travelMinutes(static_cast<std::int64_t>(i));
         const double planned = atDepth < 0 ? 0.0 : atDepth;
-        if (javaRound(planned) < times.durationUnits[rows[i]]) {
+        const std::int64_t plannedUnits =
+            times.exact ? clampedInt64(roundHalfAway(planned * scale),
+                                       std::numeric_limits<std::int64_t>::min(),
+                                       std::numeric_limits<std::int64_t>::max(), 0)
+                        : javaRound(planned);
+        if (plannedUnits < times.durationUnits[rows[i]]) {
             const double tenths = static_cast<double>(javaRound(planned * 10)) / 10;
-            values.push_back(I18n::localizeDecimal(fixedText(tenths, 1)));
+            std::string value = I18n::localizeDecimal(fixedText(tenths, 1));
+            if (times.exact) {
+                if (value.size() >= 2 && value.back() == '0' &&
+                    (value[value.size() - 2] == '.' || value[value.size() - 2] == ',')) {
+                    value.resize(value.size() - 2);
+                }
+                value += " " + minLabel + " " +
+                         OwUiText::text("owBottomLonger", times.duration[rows[i]]);
+            }
+            values.push_back(std::move(value));
         }
     }
     if (values.empty()) {
         return std::nullopt;
     }
-    return OwText::text("SLATE_BOTTOM", joined(values, " / ") + " " + minLabel);
+    return OwText::text("SLATE_BOTTOM", times.exact ? joined(values, " / ")
+                                                    : joined(values, " / ") + " " + minLabel);
 }
 
 } // namespace

@@ -73,7 +73,9 @@ double fill(std::optional<UnitSystem> system) {
 PlanInput apply(const PlanInput& input) {
     PlanInput result = input;
     const bool proposed = isProposed(input);
-    if (!input.isCCR()) {
+    // A proposed set was shown to the diver cylinder by cylinder: taking the typical kit keeps
+    // those cylinders, so the plan still holds what was shown.
+    if (!input.isCCR() && !proposed) {
         const double bottomL = deeperThanTwinDepth(input) ? ocTwinL : ocBottomL;
         for (Cylinder& cylinder : result.cylinders) {
             switch (cylinder.role) {
@@ -85,18 +87,6 @@ PlanInput apply(const PlanInput& input) {
                 break;
             case GasRole::diluent:
             case GasRole::bailout:
-                break;
-            }
-        }
-    } else if (proposed) {
-        for (Cylinder& cylinder : result.cylinders) {
-            switch (cylinder.role) {
-            case GasRole::deco:
-            case GasRole::bailout:
-                fillTypical(cylinder, ccrBailoutL);
-                break;
-            case GasRole::bottom:
-            case GasRole::diluent:
                 break;
             }
         }

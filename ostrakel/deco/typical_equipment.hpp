@@ -21,16 +21,15 @@ inline constexpr double fillBar = 200.0;    ///< the metric fill; see `fill()`
 inline constexpr double ccrO2L = 3.0;
 inline constexpr double ccrDiluentL = 3.0;
 inline constexpr double ccrScrubberMin = 180.0;
-inline constexpr double ccrBailoutL = 11.1; ///< bailout or deco cylinder of a rebreather plan
 
 /// The fill of a typical cylinder in `system` (the current one when not given): 200 bar, or
 /// 3 000 psi to an imperial diver, so a fill nobody chose reads as the round figure.
 double fill(std::optional<UnitSystem> system = {});
 /// A copy with typical sizes filled at `fill()` (working pressure removed) and
 /// `equipmentChoice` "typical": on open circuit every bottom cylinder (the twin set when the
-/// deepest level is deeper than `ocTwinFromM`) and every deco cylinder; on a rebreather the deco
-/// and bailout cylinders, only while the gas set is an unchanged proposal. An unchanged
-/// proposal stops counting as one.
+/// deepest level is deeper than `ocTwinFromM`) and every deco cylinder. A rebreather's
+/// cylinders and an unchanged proposal's cylinders stay as they are (the diver was shown them);
+/// the proposal stops counting as one.
 PlanInput apply(const PlanInput& input);
 /// A unit that is not in the list with the typical scrubber and cylinders.
 Rebreather rebreather();

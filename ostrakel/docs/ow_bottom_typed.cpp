@@ -15,9 +15,15 @@
 
 namespace ostrakel::OwBottomTyped {
 
-std::optional<std::string> line(const PlanInput& input, const PlanResult& result,
-                                bool openWaterUi) {
-    if (!openWaterUi || input.vizu || input.levels.size() != 1 || result.error) {
+namespace {
+
+struct Typed {
+    std::string text;
+    bool longer = false;
+};
+
+std::optional<Typed> typed(const PlanInput& input, const PlanResult& result) {
+    if (input.vizu || input.levels.size() != 1 || result.error) {
         return std::nullopt;
     }
     const DiveLevel& level = input.levels.front();
@@ -34,7 +40,7 @@ std::optional<std::string> line(const PlanInput& input, const PlanResult& result
         (minutes[minutes.size() - 2] == '.' || minutes[minutes.size() - 2] == ',')) {
         minutes.resize(minutes.size() - 2);
     }
-    std::string text = OwUiText::text("owBottomTyped", minutes);
+    Typed out{OwUiText::text("owBottomTyped", minutes)};
 
     const auto onlyLevel = [](const std::vector<PlanStep>& steps) -> std::optional<std::size_t> {
         std::optional<std::size_t> found;
@@ -63,11 +69,28 @@ std::optional<std::string> line(const PlanInput& input, const PlanResult& result
             clampedInt64(roundHalfAway(bottom * scale), std::numeric_limits<std::int64_t>::min(),
                          std::numeric_limits<std::int64_t>::max(), 0);
         if (times.durationUnits[*levelRow] > units) {
-            text += ' ';
-            text += OwUiText::text("owBottomLonger", times.duration[*levelRow]);
+            out.text += ' ';
+            out.text += OwUiText::text("owBottomLonger", times.duration[*levelRow]);
+            out.longer = true;
         }
     }
-    return text;
+    return out;
+}
+
+} // namespace
+
+std::optional<std::string> line(const PlanInput& input, const PlanResult& result,
+                                bool openWaterUi) {
+    if (!openWaterUi) {
+        return std::nullopt;
+    }
+    const auto out = typed(input, result);
+    return out ? std::optional(out->text) : std::nullopt;
+}
+
+std::optional<std::string> whereLonger(const PlanInput& input, const PlanResult& result) {
+    const auto out = typed(input, result);
+    return out && out->longer ? std::optional(out->text) : std::nullopt;
 }
 
 } // namespace ostrakel::OwBottomTyped

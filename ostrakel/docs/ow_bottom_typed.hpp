@@ -15,6 +15,9 @@ namespace OwBottomTyped {
 /// descent) and, when the schedule shows the level longer, the schedule's duration. Nothing
 /// otherwise.
 std::optional<std::string> line(const PlanInput& input, const PlanResult& result, bool openWaterUi);
+/// The same line for any plan of one level that computed, only when the schedule shows the
+/// level longer than the typed time at depth (its hold ends on the run's next whole minute).
+std::optional<std::string> whereLonger(const PlanInput& input, const PlanResult& result);
 
 } // namespace OwBottomTyped
 

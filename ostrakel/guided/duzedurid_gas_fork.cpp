@@ -523,6 +523,9 @@ std::vector<ManualCheck> checks(const ModeTree& tree, const std::vector<ManualGa
 }
 
 bool hasManualWarning(const ModeTree& tree, const DuzeduridContext& context) {
+    if (tree.answers.branch.value_or(GasBranch::manual) != GasBranch::manual) {
+        return false;
+    }
     const auto rows =
         tree.answers.memory(GasBranch::manual).manual.value_or(std::vector<ManualGas>{});
     const auto all = checks(tree, rows, context);

@@ -123,6 +123,8 @@ std::vector<ManualCheck> checks(const ModeTree& tree, const std::vector<ManualGa
 /// One row without the counter-diffusion pass.
 ManualCheck check(const ManualGas& row, double depth, bool ccr, double bottomPpO2Max,
                   const DiveEnvironment& env, double decoPpO2Max);
+/// The hand-entered cylinders warn while they are the step's way of choosing (no way chosen
+/// shows them too); false for any other way.
 bool hasManualWarning(const ModeTree& tree, const DuzeduridContext& context);
 bool rowComplete(const ManualGas& row);
 /// No rows, no bottom gas (stages do not count), or an incomplete row.

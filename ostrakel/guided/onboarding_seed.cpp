@@ -12,6 +12,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,17 @@ std::vector<Gas> stageGases(std::int64_t count) {
 Cylinder newCylinder(const Gas& gas, GasRole role, double volume) {
     return Cylinder(Uuid::random(), gas, role, volume,
                     Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure), true);
+}
+
+/// The water volume that holds the size the choice names: an imperial diver picks "88 cu ft",
+/// so each cylinder holds 88 cu ft at the fill, and a twin of them twice that, not 175.
+double namedLitres(double litres) {
+    if (!Units::isImperial()) {
+        return litres;
+    }
+    const double fill = Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure);
+    return roundHalfAway(litres * fill / Units::litresPerCubicFoot) * Units::litresPerCubicFoot /
+           fill;
 }
 
 bool picked(const OnboardingAnswers& a, std::string_view item) {
@@ -134,13 +146,13 @@ std::optional<EquipmentKit> kit(const OnboardingAnswers& answers, std::string_vi
     }
     std::vector<double> volumes;
     if (main == "single12") {
-        volumes = {12};
+        volumes = {namedLitres(12)};
     } else if (main == "single15") {
-        volumes = {15};
+        volumes = {namedLitres(15)};
     } else if (main == "twin") {
-        volumes = {24};
+        volumes = {2 * namedLitres(12)};
     } else if (main == "sm") {
-        volumes = {11.1, 11.1};
+        volumes = {namedLitres(11.1), namedLitres(11.1)};
     } else {
         return std::nullopt;
     }

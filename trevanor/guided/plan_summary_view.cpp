@@ -24,6 +24,7 @@
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
+#include "ostrakel/docs/ow_bottom_typed.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -697,6 +698,13 @@ QWidget* PlanSummaryView::stopsTable(const ostrakel::DuzeduridRun& run) {
         auto* legend = plain(q(*table.legend), "plan.stopsLegend", box);
         GuidedUi::small(legend, false, true);
         col->addWidget(legend);
+    }
+    // The typed time and the level's row differ: said once, so neither reads as the other's.
+    if (const auto held = ostrakel::OwBottomTyped::whereLonger(run.input, run.result)) {
+        auto* note = plain(q(*held), "plan.stopsLevelHeld", box);
+        GuidedUi::small(note, false, true);
+        note->setWordWrap(true);
+        col->addWidget(note);
     }
     auto* grid = new QWidget(box);
     grid->setObjectName("plan.stops");

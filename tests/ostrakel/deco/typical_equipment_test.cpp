@@ -100,38 +100,42 @@ TEST(TypicalEquipment, AnImperialDiversTypicalCylindersAreFilledTo3000Psi) {
     EXPECT_EQ(line.find("2\u202F901"), std::string::npos) << line;
 }
 
-TEST(TypicalEquipment, RebreatherSizesOnlyForAProposedSet) {
+// A proposed set was shown cylinder by cylinder; taking the typical kit must plan what was shown.
+TEST(TypicalEquipment, AProposedSetKeepsTheCylindersItWasShownWith) {
     const PlanInput own = rebreather();
     PlanInput result = TypicalEquipment::apply(own);
     EXPECT_EQ(result.cylinders, own.cylinders);
     EXPECT_EQ(result.equipmentChoice, "typical");
     EXPECT_EQ(result.settings, own.settings);
 
-    PlanInput proposed = rebreather();
-    proposed.settings.gasSetProposed = true;
-    result = TypicalEquipment::apply(proposed);
-    EXPECT_EQ(result.cylinders[0], proposed.cylinders[0]); // diluent
-    EXPECT_EQ(result.cylinders[3], proposed.cylinders[3]); // bottom
-    for (const std::size_t i : {1u, 2u}) {
-        EXPECT_EQ(result.cylinders[i].volumeL, 11.1) << i;
-        EXPECT_EQ(result.cylinders[i].startPressureBar, 200) << i;
-        EXPECT_EQ(result.cylinders[i].workingPressureBar, std::nullopt) << i;
+    struct Case {
+        const char* name;
+        PlanInput input;
+    };
+    const Case cases[] = {{"rebreather", rebreather()}, {"open circuit", openCircuit({45})}};
+    for (const Case& c : cases) {
+        PlanInput proposed = c.input;
+        proposed.settings.gasSetProposed = true;
+        result = TypicalEquipment::apply(proposed);
+        EXPECT_EQ(result.cylinders, proposed.cylinders) << c.name;
+        EXPECT_EQ(result.settings.gasSetProposed, std::nullopt) << c.name;
+        EXPECT_EQ(result.equipmentChoice, "typical") << c.name;
     }
-    EXPECT_EQ(result.settings.gasSetProposed, std::nullopt);
 
     // A cave plan's set never counts as proposed.
-    PlanInput cave = proposed;
+    PlanInput cave = rebreather();
+    cave.settings.gasSetProposed = true;
     cave.vizu = VizuPlan{};
     result = TypicalEquipment::apply(cave);
     EXPECT_EQ(result.cylinders, cave.cylinders);
     EXPECT_EQ(result.settings.gasSetProposed, true);
 
-    // On open circuit the proposal flag is cleared too.
+    // A set the diver marked as not proposed still takes the typical sizes.
     PlanInput oc = openCircuit({30});
-    oc.settings.gasSetProposed = true;
-    EXPECT_EQ(TypicalEquipment::apply(oc).settings.gasSetProposed, std::nullopt);
     oc.settings.gasSetProposed = false;
-    EXPECT_EQ(TypicalEquipment::apply(oc).settings.gasSetProposed, false);
+    result = TypicalEquipment::apply(oc);
+    EXPECT_EQ(result.settings.gasSetProposed, false);
+    EXPECT_EQ(result.cylinders[1].volumeL, 5.7);
 }
 
 TEST(TypicalEquipment, TypicalRebreather) {

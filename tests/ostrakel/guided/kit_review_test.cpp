@@ -2,6 +2,7 @@
 #include "ostrakel/guided/kit_review.hpp"
 
 #include "ostrakel/cert/diver_certification.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/guided/onboarding_answers.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/onboarding_texts.hpp"
@@ -84,6 +85,37 @@ TEST(KitReview, SeededAndAddedCylindersStartOnTheFillOfTheDiversUnits) {
     EXPECT_EQ(PT::mainTitle("sm"), "Sidemount 2×11.1 L");
     const tests::ScopedLanguage ru("ru");
     EXPECT_EQ(PT::mainTitle("sm"), "Сайдмаунт 2×11,1 л");
+}
+
+// The choice names each cylinder; the kit holds that size, a twin twice it, in the units the
+// diver chose in.
+TEST(KitReview, ASeededKitHoldsTheSizeItsChoiceNames) {
+    struct Case {
+        const char* main;
+        UnitSystem system;
+        const char* title;
+        const char* field;
+        const char* setName;
+    };
+    const Case cases[] = {
+        {"twin", UnitSystem::imperial, "Twin 2×88 cu ft", "176", "2 × 88 cu ft"},
+        {"single12", UnitSystem::imperial, "Single 88 cu ft", "88", "88 cu ft"},
+        {"sm", UnitSystem::imperial, "Sidemount 2×81 cu ft", "81", "81 cu ft"},
+        {"twin", UnitSystem::metric, "Twin 2×12 L", "24.0", "2 × 12 L"},
+    };
+    const tests::ScopedLanguage en("en");
+    for (const Case& c : cases) {
+        const tests::ScopedUnits units(c.system);
+        OnboardingAnswers a;
+        a.mainCylinder = c.main;
+        a.stages = 1;
+        const auto seeded = OnboardingSeed::kit(a, "Kit");
+        ASSERT_TRUE(seeded) << c.main;
+        const Cylinder& bottom = seeded->cylinders.front();
+        EXPECT_EQ(PT::mainTitle(c.main), c.title) << c.main;
+        EXPECT_EQ(KitReview::suggestion(bottom, Field::v), c.field) << c.main;
+        EXPECT_EQ(SetName::of(bottom), c.setName) << c.main;
+    }
 }
 
 TEST(KitReview, TypedNumbers) {

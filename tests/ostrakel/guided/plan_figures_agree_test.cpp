@@ -3,7 +3,9 @@
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/wet_notes_text.hpp"
+#include "ostrakel/text/ow_ui_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -336,9 +338,18 @@ TEST(PlanFiguresAgree, OneDescentAndOneLevelTimeInTheHeadingTheSlateAndTheTable)
             EXPECT_TRUE(contains(heading, PlanFormatter::holdClock(level->runtimeMin)))
                 << name << ": " << heading;
             const auto slate = PlanFormatter::slate(run.input, run.result, nullptr, {});
-            const std::string atDepth = OwText::text("SLATE_BOTTOM", "");
-            EXPECT_FALSE(contains(slate, atDepth.substr(0, atDepth.find(':')))) << name << "\n"
-                                                                                << slate;
+            // The level holds on to the run's next whole minute: the typed time at depth is
+            // named only beside the hold the table shows, as one level's two figures.
+            const auto display = ScheduleDisplay::steps(run.result);
+            const auto row = std::find_if(display.begin(), display.end(), [](const PlanStep& s) {
+                return s.kind == StepKind::level;
+            });
+            ASSERT_NE(row, display.end()) << name;
+            const std::string hold = PlanFormatter::scheduleTimes(display)
+                                         .duration[static_cast<std::size_t>(row - display.begin())];
+            EXPECT_TRUE(contains(slate, OwUiText::text("owBottomLonger", hold))) << name << "\n"
+                                                                                 << slate;
+            EXPECT_TRUE(contains(slate, " " + hold + " ")) << name << "\n" << slate;
             EXPECT_TRUE(contains(slate, heading)) << name << "\n" << slate;
         }
     }

@@ -14,12 +14,14 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QApplication>
@@ -192,6 +194,37 @@ private slots:
             russian.begin(), russian.end(), [&](const QString& l) { return l.contains(cyrillic); });
         QVERIFY2(inRussian >= qsizetype(std::size(planner)), qPrintable(both));
         ostrakel::I18n::setLanguage("en");
+    }
+
+    // 25 min typed at 60 m: the level's row holds 25:40, to the run's next whole minute. The
+    // result says so beside the table, with the slate's words and figure.
+    void aLevelHeldPastTheTypedTimeSaysSoBesideTheTable() {
+        LocaleGuard locale;
+        for (const auto units : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            ostrakel::I18n::setLanguage("en");
+            ostrakel::Units::set(units);
+            Folders folders;
+            Session session(folders);
+            QVERIFY(computed(*session.store, ProvMode::ocTech, 60, 25));
+            PlanSummaryView view(*session.store, ProvMode::ocTech);
+            view.resize(700, 1400);
+            view.show();
+            QVERIFY(waitFor([&] { return visibleNamed<QWidget>(view, "plan.stops") != nullptr; }));
+            const auto run = session.store->guided().duzedurid().cachedRun(ProvMode::ocTech);
+            QVERIFY(run);
+            const auto table = PlanSummaryText::stopsTable(run->result, &run->input);
+            QVERIFY(table.rows.size() >= 2);
+            const std::string hold = table.rows[1].time;
+            QVERIFY2(hold != "25:00", hold.c_str());
+            const std::string said = ostrakel::OwUiText::text("owBottomLonger", hold);
+            auto* note = visibleNamed<QLabel>(view, "plan.stopsLevelHeld");
+            QVERIFY(note);
+            QVERIFY2(note->text().contains(QString::fromStdString(said)), qPrintable(note->text()));
+            QVERIFY2(note->text().contains(QStringLiteral(" 25 ")), qPrintable(note->text()));
+            const auto slate = ostrakel::PlanFormatter::slate(run->input, run->result, nullptr, {});
+            QVERIFY2(slate.find(said) != std::string::npos, slate.c_str());
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void theRunTimeTileReadsThePlanItsTableShowsAfterARestartInOtherUnits() {

@@ -188,12 +188,7 @@ bool NodeEditor::warned() const {
     if (node_ != ProvNode::gas) {
         return false;
     }
-    const auto tree = ctx_.vm().tree(mode_);
-    // No branch is the hand entry too: its editor is on screen, so its warning must be.
-    if (tree.answers.branch.value_or(ostrakel::GasBranch::manual) != ostrakel::GasBranch::manual) {
-        return false;
-    }
-    return ostrakel::DuzeduridGasFork::hasManualWarning(tree, ctx_.vm().context());
+    return ostrakel::DuzeduridGasFork::hasManualWarning(ctx_.vm().tree(mode_), ctx_.vm().context());
 }
 
 void NodeEditor::showNext() {

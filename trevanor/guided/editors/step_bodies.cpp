@@ -12,6 +12,7 @@
 
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/gas/gas_input.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
@@ -137,6 +138,11 @@ public:
             std::optional<std::string> gas;
             if (typed) {
                 gas = utf8(*typed);
+                // The field shows air in the diver's language; the answer keeps the name every
+                // language reads back.
+                if (*gas == ostrakel::GasWords::shown(ostrakel::Gas::air.name())) {
+                    gas = ostrakel::Gas::air.name();
+                }
             }
             link_.set([gas](ostrakel::TreeAnswers a) {
                 a.recGas = gas;
@@ -163,7 +169,7 @@ public:
     void refresh() override {
         const auto a = link_.tree().answers;
         gas_->setLabel(GuidedUi::pt("Газ", "Gas"));
-        gas_->setShown(a.recGas ? q(*a.recGas) : QString());
+        gas_->setShown(a.recGas ? q(ostrakel::GasWords::shown(*a.recGas)) : QString());
         refuseGas(a.recGas);
         cylinder_->setLabel(q(ostrakel::PT::cylinder()));
         cylinder_->setShown(q(ostrakel::PlanCodes::recCylinderField(a.recCylinder)));

@@ -15,6 +15,7 @@
 #include "trevanor/widgets/stay_still.hpp"
 
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
@@ -230,7 +231,8 @@ void StepTreePage::redraw() {
     auto& vm = ctx_.vm();
     const auto tree = vm.tree(mode_);
     const auto looks =
-        StepTreeRules::rows(tree, ctx_.state().gasAsk, ostrakel::NodeValue::pickFails(tree, vm));
+        StepTreeRules::rows(tree, ctx_.state().gasAsk, ostrakel::NodeValue::pickFails(tree, vm),
+                            ostrakel::DuzeduridGasFork::hasManualWarning(tree, vm.context()));
     std::vector<ProvNode> steps;
     steps.reserve(looks.size());
     for (const auto& look : looks) {

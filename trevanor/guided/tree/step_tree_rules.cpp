@@ -66,7 +66,7 @@ Colour colourOf(const ostrakel::ModeTree& tree, const RowLook& row) {
     if (row.needsGas || row.unreadable || row.pickFails) {
         return Colour::red;
     }
-    if (row.state == ProvNodeState::filled && warnsFilled(tree, row.node)) {
+    if (row.state == ProvNodeState::filled && (warnsFilled(tree, row.node) || row.gasWarns)) {
         return Colour::orange;
     }
     switch (row.mark) {
@@ -114,7 +114,7 @@ std::string_view colourName(Colour colour) {
 }
 
 std::vector<RowLook> rows(const ostrakel::ModeTree& tree, std::optional<ostrakel::ProvMode> gasAsk,
-                          bool pickFails) {
+                          bool pickFails, bool gasWarns) {
     const auto states = ostrakel::Duzedurid::states(tree);
     const auto unreadable = ostrakel::DuzeduridMapper::unreadableSteps(tree);
     std::vector<RowLook> out;
@@ -133,6 +133,7 @@ std::vector<RowLook> rows(const ostrakel::ModeTree& tree, std::optional<ostrakel
         row.unreadable = unreadable.contains(row.node);
         row.pickFails = pickFails && row.node == ProvNode::gas &&
                         row.state == ProvNodeState::filled && row.mark == EditMark::none;
+        row.gasWarns = gasWarns && row.node == ProvNode::gas;
         row.colour = colourOf(tree, row);
         out.push_back(row);
     }
@@ -189,13 +190,18 @@ std::optional<std::string> blocker(const ostrakel::ModeTree& tree) {
     // earlier step the quick road still runs, and asks for the gases when it gets there.
     // A rebreather's bailout left untouched is the planner's to propose, on this road too.
     const bool proposed = ostrakel::Duzedurid::bailoutLeftToPlanner(tree);
-    if (holds(steps, ProvNode::gas) && !a.branch && tree.current == ProvNode::gas && !proposed) {
+    // With no choice made the step shows the cylinders by hand, and the road plans those: only
+    // an empty list still needs a choice, and a list with a gap asks for the gap.
+    const auto manual =
+        a.memory(ostrakel::GasBranch::manual).manual.value_or(std::vector<ostrakel::ManualGas>{});
+    if (holds(steps, ProvNode::gas) && !a.branch && tree.current == ProvNode::gas && !proposed &&
+        manual.empty()) {
         return VizuUxText::text("FAST_NEEDS_GAS");
     }
-    if (holds(steps, ProvNode::gas) && a.branch == ostrakel::GasBranch::manual && !proposed &&
-        ostrakel::DuzeduridGasFork::manualMissing(
-            a.memory(ostrakel::GasBranch::manual)
-                .manual.value_or(std::vector<ostrakel::ManualGas>{}))) {
+    const bool byHand =
+        a.branch == ostrakel::GasBranch::manual || (!a.branch && tree.current == ProvNode::gas);
+    if (holds(steps, ProvNode::gas) && byHand && !proposed &&
+        ostrakel::DuzeduridGasFork::manualMissing(manual)) {
         return ostrakel::I18n::text(22101);
     }
     return std::nullopt;

@@ -33,15 +33,18 @@ struct RowLook {
     bool unreadable = false;
     /// The gas step's picked set fails the plan's check.
     bool pickFails = false;
+    /// The gas step's cylinders carry a warning of their own (a ppO₂ or MOD over its limit).
+    bool gasWarns = false;
     Colour colour = Colour::secondary;
     friend bool operator==(const RowLook&, const RowLook&) = default;
 };
 
 /// One entry per step the tree lists, in its order. `gasAsk` is the mode whose quick
 /// computation stopped at the gas step; `pickFails` that the gas step's picked set fails the
-/// plan's check (`ostrakel::NodeValue::pickFails`).
+/// plan's check (`ostrakel::NodeValue::pickFails`); `gasWarns` that its cylinders carry a
+/// warning (`ostrakel::DuzeduridGasFork::hasManualWarning`).
 std::vector<RowLook> rows(const ostrakel::ModeTree& tree, std::optional<ostrakel::ProvMode> gasAsk,
-                          bool pickFails = false);
+                          bool pickFails = false, bool gasWarns = false);
 
 /// The cave tree offers to switch its route step on under the depth-and-time row.
 bool offersRoute(const ostrakel::ModeTree& tree);
@@ -50,8 +53,9 @@ enum class Bar { recalc, compute, none };
 /// Recalculation wins over a present plan; a present current plan leaves nothing to press.
 Bar bar(const ostrakel::ModeTree& tree);
 /// What still blocks the computation, in the interface language: depth and time before the
-/// decompression model, then the gas step open with no way of choosing gases taken, then
-/// hand-entered cylinders that are not all filled in; nothing when the tree is ready.
+/// decompression model, then the gas step open with no way of choosing gases taken and no
+/// cylinders listed, then hand-entered cylinders (listed ones too, while no way is chosen) that
+/// are not all filled in; nothing when the tree is ready.
 std::optional<std::string> blocker(const ostrakel::ModeTree& tree);
 /// The plan is out of date only because the units changed: nothing to list or undo, and the
 /// word stands in the bar under the page, not above the steps.

@@ -7,6 +7,7 @@
 #include "trevanor/guided/editors/editor_controls.hpp"
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 
@@ -229,6 +230,32 @@ private slots:
         cylinder->selectAll();
         QTest::keyClick(cylinder, Qt::Key_Backspace);
         QVERIFY(!bench.answers(ProvMode::rec).recCylinder);
+    }
+
+    // "Air" stood in a Russian field: the field names air in the diver's language, and the name
+    // it shows, left as shown or typed again, is kept as the one every language reads.
+    void airIsNamedInTheDiversLanguageAndKeptAsAir() {
+        for (const char* language : {"ru", "de", "es", "zh", "zh-Hant", "en"}) {
+            EditorBench bench(language);
+            auto rec = bench.open(ProvMode::rec, ProvNode::rgas);
+            auto* gas = named<QLineEdit>(*rec, "plan.recGas");
+            QCOMPARE(bench.answers(ProvMode::rec).recGas, std::optional<std::string>("Air"));
+            const QString shown = q(ostrakel::GasWords::shown("Air"));
+            QCOMPARE(gas->text(), shown);
+            if (std::string_view(language) != "en") {
+                QVERIFY2(gas->text() != QString("Air"), language);
+            }
+            gas->setFocus();
+            gas->selectAll();
+            // Typed by the keyboard of the language: an edit, as keys would make it.
+            gas->insert(shown);
+            QCOMPARE(gas->text(), shown);
+            QCOMPARE(bench.answers(ProvMode::rec).recGas, std::optional<std::string>("Air"));
+            QTest::keyClick(gas, Qt::Key_Return);
+            QVERIFY2(rec->window()->findChild<QLabel*>("plan.recGas.err") == nullptr ||
+                         !rec->window()->findChild<QLabel*>("plan.recGas.err")->isVisible(),
+                     language);
+        }
     }
 
     void aGasThePlannerCannotReadIsSaidBesideTheField() {

@@ -222,6 +222,40 @@ private slots:
         QVERIFY(world.ctx.announcements().isEmpty());
     }
 
+    // Cylinders already listed (as a seeded kit lists them) with no way of choosing taken: the
+    // button waits only for what the list lacks, and plans the list as the road does.
+    void listedCylindersWithNoChoiceTakenAreWhatTheButtonWaitsOn() {
+        TreeWorld world;
+        world.answerDt(ProvMode::ocTech);
+        world.vm().next(ProvMode::ocTech);
+        auto page = openPage(world, ProvMode::ocTech);
+        world.vm().next(ProvMode::ocTech);
+        settle(*page);
+        QCOMPARE(world.tree(ProvMode::ocTech).current, ProvNode::gas);
+        const auto list = [&](std::vector<ostrakel::ManualGas> rows) {
+            world.vm().edit(ProvMode::ocTech, ProvNode::gas, [rows](ostrakel::TreeAnswers a) {
+                a.branch.reset();
+                return a.withMemory(ostrakel::GasBranch::manual, [rows](ostrakel::BranchMemory m) {
+                    m.manual = rows;
+                    return m;
+                });
+            });
+            settle(*page);
+            QVERIFY(!world.tree(ProvMode::ocTech).answers.branch);
+        };
+        list({ostrakel::ManualGas{"Air", {}, std::nullopt, 1, 200}});
+        QVERIFY(!shown<QPushButton>(*page, "plan.fast")->isEnabled());
+        QCOMPARE(shown<QLabel>(*page, "plan.fastHint")->text(),
+                 QString::fromStdString(ostrakel::I18n::text(22101)));
+        list({ostrakel::ManualGas{"Air", {}, 12.0, 1, 200}});
+        QVERIFY(shown<QPushButton>(*page, "plan.fast")->isEnabled());
+        QVERIFY(shown<QLabel>(*page, "plan.fastHint") == nullptr);
+        press(*page, "plan.fast");
+        QVERIFY(idle(world));
+        QVERIFY(waitFor([&] { return world.tree(ProvMode::ocTech).summary.has_value(); }));
+        QVERIFY(world.ctx.announcements().isEmpty());
+    }
+
     void onlyTheComputingModeShowsItsBusyLabel() {
         TreeWorld world;
         world.answerDt(ProvMode::rec);

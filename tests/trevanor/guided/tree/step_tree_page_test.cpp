@@ -284,6 +284,42 @@ private slots:
         }
     }
 
+    // A ppO₂ over the limit is the gas step's warning: its own marker shows it, no other step's.
+    void theGasStepsMarkerCarriesItsCylindersWarning() {
+        TreeWorld world;
+        const struct {
+            const char* name;
+            const char* gas;
+            const char* gasTone;
+        } cases[] = {
+            {"air at 60 m", "Air", "orange"},
+            {"trimix within its limit", "Tx18/45", "green"},
+        };
+        for (const auto& c : cases) {
+            world.vm().update(ProvMode::ocTech, [&](ostrakel::ModeTree t) {
+                t.answers.depth = 60;
+                t.answers.time = 20;
+                t.answers.water = "salt";
+                t.answers.branch.reset();
+                t.answers = t.answers.withMemory(
+                    ostrakel::GasBranch::manual, [&](ostrakel::BranchMemory m) {
+                        m.manual = std::vector<ostrakel::ManualGas>{{c.gas, {}, 12.0, 1, 200}};
+                        return m;
+                    });
+                for (const auto node :
+                     {ProvNode::mode, ProvNode::dt, ProvNode::gf, ProvNode::env, ProvNode::gas}) {
+                    t.filled.insert(node);
+                }
+                t.current = ProvNode::plan;
+                return t;
+            });
+            auto page = openPage(world, ProvMode::ocTech);
+            QVERIFY2(tone(*page, ProvNode::gas) == c.gasTone, c.name);
+            QVERIFY2(tone(*page, ProvNode::env) == QString("green"), c.name);
+            QVERIFY2(tone(*page, ProvNode::dt) == QString("green"), c.name);
+        }
+    }
+
     void theHeaderLeadsBackPicksModesAndOpensSteps() {
         TreeWorld world;
         world.ctx.update([](PlanTabState& s) {
