@@ -13,6 +13,7 @@
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/vizu_passing_target.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
@@ -375,6 +376,10 @@ void VizuSheetContent::layoutSheet(QVBoxLayout* column, const Sheet::Sheet& shee
         auto* b =
             button(formatted(1956, ostrakel::VizuFormat::metres(farthest)), "vizuSheet.farthest");
         connect(b, &QPushButton::clicked, this, [this, farthest] {
+            if (moveTarget_) {
+                moveTarget_(farthest);
+                return;
+            }
             edit_([farthest](const PlanInput& plan) {
                 return ostrakel::VizuEdit::makeTarget(plan, farthest);
             });
@@ -414,6 +419,8 @@ VizuSheetCard::VizuSheetCard(Store& store, QWidget* parent)
           },
           this)) {
     setObjectName("vizuSheetCard");
+    auto* passing = new VizuPassingTarget(store_, this);
+    content_->setMoveTarget([passing](double limitM) { passing->moveWithin(limitM); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(content_);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QThreadPool;
@@ -63,6 +64,9 @@ public:
                    const std::optional<std::vector<ostrakel::TeamMember>>& team,
                    std::optional<std::int64_t> stageCap);
 
+    /// Moves the target to a limit in place of the plain edit, which counts no time at the target.
+    void setMoveTarget(std::function<void(double)> move) { moveTarget_ = std::move(move); }
+
     /// The sheet on screen, if one is shown for the current inputs.
     const ostrakel::VizuSheet::Sheet* shownSheet() const;
 
@@ -77,6 +81,7 @@ private:
     void layoutSheet(QVBoxLayout* column, const ostrakel::VizuSheet::Sheet& sheet);
 
     Edit edit_;
+    std::function<void(double)> moveTarget_;
     Copy copy_;
     Builder builder_;
     std::chrono::nanoseconds timeout_;

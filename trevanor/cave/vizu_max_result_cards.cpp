@@ -11,6 +11,7 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_caves.hpp"
+#include "trevanor/state/vizu_passing_target.hpp"
 #include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
@@ -42,7 +43,7 @@ QString diveLabel(const ostrakel::DiveLogEntry& entry) {
 
 VizuMaxResultCards::VizuMaxResultCards(Store& store, Dives dives, QWidget* parent, Link link)
     : QWidget(parent), store_(store), dives_(std::move(dives)), link_(std::move(link)),
-      outer_(new QVBoxLayout(this)) {
+      outer_(new QVBoxLayout(this)), passing_(new VizuPassingTarget(store, this)) {
     setObjectName("vizuMaxResultCards");
     outer_->setContentsMargins(0, 0, 0, 0);
     hide();
@@ -97,7 +98,7 @@ void VizuMaxResultCards::rebuild() {
         auto* c = new VizuCard(qs(card.title), grid);
         c->setObjectName(QStringLiteral("vizuMax.card.") + qs(card.id));
         c->body()->addWidget(new VizuMaxCardBody(
-            card, [this](double d) { makeTarget(d); }, c));
+            card, [this](double d) { passing_->moveWithin(d); }, c));
         grid->add(c);
     }
     column->addWidget(grid);

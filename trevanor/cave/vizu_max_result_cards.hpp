@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace trevanor {
 
 class Store;
+class VizuPassingTarget;
 
 class VizuMaxResultCards : public QWidget {
     Q_OBJECT
@@ -76,6 +77,7 @@ private:
     std::set<ostrakel::Uuid> open_;
     QVBoxLayout* outer_;
     QWidget* content_ = nullptr;
+    VizuPassingTarget* passing_;
 };
 
 } // namespace trevanor

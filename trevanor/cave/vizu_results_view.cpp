@@ -19,11 +19,10 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/results/runtime_table.hpp"
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
-#include "trevanor/platform/off_main_run.hpp"
-#include "trevanor/platform/work_pool.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/vizu_passing_target.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
@@ -58,8 +57,6 @@ namespace ResultRows = ostrakel::VizuResultsRows;
 namespace Fmt = ostrakel::VizuFormatter;
 
 namespace {
-
-constexpr int noPassingTurnText = 29770;
 
 QLabel* strongLine(const std::string& words, QWidget* parent) {
     auto* l = label(qs(words), parent, true);
@@ -123,7 +120,7 @@ QWidget* scenarios(const ostrakel::PlanInput& input,
 
 VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, QWidget* parent)
     : QScrollArea(parent), store_(store), openSlate_(std::move(openSlate)),
-      scroll_(new QTimer(this)), turnSearch_(new OffMainRun(workPool(), this)),
+      scroll_(new QTimer(this)), turnSearch_(new VizuPassingTarget(store, this)),
       sheet_(new VizuSheetCard(store, this)),
       max_(new VizuMaxResultCards(
           store,
@@ -192,23 +189,7 @@ void VizuResultsView::makeTarget(double distanceM) {
 void VizuResultsView::makeTurnTarget() {
     // The turn of the plan as written lies before a target the diver never reaches; made the
     // target, it takes the time at the target there too, which the search counts in.
-    const ostrakel::PlanInput input = store_.tech();
-    turnSearch_->start(
-        std::chrono::milliseconds(0), std::chrono::nanoseconds::max(),
-        [input](const ostrakel::CancellationToken&) {
-            return ostrakel::VizuVerdict::passingTurnM(input, ostrakel::VizuVerdict::searchBudget);
-        },
-        [this, input](std::optional<double> turnM) {
-            if (!(store_.tech() == input)) {
-                return;
-            }
-            if (!turnM) {
-                store_.say(noPassingTurnText);
-                return;
-            }
-            makeTarget(*turnM);
-        },
-        [](const std::exception_ptr&) {});
+    turnSearch_->moveWithin(std::nullopt);
 }
 
 void VizuResultsView::rebuild() {
@@ -435,7 +416,8 @@ void VizuResultsView::rebuild() {
                     auto* move = new QPushButton(text(1693), c);
                     move->setObjectName("vizuResults.bailout.target");
                     const double d = *to;
-                    connect(move, &QPushButton::clicked, this, [this, d] { makeTarget(d); });
+                    connect(move, &QPushButton::clicked, this,
+                            [this, d] { turnSearch_->moveWithin(d); });
                     c->body()->addWidget(move, 0, Qt::AlignLeft);
                 }
                 if (result.bailout && !result.bailout->empty()) {

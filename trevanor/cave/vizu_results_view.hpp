@@ -12,7 +12,7 @@ class QTimer;
 namespace trevanor {
 
 class AtlasRouteResultSection;
-class OffMainRun;
+class VizuPassingTarget;
 class Store;
 class VizuMaxResultCards;
 class VizuSheetCard;
@@ -38,7 +38,7 @@ private:
     Store& store_;
     std::function<void()> openSlate_;
     QTimer* scroll_;
-    OffMainRun* turnSearch_;
+    VizuPassingTarget* turnSearch_;
     // Kept across rebuilds: the sheet's build and the unfolded dives are their own state.
     VizuSheetCard* sheet_;
     VizuMaxResultCards* max_;

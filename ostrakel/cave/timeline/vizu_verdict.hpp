@@ -86,8 +86,10 @@ std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans);
 /// The distance to move the target of a yellow or red out-and-back plan to so that, its time at
 /// the target held there, it grades green: the turn of `fixes` with the same budget, so both
 /// propose one reach. None when no such turn is found, for a plan that grades green or unknown,
-/// and for a through-trip. Throws only `CancellationError`.
-std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans);
+/// and for a through-trip. With `atMostM` the reach is no farther than that limit, so a target
+/// moved to a limit still passes with its time at the target. Throws only `CancellationError`.
+std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans,
+                                   std::optional<double> atMostM = std::nullopt);
 
 } // namespace VizuVerdict
 

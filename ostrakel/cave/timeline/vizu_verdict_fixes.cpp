@@ -145,7 +145,8 @@ std::int64_t bisect(std::int64_t lo, std::int64_t hi, Budget& budget, Good&& goo
 /// The turn fix with the distance it turns at.
 /// `first` is the plan's own calculation: a trial of the unchanged input gives the same.
 std::optional<std::pair<Fix, double>> turnSearch(const PlanInput& input, const Trial& first,
-                                                 double target, Level l0, Budget& budget) {
+                                                 double target, Level l0, Budget& budget,
+                                                 double atMostM = HUGE_VAL) {
     const auto improves = [&](const std::optional<Eval>& e) {
         return e && weight(e->level) < weight(l0);
     };
@@ -160,7 +161,7 @@ std::optional<std::pair<Fix, double>> turnSearch(const PlanInput& input, const T
             r = r ? std::min(*r, first.turn->maxPenetrationM) : first.turn->maxPenetrationM;
         }
     }
-    const double s = r && *r > 10 ? std::min(*r, target - 1) : target - 1;
+    const double s = std::min(r && *r > 10 ? std::min(*r, target - 1) : target - 1, atMostM);
     const auto t0 = static_cast<std::int64_t>(std::floor(s));
     std::optional<std::pair<std::int64_t, Level>> answer;
 
@@ -352,14 +353,18 @@ std::optional<Trial> failingTrial(const PlanInput& input) {
 
 } // namespace
 
-std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans) {
+std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans,
+                                   std::optional<double> atMostM) {
+    if (atMostM && !(std::isfinite(*atMostM) && *atMostM >= 1)) {
+        return std::nullopt;
+    }
     const auto first = failingTrial(input);
     if (!first || input.vizu->kind() != VizuRouteKind::outAndBack || maxPlans < 1) {
         return std::nullopt;
     }
     Budget budget{maxPlans};
-    const auto found =
-        turnSearch(input, *first, input.vizu->points.back().distanceM, first->eval->level, budget);
+    const auto found = turnSearch(input, *first, input.vizu->points.back().distanceM,
+                                  first->eval->level, budget, atMostM.value_or(HUGE_VAL));
     if (!found || found->first.after != Level::green) {
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 // pane's table tab. The route form: point edits and their recalculation, refused input, the
 // remove and add limits, currents, the quick line, marks and the plan form's slot.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cards/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_cells_grid.hpp"
 #include "trevanor/cave/vizu_checking_line.hpp"
@@ -337,6 +338,48 @@ private slots:
         // One press, one step: the undo gives back the plan as it was just before.
         session->wizard().vizuWizardContext().undo();
         QCOMPARE(session->tech(), before);
+    }
+
+    void aLimitMadeTheTargetPassesWithTheTimeAtTheTargetAndIsOneUndoStep() {
+        // Ten minutes at the target spend gas the limit as written does not count: moved to the
+        // limit itself the plan would still fail, so the move goes to a passing reach within it.
+        struct Case {
+            const char* button;
+        };
+        for (const Case c : {Case{"vizuSheet.farthest"}}) {
+            Folders folders;
+            Session session(folders);
+            session->setTech(ostrakel::testing::heldLine(10));
+            session->wizard().vizuWizardContext().edit([](const ostrakel::PlanInput& in) {
+                auto next = in;
+                next.name = "Before the move";
+                return next;
+            });
+            QVERIFY2(waitForVizu(session), c.button);
+            const auto before = session->tech();
+            VizuResultsView view(*session.store);
+            QPushButton* move = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((move = view.findChild<QPushButton*>(c.button)) != nullptr,
+                                     workBoundMs);
+            const auto* sheet = view.findChild<VizuSheetContent*>()->shownSheet();
+            QVERIFY2(sheet && sheet->farthestM, c.button);
+            const double limitM = *sheet->farthestM;
+            const auto expected = ostrakel::VizuVerdict::passingTurnM(
+                before, ostrakel::VizuVerdict::searchBudget, limitM);
+            QVERIFY2(expected, c.button);
+            QVERIFY2(*expected < limitM, c.button);
+            move->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!(session->tech() == before), workBoundMs);
+            QCOMPARE(session->tech().vizu->points.back().distanceM, *expected);
+            QCOMPARE(session->tech().vizu->targetHoldMin, 10.0);
+            QVERIFY2(waitForVizu(session), c.button);
+            const auto track = ostrakel::VizuTrack::of(*session->vizu().vizuResult());
+            QVERIFY2(track, c.button);
+            QCOMPARE(ostrakel::VizuVerdict::level(*track, *session->vizu().vizuResult()),
+                     ostrakel::VizuVerdict::Level::green);
+            session->wizard().vizuWizardContext().undo();
+            QCOMPARE(session->tech(), before);
+        }
     }
 
     void resultWithErrorShowsTheRouteErrorInsteadOfCards() {

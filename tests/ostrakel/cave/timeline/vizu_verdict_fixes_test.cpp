@@ -10,6 +10,9 @@
 #include "ostrakel/util/cancellation.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace ostrakel_tests::vizu_verdict_fixes_test_cpp {
@@ -119,6 +122,31 @@ TEST(VizuVerdictFixes, ThePassingTurnHoldsTheTimeAtTheTargetAndIsTheTurnFixs) {
     EXPECT_LT(*passingTurnM(held, 40), written);
     EXPECT_NE(shownLevel(VizuEdit::makeTarget(held, written)), Level::green);
     EXPECT_LT(*passingTurnM(held, 40), *passingTurnM(fx::heldLine(0), 40));
+}
+
+TEST(VizuVerdictFixes, APassingTurnWithinALimitIsNoFartherAndHoldsTheTimeAtTheTarget) {
+    const PlanInput held = fx::heldLine(10);
+    const auto free = passingTurnM(held, 40);
+    ASSERT_TRUE(free);
+    const double written = fx::calculated(held).turn->maxPenetrationM;
+    struct Case {
+        const char* name;
+        double limitM;
+    };
+    // The written turn fails with the hold counted; a limit nearer than the free reach binds.
+    for (const Case c : {Case{"beyond the reach", *free + 100}, Case{"the written turn", written},
+                         Case{"nearer than the reach", std::floor(*free * 0.5)}}) {
+        SCOPED_TRACE(c.name);
+        const auto turn = passingTurnM(held, 40, c.limitM);
+        ASSERT_TRUE(turn);
+        EXPECT_LE(*turn, c.limitM);
+        EXPECT_LE(*turn, *free);
+        EXPECT_EQ(shownLevel(VizuEdit::makeTarget(held, *turn)), Level::green);
+    }
+    EXPECT_EQ(*passingTurnM(held, 40, *free + 100), *free);
+    for (const double bad : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_FALSE(passingTurnM(held, 40, bad)) << bad;
+    }
 }
 
 TEST(VizuVerdictFixes, NoPassingTurnWithoutAFailingOutAndBackLine) {
