@@ -26,6 +26,7 @@
 #include "trevanor/shell/account_defaults_alert.hpp"
 #include "trevanor/shell/account_section.hpp"
 #include "trevanor/shell/account_switch_alert.hpp"
+#include "trevanor/shell/retired_page.hpp"
 
 #include "trevanor/controls/symbol_icon.hpp"
 
@@ -350,6 +351,11 @@ void MainWindow::showGarminSheet() {
 MainWindow::~MainWindow() {
     // The focus moves as the window's children go, after this window's own parts are gone.
     disconnect(focusWatch_);
+    // A page whose deferred deletion has not come yet goes with the window, never after the
+    // state the window was built on.
+    for (const auto& page : retired_) {
+        delete page.data();
+    }
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -626,7 +632,10 @@ void MainWindow::rebuildDetail() {
         // Out of the window at once (nothing finds it any more), destroyed once the handler
         // that may have asked for the change has returned.
         page_->setParent(nullptr);
+        quieten(*page_, store_);
         page_->deleteLater();
+        std::erase_if(retired_, [](const QPointer<QWidget>& gone) { return gone.isNull(); });
+        retired_.emplace_back(page_);
         page_ = nullptr;
     }
     pageShown_ = nav_.shownPane();

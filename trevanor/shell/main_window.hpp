@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QButtonGroup;
 class QFrame;
@@ -136,6 +137,8 @@ private:
     QToolButton* back_ = nullptr;
     QLabel* pageTitle_ = nullptr;
     QWidget* page_ = nullptr;
+    /// Pages replaced and waiting for their deferred deletion.
+    std::vector<QPointer<QWidget>> retired_;
     /// The control of the shown page that last had the keys: the sidebar takes them on leaving.
     QPointer<QWidget> pageFocus_;
     QMetaObject::Connection focusWatch_;

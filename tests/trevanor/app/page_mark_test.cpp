@@ -110,6 +110,60 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
+    void aPlaceIsHeldWhileThePageSettles() {
+        // A page built anew may shrink for a moment after its place was put back (its result
+        // rebuilt, come late): the bar clamped then goes back to the place as the page grows,
+        // unless something scrolled it on purpose meanwhile.
+        struct Case {
+            const char* name;
+            std::function<void(ScrolledPage&)> between;
+            int expected;
+        };
+        const Case cases[] = {
+            {"shrunk for a moment", [](ScrolledPage&) {}, 618},
+            {"content built anew",
+             [](ScrolledPage& p) {
+                 auto* fresh = new QWidget;
+                 fresh->setMinimumHeight(40);
+                 p.content = fresh;
+                 p.area->setWidget(fresh);
+             },
+             618},
+            {"scrolled on purpose", [](ScrolledPage& p) { p.bar()->setValue(100); }, 100},
+        };
+        for (const auto& c : cases) {
+            int left = 0;
+            PageMark mark;
+            {
+                ScrolledPage before(2000);
+                QVERIFY(QTest::qWaitForWindowExposed(&before.page));
+                settleLayouts();
+                before.bar()->setValue(618);
+                QCOMPARE(before.bar()->value(), 618);
+                left = before.bar()->value();
+                mark = PageMark::of(before.page, nullptr);
+            }
+            ScrolledPage again(2000);
+            QVERIFY(QTest::qWaitForWindowExposed(&again.page));
+            mark.restore(again.page);
+            QTRY_COMPARE(again.bar()->value(), left);
+            // Shorter than the place for a moment: the bar stands at its end.
+            again.content->setMinimumHeight(500);
+            QTRY_VERIFY2(again.bar()->maximum() < left &&
+                             again.bar()->value() == again.bar()->maximum(),
+                         c.name);
+            c.between(again);
+            again.content->setMinimumHeight(2000);
+            QTRY_VERIFY2(again.bar()->maximum() >= left, c.name);
+            QTRY_VERIFY2(again.bar()->value() == c.expected, c.name);
+            settleLayouts();
+            QVERIFY2(again.bar()->value() == c.expected,
+                     qPrintable(QStringLiteral("%1: at %2")
+                                    .arg(QLatin1String(c.name))
+                                    .arg(again.bar()->value())));
+        }
+    }
+
     void aPageComesBackWhereItWasLeft() {
         struct Family {
             const char* name;
@@ -244,60 +298,6 @@ private slots:
             // What the diver chose stays with the settings the next session reads.
             session.store->kits().changeLanguage("en");
             session.store->kits().setUnits(ostrakel::UnitSystem::metric);
-        }
-    }
-
-    void aPlaceIsHeldWhileThePageSettles() {
-        // A page built anew may shrink for a moment after its place was put back (its result
-        // rebuilt, come late): the bar clamped then goes back to the place as the page grows,
-        // unless something scrolled it on purpose meanwhile.
-        struct Case {
-            const char* name;
-            std::function<void(ScrolledPage&)> between;
-            int expected;
-        };
-        const Case cases[] = {
-            {"shrunk for a moment", [](ScrolledPage&) {}, 618},
-            {"content built anew",
-             [](ScrolledPage& p) {
-                 auto* fresh = new QWidget;
-                 fresh->setMinimumHeight(40);
-                 p.content = fresh;
-                 p.area->setWidget(fresh);
-             },
-             618},
-            {"scrolled on purpose", [](ScrolledPage& p) { p.bar()->setValue(100); }, 100},
-        };
-        for (const auto& c : cases) {
-            int left = 0;
-            PageMark mark;
-            {
-                ScrolledPage before(2000);
-                QVERIFY(QTest::qWaitForWindowExposed(&before.page));
-                settleLayouts();
-                before.bar()->setValue(618);
-                QCOMPARE(before.bar()->value(), 618);
-                left = before.bar()->value();
-                mark = PageMark::of(before.page, nullptr);
-            }
-            ScrolledPage again(2000);
-            QVERIFY(QTest::qWaitForWindowExposed(&again.page));
-            mark.restore(again.page);
-            QTRY_COMPARE(again.bar()->value(), left);
-            // Shorter than the place for a moment: the bar stands at its end.
-            again.content->setMinimumHeight(500);
-            QTRY_VERIFY2(again.bar()->maximum() < left &&
-                             again.bar()->value() == again.bar()->maximum(),
-                         c.name);
-            c.between(again);
-            again.content->setMinimumHeight(2000);
-            QTRY_VERIFY2(again.bar()->maximum() >= left, c.name);
-            QTRY_VERIFY2(again.bar()->value() == c.expected, c.name);
-            settleLayouts();
-            QVERIFY2(again.bar()->value() == c.expected,
-                     qPrintable(QStringLiteral("%1: at %2")
-                                    .arg(QLatin1String(c.name))
-                                    .arg(again.bar()->value())));
         }
     }
 };
