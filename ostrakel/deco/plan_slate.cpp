@@ -270,7 +270,8 @@ std::string slateHeader() {
 }
 
 std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput* input,
-                                       GasRemaining::Scenario scenario, const PlanResult* planned) {
+                                       GasRemaining::Scenario scenario, const PlanResult* planned,
+                                       bool withWarnings) {
     std::vector<std::string> lines;
     // The last descent or level step, the bottom's end; nothing in a plan without one.
     const auto bottomEnd = [](const PlanResult& of) {
@@ -356,6 +357,9 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
                                             ? GasRemaining::lines(*input, result, scenario)
                                             : groupedUsageLines(result);
     lines.insert(lines.end(), gasLines.begin(), gasLines.end());
+    if (!withWarnings) {
+        return lines;
+    }
     for (const PlanWarning& warning : ShownWarnings::once(result.warnings)) {
         lines.push_back(severityMark(warning.severity) + " " + warning.text);
     }
@@ -363,7 +367,7 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
 }
 
 std::string slate(const PlanInput& input, const PlanResult& result, const PlanResult* bailout,
-                  const std::vector<std::string>& notes) {
+                  const std::vector<std::string>& notes, const std::vector<std::string>* warnings) {
     if (result.error) {
         return I18n::text(WetNotesText::failed, *result.error);
     }
@@ -391,8 +395,13 @@ std::string slate(const PlanInput& input, const PlanResult& result, const PlanRe
         lines.push_back("⚠ " + line);
     }
     lines.insert(lines.end(), notes.begin(), notes.end());
-    for (std::string& line : slateSchedule(result, &input, GasRemaining::Scenario::plan)) {
+    const bool own = warnings == nullptr;
+    for (std::string& line :
+         slateSchedule(result, &input, GasRemaining::Scenario::plan, nullptr, own)) {
         lines.push_back(std::move(line));
+    }
+    if (!own) {
+        lines.insert(lines.end(), warnings->begin(), warnings->end());
     }
     if (bailout != nullptr) {
         lines.emplace_back();
@@ -401,7 +410,7 @@ std::string slate(const PlanInput& input, const PlanResult& result, const PlanRe
             lines.push_back(I18n::text(WetNotesText::failed, *bailout->error));
         } else {
             for (std::string& line :
-                 slateSchedule(*bailout, &input, GasRemaining::Scenario::bailout, &result)) {
+                 slateSchedule(*bailout, &input, GasRemaining::Scenario::bailout, &result, own)) {
                 lines.push_back(std::move(line));
             }
         }

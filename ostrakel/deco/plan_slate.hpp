@@ -31,18 +31,23 @@ namespace PlanFormatter {
 /// The whole slate, lines joined with "\n" and no final line break: name and model, bottom
 /// levels, totals, manual setpoint changes, `notes` as given, the schedule with the gas left
 /// per cylinder, and the bailout schedule when `bailout` is given. A failed plan gives its error
-/// line alone; a failed bailout its error line under the bailout heading.
+/// line alone; a failed bailout its error line under the bailout heading. With `warnings`, the
+/// plan's warning lines as its screen lists them (each with its mark), they stand once after the
+/// plan's schedule in place of the plan's and the bailout's own.
 std::string slate(const PlanInput& input, const PlanResult& result, const PlanResult* bailout,
-                  const std::vector<std::string>& notes);
+                  const std::vector<std::string>& notes,
+                  const std::vector<std::string>* warnings = nullptr);
 
 /// The schedule block: bottom line, column header, one row per shown step, totals, gas lines
 /// (gas left per cylinder with `input`, grouped use without) and warnings. Columns are padded
 /// with blanks for a monospaced font; a longer cell pushes the row right, nothing is cut. With
 /// `planned`, the plan a bailout schedule is of, a bailout that stays longer at the bottom names
-/// the plan's own bottom and the minutes to decide beside its own.
+/// the plan's own bottom and the minutes to decide beside its own; without `withWarnings` the
+/// block ends at the gas lines.
 std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput* input,
                                        GasRemaining::Scenario scenario,
-                                       const PlanResult* planned = nullptr);
+                                       const PlanResult* planned = nullptr,
+                                       bool withWarnings = true);
 
 /// The column header of the current language; in feet the depth column is one wider.
 std::string slateHeader();

@@ -11,12 +11,8 @@
 #include "trevanor/platform/save_place.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
-#include "ostrakel/deco/plan_slate.hpp"
-#include "ostrakel/docs/platform_wording_plans.hpp"
-#include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 
 #include <QApplication>
@@ -32,7 +28,8 @@
 
 namespace trevanor {
 
-PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::string name,
+PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run,
+                               const ostrakel::ModeTree& shown, std::string name,
                                std::vector<std::string> notes, QWidget* parent)
     : QDialog(parent), store_(store) {
     setObjectName("plan.slateSheet");
@@ -41,10 +38,7 @@ PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::st
     resize(560, 560);
     auto plan = run.input;
     plan.name = name;
-    text_ = run.vizu ? ostrakel::PlatformWording::gasWords(
-                           ostrakel::VizuInventorySheet::slate(plan, *run.vizu), plan)
-                     : ostrakel::PlanFormatter::slate(plan, run.result,
-                                                      run.bailout ? &*run.bailout : nullptr, notes);
+    text_ = PlanSummaryText::slate(run, shown, plan, notes);
     auto* outer = new QVBoxLayout(this);
     auto* area = new QScrollArea(this);
     area->setWidgetResizable(true);

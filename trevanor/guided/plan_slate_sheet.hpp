@@ -18,9 +18,9 @@ class PlanSlateSheet : public QDialog {
     Q_OBJECT
 public:
     /// `name` titles the sheet and is written into the slate in place of the run's own name;
-    /// `notes` go under an open-water or rebreather slate.
-    PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::string name,
-                   std::vector<std::string> notes, QWidget* parent = nullptr);
+    /// `notes` go under an open-water or rebreather slate; `shown` is the tree the run is of.
+    PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, const ostrakel::ModeTree& shown,
+                   std::string name, std::vector<std::string> notes, QWidget* parent = nullptr);
     const std::string& slateText() const { return text_; }
     /// The slate's A4 pages written to `path` under `title`, as the technical planner writes
     /// its slate; says where it went or why it failed, and a failure keeps the old file.

@@ -13,14 +13,10 @@
 #include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
-#include "ostrakel/deco/plan_slate.hpp"
-#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
-#include "ostrakel/text/platform_wording.hpp"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -247,7 +243,7 @@ void PlanSummaryView::openSlate() {
     }
     const auto shown = vm.shownTree(mode_);
     auto* sheet = new PlanSlateSheet(
-        store_, *run,
+        store_, *run, shown,
         ostrakel::PlanCodes::planName(shown, vm.context(), ostrakel::PlanCodes::isRu()),
         notesOf(store_, vm.tree(mode_)), this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -264,17 +260,10 @@ void PlanSummaryView::shareCurrent() {
     if (!run) {
         return;
     }
+    const auto shown = vm.shownTree(mode_);
     auto plan = run->input;
-    plan.name = ostrakel::PlanCodes::planName(vm.shownTree(mode_), vm.context(),
-                                              ostrakel::PlanCodes::isRu());
-    auto input = run->input;
-    input.name = plan.name;
-    const auto notes = notesOf(store_, vm.tree(mode_));
-    std::string slate =
-        run->vizu ? ostrakel::PlatformWording::gasWords(
-                        ostrakel::VizuInventorySheet::slate(input, *run->vizu), input)
-                  : ostrakel::PlanFormatter::slate(input, run->result,
-                                                   run->bailout ? &*run->bailout : nullptr, notes);
+    plan.name = ostrakel::PlanCodes::planName(shown, vm.context(), ostrakel::PlanCodes::isRu());
+    std::string slate = PlanSummaryText::slate(*run, shown, plan, notesOf(store_, vm.tree(mode_)));
     if (shareSheet_) {
         shareSheet_->close();
     }

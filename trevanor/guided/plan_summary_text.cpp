@@ -5,10 +5,12 @@
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_warning_args.hpp"
+#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -291,6 +293,7 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
         }
         out.rest.push_back(VizuUxWarning::text(w, names, summary.gas));
         out.restDanger.push_back(startsWith(w, "PlanDanger(") || startsWith(w, "PlanCritical("));
+        out.restNote.push_back(startsWith(w, "PlanInfo("));
     }
     // Drops in a second pass: a shortage code may come after the warning it replaces.
     if (shortage && run && !planner.empty()) {
@@ -299,10 +302,57 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
             if (replaced.contains(it->second)) {
                 out.rest.erase(out.rest.begin() + std::ptrdiff_t(it->first));
                 out.restDanger.erase(out.restDanger.begin() + std::ptrdiff_t(it->first));
+                out.restNote.erase(out.restNote.begin() + std::ptrdiff_t(it->first));
             }
         }
     }
     return out;
+}
+
+std::string tightLine(const Split& split) {
+    std::string joined;
+    for (const auto& line : split.tight) {
+        joined += (joined.empty() ? "" : " \u00B7 ") + line;
+    }
+    return joined;
+}
+
+std::vector<std::string> slateWarnings(const Split& split) {
+    using ostrakel::WarningSeverity;
+    std::vector<std::string> out;
+    const auto add = [&](WarningSeverity severity, const std::string& text) {
+        out.push_back(ostrakel::PlanFormatter::severityMark(severity) + " " + text);
+    };
+    for (const auto* lines : {&split.need, &split.danger}) {
+        for (const auto& line : *lines) {
+            add(WarningSeverity::danger, line);
+        }
+    }
+    if (!split.tight.empty()) {
+        add(WarningSeverity::warning, tightLine(split));
+    }
+    for (std::size_t i = 0; i < split.rest.size(); ++i) {
+        const bool danger = i < split.restDanger.size() && split.restDanger[i];
+        const bool note = i < split.restNote.size() && split.restNote[i];
+        add(danger ? WarningSeverity::danger
+                   : (note ? WarningSeverity::info : WarningSeverity::warning),
+            split.rest[i]);
+    }
+    return out;
+}
+
+std::string slate(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& shown,
+                  const ostrakel::PlanInput& plan, const std::vector<std::string>& notes) {
+    if (run.vizu) {
+        return ostrakel::PlatformWording::gasWords(
+            ostrakel::VizuInventorySheet::slate(plan, *run.vizu), plan);
+    }
+    // The lines the result screen shows, from the same split: a warning on one output and not
+    // the other, or in other words, reads as two plans.
+    const auto warnings = slateWarnings(
+        shortageSplit(run.summary, &run, ostrakel::PlanCodes::cylinderNames(shown, run.input)));
+    return ostrakel::PlanFormatter::slate(plan, run.result, run.bailout ? &*run.bailout : nullptr,
+                                          notes, &warnings);
 }
 
 std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode,

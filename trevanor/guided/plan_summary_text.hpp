@@ -15,6 +15,7 @@
 
 namespace ostrakel {
 struct DuzeduridRun;
+struct ModeTree;
 struct PlanInput;
 struct PlanResult;
 } // namespace ostrakel
@@ -71,6 +72,8 @@ struct Split {
     std::vector<std::string> rest;   ///< ordinary warning lines
     /// One per line of `rest`: the planner grades it a danger, as the slate marks it.
     std::vector<bool> restDanger;
+    /// One per line of `rest`: the planner grades it a note.
+    std::vector<bool> restNote;
     friend bool operator==(const Split&, const Split&) = default;
 };
 
@@ -79,6 +82,15 @@ struct Split {
 /// wrote for a cylinder that a shortage line already names; every other warning stays.
 Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::DuzeduridRun* run,
                     const ostrakel::PlanCodes::Names& names);
+/// The tight reserve lines as the one orange banner reads them; empty for none.
+std::string tightLine(const Split& split);
+/// The split's warnings in the order the result screen shows them (shortages, dangers, the tight
+/// line, then the rest), each marked by its grade as the slate marks a warning.
+std::vector<std::string> slateWarnings(const Split& split);
+/// The slate of the computed `run` of the tree `shown` under `plan` (the run's plan named): for a
+/// cave plan the cave slate; otherwise with `notes` and the result screen's own warnings.
+std::string slate(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& shown,
+                  const ostrakel::PlanInput& plan, const std::vector<std::string>& notes);
 /// Cylinders beyond those carried that the cylinder `code` (in `run`) needs, ending at `margin`
 /// (bar, negative) after a use of `usedBar` (the fill less the margin when absent): the count
 /// of the gas-left line, each cylinder keeping its reserve; at least 1, also whenever the

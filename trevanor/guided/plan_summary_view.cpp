@@ -461,11 +461,8 @@ void PlanSummaryView::rebuild() {
         col->addWidget(banner(q(line), "plan.danger", Tone::red, true, content_));
     }
     if (!split.tight.empty()) {
-        std::string joined;
-        for (const auto& line : split.tight) {
-            joined += (joined.empty() ? "" : " \u00B7 ") + line;
-        }
-        col->addWidget(banner(q(joined), "plan.gasTight", Tone::orange, false, content_));
+        col->addWidget(banner(q(PlanSummaryText::tightLine(split)), "plan.gasTight", Tone::orange,
+                              false, content_));
     }
 
     auto* result = new QWidget(content_);
