@@ -5,7 +5,6 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/tree/step_tree_rules.hpp"
-#include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -162,10 +161,13 @@ void PlanBottomBar::compute() {
         if (!ctx) {
             return;
         }
-        const bool ask = StepTreeRules::stoppedAtGas(ctx->vm().tree(mode));
+        const auto tree = ctx->vm().tree(mode);
+        const bool ask = StepTreeRules::stoppedAtGas(tree);
         ctx->update([&](PlanTabState& s) { s.gasAsk = ask ? std::optional(mode) : std::nullopt; });
-        if (ask) {
-            ctx->announce(q(VizuUxText::text("FAST_NEEDS_GAS")));
+        // Pressed on an earlier step, the road stops at the first step that blocks the plan,
+        // opened, and says why in that step's own words.
+        if (const auto reason = StepTreeRules::stopReason(tree)) {
+            ctx->announce(q(*reason));
         }
     });
 }

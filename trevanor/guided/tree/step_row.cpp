@@ -218,7 +218,8 @@ void StepRow::apply(const ostrakel::ModeTree& tree, const StepTreeRules::RowLook
     needsGasIcon_->setVisible(look.needsGas);
     needsGas_->setVisible(look.needsGas);
     if (look.needsGas) {
-        const QString needs = q(VizuUxText::text("FAST_NEEDS_GAS"));
+        const QString needs =
+            q(StepTreeRules::stopReason(tree).value_or(VizuUxText::text("FAST_NEEDS_GAS")));
         needsGasIcon_->setAccessibleName(needs);
         needsGas_->setText(needs);
     }

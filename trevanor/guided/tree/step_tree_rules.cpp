@@ -211,6 +211,20 @@ bool stoppedAtGas(const ostrakel::ModeTree& tree) {
     return tree.current == ProvNode::gas && !tree.filled.contains(ProvNode::plan);
 }
 
+std::optional<std::string> stopReason(const ostrakel::ModeTree& tree) {
+    if (tree.current == ProvNode::plan || tree.filled.contains(ProvNode::plan)) {
+        return std::nullopt;
+    }
+    // One reason for one stop: the announcement, the step's row and the bar under it agree.
+    if (auto reason = blocker(tree)) {
+        return reason;
+    }
+    if (tree.current == ProvNode::gas) {
+        return VizuUxText::text("FAST_NEEDS_GAS");
+    }
+    return std::nullopt;
+}
+
 std::string compare(std::string_view label, double before, double after, std::string_view unit) {
     const auto b = ostrakel::roundedInt64(before);
     const auto a = ostrakel::roundedInt64(after);

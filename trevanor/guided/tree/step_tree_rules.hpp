@@ -62,6 +62,10 @@ std::optional<std::string> blocker(const ostrakel::ModeTree& tree);
 bool staleByUnitsAlone(const ostrakel::ModeTree& tree);
 /// After a quick computation: it stopped at the gas step with the plan not reached.
 bool stoppedAtGas(const ostrakel::ModeTree& tree);
+/// After a quick computation that stopped short of the plan: why, in the words the bar gives on
+/// the step it stopped at, the gas step's question when nothing there blocks; nothing when the
+/// plan was reached.
+std::optional<std::string> stopReason(const ostrakel::ModeTree& tree);
 
 /// "Label 42 → 45 (+3)": both values and their difference to the nearest whole number,
 /// halves away from zero, the difference taken from the exact values. A value that is not a

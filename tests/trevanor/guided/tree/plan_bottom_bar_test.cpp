@@ -351,7 +351,10 @@ private slots:
         QVERIFY(idle(world));
         QVERIFY(waitFor([&] { return world.ctx.state().gasAsk.has_value(); }));
         settle(*page);
-        const QString needs = QString::fromStdString(VizuUxText::text("FAST_NEEDS_GAS"));
+        // The road opened the hand entry with nothing listed: the announcement, the row and the
+        // bar under it give the gas step's own reason.
+        const QString needs = QString::fromStdString(ostrakel::I18n::text(22101));
+        QCOMPARE(shown<QLabel>(*page, "plan.fastHint")->text(), needs);
         QCOMPARE(world.ctx.state().gasAsk, std::optional(ProvMode::ocTech));
         QCOMPARE(world.ctx.announcements(), QStringList{needs});
         QCOMPARE(tone(*page, ProvNode::gas), QString("red"));
@@ -373,6 +376,75 @@ private slots:
         QVERIFY(world.tree(ProvMode::ocTech).summary.has_value());
         QVERIFY(shown<QLabel>(*page, "plan.fastNeedsGas") == nullptr);
         QCOMPARE(page->row(ProvNode::plan)->body(), StepRow::Body::summary);
+    }
+
+    // Pressed on the water step, Calculate planned on without the gas step's checks run there;
+    // the road stops at the first step that blocks, opens it and says why in its own words, the
+    // words its bar then gives; a gas the gas step lets through is planned as from there.
+    void calculateFromTheWaterStepRunsTheChecksOfTheStepsAfterIt() {
+        struct Case {
+            const char* name;
+            ProvMode mode;
+            std::optional<std::vector<ostrakel::ManualGas>> rows; ///< listed, no way chosen
+            std::optional<ProvNode> stops;                        ///< none: the plan is made
+            std::string reason;
+        };
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        const auto step = ostrakel::PT::node(ProvNode::dil, true);
+        const Case cases[] = {
+            {"no cylinder", ProvMode::ocTech, std::nullopt, ProvNode::gas,
+             ostrakel::I18n::text(22101)},
+            {"a cylinder without its size", ProvMode::ocTech,
+             std::vector{ostrakel::ManualGas{"Air", {}, std::nullopt, 1, 200}}, ProvNode::gas,
+             ostrakel::I18n::text(22101)},
+            {"a rebreather step unanswered", ProvMode::ccrTech, std::nullopt, ProvNode::dil,
+             ostrakel::I18n::text(28860, step)},
+            {"a sound gas", ProvMode::ocTech,
+             std::vector{ostrakel::ManualGas{"Tx 18/45", {}, 24.0, 1, 230}}, std::nullopt, ""},
+            // Past its MOD the gas step warns and goes on: the plan is made, as from there.
+            {"a gas past its MOD", ProvMode::ocTech,
+             std::vector{ostrakel::ManualGas{"EAN32", {}, 24.0, 1, 230}}, std::nullopt, ""},
+        };
+        for (const Case& c : cases) {
+            TreeWorld world;
+            world.answerDt(c.mode, 50, 20);
+            world.vm().next(c.mode);
+            if (c.rows) {
+                world.vm().edit(c.mode, ProvNode::gas, [&c](ostrakel::TreeAnswers a) {
+                    a.branch.reset();
+                    return a.withMemory(ostrakel::GasBranch::manual,
+                                        [&c](ostrakel::BranchMemory m) {
+                                            m.manual = *c.rows;
+                                            return m;
+                                        });
+                });
+            }
+            auto page = openPage(world, c.mode);
+            QCOMPARE(world.tree(c.mode).current, ProvNode::env);
+            auto* fast = shown<QPushButton>(*page, "plan.fast");
+            QVERIFY2(fast && fast->isEnabled(), c.name);
+            press(*page, "plan.fast");
+            QVERIFY2(idle(world), c.name);
+            settle(*page);
+            if (!c.stops) {
+                QVERIFY2(waitFor([&] { return world.tree(c.mode).summary.has_value(); }), c.name);
+                QVERIFY2(world.ctx.announcements().isEmpty(), c.name);
+                continue;
+            }
+            const QString reason = QString::fromStdString(c.reason);
+            QVERIFY2(waitFor([&] { return !world.ctx.announcements().isEmpty(); }), c.name);
+            QVERIFY2(!world.tree(c.mode).summary, c.name);
+            QCOMPARE(world.tree(c.mode).current, *c.stops);
+            QCOMPARE(world.ctx.announcements(), QStringList{reason});
+            auto* hint = shown<QLabel>(*page, "plan.fastHint");
+            QVERIFY2(hint, c.name);
+            QCOMPARE(hint->text(), reason);
+            QVERIFY2(!shown<QPushButton>(*page, "plan.fast")->isEnabled(), c.name);
+            if (c.stops == ProvNode::gas) {
+                QCOMPARE(shown<QLabel>(*page, "plan.fastNeedsGas")->text(), reason);
+            }
+        }
     }
 
     void recalculationShowsWhatChangedUntilKeptOrRestored() {
