@@ -3,19 +3,28 @@
 #include "tests/trevanor/guided/summary_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/severity_line.hpp"
 #include "trevanor/guided/plan_slate_sheet.hpp"
 #include "trevanor/guided/plan_summary_view.hpp"
+#include "trevanor/planner/results/bailout_view.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 
+#include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/plan_slate.hpp"
+#include "ostrakel/deco/shown_warnings.hpp"
+#include "ostrakel/docs/scenario_comparison.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace trevanor::tests::outputs_agree_slate_warnings_test {
@@ -167,6 +176,50 @@ private slots:
                 }
             }
         }
+    }
+
+    void theTechnicalBailoutTabListsTheWarningsOfTheSlatesBailout() {
+        // A rebreather at 50 m on an air bailout: the bailout's run names the air's density at
+        // the bottom twice, as its bottom limit and as its row's; the slate's bailout part says
+        // it once, the bailout tab said it twice.
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        auto tree = ostrakel::Duzedurid::setManual(ostrakel::Duzedurid::newTree(ProvMode::ccrTech),
+                                                   {{"Air", std::nullopt, 11.1, 2, 200}});
+        tree.answers.branch = ostrakel::GasBranch::manual;
+        tree.answers.depth = 50;
+        tree.answers.time = 25;
+        tree.answers.diluent = "Tx 18/45";
+        ostrakel::DuzeduridContext context(
+            ostrakel::Units::planningSettings({}, ostrakel::UnitSystem::metric),
+            ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+        const auto run = ostrakel::DuzeduridMapper::run(tree, context);
+        QVERIFY(run.bailout && !run.bailout->error);
+        const auto once = ostrakel::ShownWarnings::once(run.bailout->warnings);
+        // The fixture shows the fault: the run carries a line the outputs give way.
+        QVERIFY(once.size() < run.bailout->warnings.size());
+
+        Folders folders;
+        Session session(folders);
+        BailoutView view(*session.store);
+        view.present(run.input, *run.bailout);
+        QStringList tab;
+        for (const auto* line : view.findChildren<SeverityLine*>()) {
+            tab << line->text();
+        }
+        QStringList slate;
+        const auto part = ostrakel::PlanFormatter::slateSchedule(
+            *run.bailout, &run.input, ostrakel::GasRemaining::Scenario::bailout, &run.result);
+        for (const auto& warning : once) {
+            const std::string line =
+                ostrakel::PlanFormatter::severityMark(warning.severity) + " " + warning.text;
+            QVERIFY2(std::count(part.begin(), part.end(), line) == 1, line.c_str());
+            // The comparison of the two cases stands in the bailout notes above the tabs.
+            if (!ostrakel::MacIssues::isScenarioComparison(warning.text)) {
+                slate << q(warning.text);
+            }
+        }
+        QCOMPARE(tab, slate);
     }
 };
 
