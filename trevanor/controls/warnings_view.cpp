@@ -4,6 +4,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 
+#include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/docs/scenario_comparison.hpp"
 
 #include <QVBoxLayout>
@@ -18,7 +19,8 @@ WarningsView::WarningsView(QWidget* parent) : QWidget(parent), column_(new QVBox
 
 void WarningsView::setWarnings(const std::vector<ostrakel::PlanWarning>& warnings) {
     Rebuild::clear(column_);
-    for (const ostrakel::PlanWarning& warning : warnings) {
+    // One limit, one line: the rows' repeat of a bottom limit gives way, as on the slate.
+    for (const ostrakel::PlanWarning& warning : ostrakel::ShownWarnings::once(warnings)) {
         if (ostrakel::MacIssues::isScenarioComparison(warning.text)) {
             continue;
         }

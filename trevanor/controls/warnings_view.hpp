@@ -16,7 +16,8 @@ class WarningsView : public QWidget {
 public:
     explicit WarningsView(QWidget* parent = nullptr);
 
-    /// Hidden, taking no space, for an empty list; otherwise the lines in the list's order.
+    /// Hidden, taking no space, for an empty list; otherwise the lines in the list's order, each
+    /// limit once (`ostrakel::ShownWarnings::once`).
     void setWarnings(const std::vector<ostrakel::PlanWarning>& warnings);
     int lineCount() const;
 

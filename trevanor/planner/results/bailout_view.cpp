@@ -7,7 +7,6 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/results/runtime_table.hpp"
 
-#include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
@@ -53,8 +52,7 @@ void BailoutView::present(const ostrakel::PlanInput& input, const ostrakel::Plan
     cards->addWidget(gas);
     top_->addLayout(cards);
     auto* warnings = new WarningsView(this);
-    // Said once, as the slate's bailout part says it.
-    warnings->setWarnings(ostrakel::ShownWarnings::once(result.warnings));
+    warnings->setWarnings(result.warnings);
     top_->addWidget(warnings);
     addGasLeft(top_, input, result, ostrakel::GasRemaining::Scenario::bailout);
     table_->setResult(result);
