@@ -18,6 +18,8 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/mode_tree.hpp"
+#include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/guided/planner_warning_code.hpp"
@@ -125,6 +127,9 @@ std::set<std::string, std::less<>> reserveWarnings(const ostrakel::DuzeduridRun&
     }
     return out;
 }
+
+/// {0} the depth, {1} the time typed past its no-stop limit, {2} the limit.
+constexpr ostrakel::TextId ndlOverLimitText{29621};
 
 // Whole minutes as every other output of the plan counts them (the slate, the list, the
 // print): a moment is taken up to its minute, so the tile never reads one less.
@@ -317,12 +322,29 @@ std::string tightLine(const Split& split) {
     return joined;
 }
 
-std::vector<std::string> slateWarnings(const Split& split) {
+std::optional<std::string> ndlOverLine(const ostrakel::PlanSummary& summary,
+                                       const ostrakel::ModeTree& shown) {
+    if (shown.mode != ostrakel::ProvMode::rec || !summary.ndl || *summary.ndl >= 0) {
+        return std::nullopt;
+    }
+    const std::string depth = ostrakel::NodeValue::depth(shown.answers.depth);
+    const std::string typed = minutesText(shown.answers.time);
+    if (const auto limit = summary.noStopLimit) {
+        return ostrakel::I18n::text(ndlOverLimitText, depth, typed, minutesText(double(*limit)));
+    }
+    return ostrakel::FourSectionNav::ndlOver(depth, typed, ostrakel::I18n::language());
+}
+
+std::vector<std::string> slateWarnings(const Split& split,
+                                       const std::optional<std::string>& ndlOver) {
     using ostrakel::WarningSeverity;
     std::vector<std::string> out;
     const auto add = [&](WarningSeverity severity, const std::string& text) {
         out.push_back(ostrakel::PlanFormatter::severityMark(severity) + " " + text);
     };
+    if (ndlOver) {
+        add(WarningSeverity::danger, *ndlOver);
+    }
     for (const auto* lines : {&split.need, &split.danger}) {
         for (const auto& line : *lines) {
             add(WarningSeverity::danger, line);
@@ -350,7 +372,8 @@ std::string slate(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& s
     // The lines the result screen shows, from the same split: a warning on one output and not
     // the other, or in other words, reads as two plans.
     const auto warnings = slateWarnings(
-        shortageSplit(run.summary, &run, ostrakel::PlanCodes::cylinderNames(shown, run.input)));
+        shortageSplit(run.summary, &run, ostrakel::PlanCodes::cylinderNames(shown, run.input)),
+        ndlOverLine(run.summary, shown));
     return ostrakel::PlanFormatter::slate(plan, run.result, run.bailout ? &*run.bailout : nullptr,
                                           notes, &warnings);
 }

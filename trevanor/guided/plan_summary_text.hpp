@@ -82,11 +82,16 @@ struct Split {
 /// wrote for a cylinder that a shortage line already names; every other warning stays.
 Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::DuzeduridRun* run,
                     const ostrakel::PlanCodes::Names& names);
+/// A recreational plan past its no-stop limit, said for the answers of `shown` it was computed
+/// for, not those typed since; none for a plan within its limit or of another mode.
+std::optional<std::string> ndlOverLine(const ostrakel::PlanSummary& summary,
+                                       const ostrakel::ModeTree& shown);
 /// The tight reserve lines as the one orange banner reads them; empty for none.
 std::string tightLine(const Split& split);
-/// The split's warnings in the order the result screen shows them (shortages, dangers, the tight
-/// line, then the rest), each marked by its grade as the slate marks a warning.
-std::vector<std::string> slateWarnings(const Split& split);
+/// The warnings in the order the result screen shows them (a no-stop limit passed, shortages,
+/// dangers, the tight line, then the rest), each marked by its grade as the slate marks one.
+std::vector<std::string> slateWarnings(const Split& split,
+                                       const std::optional<std::string>& ndlOver = std::nullopt);
 /// The slate of the computed `run` of the tree `shown` under `plan` (the run's plan named): for a
 /// cave plan the cave slate; otherwise with `notes` and the result screen's own warnings.
 std::string slate(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& shown,

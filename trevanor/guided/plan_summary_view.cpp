@@ -119,8 +119,6 @@ QString quickTimeText(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridV
     return q(ostrakel::I18n::text(routeTimeText, ostrakel::roundedInt64(bottom).value_or(0)));
 }
 
-/// {0} the depth, {1} the time typed past its no-stop limit, {2} the limit.
-constexpr ostrakel::TextId ndlOverLimitText{29621};
 /// {0} whole minutes: the no-stop limit offered as the time.
 constexpr ostrakel::TextId useLimitText{882};
 
@@ -427,17 +425,9 @@ void PlanSummaryView::rebuild() {
     GuidedUi::tone(note, Tone::orange);
     note->setVisible(isStale);
     col->addWidget(note);
-    if (mode_ == ProvMode::rec && figures.ndl && *figures.ndl < 0) {
-        // The verdict is the computed plan's: it names the answers it was computed for, not
-        // those typed since.
-        const std::string depth = ostrakel::NodeValue::depth(shown.answers.depth);
-        const std::string typed = PlanSummaryText::minutesText(shown.answers.time);
+    if (const auto over = PlanSummaryText::ndlOverLine(figures, shown)) {
+        col->addWidget(banner(q(*over), "plan.ndlOver", Tone::red, true, content_));
         const auto limit = figures.noStopLimit;
-        col->addWidget(banner(
-            q(limit ? ostrakel::I18n::text(ndlOverLimitText, depth, typed,
-                                           PlanSummaryText::minutesText(double(*limit)))
-                    : ostrakel::FourSectionNav::ndlOver(depth, typed, ostrakel::I18n::language())),
-            "plan.ndlOver", Tone::red, true, content_));
         // The limit is offered as the recreational planner offers it: a time the quick edit
         // could take, other than the one typed.
         if (limit && *limit >= 1 && *limit <= 300 && double(*limit) != shown.answers.time) {

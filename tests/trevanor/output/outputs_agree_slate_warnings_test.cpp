@@ -178,6 +178,28 @@ private slots:
         }
     }
 
+    void aRecreationalSlateSaysTheNoStopLimitIsPassedAsItsScreenDoes() {
+        // 40 minutes typed at 30 m: the screen's red banner said decompression is required,
+        // the slate only listed the stops.
+        for (const char* language : {"en", "ru"}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders);
+            QVERIFY(computed(*session.store, ProvMode::rec, 30, 40));
+            PlanSummaryView view(*session.store, ProvMode::rec);
+            view.resize(700, 1400);
+            view.show();
+            QVERIFY(waitFor([&] { return view.findChild<QLabel*>("plan.ndlOver") != nullptr; }));
+            const QString banner = view.findChild<QLabel*>("plan.ndlOver")->text();
+            QTest::mouseClick(view.findChild<QPushButton*>("plan.slate"), Qt::LeftButton);
+            auto* sheet = qobject_cast<PlanSlateSheet*>(view.slateSheet());
+            QVERIFY(sheet);
+            QCOMPARE(slateWarnings(sheet->slateText()).count(banner), 1);
+            sheet->close();
+        }
+    }
+
     void theTechnicalBailoutTabListsTheWarningsOfTheSlatesBailout() {
         // A rebreather at 50 m on an air bailout: the bailout's run names the air's density at
         // the bottom twice, as its bottom limit and as its row's; the slate's bailout part says
