@@ -155,9 +155,18 @@ PlanInput deepLine(double depthM, bool decoGas, int gfLow) {
     return input;
 }
 
+/// 800 m of line at 30 m on one cylinder of air at 50/70: rock bottom turns the dive.
+PlanInput flatLine(double volumeL, double bar) {
+    PlanInput input = fx::inputOf({fx::cylinderOf(0, GasRole::bottom, Gas::air, volumeL, bar)},
+                                  fx::lineOf({{0, 30}, {800, 30}}));
+    input.settings.model = DecoModel::buhlmannGF(50, 70);
+    return input;
+}
+
 TEST(PlanFiguresAgree, AGradientFactorRowThatNeedsMoreGasSaysWhy) {
     // The walk read a nearer turn at 100/100 than at the plan's own gradient factors (166 m
-    // against 173 m): less decompression, more gas, and no word why.
+    // against 173 m): less decompression, more gas, and no word why. On a flat line the pair's
+    // exit that rock bottom is judged by kept its safety stop at 100/100, and again no word.
     struct Case {
         const char* name;
         PlanInput input;
@@ -168,6 +177,8 @@ TEST(PlanFiguresAgree, AGradientFactorRowThatNeedsMoreGasSaysWhy) {
          VizuWhatIf::gfLaterSwitch},
         {"the safety stop a decompression ascent leaves out", deepLine(25, false, 30),
          VizuWhatIf::gfSafetyStop},
+        {"the safety stop the rock-bottom case's own ascent keeps", flatLine(15, 232),
+         VizuWhatIf::gfRockBottomSafetyStop},
         {"no worse at 100/100", fx::comfortableLine(), std::nullopt},
     };
     for (const auto& variant : variants()) {
@@ -192,7 +203,8 @@ TEST(PlanFiguresAgree, AGradientFactorRowThatNeedsMoreGasSaysWhy) {
                 EXPECT_TRUE(contains(gf.reason, opening(*c.why))) << name << ": " << gf.reason;
             } else {
                 EXPECT_FALSE(worse) << name;
-                for (const TextId id : {VizuWhatIf::gfLaterSwitch, VizuWhatIf::gfSafetyStop}) {
+                for (const TextId id : {VizuWhatIf::gfLaterSwitch, VizuWhatIf::gfSafetyStop,
+                                        VizuWhatIf::gfRockBottomSafetyStop}) {
                     EXPECT_FALSE(contains(gf.reason, opening(id))) << name << ": " << gf.reason;
                 }
             }
