@@ -349,6 +349,11 @@ public:
     /// Ceiling depth shown for a state.
     double displayCeiling(const TissueState& state, double atDepth, double firstStopDepth,
                           bool gfLowOnly) const;
+    /// Once the first stop at `depth` anchors the gradient-factor line, what arrived there at
+    /// run time `time` in state `arrival` shows the anchored ceiling: the rows and segments at
+    /// that depth from then on, and the samples at that depth (each of its own tensions, or of
+    /// `arrival` without them), where a line drawn before the stop was known showed another.
+    void anchorArrival(Recorder& rec, const TissueState& arrival, double time, double depth) const;
     /// Depth on the stop grid, never above the last stop; 0 when not below the surface.
     double roundUpToStop(double depth) const;
     /// The ascent to `to` never breaks the ceiling (tested on a copy in ten-second steps). A

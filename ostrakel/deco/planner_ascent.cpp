@@ -152,6 +152,9 @@ private:
 
     double anchor_ = 0;
     bool gfLowOnly_ = false;
+    /// The state and run time of the last arrival while the first stop is sought.
+    TissueState arrival_;
+    double arrivalT_ = 0;
     double vpmFirstStop_ = 0;
     std::int64_t stopCount_ = 0;
     double previousStop_ = -1;
@@ -468,6 +471,10 @@ void AscentPass::moveOn(double to, double rate, bool safetyDue) {
     }
     point(ceiling);
     paddingStart_ = -1;
+    if (stopCount_ == 0) {
+        arrival_ = sim_.state;
+        arrivalT_ = sim_.t;
+    }
 
     if (onLoop_) {
         // A switch at the surface is never made: the dive has ended on the high setpoint.
@@ -607,6 +614,8 @@ void AscentPass::run(double& decoZoneStart) {
 
     foldMark_ = rec_.steps.size();
     shownSetpointDepths_.clear();
+    arrival_ = sim_.state;
+    arrivalT_ = sim_.t;
     if (onLoop_) {
         manualSetpointRow(shownCeiling(sim_.depth, false));
     }
@@ -662,12 +671,15 @@ void AscentPass::run(double& decoZoneStart) {
                 stay = !canAscendTo(next, rate);
             }
             if (stay) {
-                if (!isVpm_ && p_.vizuState->anchor <= 0) {
-                    anchor_ = depth;
-                }
                 gfLowOnly_ = false;
                 firstStop_ = depth;
                 travelSinceStop_ = rec_.foldAscentRows(foldMark_).minutes;
+                if (!isVpm_ && p_.vizuState->anchor <= 0) {
+                    anchor_ = depth;
+                    if (shown_ == ShownCeilings::now) {
+                        p_.anchorArrival(rec_, arrival_, arrivalT_, depth);
+                    }
+                }
             }
         } else {
             const bool moved = std::abs(depth - previousStop_) > 1e-6;

@@ -41,15 +41,21 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
     }
     const bool onLoop = loop(false);
     VizuState& cave = *vizuState;
+    // Every row and sample shows the ceiling the rises are judged by: the line anchored at the
+    // first stop once there is one, else gfLow alone while the rise is judged so.
+    const auto anchor = [&] { return cave.anchor > 0 ? cave.anchor : firstStopDepth; };
+    const auto shown = [&](const TissueState& state, double depth) {
+        return displayCeiling(state, depth, anchor(), cave.anchor <= 0 && cave.gfLowOnly);
+    };
 
     if (target > from + 1e-9) {
         const double start = sim.t;
-        sampleTravel(sim, target, rate, firstStopDepth, rec);
+        sampleTravel(sim, target, rate, anchor(), rec);
         travel(sim, target, rate, false, true);
         if (cancelled()) {
             return I18n::text(PlannerText::cancelled);
         }
-        const double ceiling = displayCeiling(sim.state, target, firstStopDepth, false);
+        const double ceiling = shown(sim.state, target);
         Recorder::Piece piece =
             rowPiece(sim, StepKind::descent, from, target, sim.t - start, target, false, ceiling);
         // The row names the gas breathed half way down: setpoint and loop mix vary with depth.
@@ -91,12 +97,12 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
 
         if (vizuCanRise(sim, judged, speed)) {
             const double start = sim.t;
-            sampleTravel(sim, next, speed, firstStopDepth, rec);
+            sampleTravel(sim, next, speed, anchor(), rec);
             travel(sim, next, speed, false, true);
             if (cancelled()) {
                 return I18n::text(PlannerText::cancelled);
             }
-            const double ceiling = displayCeiling(sim.state, next, firstStopDepth, false);
+            const double ceiling = shown(sim.state, next);
             const Recorder::Piece piece =
                 rowPiece(sim, StepKind::ascent, depth, next, sim.t - start, depth, false, ceiling);
             rec.add(piece);
@@ -111,6 +117,9 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
         if (cave.anchor <= 0) {
             cave.anchor = depth;
             cave.gfLowOnly = false;
+            if (!isVpm_) {
+                anchorArrival(rec, sim.state, sim.t, depth);
+            }
         }
         rec.inVizu = true;
         if (const auto better = betterGas(depth, sim.cyl)) {
@@ -125,14 +134,14 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
             change.gas = gasName(sim.cyl);
             change.ppO2 = pressureAt(depth) * gas(sim.cyl).fO2;
             change.endM = endM(depth, sim.cyl, true);
-            change.ceiling = displayCeiling(sim.state, depth, firstStopDepth, false);
+            change.ceiling = shown(sim.state, depth);
             rec.appendSegment(change);
             rec.appendRow(change);
             const double switchMinutes = std::max(settings.gasSwitchMinutes, 1.0);
             stay(sim, switchMinutes, true);
             cave.stopMinutes += switchMinutes;
             addInCave(rec, rowPiece(sim, StepKind::stop, depth, depth, switchMinutes, depth, true,
-                                    displayCeiling(sim.state, depth, firstStopDepth, false)));
+                                    shown(sim.state, depth)));
         }
         // The first step ends on a whole minute of run time, later ones last a minute.
         const double remainder = std::ceil(sim.t - 1e-6) - sim.t;
@@ -143,9 +152,8 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
             rec.inVizu = false;
             return I18n::text(PlannerText::stopTimeTooLong);
         }
-        const Recorder::Piece step =
-            rowPiece(sim, StepKind::stop, depth, depth, minutes, depth, true,
-                     displayCeiling(sim.state, depth, firstStopDepth, false));
+        const Recorder::Piece step = rowPiece(sim, StepKind::stop, depth, depth, minutes, depth,
+                                              true, shown(sim.state, depth));
         addInCave(rec, step);
         rec.point(sim.t, depth, step.ceiling, &sim.state);
         rec.inVizu = false;

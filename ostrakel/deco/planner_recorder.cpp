@@ -114,6 +114,41 @@ void Trevanorner::Recorder::point(double time, double depth, double ceiling,
     }
 }
 
+void Trevanorner::anchorArrival(Recorder& rec, const TissueState& arrival, double time,
+                                double depth) const {
+    const double ceiling = displayCeiling(arrival, depth, depth, false);
+    const auto atStop = [&](const PlanStep& s) {
+        return std::abs(s.endDepth - depth) < 1e-9 && s.runtimeMin >= time - 1e-9;
+    };
+    for (std::vector<PlanStep>* list : {&rec.steps, &rec.physical}) {
+        for (auto it = list->rbegin(); it != list->rend() && atStop(*it); ++it) {
+            it->ceilingM = ceiling;
+        }
+    }
+    TissueState probe = arrival;
+    for (auto it = rec.profile.rbegin(); it != rec.profile.rend() && it->timeMin >= time - 1e-9;
+         ++it) {
+        if (std::abs(it->depthM - depth) >= 1e-9) {
+            continue;
+        }
+        if (it->pN2 && it->pHe && it->pN2->size() == probe.pN2.size() &&
+            it->pHe->size() == probe.pHe.size()) {
+            std::copy(it->pN2->begin(), it->pN2->end(), probe.pN2.begin());
+            std::copy(it->pHe->begin(), it->pHe->end(), probe.pHe.begin());
+            it->ceilingM = std::max(displayCeiling(probe, depth, depth, false), 0.0);
+        } else if (std::abs(it->timeMin - time) < 1e-9) {
+            it->ceilingM = std::max(ceiling, 0.0);
+        }
+    }
+    // Samples still to be taken inside a stay at the stop follow the same line.
+    for (auto it = rec.deferred.rbegin(); it != rec.deferred.rend() && it->start.t >= time - 1e-9;
+         ++it) {
+        if (!it->travel && std::abs(it->start.depth - depth) < 1e-9) {
+            it->firstStopDepth = depth;
+        }
+    }
+}
+
 Trevanorner::Recorder::Folded Trevanorner::Recorder::foldAscentRows(std::size_t index) {
     Folded folded;
     if (index < steps.size()) {

@@ -331,13 +331,14 @@ PlanResult Trevanorner::plan() const {
     double maxDepth = 0;
     bool bubbleCheckDone = false;
 
-    // A row of the run at the current depth on the current cylinder (bottom phase).
+    // A row of the run at the current depth on the current cylinder (bottom phase). Once a stop
+    // inside the cave has anchored the gradient-factor line, the ceiling shown is on that line.
     auto bottomPiece = [&](StepKind kind, double from, double to, double minutes) {
         return rowPiece(sim, kind, from, to, minutes, to, false,
-                        displayCeiling(sim.state, sim.depth, 0, false));
+                        displayCeiling(sim.state, sim.depth, vizuState->anchor, false));
     };
     auto stayAtLevel = [&](StepKind kind, double minutes) {
-        samplePoints(sim, minutes, 0, rec);
+        samplePoints(sim, minutes, vizuState->anchor, rec);
         stay(sim, minutes, false);
         const Piece piece = bottomPiece(kind, sim.depth, sim.depth, minutes);
         rec.add(piece);
@@ -459,7 +460,7 @@ PlanResult Trevanorner::plan() const {
             for (const double waypoint : waypoints) {
                 const double from = sim.depth;
                 if (std::abs(waypoint - from) > 1e-9) {
-                    sampleTravel(sim, waypoint, settings.descentRate, 0, rec);
+                    sampleTravel(sim, waypoint, settings.descentRate, vizuState->anchor, rec);
                     const double t0 = sim.t;
                     travel(sim, waypoint, settings.descentRate, false, true);
                     const double mid = (from + waypoint) / 2;
@@ -491,7 +492,7 @@ PlanResult Trevanorner::plan() const {
                                                        : PlannerText::levelAscentBlocked));
             }
             const double from = sim.depth;
-            sampleTravel(sim, target, settings.ascentRate, 0, rec);
+            sampleTravel(sim, target, settings.ascentRate, vizuState->anchor, rec);
             travel(sim, target, settings.ascentRate, false, true);
             if (isVpm_) {
                 TissueState prepared = sim.state;

@@ -150,6 +150,43 @@ VizuPlan sameAsKept(const VizuPlan& cave) {
     return result;
 }
 
+/// An assumed depth is the line's depth between the depths given around it, after every edit:
+/// a point moved along the line or a neighbour given a new depth would otherwise leave it at a
+/// depth nobody gave for that place. Nothing to go by (a depth unknown on either side) keeps it.
+VizuPlan assumedOnTheLine(VizuPlan cave) {
+    auto& points = cave.points;
+    const auto given = [](const VizuPoint& p) { return !p.depthKnown || !p.depthAssumed; };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        VizuPoint& point = points[i];
+        if (given(point)) {
+            continue;
+        }
+        std::size_t before = i - 1;
+        while (before > 0 && !given(points[before])) {
+            --before;
+        }
+        std::size_t after = i + 1;
+        while (after < points.size() && !given(points[after])) {
+            ++after;
+        }
+        const VizuPoint& from = points[before];
+        const VizuPoint* to = after < points.size() ? &points[after] : nullptr;
+        if (!from.depthKnown || (to && !to->depthKnown)) {
+            continue;
+        }
+        double depth = from.depthM;
+        if (to && to->distanceM > from.distanceM) {
+            const double share =
+                (point.distanceM - from.distanceM) / (to->distanceM - from.distanceM);
+            depth = from.depthM + (to->depthM - from.depthM) * std::clamp(share, 0.0, 1.0);
+        }
+        if (std::isfinite(depth)) {
+            point.depthM = std::max(detail::roundTenthAway(depth), 0.0);
+        }
+    }
+    return cave;
+}
+
 bool jumpsKeptWithRoute(const VizuPlan& cave) {
     if (!cave.atlasRoute) {
         return true;
@@ -187,7 +224,7 @@ PlanInput update(const PlanInput& input, const std::function<void(VizuPlan&)>& t
 }
 
 PlanInput recompiled(const PlanInput& input, const VizuPlan& plan) {
-    VizuPlan ready = sameAsKept(VizuFree::complete(plan));
+    VizuPlan ready = sameAsKept(VizuFree::complete(assumedOnTheLine(plan)));
     if (jumpsKeptWithRoute(ready)) {
         ready = VizuFree::keepJumps(ready);
     }
@@ -234,48 +271,6 @@ PlanInput removePoint(const PlanInput& input, std::int64_t index) {
     return recompiled(input, detail::pointRemoved(*input.vizu, index));
 }
 
-namespace {
-
-/// An assumed depth was taken between the neighbours of the place the point stood at: moved
-/// along the line with no depth given, it takes the depth between its new neighbours, or the
-/// dive would be planned at a depth nobody gave for that place.
-VizuPoint assumedWhereMoved(const VizuPlan& cave, std::int64_t index, VizuPoint point) {
-    if (!inLine(cave, index) || index == 0) {
-        return point;
-    }
-    const VizuPoint& stored = cave.points[at(index)];
-    if (!point.depthAssumed || !stored.depthAssumed || point.depthM != stored.depthM ||
-        point.distanceM == stored.distanceM) {
-        return point;
-    }
-    const VizuPoint* before = nullptr;
-    const VizuPoint* after = nullptr;
-    for (std::size_t i = 0; i < cave.points.size(); ++i) {
-        const VizuPoint& other = cave.points[i];
-        if (i == at(index)) {
-            continue;
-        }
-        if (other.distanceM <= point.distanceM) {
-            before = &other;
-        } else if (!after) {
-            after = &other;
-        }
-    }
-    if (!before || !before->depthKnown || (after && !after->depthKnown)) {
-        return point;
-    }
-    double depth = before->depthM;
-    if (after && after->distanceM > before->distanceM) {
-        const double share =
-            (point.distanceM - before->distanceM) / (after->distanceM - before->distanceM);
-        depth = before->depthM + (after->depthM - before->depthM) * share;
-    }
-    point.depthM = std::max(detail::roundTenthAway(depth), 0.0);
-    return point;
-}
-
-} // namespace
-
 PlanInput updatePoint(const PlanInput& input, std::int64_t index, const VizuPoint& point) {
     if (!input.vizu) {
         return input;
@@ -284,8 +279,7 @@ PlanInput updatePoint(const PlanInput& input, std::int64_t index, const VizuPoin
     if (!detail::finitePoint(point)) {
         return recompiled(input, *input.vizu);
     }
-    return recompiled(input, detail::pointReplaced(*input.vizu, index,
-                                                   assumedWhereMoved(*input.vizu, index, point)));
+    return recompiled(input, detail::pointReplaced(*input.vizu, index, point));
 }
 
 PlanInput shiftDepth(const PlanInput& input, std::int64_t index, double deltaM) {

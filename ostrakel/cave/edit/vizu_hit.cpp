@@ -266,7 +266,9 @@ PlanInput dragSection(const PlanInput& input, const Geo& geo, std::int64_t index
         if (!std::isfinite(*z)) {
             return input;
         }
+        // A depth dragged to is given: it no longer follows the line.
         point.depthM = *z;
+        point.depthAssumed = false;
     }
     if (moveDistance && index > 0 && !VizuFree::isDrawn(cave)) {
         const double d = tapDistance(geo.frame, x);

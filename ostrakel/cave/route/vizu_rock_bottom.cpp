@@ -23,11 +23,10 @@ namespace {
 
 using Sides = std::optional<std::vector<std::pair<double, double>>>;
 
-/// The pair exits on the donor's supply after a problem at point `problem` (n-1: the turn;
-/// -E: on the way out at point E).
-bool scenarioPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_t back,
-                    const std::vector<std::int64_t>& stages, const Sides& sides,
-                    std::int64_t problem) {
+/// The run of the pair exiting on the donor's supply after a problem at point `problem` (n-1:
+/// the turn; -E: on the way out at point E).
+Vizu::RunPtr scenarioRun(const PlanInput& prepared, const VizuPlan& line, std::int64_t back,
+                         const std::vector<std::int64_t>& stages, std::int64_t problem) {
     const VizuOutOfGas& oog = line.outOfGas;
     std::set<std::int64_t> shared{back};
     if (oog.oneStageForTwo) {
@@ -41,7 +40,17 @@ bool scenarioPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_
     Vizu::RunOptions options;
     options.ndl = true;
     options.factor = Vizu::SacFactor{compiled.holdLevel, oog.pairFactor, shared};
-    const Vizu::RunPtr run = Vizu::run(input, compiled, options);
+    return Vizu::run(input, compiled, options);
+}
+
+/// The pair exits on the donor's supply after a problem at point `problem`.
+bool scenarioPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_t back,
+                    const std::vector<std::int64_t>& stages, const Sides& sides,
+                    std::int64_t problem) {
+    const VizuOutOfGas& oog = line.outOfGas;
+    PlanInput input = prepared;
+    input.vizu = line;
+    const Vizu::RunPtr run = scenarioRun(prepared, line, back, stages, problem);
     if (run->result.error) {
         return false;
     }
@@ -173,6 +182,22 @@ std::optional<double> turnM(const PlanInput& prepared, const VizuPlan& cave, std
         }
     }
     return floorM;
+}
+
+std::optional<PlanResult> turnCase(const PlanInput& prepared, const VizuPlan& cave,
+                                   std::int64_t back, const std::vector<std::int64_t>& stages,
+                                   double distanceM) {
+    if (cave.points.size() < 2 || back < 0 ||
+        static_cast<std::size_t>(back) >= prepared.cylinders.size()) {
+        return std::nullopt;
+    }
+    const VizuPlan line = VizuRoute::truncate(cave, distanceM);
+    const auto n = static_cast<std::int64_t>(line.points.size());
+    const Vizu::RunPtr run = scenarioRun(prepared, line, back, stages, n - 1);
+    if (run->result.error) {
+        return std::nullopt;
+    }
+    return run->result;
 }
 
 Vizu::TurnInfo apply(const PlanInput& entered, const PlanInput& prepared,

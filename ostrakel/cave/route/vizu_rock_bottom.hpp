@@ -30,6 +30,13 @@ std::optional<double> turnM(const PlanInput& prepared, const VizuPlan& cave, std
                             const std::optional<std::vector<std::pair<double, double>>>& sides,
                             const std::vector<Vizu::ScenarioRow>& rows);
 
+/// The schedule of the case a rock-bottom turn at `distanceM` is judged by: the pair exiting on
+/// the donor's supply after a problem at that turn. Nothing when the planner fails it or the
+/// arguments name no line or back cylinder.
+std::optional<PlanResult> turnCase(const PlanInput& prepared, const VizuPlan& cave,
+                                   std::int64_t back, const std::vector<std::int64_t>& stages,
+                                   double distanceM);
+
 /// `turn` checked against rock bottom `rb`: unchanged but marked when `rb` is absent or does
 /// not come before the rule's turn; otherwise the turn moves to `rb` with the cylinders'
 /// turn pressures raised to what they hold there.

@@ -24,7 +24,7 @@ Row shownBase(Row row, const Vizu::VizuResult& result);
 Row notBetterThan(Row row, const Row& base);
 /// `row` of the gradient factor variant with the reasons it turns nearer or ends with less
 /// back gas than `base`: a deco gas breathed for less of the way out than in `plan`, a safety
-/// stop that the decompression of `plan` leaves out.
+/// stop that the decompression of `plan` leaves out, on the dive or in its rock-bottom case.
 Row withLessDecoReasons(Row row, const Row& base, const Vizu::VizuResult& plan,
                         const Vizu::VizuResult& variant);
 /// Level weight for "better" and "worse": green, then yellow and unknown, then red.

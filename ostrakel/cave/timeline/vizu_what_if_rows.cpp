@@ -2,6 +2,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
@@ -12,6 +13,7 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/vizu_ccr_checks.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -253,6 +255,34 @@ const PlanStep* keptSafetyStop(const Vizu::VizuResult& plan, const Vizu::VizuRes
     return nullptr;
 }
 
+/// The pair's exit the rock-bottom turn of `result` is judged by, when rock bottom sets it.
+std::optional<PlanResult> rockBottomCase(const Vizu::VizuResult& result) {
+    const auto& turn = result.turn;
+    if (!turn || turn->limit != Vizu::TurnLimit::rockBottom || !turn->rockBottomM ||
+        !result.input.vizu) {
+        return std::nullopt;
+    }
+    const PlanInput& prepared = result.input;
+    const VizuPlan& cave = *prepared.vizu;
+    return VizuRockBottom::turnCase(prepared, cave, VizuRoute::bottomCylinder(prepared, cave),
+                                    VizuRoute::stageCylinders(prepared, cave), *turn->rockBottomM);
+}
+
+/// The safety stop the variant's rock-bottom case keeps where the plan's leaves it out: the
+/// ascent that case ends with sets the turn, not the dive's own.
+std::optional<PlanStep> keptInRockBottomCase(const Vizu::VizuResult& plan,
+                                             const Vizu::VizuResult& variant) {
+    const auto varied = rockBottomCase(variant);
+    if (!varied || !safetyStop(*varied)) {
+        return std::nullopt;
+    }
+    const auto own = rockBottomCase(plan);
+    if (!own || safetyStop(*own)) {
+        return std::nullopt;
+    }
+    return *safetyStop(*varied);
+}
+
 } // namespace
 
 Row withLessDecoReasons(Row row, const Row& base, const Vizu::VizuResult& plan,
@@ -273,10 +303,14 @@ Row withLessDecoReasons(Row row, const Row& base, const Vizu::VizuResult& plan,
         }
     }
     // A decompression ascent leaves the safety stop out; the ascent without a stop keeps it.
+    const std::string minutes = PlanFormatter::clock(variant.input.settings.safetyStopMinutes);
     if (const PlanStep* kept = keptSafetyStop(plan, variant)) {
+        row.reason.append(" ").append(I18n::text(
+            gfSafetyStop, minutes, Units::format(kept->startDepth, UnitQuantity::depth)));
+    } else if (const auto inCase = keptInRockBottomCase(plan, variant)) {
         row.reason.append(" ").append(
-            I18n::text(gfSafetyStop, PlanFormatter::clock(variant.input.settings.safetyStopMinutes),
-                       Units::format(kept->startDepth, UnitQuantity::depth)));
+            I18n::text(gfRockBottomSafetyStop, minutes,
+                       Units::format(inCase->startDepth, UnitQuantity::depth)));
     }
     return row;
 }

@@ -24,6 +24,8 @@ inline constexpr TextId lostReserveShort{29716};
 /// {0}, {1}: the minutes and the depth of the safety stop kept.
 inline constexpr TextId gfLaterSwitch{29717};
 inline constexpr TextId gfSafetyStop{29718};
+/// The same safety stop kept in the rock-bottom case's own ascent; {0}, {1} as above.
+inline constexpr TextId gfRockBottomSafetyStop{30010};
 
 /// A pressure in bar in the current units; below -0.5 bar a shortfall led by the minus sign
 /// U+2212, otherwise never below 0 (not a number reads as 0).

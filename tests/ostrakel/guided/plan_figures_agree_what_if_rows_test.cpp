@@ -155,9 +155,18 @@ PlanInput deepLine(double depthM, bool decoGas, int gfLow) {
     return input;
 }
 
+/// 800 m of line at 30 m on one cylinder of air at 50/70: rock bottom turns the dive.
+PlanInput flatLine(double volumeL, double bar) {
+    PlanInput input = fx::inputOf({fx::cylinderOf(0, GasRole::bottom, Gas::air, volumeL, bar)},
+                                  fx::lineOf({{0, 30}, {800, 30}}));
+    input.settings.model = DecoModel::buhlmannGF(50, 70);
+    return input;
+}
+
 TEST(PlanFiguresAgree, AGradientFactorRowThatNeedsMoreGasSaysWhy) {
     // The walk read a nearer turn at 100/100 than at the plan's own gradient factors (166 m
-    // against 173 m): less decompression, more gas, and no word why.
+    // against 173 m): less decompression, more gas, and no word why. On a flat line the pair's
+    // exit that rock bottom is judged by kept its safety stop at 100/100, and again no word.
     struct Case {
         const char* name;
         PlanInput input;
@@ -168,6 +177,8 @@ TEST(PlanFiguresAgree, AGradientFactorRowThatNeedsMoreGasSaysWhy) {
          VizuWhatIf::gfLaterSwitch},
         {"the safety stop a decompression ascent leaves out", deepLine(25, false, 30),
          VizuWhatIf::gfSafetyStop},
+        {"the safety stop the rock-bottom case's own ascent keeps", flatLine(15, 232),
+         VizuWhatIf::gfRockBottomSafetyStop},
         {"no worse at 100/100", fx::comfortableLine(), std::nullopt},
     };
     for (const auto& variant : variants()) {
@@ -192,7 +203,8 @@ TEST(PlanFiguresAgree, AGradientFactorRowThatNeedsMoreGasSaysWhy) {
                 EXPECT_TRUE(contains(gf.reason, opening(*c.why))) << name << ": " << gf.reason;
             } else {
                 EXPECT_FALSE(worse) << name;
-                for (const TextId id : {VizuWhatIf::gfLaterSwitch, VizuWhatIf::gfSafetyStop}) {
+                for (const TextId id : {VizuWhatIf::gfLaterSwitch, VizuWhatIf::gfSafetyStop,
+                                        VizuWhatIf::gfRockBottomSafetyStop}) {
                     EXPECT_FALSE(contains(gf.reason, opening(id))) << name << ": " << gf.reason;
                 }
             }
@@ -221,6 +233,64 @@ TEST(PlanFiguresAgree, ASlowRiseThatTakesOnAStopMakesItInsideTheCave) {
             EXPECT_TRUE(first->inVizu) << depthM << " m: the first stop lies inside the cave";
         }
     }
+}
+
+TEST(PlanFiguresAgree, AStopsShownCeilingIsTheLineItIsJudgedBy) {
+    // The rows after the first stop inside the cave showed the gfLow ceiling while the rises
+    // were judged on the line anchored at that stop: the 15 m to 12 m row of the dive to 45 m
+    // at 50/70 read a ceiling of 12.2 m on arrival at its 12 m stop, below the diver.
+    struct Case {
+        double depthM;
+        bool decoGas;
+        int gfLow;
+    };
+    std::size_t stops = 0;
+    for (const Case c :
+         {Case{30, true, 30}, Case{35, false, 50}, Case{40, true, 30}, Case{45, false, 50},
+          Case{45, true, 50}, Case{50, false, 30}, Case{50, true, 50}}) {
+        const auto result = checked(deepLine(c.depthM, c.decoGas, c.gfLow));
+        const std::string name = std::to_string(static_cast<int>(c.depthM)) + " m, " +
+                                 (c.decoGas ? "EAN50, " : "air, ") + std::to_string(c.gfLow) +
+                                 "/70";
+        ASSERT_FALSE(result.error) << name << ": " << *result.error;
+        const double grid = result.input.settings.stopIncrement;
+        std::vector<const PlanResult*> schedules{&result.plan};
+        if (result.turnRun) {
+            schedules.push_back(&result.turnRun->result);
+        }
+        for (const PlanResult* schedule : schedules) {
+            const auto& steps = schedule->steps;
+            const auto& profile = schedule->profile();
+            bool first = true;
+            for (std::size_t i = 1; i < steps.size(); ++i) {
+                const PlanStep& stop = steps[i];
+                const PlanStep& arrival = steps[i - 1];
+                if (stop.kind != StepKind::stop || arrival.kind != StepKind::ascent ||
+                    std::abs(arrival.endDepth - stop.startDepth) > 1e-9) {
+                    continue;
+                }
+                ++stops;
+                const double d = stop.startDepth;
+                const std::string at = name + ", " +
+                                       (schedule == &result.plan ? "target" : "dived") +
+                                       ", stop at " + std::to_string(d);
+                // The diver is never above the ceiling he is shown; the first stop lies on the
+                // first grid depth below it.
+                EXPECT_LE(arrival.ceilingM, d + 1e-6) << at;
+                if (first) {
+                    EXPECT_GT(arrival.ceilingM, d - grid - 1e-6) << at;
+                    first = false;
+                }
+                // The chart draws the same ceiling at the same moment.
+                const auto sample = std::ranges::find_if(profile, [&](const ProfilePoint& p) {
+                    return std::abs(p.timeMin - arrival.runtimeMin) < 1e-9;
+                });
+                ASSERT_NE(sample, profile.end()) << at;
+                EXPECT_NEAR(sample->ceilingM, arrival.ceilingM, 1e-9) << at;
+            }
+        }
+    }
+    EXPECT_GE(stops, 20u) << "the cases must stop on the way out";
 }
 
 TEST(PlanFiguresAgree, AThroughTripRowNamesWhatItsHeadlineNames) {

@@ -1,5 +1,6 @@
 // Line edits: adding, removing and replacing points, depth shifts, links, targets, recompiling.
 #include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_history.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/util/text_case.hpp"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace ostrakel_tests::vizu_edit_test_cpp {
@@ -110,6 +113,72 @@ TEST(VizuEditAddPoint, HalfwayBeforeTheTarget) {
     // 112.5 rounds half away from zero.
     EXPECT_EQ(pointsOf(VizuEdit::addPoint(caveInput({{0, 5}, {100, 9}, {125, 9}})))[2].distanceM,
               113);
+}
+
+TEST(VizuEditAddPoint, AnAssumedDepthFollowsItsNeighboursOnEveryEdit) {
+    // T2 was added half way between 100 m at 20 m and 300 m at 30 m: when the diver then gave
+    // its neighbour T3 a depth of his own, T2 kept the 25 m it was added at.
+    PlanInput input = caveInput({{0, 5}, {100, 20}, {300, 30}});
+    input = VizuEdit::addPoint(VizuEdit::addPoint(input));
+    input = VizuEdit::shiftDepth(input, 3, 0.5);
+    ASSERT_EQ(distancesOf(input), (std::vector<double>{0, 100, 200, 250, 300}));
+    ASSERT_FALSE(pointsOf(input)[3].depthAssumed);
+    ASSERT_DOUBLE_EQ(pointsOf(input)[3].depthM, 28);
+    // Between P1 at 20 m and T3 at 28 m, to a tenth.
+    ASSERT_TRUE(pointsOf(input)[2].depthAssumed);
+    ASSERT_DOUBLE_EQ(pointsOf(input)[2].depthM, 25.3);
+
+    const auto typedAt = [](std::int64_t index, double depthM) {
+        return [index, depthM](const PlanInput& in) {
+            VizuPoint point = in.vizu->points[static_cast<std::size_t>(index)];
+            point.depthM = depthM;
+            point.depthAssumed = false;
+            return VizuEdit::updatePoint(in, index, point);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<PlanInput(const PlanInput&)> edit;
+        double assumedM;       ///< T2 after the edit
+        std::size_t untouched; ///< a point of given depth the edit leaves alone
+    };
+    const Case cases[] = {
+        {"the next given depth deeper", typedAt(3, 34), 29.3, 1},
+        {"the given depth before it shallower", typedAt(1, 10), 22, 3},
+        {"the next given depth by a step",
+         [](const PlanInput& in) { return VizuEdit::shiftDepth(in, 3, 2); }, 26.7, 4},
+        {"the target, beyond the next given depth", typedAt(4, 40), 25.3, 3},
+        {"the next given depth removed",
+         [](const PlanInput& in) { return VizuEdit::removePoint(in, 3); }, 25, 1},
+    };
+    for (const auto& c : cases) {
+        VizuHistory history;
+        history.open(input.id);
+        const PlanInput edited = c.edit(input);
+        history.record(input, edited);
+        const auto find = [&](std::size_t i) {
+            return std::ranges::find(pointsOf(edited), pointsOf(input)[i].id, &VizuPoint::id);
+        };
+        const auto t2 = find(2);
+        ASSERT_NE(t2, pointsOf(edited).end()) << c.name;
+        EXPECT_TRUE(t2->depthAssumed) << c.name;
+        EXPECT_DOUBLE_EQ(t2->depthM, c.assumedM) << c.name;
+        // A depth the diver gave stays his, whatever its neighbours do.
+        const auto kept = find(c.untouched);
+        ASSERT_NE(kept, pointsOf(edited).end()) << c.name;
+        EXPECT_FALSE(kept->depthAssumed) << c.name;
+        EXPECT_EQ(kept->depthM, pointsOf(input)[c.untouched].depthM) << c.name;
+        EXPECT_EQ(edited.levels, Vizu::compiledLevels(edited).levels) << c.name;
+        const auto undone = history.undo(edited);
+        ASSERT_TRUE(undone) << c.name;
+        EXPECT_EQ(pointsOf(*undone), pointsOf(input)) << c.name;
+        EXPECT_EQ(undone->levels, input.levels) << c.name;
+    }
+
+    // Next to a depth nobody gave there is nothing to follow: the assumed depth stays.
+    PlanInput blind = input;
+    blind.vizu.mutate().points[3].depthKnown = false;
+    EXPECT_DOUBLE_EQ(pointsOf(typedAt(1, 10)(blind))[2].depthM, 25.3);
 }
 
 TEST(VizuEditRemovePoint, RefusalsStillRecompile) {
