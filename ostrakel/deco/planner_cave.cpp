@@ -157,10 +157,14 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
 std::optional<bool> Trevanorner::riseOnTheWay(const Sim& sim, double depth, double rate,
                                               bool legEnds) const {
     VizuState& cave = *vizuState;
-    // The direct ascent to the surface walks the whole water column, the rise one stop depth:
-    // where both gradient rules give the rise the same answer, the walk decides nothing, and
-    // the next step or stop asks afresh. Only the answer a leg ends on is read on.
-    if (!gfLowOnNoStopDives && !legEnds && rate > 0 && std::isfinite(rate)) {
+    // Where both gradient rules give the rise the same answer, the direct ascent decides
+    // nothing, and the next step or stop asks afresh; only the answer a leg ends on is read on.
+    // Asking the rise twice pays only where it is the shorter walk: a rise slower than the
+    // ascent to the surface walks about as far.
+    const bool shorter =
+        rate > 0 && std::isfinite(rate) &&
+        subSteps((sim.depth - depth) / rate) < subSteps(sim.depth / settings.ascentRate);
+    if (!gfLowOnNoStopDives && !legEnds && shorter) {
         const bool atLow = canAscend(sim, depth, rate, cave.anchor, true);
         const bool atLine = canAscend(sim, depth, rate, cave.anchor, false);
         if (cancelled()) {
