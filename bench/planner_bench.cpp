@@ -80,9 +80,9 @@ static void BM_BetterGasAndNextStop(benchmark::State& state) {
 }
 BENCHMARK(BM_BetterGasAndNextStop);
 
-// A cave leg rising at 1 m/min from 30 m to 6 m on air, from a bottom time the diver could still
-// surface directly after: at each stop depth of the rise the leg asks again whether he still
-// could, until the slow tissues make him stop inside the cave.
+// A cave leg rising at 1 m/min from 30 m to 6 m on air after 15 minutes, which the diver could
+// still surface directly after: at each stop depth of the rise the leg asks again whether he
+// still could.
 static void BM_SlowCaveRise(benchmark::State& state) {
     const Uuid airId(Uuid::Bytes{0xC0, 0xFF, 0xEE, 0, 0, 0, 0x40, 0, 0x80, 0, 0, 0, 0, 0, 0, 1});
     PlanSettings settings;
@@ -107,7 +107,6 @@ static void BM_SlowCaveRise(benchmark::State& state) {
         benchmark::DoNotOptimize(p.vizuLeg(sim, p.input.levels[1], rec, warnings, 0));
         benchmark::DoNotOptimize(rec.steps.data());
     }
-    state.counters["anchorM"] = p.vizuState->anchor;
 }
 BENCHMARK(BM_SlowCaveRise)->Unit(benchmark::kMicrosecond);
 
