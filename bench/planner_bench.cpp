@@ -1,4 +1,5 @@
-// The planner's innermost work: travel with profile sampling, and one ascent feasibility test.
+// The planner's innermost work: travel with profile sampling, one ascent feasibility test and a
+// slow rise inside a cave.
 #include "ostrakel/deco/planner.hpp"
 
 #include "bench_plans.hpp"
@@ -78,5 +79,35 @@ static void BM_BetterGasAndNextStop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BetterGasAndNextStop);
+
+// A cave leg rising at 1 m/min from 30 m to 6 m on air after 15 minutes, which the diver could
+// still surface directly after: at each stop depth of the rise the leg asks again whether he
+// still could.
+static void BM_SlowCaveRise(benchmark::State& state) {
+    const Uuid airId(Uuid::Bytes{0xC0, 0xFF, 0xEE, 0, 0, 0, 0x40, 0, 0x80, 0, 0, 0, 0, 0, 0, 1});
+    PlanSettings settings;
+    settings.model = DecoModel::buhlmannGF(30, 85);
+    const PlanInput input(
+        Uuid::random(), "Bench", DiveEnvironment(0, WaterType::fresh),
+        {Cylinder(airId, Gas::air, GasRole::bottom, 12, 200, true)},
+        {DiveLevel(Uuid::random(), 30, 15, 0), DiveLevel(Uuid::random(), 6, 1, 0, 1.0, 1)},
+        settings, std::nullopt, Date::fromSecondsSince1970(0));
+    const Trevanorner p(input, false, false, false, -1, std::nullopt, std::nullopt, std::nullopt,
+                        std::nullopt, true, true);
+    auto start = surface(p);
+    p.travel(start, 30, 18, false, true);
+    p.stay(start, 15, false);
+    Trevanorner::Sim sim;
+    for (auto _ : state) {
+        sim = start;
+        *p.vizuState = {};
+        Trevanorner::Recorder rec;
+        rec.profileOn = true;
+        std::vector<PlanWarning> warnings;
+        benchmark::DoNotOptimize(p.vizuLeg(sim, p.input.levels[1], rec, warnings, 0));
+        benchmark::DoNotOptimize(rec.steps.data());
+    }
+}
+BENCHMARK(BM_SlowCaveRise)->Unit(benchmark::kMicrosecond);
 
 } // namespace trevanor_bench::planner_bench

@@ -427,6 +427,11 @@ public:
     /// Whether the diver may rise from `sim.depth` to `depth` at `rate` inside a cave leg; never
     /// without a positive, finite rate or once cancelled.
     bool vizuCanRise(const Sim& sim, double depth, double rate) const;
+    /// `vizuCanRise` on a Bühlmann leg not yet anchored, with `vizuState->gfLowOnly` settled
+    /// first by whether the dive could still surface directly from `sim`. Where the answer does
+    /// not hang on it, and the leg goes on (`legEnds` false), it may be left unsettled, as the
+    /// next step settles it before it is read. Nothing once cancelled.
+    std::optional<bool> riseOnTheWay(const Sim& sim, double depth, double rate, bool legEnds) const;
     /// Appends the warnings about the gas breathed at the end of a bottom level and notes the
     /// narcotic depths it reports in `bottomEnd`. A cylinder index out of range warns nothing.
     void bottomWarnings(double depth, std::int64_t cyl, std::vector<PlanWarning>& warnings) const;

@@ -75,17 +75,6 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
             return I18n::text(PlannerText::cancelled);
         }
         const double depth = sim.depth;
-        // Until a stop anchors the gradient-factor line, a dive that could not surface directly
-        // judges its rises at gfLow alone. A slow rise can take on a stop on its way, so this is
-        // asked again at each stop depth; a point on the rise asks nothing of its own.
-        if (!isVpm_ && cave.anchor <= 0 && !(legStart && riseGoesOn)) {
-            cave.gfLowOnly =
-                gfLowOnNoStopDives || !canAscend(sim, 0, settings.ascentRate, 0, false);
-            if (cancelled()) {
-                return I18n::text(PlannerText::cancelled);
-            }
-        }
-        legStart = false;
         const double speed =
             onLoop && cave.anchor > 0 ? std::min(rate, settings.ccrStopsRate()) : rate;
         const double grid =
@@ -95,7 +84,19 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
         // the whole rise would stop at, as if the line had no point there.
         const double judged = riseEnd && *riseEnd < target ? std::max(grid, *riseEnd) : next;
 
-        if (vizuCanRise(sim, judged, speed)) {
+        // Until a stop anchors the gradient-factor line, a dive that could not surface directly
+        // judges its rises at gfLow alone. A slow rise can take on a stop on its way, so this is
+        // asked again at each stop depth; a point on the rise asks nothing of its own.
+        const bool askSurfacing = !isVpm_ && cave.anchor <= 0 && !(legStart && riseGoesOn);
+        legStart = false;
+        const std::optional<bool> rises =
+            askSurfacing ? riseOnTheWay(sim, judged, speed, !(next > target + 1e-9))
+                         : std::optional<bool>(vizuCanRise(sim, judged, speed));
+        if (!rises) {
+            return I18n::text(PlannerText::cancelled);
+        }
+
+        if (*rises) {
             const double start = sim.t;
             sampleTravel(sim, next, speed, anchor(), rec);
             travel(sim, next, speed, false, true);
@@ -159,6 +160,33 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
         rec.inVizu = false;
     }
     return std::nullopt;
+}
+
+std::optional<bool> Trevanorner::riseOnTheWay(const Sim& sim, double depth, double rate,
+                                              bool legEnds) const {
+    VizuState& cave = *vizuState;
+    // Where both gradient rules give the rise the same answer, the direct ascent decides
+    // nothing, and the next step or stop asks afresh; only the answer a leg ends on is read on.
+    // Asking the rise twice pays only where it is the shorter walk: a rise slower than the
+    // ascent to the surface walks about as far.
+    const bool shorter =
+        rate > 0 && std::isfinite(rate) &&
+        subSteps((sim.depth - depth) / rate) < subSteps(sim.depth / settings.ascentRate);
+    if (!gfLowOnNoStopDives && !legEnds && shorter) {
+        const bool atLow = canAscend(sim, depth, rate, cave.anchor, true);
+        const bool atLine = canAscend(sim, depth, rate, cave.anchor, false);
+        if (cancelled()) {
+            return std::nullopt;
+        }
+        if (atLow == atLine) {
+            return atLow;
+        }
+    }
+    cave.gfLowOnly = gfLowOnNoStopDives || !canAscend(sim, 0, settings.ascentRate, 0, false);
+    if (cancelled()) {
+        return std::nullopt;
+    }
+    return vizuCanRise(sim, depth, rate);
 }
 
 bool Trevanorner::vizuCanRise(const Sim& sim, double depth, double rate) const {

@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/buhlmann.hpp"
+#include "ostrakel/deco/planner_internal.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "planner_test_support.hpp"
@@ -234,6 +235,60 @@ TEST(PlannerCave, StopsInsideTheCaveAnchorTheFirstStop) {
         EXPECT_EQ(sim.depth, 9);
         EXPECT_TRUE(warnings.empty());
     }
+}
+
+TEST(PlannerCave, SlowRiseTurnsToGfLowWhereTheDiveCouldNoLongerSurface) {
+    // A rise at 0.5 m/min from 40 m after a bottom time short enough to surface directly from
+    // where the leg starts: on the way the slow tissues take on a stop, and from there on every
+    // rise must be one that gfLow alone allows. The fixture is the shortest bottom time whose
+    // rise meets such a step, where gfLow and the line give different answers.
+    const PlanSettings settings = buhlmann(10, 90);
+    const double rate = 0.5;
+    const auto input =
+        plan({cylinder(Gas::air, GasRole::bottom)}, {level(40, 1), leg(6, rate)}, settings);
+    bool found = false;
+    for (double bottom = 2; bottom <= 60 && !found; bottom += 1) {
+        const auto p = planner(input);
+        auto sim = surfaceSim(p);
+        p.travel(sim, 40, 20, false, true);
+        p.stay(sim, bottom, false);
+        if (!p.canAscend(sim, 0, settings.ascentRate, 0, false)) {
+            break;
+        }
+        auto at = sim;
+        auto rec = recorder();
+        std::vector<PlanWarning> warnings;
+        ASSERT_FALSE(p.vizuLeg(sim, p.input.levels[1], rec, warnings, 0));
+
+        // Replays the leg from its start and asks at each step what the diver may do there.
+        bool stopped = false;
+        for (const auto& segment : rec.physical) {
+            SCOPED_TRACE(::testing::Message() << bottom << " min, " << segment.startDepth << " m");
+            if (!stopped) {
+                const bool canSurface = p.canAscend(at, 0, p.settings.ascentRate, 0, false);
+                if (segment.kind == StepKind::ascent) {
+                    // Once the dive could not surface directly, only what gfLow allows.
+                    EXPECT_TRUE(p.canAscend(at, segment.endDepth, rate, 0, !canSurface));
+                } else {
+                    ASSERT_EQ(segment.kind, StepKind::stop);
+                    stopped = true;
+                    const double next =
+                        std::max(detail::gridPointAbove(at.depth, p.settings.lastStopDepth,
+                                                        p.settings.stopIncrement),
+                                 6.0);
+                    EXPECT_FALSE(p.canAscend(at, next, rate, 0, !canSurface));
+                    found = !canSurface && p.canAscend(at, next, rate, 0, false);
+                }
+            }
+            if (segment.kind == StepKind::stop) {
+                p.stay(at, segment.durationMin, true);
+            } else {
+                p.travel(at, segment.endDepth, rate, false, true);
+            }
+        }
+        EXPECT_EQ(at, sim);
+    }
+    ASSERT_TRUE(found) << "the fixture needs a rise on which gfLow alone holds the diver";
 }
 
 TEST(PlannerCave, BetterGasAtAnInCaveStop) {
