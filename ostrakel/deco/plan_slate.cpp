@@ -179,13 +179,38 @@ std::optional<std::vector<std::size_t>> levelRows(const std::vector<PlanStep>& d
     return rows;
 }
 
+/// A cave leg is swum along the line from the depth of the leg before to its own: it reads with
+/// both depths and its whole time, in the table's time unit, so legs of one length read alike.
+std::string caveLeg(const PlanInput& input, std::size_t index, const ScheduleTimes& times,
+                    const std::string& minLabel) {
+    const DiveLevel& level = input.levels[index];
+    const double from = index == 0 ? 0.0 : input.levels[index - 1].depthM;
+    std::string depth = Units::number(from, UnitQuantity::depth);
+    const std::string to = Units::number(level.depthM, UnitQuantity::depth);
+    depth = depth == to ? to : depth + "–" + to;
+    const double duration = std::isfinite(level.durationMin) ? std::max(level.durationMin, 0.0) : 0;
+    std::string time;
+    if (times.exact) {
+        const double scale = 60 * std::pow(10.0, times.decimals);
+        time = clockText(clampedInt64(roundHalfAway(duration * scale), 0,
+                                      std::numeric_limits<std::int64_t>::max(), 0),
+                         times.decimals) +
+               " " + I18n::text(ScheduleText::minSec);
+    } else {
+        time = slateMinutes(duration) + " " + minLabel;
+    }
+    return depth + " " + depthLabel() + " " + time;
+}
+
 std::string levelsLine(const PlanInput& input, const std::vector<std::size_t>* rows,
                        const ScheduleTimes& times, const std::string& minLabel) {
     std::vector<std::string> parts;
     for (std::size_t i = 0; i < input.levels.size(); ++i) {
         const DiveLevel& level = input.levels[i];
         std::string time;
-        if (rows != nullptr) {
+        if (input.vizu) {
+            time = caveLeg(input, i, times, minLabel);
+        } else if (rows != nullptr) {
             time = times.duration[(*rows)[i]] + " " +
                    (times.exact ? I18n::text(ScheduleText::minSec) : Units::minuteLabel());
         } else {
@@ -199,8 +224,10 @@ std::string levelsLine(const PlanInput& input, const std::vector<std::size_t>* r
             gas = GasWords::shown(
                 input.cylinders[static_cast<std::size_t>(level.cylinderIndex)].gas.name());
         }
-        parts.push_back(Units::number(level.depthM, UnitQuantity::depth) + " " + depthLabel() +
-                        " " + time + " " + gas);
+        parts.push_back((input.vizu ? time
+                                    : Units::number(level.depthM, UnitQuantity::depth) + " " +
+                                          depthLabel() + " " + time) +
+                        " " + gas);
     }
     std::string line = I18n::text(SlateText::levels) + ": " + joined(parts, " / ");
     if (input.settings.mode == BreathingMode::ccr) {
@@ -280,7 +307,12 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
         });
     };
     const auto bottom = bottomEnd(result);
-    if (bottom != result.steps.rend()) {
+    if (bottom != result.steps.rend() && input != nullptr && input->vizu) {
+        // A cave dive's bottom runs in and out along the line to the exit, stage pick-ups on the
+        // way out included: it ends where the totals' bottom time does, not at the last level, and
+        // reads its figure.
+        lines.push_back(I18n::text(SlateText::bottom, minutes(bottomTimeMinutes(result))));
+    } else if (bottom != result.steps.rend()) {
         const std::string shown = slateMinutes(bottom->runtimeMin);
         const auto own = planned ? bottomEnd(*planned) : result.steps.rend();
         if (planned && own != planned->steps.rend() && bottom->runtimeMin > own->runtimeMin &&

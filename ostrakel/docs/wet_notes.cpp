@@ -2,6 +2,7 @@
 #include "ostrakel/docs/wet_notes.hpp"
 
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
@@ -84,14 +85,19 @@ std::string cylinderLine(const PlanInput& input) {
     return line;
 }
 
-std::vector<std::string> planTotals(const PlanResult& result, const Vizu::VizuResult* cave) {
+std::vector<std::string> planTotals(const PlanInput& input, const PlanResult& result,
+                                    const Vizu::VizuResult* cave) {
     if (cave == nullptr) {
         return {I18n::text(WetNotesText::totals, clock(result.runtimeMin),
                            clock(result.decoTimeMin),
                            holdClock(ScheduleDisplay::holdMinutes(result)), cnsPercent(result.cns),
                            truncated(result.otu))};
     }
-    std::vector<std::string> lines = VizuTimePresentation::totals(*cave, false);
+    // The turn and the stages' drop pressures are figures the diver acts on: the notes carry
+    // them as the slate does.
+    std::vector<std::string> lines = VizuSheet::turnLines(input, *cave);
+    const auto times = VizuTimePresentation::totals(*cave, false);
+    lines.insert(lines.end(), times.begin(), times.end());
     lines.push_back("CNS " + std::to_string(cnsPercent(result.cns)) + "% · OTU " +
                     std::to_string(truncated(result.otu)));
     return lines;
@@ -151,7 +157,7 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result,
     }
     lines.emplace_back();
 
-    for (std::string& line : planTotals(result, cave)) {
+    for (std::string& line : planTotals(input, result, cave)) {
         lines.push_back(std::move(line));
     }
     for (std::string& line : GasRemaining::lines(input, result, GasRemaining::Scenario::plan)) {

@@ -37,6 +37,7 @@
 #include "trevanor/trips/plan_trip_lines.hpp"
 
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
@@ -630,11 +631,19 @@ void TechResults::refreshTab() {
     }
     case ResultTab::slate: {
         const auto& bailout = store_.plans().bailout();
-        slate_->setSlate(
-            ostrakel::PlanFormatter::slate(plan, store_.plans().result(),
-                                           plan.hasBailoutPlan() && bailout ? &*bailout : nullptr,
-                                           store_.plans().planNotes()),
-            ostrakel::PlanCodes::shownName(plan), false);
+        // A cave plan's slate carries the turn and the stages' drop pressures, as the cave's
+        // own slate and the notes do.
+        std::vector<std::string> notes;
+        if (vizu && store_.vizu().vizuResult()) {
+            notes = ostrakel::VizuSheet::turnLines(plan, *store_.vizu().vizuResult());
+        }
+        for (std::string& note : store_.plans().planNotes()) {
+            notes.push_back(std::move(note));
+        }
+        slate_->setSlate(ostrakel::PlanFormatter::slate(
+                             plan, store_.plans().result(),
+                             plan.hasBailoutPlan() && bailout ? &*bailout : nullptr, notes),
+                         ostrakel::PlanCodes::shownName(plan), false);
         break;
     }
     }

@@ -133,6 +133,11 @@ struct SlateParts {
 /// levels, and a gas switch at that moment.
 std::vector<PlanStep> slateSteps(const PlanInput& input, const Vizu::VizuResult& result);
 
+/// The slate's turn block: the turn pressures with each stage's drop pressure, where and when
+/// the dive turns, and the notes under them. Nothing for a failed result or one of another plan.
+std::vector<std::string> turnLines(const PlanInput& input, const Vizu::VizuResult& result,
+                                   const SlateParts& parts = {});
+
 /// The whole dive as plain text lines joined by line feeds.
 std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool banner,
                   const SlateParts& parts = {});

@@ -531,6 +531,40 @@ std::vector<PlanStep> slateSteps(const PlanInput& input, const Vizu::VizuResult&
     return steps;
 }
 
+std::vector<std::string> turnLines(const PlanInput& input, const Vizu::VizuResult& result,
+                                   const SlateParts& parts) {
+    std::vector<std::string> lines;
+    if (!result.isFor(input) || result.error) {
+        return lines;
+    }
+    if (auto line = parts.turnLine ? parts.turnLine(input, result) : turnLine(input, result)) {
+        lines.push_back(std::move(*line));
+    }
+    if (result.turn) {
+        // Beside the turn pressure, the turn it is read at: a nearer limit's, not the gas's.
+        auto line = parts.limitLine ? parts.limitLine(result) : std::nullopt;
+        if (!line) {
+            line = maxPenetrationLine(result);
+        }
+        if (line) {
+            lines.push_back(std::move(*line));
+        }
+    }
+    if (parts.turnNotes) {
+        const auto notes = parts.turnNotes(input, result);
+        lines.insert(lines.end(), notes.begin(), notes.end());
+    }
+    if (parts.throughLine) {
+        if (auto line = parts.throughLine(result)) {
+            lines.push_back(std::move(*line));
+        }
+    }
+    if (auto line = sidemountLine(input, result)) {
+        lines.push_back(std::move(*line));
+    }
+    return lines;
+}
+
 std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool banner,
                   const SlateParts& parts) {
     std::vector<std::string> lines;
@@ -567,30 +601,7 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         table.push_back(std::move(row));
     }
     addAll(padTable(table, [](std::size_t c) { return c >= 1 && c <= 4; }));
-    if (auto line = parts.turnLine ? parts.turnLine(input, result) : turnLine(input, result)) {
-        lines.push_back(std::move(*line));
-    }
-    if (result.turn) {
-        // Beside the turn pressure, the turn it is read at: a nearer limit's, not the gas's.
-        auto line = parts.limitLine ? parts.limitLine(result) : std::nullopt;
-        if (!line) {
-            line = maxPenetrationLine(result);
-        }
-        if (line) {
-            lines.push_back(std::move(*line));
-        }
-    }
-    if (parts.turnNotes) {
-        addAll(parts.turnNotes(input, result));
-    }
-    if (parts.throughLine) {
-        if (auto line = parts.throughLine(result)) {
-            lines.push_back(std::move(*line));
-        }
-    }
-    if (auto line = sidemountLine(input, result)) {
-        lines.push_back(std::move(*line));
-    }
+    addAll(turnLines(input, result, parts));
     const auto stageRows = stageCells(input, result, turned ? &*turned : nullptr,
                                       parts.turnMin ? parts.turnMin(result) : std::nullopt);
     if (stageRows.size() > 1 || (stageRows.size() == 1 && !result.turn)) {

@@ -381,6 +381,10 @@ VizuFormatter::SlateParts slateParts() {
             .emergencyLines = VizuEmergency::lines};
 }
 
+std::vector<std::string> turnLines(const PlanInput& input, const Vizu::VizuResult& result) {
+    return VizuFormatter::turnLines(input, result, slateParts());
+}
+
 std::string slateOf(const PlanInput& input, const Vizu::VizuResult& result) {
     const VizuFormatter::SlateParts parts = slateParts();
     if (result.error) {

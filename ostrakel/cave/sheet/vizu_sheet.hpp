@@ -88,6 +88,8 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
 
 /// What the slate adds to the formatter's text: the analysis lines and the emergency checklists.
 VizuFormatter::SlateParts slateParts();
+/// The slate's turn block, for every other print of the plan to carry as the slate does.
+std::vector<std::string> turnLines(const PlanInput& input, const Vizu::VizuResult& result);
 /// The cave slate without, and with, the demo-data banner.
 std::string slateOf(const PlanInput& input, const Vizu::VizuResult& result);
 std::string slate(const PlanInput& input, const Vizu::VizuResult& result);
