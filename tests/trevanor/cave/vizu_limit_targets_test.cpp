@@ -4,6 +4,7 @@
 #include "trevanor/cave/vizu_results_view.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
+#include "trevanor/state/vizu_passing_target.hpp"
 
 #include "../state/store_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -17,6 +18,7 @@
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace trevanor::tests::vizu_limit_targets_test {
@@ -132,6 +134,28 @@ private slots:
             session->wizard().vizuWizardContext().redo();
             QVERIFY2(session->tech() == moved, c.name);
         }
+    }
+
+    void aPassingPlansNearerLimitMovesTheTargetThereAndSaysNothing() {
+        // A limit short of the target of a plan that passes (the sheet's farthest reach with
+        // the stages it advises): nothing fails, and the target goes to that reach.
+        Folders folders;
+        Session session(folders);
+        session->setTech(ostrakel::Vizu::withCompiledLevels(ostrakel::testing::comfortableLine()));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(session), workBoundMs);
+        QVERIFY(passes(session));
+        const auto before = session->tech();
+        QVERIFY(before.vizu->points.back().distanceM > 80);
+        VizuPassingTarget passing(*session.store);
+        passing.moveWithin(80.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!(session->tech() == before), workBoundMs);
+        QCOMPARE(session->tech().vizu->points.back().distanceM, 80.0);
+        QCOMPARE(session->tech().vizu->targetHoldMin, before.vizu->targetHoldMin);
+        const auto none = ostrakel::I18n::text(29770);
+        const auto notices = session->notices();
+        QVERIFY(std::find(notices.begin(), notices.end(), none) == notices.end());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(session), workBoundMs);
+        QVERIFY(passes(session));
     }
 };
 

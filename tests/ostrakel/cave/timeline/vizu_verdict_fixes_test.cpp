@@ -208,6 +208,20 @@ TEST(VizuVerdictFixes, EveryLimitCardsTargetMovesToAReachThatPassesOnScreen) {
     EXPECT_FALSE(passingTurnM(fx::comfortableLine(), searchBudget, 500.0));
 }
 
+TEST(VizuVerdictFixes, APassingPlansNearerLimitIsTheReachWhenItPassesThere) {
+    // The plan passes at its target: a limit short of it is where the target goes, as that
+    // nearer reach passes too.
+    const PlanInput input = fx::comfortableLine();
+    ASSERT_EQ(shownLevel(input), Level::green);
+    for (const double limitM : {80.0, 60.5}) {
+        SCOPED_TRACE(limitM);
+        const auto turn = passingTurnM(input, searchBudget, limitM);
+        ASSERT_TRUE(turn);
+        EXPECT_EQ(*turn, std::floor(limitM));
+        EXPECT_EQ(shownLevel(VizuEdit::makeTarget(input, *turn)), Level::green);
+    }
+}
+
 TEST(VizuVerdictFixes, NoPassingTurnWithoutAFailingOutAndBackLine) {
     EXPECT_FALSE(passingTurnM(fx::comfortableLine(), 40));
     EXPECT_FALSE(passingTurnM(fx::heldLine(10), 0));
