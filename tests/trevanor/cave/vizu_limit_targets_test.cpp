@@ -2,6 +2,7 @@
 // that passes with the time at the target, as one step that undo and redo walk.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/vizu_results_view.hpp"
+#include "trevanor/cave/vizu_section_chart.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_passing_target.hpp"
@@ -9,6 +10,7 @@
 #include "../state/store_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
+#include "ostrakel/cave/edit/vizu_section_chart.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/team/vizu_max_report.hpp"
@@ -156,6 +158,57 @@ private slots:
         QVERIFY(std::find(notices.begin(), notices.end(), none) == notices.end());
         QTRY_VERIFY_WITH_TIMEOUT(settled(session), workBoundMs);
         QVERIFY(passes(session));
+    }
+
+    void anUndoneTurnTargetDrawsTheRestoredLineAndItsJump() {
+        // The held line with points at 200 and 400 m and a jump between them: the turn made
+        // the target drops the far point and the jump with it, and the undo brings both back.
+        namespace fx = ostrakel::testing;
+        ostrakel::PlanInput plan = fx::heldLine(10);
+        ostrakel::VizuPlan cave = *plan.vizu;
+        auto target = cave.points.back();
+        cave.points.pop_back();
+        for (const auto& [distance, depth] : {std::pair{200.0, 15.0}, std::pair{400.0, 22.0}}) {
+            auto point = fx::vizuPoint(distance == 200 ? "P1" : "P2", distance, depth);
+            point.depthKnown = true;
+            cave.points.push_back(point);
+        }
+        cave.points.push_back(target);
+        cave.manualJumps = std::vector<ostrakel::VizuJump>{
+            {.fromPointId = cave.points[1].id, .toPointId = cave.points[2].id, .lengthM = 30}};
+        Folders folders;
+        Session session(folders);
+        session->setTech(
+            ostrakel::Vizu::withCompiledLevels(ostrakel::VizuEdit::recompiled(plan, cave)));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(session), workBoundMs);
+        const auto before = session->tech();
+        QVERIFY(before.vizu->manualJumps && before.vizu->manualJumps->size() == 1);
+
+        VizuResultsView view(*session.store);
+        QPushButton* move = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((move = view.findChild<QPushButton*>("vizuResults.turn.target")) !=
+                                     nullptr,
+                                 workBoundMs);
+        move->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!(session->tech() == before), workBoundMs);
+        QVERIFY(session->tech().vizu->points.back().distanceM < 400);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(session), workBoundMs);
+        session->wizard().vizuWizardContext().undo();
+        QCOMPARE(session->tech(), before);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(session), workBoundMs);
+
+        // The section chart drawn once the view has caught up is the restored plan's, with the
+        // result of that plan.
+        const auto& result = *session->vizu().vizuResult();
+        const auto expected = ostrakel::VizuSectionChart::chart(before, &result);
+        QVERIFY(expected);
+        const auto drawn = [&] {
+            auto* card = view.findChild<QWidget*>("vizuResults.section");
+            auto* chart = card ? card->findChild<VizuSectionChart*>() : nullptr;
+            return chart && chart->model() && *chart->model() == *expected;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(), workBoundMs);
+        QCOMPARE(expected->runs.front().back().first, 600.0);
     }
 };
 
