@@ -90,6 +90,8 @@ private slots:
              "dpv", 0},
             {"battery turn", [] { return fx::scooterLine(20, 5); }, "vizuMaxCardBody.action.1",
              "dpv", 1},
+            {"turn card under the battery turn", [] { return fx::scooterLine(20, 5); },
+             "vizuResults.turn.target", "dpv", 1},
             {"bailout range on its card", [] { return fx::ccrLine(); }, "vizuMaxCardBody.action.0",
              "bailoutPlans", 0},
             {"bailout range of the results", [] { return fx::ccrLine(); },
