@@ -350,9 +350,15 @@ void VizuResultsView::rebuild() {
                 if (turn->targetM) {
                     auto* move = new QPushButton(text(1692), c);
                     move->setObjectName("vizuResults.turn.target");
-                    connect(move, &QPushButton::clicked, this, [this, move] {
+                    // Under a nearer team, scooter or current limit the search keeps within it
+                    // and grades as the verdict does: the gas alone may pass there already.
+                    connect(move, &QPushButton::clicked, this, [this, move, extendedTurnM] {
                         move->setEnabled(false);
-                        makeTurnTarget();
+                        if (extendedTurnM) {
+                            turnSearch_->moveWithin(*extendedTurnM);
+                        } else {
+                            makeTurnTarget();
+                        }
                     });
                     c->body()->addWidget(move, 0, Qt::AlignLeft);
                 }

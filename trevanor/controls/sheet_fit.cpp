@@ -1,6 +1,8 @@
 // Sheets fitted into the room their host window leaves.
 #include "trevanor/controls/sheet_fit.hpp"
 
+#include "trevanor/controls/call_later.hpp"
+
 #include "ostrakel/util/sheet_fit.hpp"
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -133,7 +134,7 @@ bool SheetFitter::eventFilter(QObject* watched, QEvent* event) {
         watchHost();
         measure(true);
         // Once the window system has placed the sheet, its host's room is known for good.
-        QTimer::singleShot(secondLook, this, [this] { measure(); });
+        callLater(*this, std::chrono::milliseconds(secondLook), [this] { measure(); });
     } else if (watched == host_ && event->type() == QEvent::Resize && sheet_ &&
                sheet_->isVisible()) {
         // Only a host that carries an open sheet, and never the sheet itself.

@@ -1,6 +1,7 @@
 // The glossary: a searchable list of term cards, shown in a sheet, a window or a manual page.
 #include "trevanor/help/help_glossary.hpp"
 
+#include "trevanor/controls/call_later.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
@@ -150,7 +151,7 @@ void HelpGlossaryView::showEvent(QShowEvent* event) {
     if (initial_) {
         focus_ = initial_;
         outline();
-        QTimer::singleShot(300, this, [this] { scrollToFocus(); });
+        callLater(*this, std::chrono::milliseconds(300), [this] { scrollToFocus(); });
     }
 }
 

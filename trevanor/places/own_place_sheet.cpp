@@ -1,6 +1,7 @@
 // The sheet in which the diver records a place of their own.
 #include "trevanor/places/own_place_sheet.hpp"
 
+#include "trevanor/controls/call_later.hpp"
 #include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -28,7 +29,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -462,9 +462,8 @@ void OwnPlaceSheet::closeMapPicker() {
     // The second click of a double click on the map's answer would fall on what comes back
     // under the pointer: the form takes clicks again once a double click would be over.
     formPage_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    QTimer::singleShot(QApplication::doubleClickInterval(), formPage_, [page = formPage_] {
-        page->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    });
+    callLater(*formPage_, std::chrono::milliseconds(QApplication::doubleClickInterval()),
+              [page = formPage_] { page->setAttribute(Qt::WA_TransparentForMouseEvents, false); });
 }
 
 bool OwnPlaceSheet::unsaved() const {

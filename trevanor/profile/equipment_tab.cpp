@@ -1,6 +1,7 @@
 // The equipment tab and its plan defaults section.
 #include "trevanor/profile/equipment_tab.hpp"
 
+#include "trevanor/controls/call_later.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/safe_question.hpp"
 #include "trevanor/controls/tab_chain.hpp"
@@ -28,7 +29,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -487,7 +487,7 @@ void EquipmentTab::scrollToDefaultsIfAsked() {
     store_.requests().setScrollToPlanDefaults(false);
     // The pause lets the tab switch and the layout settle first.
     QPointer<EquipmentTab> self(this);
-    QTimer::singleShot(300, this, [self] {
+    callLater(*this, std::chrono::milliseconds(300), [self] {
         if (self) {
             self->scroll_->verticalScrollBar()->setValue(
                 self->defaults_->parentWidget()->mapTo(self->scroll_->widget(), QPoint(0, 0)).y());

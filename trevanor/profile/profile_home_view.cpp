@@ -3,6 +3,7 @@
 
 #include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/certs/certificate_presentation.hpp"
+#include "trevanor/controls/call_later.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -571,7 +572,7 @@ void ProfileHomeView::gearSaved(const ostrakel::DuzeduridGear::Ref& ref, double 
     const auto pending = ostrakel::GearPending::of(ref, bar, ids);
     // The second sheet comes once the first has gone.
     QPointer<ProfileHomeView> self(this);
-    QTimer::singleShot(400, this, [self, pending] {
+    callLater(*this, std::chrono::milliseconds(400), [self, pending] {
         if (self) {
             self->askRecalc(pending);
         }
@@ -723,7 +724,7 @@ void ProfileHomeView::applyRecalc(const ostrakel::GearPending& pending,
     rebuild();
     QPointer<ProfileHomeView> self(this);
     const QString message = lines.join(QLatin1Char('\n'));
-    QTimer::singleShot(400, this, [self, message] {
+    callLater(*this, std::chrono::milliseconds(400), [self, message] {
         if (!self) {
             return;
         }

@@ -632,7 +632,7 @@ void MainWindow::rebuildDetail() {
         // Out of the window at once (nothing finds it any more), destroyed once the handler
         // that may have asked for the change has returned.
         page_->setParent(nullptr);
-        quieten(*page_, store_);
+        quieten(*page_, store_, *this);
         page_->deleteLater();
         std::erase_if(retired_, [](const QPointer<QWidget>& gone) { return gone.isNull(); });
         retired_.emplace_back(page_);

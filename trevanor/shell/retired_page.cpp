@@ -9,9 +9,15 @@
 
 namespace trevanor {
 
-void quieten(QWidget& page, QObject& source) {
+void quieten(QWidget& page, QObject& source, QObject& window) {
     QObjectList senders = source.findChildren<QObject*>();
     senders.prepend(&source);
+    // The window and the application outlive every page; their children are other pages' or
+    // the window's own, so only their own signals are cut.
+    senders.append(&window);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        senders.append(app);
+    }
     QObjectList inside = page.findChildren<QObject*>();
     inside.prepend(&page);
     for (QObject* object : inside) {

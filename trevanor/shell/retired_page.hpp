@@ -6,8 +6,9 @@ class QWidget;
 
 namespace trevanor {
 
-/// Stops everything in `page` that could still run before its deferred deletion: its timers, its
-/// queued calls and the connections from `source` and its children (the state) into it.
-void quieten(QWidget& page, QObject& source);
+/// Stops everything in `page` that could still run before its deferred deletion: its timers
+/// (the delayed calls it owns too), its queued calls and the connections into it from `source`
+/// and its children (the state), from `window` and from the application.
+void quieten(QWidget& page, QObject& source, QObject& window);
 
 } // namespace trevanor

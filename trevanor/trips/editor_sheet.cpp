@@ -1,6 +1,7 @@
 // The trip screens' editing sheet frame.
 #include "trevanor/trips/editor_sheet.hpp"
 
+#include "trevanor/controls/call_later.hpp"
 #include "trevanor/controls/discard_guard.hpp"
 #include "trevanor/controls/foot_bar.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -156,9 +156,8 @@ void EditorSheet::closeAside() {
     // under the pointer, the sheet's own Cancel where the panel's stood: the rows take clicks
     // again once a double click would be over.
     formPage_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    QTimer::singleShot(QApplication::doubleClickInterval(), formPage_, [page = formPage_] {
-        page->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    });
+    callLater(*formPage_, std::chrono::milliseconds(QApplication::doubleClickInterval()),
+              [page = formPage_] { page->setAttribute(Qt::WA_TransparentForMouseEvents, false); });
 }
 
 void EditorSheet::setCanSave(bool canSave) {

@@ -1,6 +1,7 @@
 // The trip page: the header, the travel rows and the page's sheets.
 #include "trevanor/trips/trip_detail.hpp"
 
+#include "trevanor/controls/call_later.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/state/trip_ui.hpp"
@@ -503,7 +504,7 @@ void TripDetailView::copyBooking(const std::string& reference) {
     copied_->raise();
     copied_->show();
     // Each copy hides the notice 1.4 s after itself, whatever came in between.
-    QTimer::singleShot(copiedMs, copied_, [label = copied_] { label->hide(); });
+    callLater(*copied_, std::chrono::milliseconds(copiedMs), [label = copied_] { label->hide(); });
 }
 
 void TripDetailView::deleteTrip() {

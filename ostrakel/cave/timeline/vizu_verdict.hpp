@@ -87,7 +87,11 @@ std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans);
 /// the target held there, it grades green: the turn of `fixes` with the same budget, so both
 /// propose one reach. None when no such turn is found, for a plan that grades green or unknown,
 /// and for a through-trip. With `atMostM` the reach is no farther than that limit, so a target
-/// moved to a limit still passes with its time at the target. Throws only `CancellationError`.
+/// moved to a limit still passes with its time at the target: each reach is then graded as the
+/// screen grades it, the team, scooter and bailout limits counted, so a plan whose gas passes
+/// but a limit fails finds one too; none for a plan that passes with the limit beyond its
+/// target. A rebreather passes when nothing is red and its bailout reaches the target. Throws
+/// only `CancellationError`.
 std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans,
                                    std::optional<double> atMostM = std::nullopt);
 

@@ -4,6 +4,7 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
@@ -77,7 +78,19 @@ Vizu::VizuResult calculated(const PlanInput& input, bool checks) {
     return Vizu::planCalculated(prepared, options, VizuFullEngine::hooks());
 }
 
-Trial trial(const PlanInput& input) {
+/// The level the screen shows. A rebreather's line gives no back-gas verdict: it passes when
+/// nothing grades it red and its bailout reaches the target.
+Level screenLevel(const PlanInput& input, const VizuTrack& track, const Vizu::VizuResult& result) {
+    const Level shownLevel = level(track, result);
+    if (input.isCCR() && shownLevel == Level::unknown && gate(track, result) == Gate::none &&
+        !VizuResultsRows::rangeTargetM(input, result)) {
+        return Level::green;
+    }
+    return shownLevel;
+}
+
+/// `checks` grades the trial as the screen does, team, scooter and bailout limits counted.
+Trial trial(const PlanInput& input, bool checks = false) {
     CancellationToken::current().throwIfCancelled();
     std::vector<PlanWarning> warnings = Vizu::retiredRuleWarnings(input);
     if (input.vizu) {
@@ -86,7 +99,7 @@ Trial trial(const PlanInput& input) {
     }
     const auto drop = VizuEntryDrop::warnings(input);
     warnings.insert(warnings.end(), drop.begin(), drop.end());
-    Vizu::VizuResult result = calculated(input, false);
+    Vizu::VizuResult result = calculated(input, checks);
     result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
     Trial t;
     t.turn = result.turn;
@@ -99,8 +112,8 @@ Trial trial(const PlanInput& input) {
     }
     t.redFromM = track->redFromM();
     t.limitM = turnLimitM(*track, result);
-    t.eval =
-        Eval{level(*track), track->backEndBar().value_or(0) - track->backReserveBar().value_or(0)};
+    t.eval = Eval{checks ? screenLevel(input, *track, result) : level(*track),
+                  track->backEndBar().value_or(0) - track->backReserveBar().value_or(0)};
     return t;
 }
 
@@ -146,12 +159,12 @@ std::int64_t bisect(std::int64_t lo, std::int64_t hi, Budget& budget, Good&& goo
 /// `first` is the plan's own calculation: a trial of the unchanged input gives the same.
 std::optional<std::pair<Fix, double>> turnSearch(const PlanInput& input, const Trial& first,
                                                  double target, Level l0, Budget& budget,
-                                                 double atMostM = HUGE_VAL) {
+                                                 double atMostM = HUGE_VAL, bool checks = false) {
     const auto improves = [&](const std::optional<Eval>& e) {
         return e && weight(e->level) < weight(l0);
     };
     const auto at = [&](std::int64_t d) {
-        return trial(VizuEdit::makeTarget(input, static_cast<double>(d))).eval;
+        return trial(VizuEdit::makeTarget(input, static_cast<double>(d)), checks).eval;
     };
     // The same turn the headline names.
     std::optional<double> r = first.limitM;
@@ -358,13 +371,28 @@ std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans
     if (atMostM && !(std::isfinite(*atMostM) && *atMostM >= 1)) {
         return std::nullopt;
     }
-    const auto first = failingTrial(input);
-    if (!first || input.vizu->kind() != VizuRouteKind::outAndBack || maxPlans < 1) {
+    if (!input.vizu || input.vizu->points.empty() ||
+        input.vizu->kind() != VizuRouteKind::outAndBack || maxPlans < 1) {
         return std::nullopt;
     }
+    const double target = input.vizu->points.back().distanceM;
+    std::optional<Trial> first;
+    if (atMostM) {
+        // A limit is offered because the screen fails the plan on it, although its gas may
+        // pass: every trial is graded as the screen grades it.
+        first = trial(input, true);
+        if (!first->eval || (first->eval->level == Level::green && *atMostM >= target)) {
+            return std::nullopt;
+        }
+    } else {
+        first = failingTrial(input);
+        if (!first) {
+            return std::nullopt;
+        }
+    }
     Budget budget{maxPlans};
-    const auto found = turnSearch(input, *first, input.vizu->points.back().distanceM,
-                                  first->eval->level, budget, atMostM.value_or(HUGE_VAL));
+    const auto found = turnSearch(input, *first, target, first->eval->level, budget,
+                                  atMostM.value_or(HUGE_VAL), atMostM.has_value());
     if (!found || found->first.after != Level::green) {
         return std::nullopt;
     }

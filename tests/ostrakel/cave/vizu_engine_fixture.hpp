@@ -91,6 +91,34 @@ inline PlanInput heldLine(double holdMin) {
     return VizuEdit::recompiled(plan, cave);
 }
 
+/// `heldLine` ridden on a scooter of `burnMin`: the battery turns the dive while the gas would
+/// carry it to the target.
+inline PlanInput scooterLine(double burnMin, double holdMin) {
+    PlanInput plan = heldLine(holdMin);
+    VizuPlan cave = *plan.vizu;
+    cave.dpv = VizuDpv{};
+    cave.dpv->burnMin = burnMin;
+    return VizuEdit::recompiled(plan, cave);
+}
+
+/// `comfortableLine` with `holdMin` at the target, dived by a team whose second diver breathes
+/// `sacLpm` from a 12 L air cylinder: that diver turns the team while the plan's own gas would
+/// go on.
+inline PlanInput teamLine(double sacLpm, double holdMin) {
+    const PlanInput plan = comfortableLine();
+    VizuPlan cave = *plan.vizu;
+    cave.targetHoldMin = holdMin;
+    VizuDiver first;
+    first.name = "A";
+    first.cylinders = {TeamCylinder{.gas = Gas::air, .volumeL = 24, .startBar = 232}};
+    VizuDiver second;
+    second.name = "B";
+    second.sacLpm = sacLpm;
+    second.cylinders = {TeamCylinder{.gas = Gas::air, .volumeL = 12, .startBar = 200}};
+    cave.team = std::vector<VizuDiver>{first, second};
+    return VizuEdit::recompiled(plan, cave);
+}
+
 inline Vizu::VizuResult calculated(const PlanInput& input, bool checks = true) {
     Vizu::CalcOptions options;
     options.checks = checks;

@@ -3,6 +3,8 @@
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
+#include "ostrakel/cave/team/vizu_max_report.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
@@ -146,6 +148,77 @@ TEST(VizuVerdictFixes, APassingTurnWithinALimitIsNoFartherAndHoldsTheTimeAtTheTa
     EXPECT_EQ(*passingTurnM(held, 40, *free + 100), *free);
     for (const double bad : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_FALSE(passingTurnM(held, 40, bad)) << bad;
+    }
+}
+
+/// The plan as the cave screen calculates it, every check on.
+Vizu::VizuResult screenResult(const PlanInput& input) {
+    Vizu::CalcOptions options;
+    options.checks = true;
+    options.rockBottom = true;
+    options.team = Vizu::planTeam(input);
+    return Vizu::plan(input, options, VizuFullEngine::hooks());
+}
+
+TEST(VizuVerdictFixes, EveryLimitCardsTargetMovesToAReachThatPassesOnScreen) {
+    // The gas of each plan would carry it farther: the team, the scooter's battery or the
+    // rebreather's bailout fails it, and its card offers that limit as the target.
+    struct Case {
+        const char* name;
+        PlanInput input;
+        const char* card;
+        std::size_t action;
+    };
+    const Case cases[] = {
+        {"team turn", fx::teamLine(35, 5), "team", 0},
+        {"scooter limit", fx::scooterLine(20, 5), "dpv", 0},
+        {"battery turn", fx::scooterLine(20, 5), "dpv", 1},
+        {"bailout range", fx::ccrLine(), "bailoutPlans", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto own = screenResult(c.input);
+        const auto ownTrack = VizuTrack::of(own);
+        ASSERT_TRUE(ownTrack);
+        ASSERT_EQ(level(*ownTrack, own), Level::red);
+        std::optional<double> limitM;
+        for (const auto& card : VizuMaxReport::cards(c.input, own)) {
+            if (card.id == c.card && card.actions.size() > c.action) {
+                limitM = card.actions[c.action].distanceM;
+            }
+        }
+        ASSERT_TRUE(limitM);
+        const auto turn = passingTurnM(c.input, searchBudget, limitM);
+        ASSERT_TRUE(turn);
+        EXPECT_LE(*turn, *limitM);
+        const PlanInput moved = VizuEdit::makeTarget(c.input, *turn);
+        EXPECT_EQ(moved.vizu->targetHoldMin, c.input.vizu->targetHoldMin);
+        const auto result = screenResult(moved);
+        const auto track = VizuTrack::of(result);
+        ASSERT_TRUE(track);
+        if (c.input.isCCR()) {
+            // A rebreather's line has no back-gas verdict: nothing red, the bailout reaches.
+            EXPECT_NE(level(*track, result), Level::red);
+            EXPECT_FALSE(VizuResultsRows::rangeTargetM(moved, result));
+        } else {
+            EXPECT_EQ(level(*track, result), Level::green);
+        }
+    }
+    // A limit beyond the target of a plan that passes has nothing to move.
+    EXPECT_FALSE(passingTurnM(fx::comfortableLine(), searchBudget, 500.0));
+}
+
+TEST(VizuVerdictFixes, APassingPlansNearerLimitIsTheReachWhenItPassesThere) {
+    // The plan passes at its target: a limit short of it is where the target goes, as that
+    // nearer reach passes too.
+    const PlanInput input = fx::comfortableLine();
+    ASSERT_EQ(shownLevel(input), Level::green);
+    for (const double limitM : {80.0, 60.5}) {
+        SCOPED_TRACE(limitM);
+        const auto turn = passingTurnM(input, searchBudget, limitM);
+        ASSERT_TRUE(turn);
+        EXPECT_EQ(*turn, std::floor(limitM));
+        EXPECT_EQ(shownLevel(VizuEdit::makeTarget(input, *turn)), Level::green);
     }
 }
 
