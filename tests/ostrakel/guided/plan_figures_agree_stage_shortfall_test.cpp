@@ -113,9 +113,10 @@ TEST(PlanFiguresAgree, AStageSharedOnTheWayOutIsToldOnceAsWhatTheTeamLacks) {
             ASSERT_EQ(*worst->donorBar < floorBar - 1e-9, c.donorShort)
                 << name << ": " << *worst->donorBar;
 
-            std::vector<std::string> outputs{PlanFormatter::wetNotes(plan, result.plan, &result),
-                                             VizuSheet::text(VizuSheet::build(plan, result)),
-                                             VizuInventorySheet::slate(plan, result)};
+            std::vector<std::string> outputs{
+                PlanFormatter::wetNotes(plan, result.plan, &result, plan.name),
+                VizuSheet::text(VizuSheet::build(plan, result)),
+                VizuInventorySheet::slate(plan, result)};
             for (const auto& warning : result.warnings) {
                 outputs.push_back(warning.text);
             }
