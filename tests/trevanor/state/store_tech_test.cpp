@@ -359,7 +359,7 @@ private slots:
         const std::string copied = QGuiApplication::clipboard()->text().toStdString();
         QVERIFY(copied.starts_with(ostrakel::I18n::text(14)));
         QVERIFY(copied.ends_with("\nCard note"));
-        QVERIFY(copied.find(plan.name) != std::string::npos);
+        QVERIFY(copied.find(shownName + " — ") != std::string::npos);
 
         // The bailout view copies the escape, headed by its description.
         session->plans().setShowBailout(true);
