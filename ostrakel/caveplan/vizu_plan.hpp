@@ -81,6 +81,9 @@ struct VizuPlan {
     VizuRouteKind kind() const;
     /// A traverse or a circuit.
     bool through() const { return kind() != VizuRouteKind::outAndBack; }
+    /// A hold at the target can be typed: only an out-and-back dive holds there, and a traverse
+    /// or circuit still carrying a hold from before keeps its field open to clear it.
+    bool holdEditable() const { return !through() || targetHoldMin > 0; }
 
     /// The first and the last point; a plan without points gives a blank point at distance 0.
     const VizuPoint& entry() const;

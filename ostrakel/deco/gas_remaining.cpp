@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/set_fill.hpp"
@@ -191,8 +192,63 @@ double shownAboveBar(const Row& row) {
     return std::max(margin, 0.0);
 }
 
-std::string usedVolumeText(const Row& row) {
-    return Units::formatUp(positive(row.usedL), UnitQuantity::gasVolume);
+/// A row's volumes as its texts read them, in the diver's unit: the fill, the use taken up and
+/// the rest between them, all to the fill's precision, so that used and left add up to the fill
+/// the reader sees.
+struct ShownVolumes {
+    double fill;
+    double used;
+    double left;
+    int digits;
+};
+
+ShownVolumes shownVolumes(const Row& row) {
+    const auto quantity = UnitQuantity::gasVolume;
+    const double rated = row.workingPressureBar.value_or(row.startBar);
+    const std::int64_t perSet = std::max<std::int64_t>(row.perSet, 1);
+    double fill = Units::display(positive(row.startL()), quantity);
+    const int digits = Units::defaultDigits(quantity, fill);
+    const double scale = std::pow(10.0, digits);
+    if (Units::isImperial() && rated == row.startBar) {
+        // Filled to its rating, the cylinder's name already gives its fill in whole cubic feet.
+        const double each = fill / static_cast<double>(perSet);
+        fill = std::isfinite(each) ? static_cast<double>(perSet) * roundHalfAway(each) : fill;
+    } else {
+        fill = roundHalfAway(fill * scale) / scale;
+    }
+    if (overFilled(row)) {
+        return {fill, fill, 0.0, digits};
+    }
+    // The rest is what the pressure left stands for, unless the use taken up leaves less: a
+    // fill read rounded down gives its difference to the use, never to the rest.
+    const double use = std::ceil(Units::display(positive(row.usedL), quantity) * scale - 1e-9);
+    const double rest =
+        roundHalfAway(Units::display(shownLeftBar(row) * row.volumeL, quantity) * scale);
+    const double left = std::clamp(std::min(rest, fill * scale - use), 0.0, fill * scale) / scale;
+    return {fill, fill - left, left, digits};
+}
+
+std::string shownVolumeText(double shown, int digits) {
+    return Units::format(Units::metricFromDisplay(shown, UnitQuantity::gasVolume),
+                         UnitQuantity::gasVolume, digits);
+}
+
+/// The bailout's heading names the scenario its figures come from, as its sentence does.
+std::string bailoutHeading(const PlanInput& plan) {
+    if (!plan.isCCR() || plan.levels.empty()) {
+        return I18n::text(GasLeftText::headBailout);
+    }
+    const auto exit = plan.settings.exitMode();
+    if (exit && (*exit == "free" || *exit == "retrace")) {
+        return I18n::text(GasLeftText::headBottomEnd);
+    }
+    if (plan.settings.bailoutAtTurnPoint()) {
+        return I18n::text(GasLeftText::headTurn);
+    }
+    const auto point = bailoutPoint(plan);
+    return point ? I18n::text(GasLeftText::headLevel,
+                              Units::format(point->depthM, UnitQuantity::depth))
+                 : I18n::text(GasLeftText::headBailout);
 }
 
 } // namespace
@@ -324,7 +380,7 @@ std::vector<Group> groups(const std::vector<Row>& rows) {
 std::string heading(const PlanInput& plan, Scenario scenario) {
     switch (scenario) {
     case Scenario::bailout:
-        return I18n::text(GasLeftText::headBailout);
+        return bailoutHeading(plan);
     case Scenario::plan:
         return I18n::text(plan.isCCR() ? GasLeftText::headLoop : GasLeftText::headPlan);
     }
@@ -354,16 +410,22 @@ std::string usedText(const Row& row) {
     if (!row.breathed) {
         return I18n::text(GasLeftText::idle);
     }
-    if (overFilled(row)) {
-        return I18n::text(GasLeftText::used, usedPressureText(row),
-                          volumeText(row.startBar * row.volumeL));
-    }
-    return I18n::text(GasLeftText::used, usedPressureText(row), usedVolumeText(row));
+    const auto shown = shownVolumes(row);
+    return I18n::text(GasLeftText::used, usedPressureText(row),
+                      shownVolumeText(shown.used, shown.digits));
 }
 
 std::string leftText(const Row& row) {
-    const double left = shownLeftBar(row);
-    return I18n::text(GasLeftText::left, pressureText(left), volumeText(left * row.volumeL));
+    const auto shown = shownVolumes(row);
+    return I18n::text(GasLeftText::left, pressureText(shownLeftBar(row)),
+                      shownVolumeText(shown.left, shown.digits));
+}
+
+std::string groupLeftText(const Group& group) {
+    // The group's rest is its count of the rest each line shows, so the two never disagree.
+    const auto shown = shownVolumes(group.row);
+    return I18n::text(GasLeftText::groupLeft,
+                      shownVolumeText(static_cast<double>(group.count) * shown.left, shown.digits));
 }
 
 std::string reserveText(const Row& row) {

@@ -25,9 +25,13 @@ struct PlanResult;
 
 /// Catalogue texts of the gas left.
 namespace GasLeftText {
-inline constexpr TextId headPlan{2669};    ///< open circuit
-inline constexpr TextId headLoop{2670};    ///< rebreather
-inline constexpr TextId headBailout{2671}; ///< the rebreather's bailout
+inline constexpr TextId headPlan{2669};       ///< open circuit
+inline constexpr TextId headLoop{2670};       ///< rebreather
+inline constexpr TextId headBailout{2671};    ///< the rebreather's bailout, its scenario unknown
+inline constexpr TextId headTurn{29990};      ///< the bailout at the turn point
+inline constexpr TextId headBottomEnd{29991}; ///< the loop failing at the end of the bottom time
+/// {0} the depth of the level the loop fails on.
+inline constexpr TextId headLevel{29992};
 /// {0} used pressure, {1} used volume.
 inline constexpr TextId used{2672};
 /// {0} pressure left, {1} volume left.
@@ -127,11 +131,17 @@ GasWords::ReserveRule reserveRule(const PlanInput& plan, std::int64_t index);
 /// Rows of identical cylinders gathered, in order of first appearance; the loop's oxygen never
 /// joins a group.
 std::vector<Group> groups(const std::vector<Row>& rows);
+/// The bailout's heading names its scenario: the turn point, the end of the bottom time or the
+/// level the loop fails on.
 std::string heading(const PlanInput& plan, Scenario scenario);
 /// The row's gas (the loop's oxygen, the diluent) and cylinder size.
 std::string defaultName(const PlanInput& plan, const Row& row);
+/// The use and the rest, each with its volume; the two volumes add up to the fill as it reads
+/// (an imperial cylinder at its rated pressure: its name's whole cubic feet).
 std::string usedText(const Row& row);
 std::string leftText(const Row& row);
+/// The volume the whole group keeps: its count of what `leftText` shows each keeping.
+std::string groupLeftText(const Group& group);
 std::string reserveText(const Row& row);
 std::string usedBarText(const Row& row);
 std::string leftBarText(const Row& row);

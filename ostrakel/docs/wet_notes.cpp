@@ -105,13 +105,13 @@ std::vector<std::string> planTotals(const PlanInput& input, const PlanResult& re
 
 } // namespace
 
-std::string wetNotes(const PlanInput& input, const PlanResult& result,
-                     const Vizu::VizuResult* cave) {
+std::string wetNotes(const PlanInput& input, const PlanResult& result, const Vizu::VizuResult* cave,
+                     std::string_view name) {
     if (result.error) {
         return I18n::text(WetNotesText::failed, *result.error);
     }
     std::vector<std::string> lines;
-    lines.push_back(input.name + " — " + result.modelLabel);
+    lines.push_back(std::string(name) + " — " + result.modelLabel);
     lines.push_back(cylinderLine(input));
     const DiveEnvironment& env = input.env;
     if (env.altitudeM() > 0 || WaterDensity::isValid(env.waterDensity())) {

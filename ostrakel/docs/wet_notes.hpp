@@ -5,6 +5,7 @@
 #include "ostrakel/deco/wet_notes_text.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrakel {
@@ -20,9 +21,10 @@ namespace PlanFormatter {
 
 /// The whole plan as plain text lines joined with "\n": name and model, cylinders,
 /// environment, suit, every step, totals (the cave's time lines when `cave` is given), gas
-/// left, rebreather diluent and warnings. A failed plan gives its error line alone.
-std::string wetNotes(const PlanInput& input, const PlanResult& result,
-                     const Vizu::VizuResult* cave);
+/// left, rebreather diluent and warnings. A failed plan gives its error line alone. `name` is
+/// the plan's name as every other output shows it, which may differ from the stored one.
+std::string wetNotes(const PlanInput& input, const PlanResult& result, const Vizu::VizuResult* cave,
+                     std::string_view name);
 
 } // namespace PlanFormatter
 

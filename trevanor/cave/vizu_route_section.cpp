@@ -243,6 +243,9 @@ void VizuRouteSection::updateInPlace() {
     }
     number("vizuRoute.swim", plan.swimSpeedMpm);
     number("vizuRoute.hold", plan.targetHoldMin);
+    if (auto* hold = content_->findChild<NumField*>("vizuRoute.hold")) {
+        hold->setEnabled(plan.holdEditable());
+    }
     number("vizu.jumpSetMin", plan.jumpSet());
     number("vizu.jumpRemoveMin", plan.jumpRemove());
     number("vizuRoute.marks.step", plan.lineMarkStepM.value_or(0));
@@ -413,6 +416,7 @@ void VizuRouteSection::buildCommon(QVBoxLayout* column) {
     auto* hold = numField(text(1670), 0, 300, 1, 0, std::nullopt, 52, "target_hold",
                           plan.targetHoldMin, content_);
     hold->setStem("vizuRoute.hold");
+    hold->setEnabled(plan.holdEditable());
     connect(hold, &NumField::valueEdited, this,
             [edit](double v) { edit([v](VizuPlan& p) { p.targetHoldMin = v; }); });
     column->addWidget(hold);

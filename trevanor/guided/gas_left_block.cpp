@@ -101,13 +101,7 @@ void GasLeftBlock::show(const ostrakel::PlanInput& input,
         lines->addWidget(gasLeftLine(entry, groupCounted(group, GR::usedText(row))));
         std::string left = GR::leftText(row);
         if (group.count > 1 && row.breathed) {
-            const double volume = static_cast<double>(group.count) *
-                                  std::max(0.0, row.startBar - row.usedBar) * row.volumeL;
-            left +=
-                " · " + ostrakel::I18n::text(
-                            ostrakel::GasLeftText::groupLeft,
-                            ostrakel::Units::number(volume, ostrakel::UnitQuantity::gasVolume) +
-                                " " + ostrakel::Units::label(ostrakel::UnitQuantity::gasVolume));
+            left += " · " + GR::groupLeftText(group);
         }
         auto* leftLine = gasLeftLine(entry, left);
         leftLine->setObjectName(prefix + ".left");

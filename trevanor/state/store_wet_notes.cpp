@@ -70,7 +70,8 @@ std::optional<std::string> StorePlans::wetNotesText() const {
     } else {
         text = ostrakel::I18n::text(headingText);
     }
-    text += ostrakel::PlanFormatter::wetNotes(store_.tech_, chosen, caveResult);
+    text += ostrakel::PlanFormatter::wetNotes(store_.tech_, chosen, caveResult,
+                                              ostrakel::PlanCodes::shownName(store_.tech_));
     text += planNotesSuffix();
     return text;
 }

@@ -26,6 +26,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -149,7 +150,8 @@ std::string StoreWizard::vizuWetNotes() const {
     }
     std::string text = ostrakel::I18n::text(wetNotesHeadingText);
     text +=
-        ostrakel::PlanFormatter::wetNotes(store_.tech_, store_.plans().selectedResult(), nullptr);
+        ostrakel::PlanFormatter::wetNotes(store_.tech_, store_.plans().selectedResult(), nullptr,
+                                          ostrakel::PlanCodes::shownName(store_.tech_));
     text += store_.plans().planNotesSuffix();
     return text;
 }

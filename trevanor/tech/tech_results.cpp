@@ -625,8 +625,10 @@ void TechResults::refreshTab() {
         }
         const ostrakel::Vizu::VizuResult* cave =
             vizu && store_.vizu().vizuResult() ? &*store_.vizu().vizuResult() : nullptr;
-        notes_->setText(heading + ostrakel::PlanFormatter::wetNotes(plan, r, cave) +
-                        store_.plans().planNotesSuffix());
+        notes_->setText(
+            heading +
+            ostrakel::PlanFormatter::wetNotes(plan, r, cave, ostrakel::PlanCodes::shownName(plan)) +
+            store_.plans().planNotesSuffix());
         break;
     }
     case ResultTab::slate: {

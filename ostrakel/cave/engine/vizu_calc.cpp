@@ -444,7 +444,7 @@ void stageTable(Context& ctx) {
                 // is the donor's back gas, and those cases tell what the team lacks, once.
                 if (info.pairLeftBar < 0 && !cave.outOfGas.enabled) {
                     ctx.add(stageShortForTwo(
-                        pointNameArg(cave, d), label, info.pairLeftBar, volume,
+                        pointNameArg(cave, d), label, info.pairLeftBar,
                         fillOf(cyl).keeping(GasRemaining::reserveBar(ctx.prepared, v))));
                 } else if (info.pairLeftBar >= 0 && info.pairLeftBar < (s - info.ruleBar) * 0.1) {
                     ctx.add(PlanWarning(

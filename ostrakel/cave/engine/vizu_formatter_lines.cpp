@@ -271,11 +271,10 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
     // A stage breathed empty is back gas drawn, already in the donor's figure: told once there.
     if (Vizu::uncarriedShortBar(row)) {
         const std::string label = Vizu::scenarioCylinder(input, plan, row);
-        stageText =
-            Vizu::stageShortForTwo(Vizu::plainArg(name), Vizu::plainArg(label), *row.stageBar,
-                                   scenarioVolume(input, plan, row), scenarioFill(input, plan, row),
-                                   Vizu::scenarioDecoGas(input, plan, row))
-                .text;
+        stageText = Vizu::stageShortForTwo(Vizu::plainArg(name), Vizu::plainArg(label),
+                                           *row.stageBar, scenarioFill(input, plan, row),
+                                           Vizu::scenarioDecoGas(input, plan, row))
+                        .text;
     }
     if (!ok && stageText && d >= plan.outOfGas.floorBar - 1e-9) {
         return *stageText + " ✗";

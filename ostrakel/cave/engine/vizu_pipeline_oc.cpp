@@ -29,7 +29,6 @@ constexpr TextId ruleAloneText{29370};
 PlanWarning stageWarning(const Context& ctx, const ScenarioRow& row) {
     return stageShortForTwo(scenarioNameArg(ctx.cave, row),
                             scenarioCylinderArg(ctx.input, ctx.cave, row), *row.stageBar,
-                            VizuFormatter::scenarioVolume(ctx.input, ctx.cave, row),
                             VizuFormatter::scenarioFill(ctx.input, ctx.cave, row),
                             scenarioDecoGas(ctx.input, ctx.cave, row));
 }

@@ -167,11 +167,11 @@ PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, 
 }
 
 PlanWarning stageShortForTwo(const WarningArg& place, const WarningArg& label, double leftBar,
-                             double volumeL, const GasWords::Fill& fill, bool decoGas) {
+                             const GasWords::Fill& fill, bool decoGas) {
     const double shortfall = std::isfinite(leftBar) && leftBar < 0 ? -leftBar : 0.0;
     return PlanWarning(WarningSeverity::danger,
                        decoGas ? VizuText::r3DecoMissing : VizuText::r3StageMissing,
-                       warningArgs(place, label, GasWords::missingArg(shortfall, volumeL, fill),
+                       warningArgs(place, label, GasWords::shortBarArg(shortfall),
                                    GasWords::moreArg(shortfall, fill)));
 }
 

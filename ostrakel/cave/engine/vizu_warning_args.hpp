@@ -51,12 +51,12 @@ WarningArg stageRuleNameArg(StageRule rule);
 PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, double usedBar,
                               const Cylinder& cylinder, double reserveBar, const WarningArg& share,
                               const WarningArg& floor, std::optional<double> carriedBar);
-/// The danger that stage `label` does not last for two divers from `place`, its cylinder of
-/// `volumeL` ending `leftBar` (below 0) as `fill` counts it; a `decoGas` is named as one, not
-/// as a stage. The gas missing is said as the
-/// gas-left rows say it, with how many cylinders at the fill it takes beyond one.
+/// The danger that stage `label` does not last for two divers from `place`, its cylinder ending
+/// `leftBar` (below 0) as `fill` counts it; a `decoGas` is named as one, not as a stage. The gas
+/// missing is said as the gas-left rows and the pair line say it, in pressure alone, with how
+/// many cylinders at the fill it takes beyond one.
 PlanWarning stageShortForTwo(const WarningArg& place, const WarningArg& label, double leftBar,
-                             double volumeL, const GasWords::Fill& fill, bool decoGas = false);
+                             const GasWords::Fill& fill, bool decoGas = false);
 /// The reserve warning of `usage`'s cylinder in `prepared`, judged by the reserve and named by
 /// the rule its gas-left row names (`GasRemaining::reserveBar`); nothing when the cylinder keeps
 /// that reserve or the index is not one of the plan's cylinders.

@@ -151,7 +151,7 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
                  {label, Vizu::pointNameArg(cave, d), Vizu::pointNameArg(cave, p)});
             if (stage.breatheOut && usedAfter > 0 && info.pairLeftBar < 0) {
                 out.notes.push_back(Vizu::stageShortForTwo(
-                    Vizu::pointNameArg(cave, p), label, info.pairLeftBar, volume,
+                    Vizu::pointNameArg(cave, p), label, info.pairLeftBar,
                     fillOf(cyl).keeping(GasRemaining::reserveBar(prepared, c))));
             }
             if (shared && cave.outOfGas.oneStageForTwo) {

@@ -4,6 +4,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <unordered_set>
 
 namespace ostrakel_tests::gas_remaining_test_cpp {
@@ -141,8 +143,53 @@ TEST(GasRemaining, RebreatherScenarios) {
     EXPECT_EQ(indices(rows(p, result, Scenario::bailout)), (std::vector<std::int64_t>{1, 2}));
 
     EXPECT_EQ(heading(p, Scenario::plan), I18n::text(GasLeftText::headLoop));
-    EXPECT_EQ(heading(p, Scenario::bailout), I18n::text(GasLeftText::headBailout));
     EXPECT_EQ(heading(twoBackmount(), Scenario::plan), I18n::text(GasLeftText::headPlan));
+}
+
+TEST(GasRemaining, TheBailoutHeadingNamesItsScenario) {
+    // The figures under it are of one scenario; its heading says which, as the sentence does.
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits metric(UnitSystem::metric);
+    struct Case {
+        const char* name;
+        std::function<void(PlanSettings&)> set;
+        std::string heading;
+    };
+    const Case cases[] = {
+        {"the turn point, derived", [](PlanSettings&) {}, I18n::text(GasLeftText::headTurn)},
+        {"the turn point, chosen",
+         [](PlanSettings& s) {
+             s.bailoutTurnPoint = true;
+             s.bailoutLevel = 0;
+         },
+         I18n::text(GasLeftText::headTurn)},
+        {"the end of the bottom time, free ascent",
+         [](PlanSettings& s) { s.bailoutExitMode = "free"; },
+         I18n::text(GasLeftText::headBottomEnd)},
+        {"the end of the bottom time, retraced",
+         [](PlanSettings& s) { s.bailoutExitMode = "retrace"; },
+         I18n::text(GasLeftText::headBottomEnd)},
+        {"a level's end", [](PlanSettings& s) { s.bailoutLevel = 0; },
+         I18n::text(GasLeftText::headLevel, "50 m")},
+        {"minutes into a level",
+         [](PlanSettings& s) {
+             s.bailoutLevel = 0;
+             s.bailoutAfterMinutes = 10;
+         },
+         I18n::text(GasLeftText::headLevel, "50 m")},
+    };
+    for (const auto& c : cases) {
+        auto p = rebreather();
+        c.set(p.settings);
+        EXPECT_EQ(heading(p, Scenario::bailout), c.heading) << c.name;
+        // Each reads apart from the others and from the unnamed heading.
+        EXPECT_NE(c.heading, I18n::text(GasLeftText::headBailout)) << c.name;
+    }
+    auto open = twoBackmount();
+    EXPECT_EQ(heading(open, Scenario::bailout), I18n::text(GasLeftText::headBailout));
+    auto empty = rebreather();
+    empty.levels.clear();
+    EXPECT_EQ(heading(empty, Scenario::bailout), I18n::text(GasLeftText::headBailout));
 }
 
 TEST(GasRemaining, SidemountPairSharesTheChargedGas) {
@@ -336,6 +383,8 @@ TEST(GasRemaining, UsedAndLeftAddUpToTheFillAndTheMarginToTheirDifference) {
         const char* margin;
         double marginBar; ///< the margin the figures show, back in bar, for its volume
         bool below;
+        /// The volume left where the fill as named leaves less than the pressure left stands for.
+        const char* leftVolume = nullptr;
     };
     const double psi = 1 / Units::psiPerBar;
     const Case cases[] = {
@@ -350,9 +399,10 @@ TEST(GasRemaining, UsedAndLeftAddUpToTheFillAndTheMarginToTheirDifference) {
          "134 bar", "66 bar", "67 bar", "0 bar", 0, false},
         {"a fraction below", UnitSystem::metric, row(200, 149.7, 50.4, 11.1), "150 bar", "50 bar",
          "50 bar", "1 bar", 1, true},
+        // Named 81 cu ft with 68.7 used, it keeps their difference, not the 12.4 of 459 psi.
         {"3 000 psi, 2 540.3 psi used", UnitSystem::imperial,
          row(3000 * psi, 2540.3 * psi, 750 * psi, 11.1), "2\u202f541 psi", "459 psi", "750 psi",
-         "291 psi", 291 * psi, true},
+         "291 psi", 291 * psi, true, "12.3 cu ft"},
     };
     for (const auto& c : cases) {
         tests::ScopedUnits units(c.units);
@@ -366,8 +416,8 @@ TEST(GasRemaining, UsedAndLeftAddUpToTheFillAndTheMarginToTheirDifference) {
                   I18n::text(marginText, c.reserve, c.margin, litres(c.marginBar * 11.1)))
             << c.name;
         const double shownLeft = Units::shownLeft(c.row.leftBar(), c.row.startBar);
-        EXPECT_EQ(leftText(c.row), I18n::text(GasLeftText::left, c.left, litres(shownLeft * 11.1)))
-            << c.name;
+        const std::string volume = c.leftVolume ? c.leftVolume : litres(shownLeft * 11.1);
+        EXPECT_EQ(leftText(c.row), I18n::text(GasLeftText::left, c.left, volume)) << c.name;
     }
 }
 
@@ -495,6 +545,82 @@ TEST(GasRemaining, SetNameReadsAsTheRowBegins) {
             shown.replace(at, 2, " ");
         }
         EXPECT_EQ(shown, c.expected) << c.name;
+    }
+}
+
+namespace {
+
+/// The figure in the last bracket of a gas-left text, read in English: "used 84 bar (932 L)".
+double bracketFigure(const std::string& text) {
+    const auto open = text.rfind('(');
+    std::string digits;
+    for (std::size_t i = open + 1; open != std::string::npos && i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= '0' && c <= '9') || c == '.') {
+            digits += c;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ')') {
+            break;
+        } // group separators and the unit's glue are skipped
+    }
+    return digits.empty() ? -1 : std::stod(digits);
+}
+
+} // namespace
+
+TEST(GasRemaining, UsedAndLeftVolumesAddUpToTheFill) {
+    // The fill reads as the cylinder's name where the name gives it (an imperial cylinder at its
+    // rated pressure, in whole cubic feet), else as a volume reads; used and left split it.
+    tests::ScopedLanguage en("en");
+    const double psi = 1 / Units::psiPerBar;
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        double volumeL;
+        double startBar;
+        std::optional<double> ratedBar;
+    };
+    const Case cases[] = {
+        {"AL80 at 3 000 psi", UnitSystem::imperial, 11.1, 3000 * psi, std::nullopt},
+        {"HP120 at 3 442 psi", UnitSystem::imperial, 15.3, 3442 * psi, std::nullopt},
+        {"twin 2 × 12 L at 232 bar", UnitSystem::imperial, 24, 232, 232.0},
+        {"12 L rated 232 bar, filled to 200", UnitSystem::imperial, 12, 200, 232.0},
+        {"11.1 L at 200 bar", UnitSystem::metric, 11.1, 200, std::nullopt},
+        {"12 L at 232 bar", UnitSystem::metric, 12, 232, std::nullopt},
+        {"7 L at 207 bar", UnitSystem::metric, 7, 207, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        tests::ScopedUnits units(c.units);
+        Cylinder cylinder(Uuid::random(), Gas::air, GasRole::bottom, c.volumeL, c.startBar, true,
+                          std::nullopt, c.ratedBar);
+        if (c.volumeL == 24) {
+            cylinder.body = CylinderBody{.modelId = "twin-2x12-232"};
+        }
+        const std::int64_t perSet = fillOf(cylinder).perSet;
+        const bool named = c.units == UnitSystem::imperial &&
+                           cylinder.sizePressureBar() == cylinder.startPressureBar;
+        // "2 × 98 cu ft": the set's fill is its count times each cylinder's.
+        const std::string name = SetName::of(cylinder);
+        const auto times = name.find("×");
+        const double fill =
+            named
+                ? static_cast<double>(perSet) *
+                      bracketFigure("(" + name.substr(times == std::string::npos ? 0 : times) + ")")
+                : bracketFigure("(" + litres(c.volumeL * c.startBar) + ")");
+        for (double usedBar = 0.37; usedBar < c.startBar; usedBar += 3.71) {
+            Row r = row(c.startBar, usedBar, 50, c.volumeL);
+            r.workingPressureBar = c.ratedBar;
+            r.perSet = perSet;
+            const double used = bracketFigure(usedText(r));
+            const double left = bracketFigure(leftText(r));
+            ASSERT_NEAR(used + left, fill, 1e-6)
+                << c.name << ", " << usedBar << " bar used: " << usedText(r) << " · " << leftText(r)
+                << " of " << fill;
+            // Nothing is shown left that the use has taken.
+            ASSERT_LE(left,
+                      Units::display(c.volumeL * (c.startBar - usedBar), UnitQuantity::gasVolume) +
+                          0.05)
+                << c.name << ", " << usedBar << " bar used";
+        }
     }
 }
 

@@ -56,7 +56,7 @@ TEST(WetNotes, EnvironmentLine) {
     for (const auto& c : cases) {
         PlanInput p = simplePlan();
         p.env = c.env;
-        const auto all = lines(PF::wetNotes(p, r, nullptr));
+        const auto all = lines(PF::wetNotes(p, r, nullptr, p.name));
         // Name, cylinders, then the environment line or straight the suit line.
         if (c.line) {
             EXPECT_EQ(all[2], *c.line) << c.name;
@@ -84,7 +84,7 @@ TEST(WetNotes, AltitudeInTheDiversUnits) {
         tests::ScopedLanguage scoped(c.language);
         PlanInput p = simplePlan();
         p.env = DiveEnvironment(c.altitudeM, WaterType::fresh);
-        const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr));
+        const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr, p.name));
         EXPECT_EQ(all[2].rfind(c.altitude, 0), 0u) << c.language << ": " << all[2];
         EXPECT_EQ(all[2].find(" m "), std::string::npos) << all[2];
         EXPECT_EQ(all[2].find(" м "), std::string::npos) << all[2];
@@ -101,7 +101,7 @@ TEST(WetNotes, ImperialCylindersAndBallastInImperialUnits) {
         p.cylinders[0].startPressureBar = 3000 / Units::psiPerBar;
         p.cylinders[0].workingPressureBar = 3000 / Units::psiPerBar;
         p.settings.weightsKg = 14 / Units::poundsPerKilogram;
-        const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr));
+        const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr, p.name));
         const std::string metricVolume = I18n::text(98); // the litre label
         // The gas in the diver's words, the pressure grouped as every figure is.
         EXPECT_NE(all[1].find(GasWords::shown("Air") + " 81 " +
@@ -125,7 +125,7 @@ TEST(WetNotes, AFillInPsiReadsAsOneFigureInBar) {
     tests::ScopedLanguage scoped("en");
     PlanInput p = simplePlan();
     p.cylinders[0].startPressureBar = 3000 / Units::psiPerBar;
-    const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr));
+    const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr, p.name));
     EXPECT_NE(all[1].find(" 207 bar"), std::string::npos) << all[1];
     EXPECT_EQ(all[1].find("206"), std::string::npos) << all[1];
 }
@@ -150,7 +150,7 @@ TEST(WetNotes, WeightsOnlyWhenSetAndInTheDiversUnits) {
         tests::ScopedLanguage scoped(c.language);
         PlanInput p = simplePlan();
         p.settings.weightsKg = c.weightsKg;
-        const std::string suit = lines(PF::wetNotes(p, simpleResult(), nullptr))[2];
+        const std::string suit = lines(PF::wetNotes(p, simpleResult(), nullptr, p.name))[2];
         if (c.weights.empty()) {
             EXPECT_EQ(suit, I18n::text(25800, p.settings.exposureLabel())) << c.name;
             for (const char* figure : {"0.0", "0,0", "kg", "кг", "lb", "фунт"}) {
@@ -170,7 +170,7 @@ TEST(WetNotes, CylindersStepsTotalsAndWarnings) {
     PlanResult r = simpleResult();
     r.warnings = {PlanWarning(WarningSeverity::info, "i"),
                   PlanWarning(WarningSeverity::danger, "d")};
-    const auto all = lines(PF::wetNotes(p, r, nullptr));
+    const auto all = lines(PF::wetNotes(p, r, nullptr, p.name));
     EXPECT_EQ(all[0], "Wall — ZHL-16C GF 30/70");
     EXPECT_EQ(all[1], I18n::text(293) + "Air 12 L 200 bar · EAN50 7 L 200 bar" + I18n::text(295));
     EXPECT_TRUE(has(all, I18n::text(28161, "m")));
@@ -182,10 +182,10 @@ TEST(WetNotes, CylindersStepsTotalsAndWarnings) {
     EXPECT_EQ(all.back(), "‼ d");
 
     p.cylinders.clear();
-    EXPECT_EQ(lines(PF::wetNotes(p, r, nullptr))[1], I18n::text(293));
+    EXPECT_EQ(lines(PF::wetNotes(p, r, nullptr, p.name))[1], I18n::text(293));
 
     r.error = "broken";
-    EXPECT_EQ(PF::wetNotes(p, r, nullptr), I18n::text(292, "broken"));
+    EXPECT_EQ(PF::wetNotes(p, r, nullptr, p.name), I18n::text(292, "broken"));
 }
 
 TEST(WetNotes, EveryColumnWithAFigureNamesItsUnit) {
@@ -221,7 +221,7 @@ TEST(WetNotes, EveryColumnWithAFigureNamesItsUnit) {
         const std::string minSec = I18n::text(2632);
         const std::string minute = Units::minuteLabel();
         for (const PlanResult* r : {&whole, &held}) {
-            const auto all = lines(PF::wetNotes(simplePlan(), *r, nullptr));
+            const auto all = lines(PF::wetNotes(simplePlan(), *r, nullptr, simplePlan().name));
             const auto head = std::find_if(all.begin(), all.end(), [&](const std::string& line) {
                 return cells(line).size() == 5;
             });
@@ -251,7 +251,7 @@ TEST(WetNotes, SecondsAndTheLoop) {
     PlanResult r = result({step(StepKind::descent, 0, 30, 0.5, 0.5, "Luft 1.3", 0, true),
                            step(StepKind::level, 30, 30, 19.5, 20, "Luft 1.3", 0, true)});
     r.ccrDiluentLitres = 12.5;
-    const auto all = lines(PF::wetNotes(p, r, nullptr));
+    const auto all = lines(PF::wetNotes(p, r, nullptr, p.name));
     const std::string minSec = I18n::text(2632);
     EXPECT_TRUE(has(all, I18n::text(28160, "m")));
     EXPECT_TRUE(has(all, I18n::text(44) + " | 0→30 | 0:30 " + minSec + " | 0:30 " + minSec +
@@ -259,7 +259,7 @@ TEST(WetNotes, SecondsAndTheLoop) {
     EXPECT_TRUE(has(all, I18n::text(306, 13)));
     // Open circuit has no diluent line.
     r.ccrDiluentLitres = 0;
-    for (const auto& line : lines(PF::wetNotes(p, r, nullptr))) {
+    for (const auto& line : lines(PF::wetNotes(p, r, nullptr, p.name))) {
         EXPECT_NE(line, I18n::text(306, 0));
     }
 }
@@ -271,7 +271,7 @@ TEST(WetNotes, CaveTotals) {
     const PlanResult r = simpleResult();
     Vizu::VizuResult cave{.plan = r, .input = p};
     cave.times = Vizu::Times{20, 18, 7, 45, 0};
-    const auto all = lines(PF::wetNotes(p, r, &cave));
+    const auto all = lines(PF::wetNotes(p, r, &cave, p.name));
     const auto caveLines = VizuTimePresentation::totals(cave, false);
     ASSERT_EQ(caveLines.size(), 5u);
     const auto first = std::find(all.begin(), all.end(), caveLines[0]);

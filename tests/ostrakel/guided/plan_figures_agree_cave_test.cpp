@@ -133,7 +133,8 @@ TEST(PlanFiguresAgree, StopsInsideTheCaveAreTheDivesDecompression) {
         EXPECT_TRUE(contains(totals[1], clock(minutes->decoMin()))) << name << ": " << totals[1];
         EXPECT_TRUE(contains(totals[1], clock(minutes->insideStopMin)))
             << name << ": " << totals[1];
-        const auto notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        const auto notes =
+            PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu, run.input.name);
         EXPECT_TRUE(contains(notes, totals[1])) << name << "\n" << notes;
         // The slate's deco table and the what-if row as planned close on the same figure.
         auto plan = run.input;
@@ -208,7 +209,8 @@ TEST(PlanFiguresAgree, EachOfACaveDivesTimesHasOneWordOnEveryOutput) {
                        std::to_string(minutes->totalMin), std::string("\x01"));
         EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
                                                                             << slate;
-        const auto notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        const auto notes =
+            PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu, run.input.name);
         EXPECT_TRUE(contains(notes, totals[1])) << name << "\n" << notes;
         EXPECT_TRUE(contains(notes, totals[2])) << name << "\n" << notes;
     });

@@ -58,7 +58,8 @@ TEST(PlanFiguresAgree, AUseReadsOneFigureOnTheResultTheSlateAndTheWarnings) {
             ASSERT_FALSE(rows.empty()) << name;
             const std::string slateText = PlanFormatter::slate(
                 run.input, run.result, run.bailout ? &*run.bailout : nullptr, {});
-            const std::string notes = PlanFormatter::wetNotes(run.input, run.result, nullptr);
+            const std::string notes =
+                PlanFormatter::wetNotes(run.input, run.result, nullptr, run.input.name);
             for (const auto& r : rows) {
                 if (!r.breathed) {
                     continue;

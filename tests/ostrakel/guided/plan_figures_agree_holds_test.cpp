@@ -72,7 +72,7 @@ TEST(PlanFiguresAgree, AStopHoldIsTheTablesFigureOnEveryOutput) {
         {"recreational stops list", [&] { return PlanFormatter::recStopsList(result); }},
         {"recreational stops value", [&] { return PlanFormatter::recStopsValue(result); }},
         {"totals", [&] { return PlanFormatter::totals(result).at(2); }},
-        {"wet notes", [&] { return PlanFormatter::wetNotes(input, result, nullptr); }},
+        {"wet notes", [&] { return PlanFormatter::wetNotes(input, result, nullptr, input.name); }},
         {"bailout note", [&] { return BailoutAdvisor::singleGasStopsNote(result); }},
         {"model grid",
          [&] {

@@ -179,7 +179,8 @@ TEST(PlanFiguresAgree, AScooterTeamOrCurrentLimitShortOfTheTargetFailsThePlanAsW
             }
             EXPECT_TRUE(contains(sheet, backRow)) << name << "\n" << sheet;
             // The wet notes close on the same dive.
-            const auto notes = PlanFormatter::wetNotes(run.input, result.plan, &result);
+            const auto notes =
+                PlanFormatter::wetNotes(run.input, result.plan, &result, run.input.name);
             EXPECT_TRUE(contains(notes, runTime)) << name << "\n" << notes;
         }
     }

@@ -88,8 +88,8 @@ TEST(PlanFiguresAgree, ADecoGasBelowItsReserveIsWarnedOnTheCaveResult) {
                 EXPECT_EQ(warned(*run.vizu, expected), c.belowReserve) << name << ": " << expected;
                 // The slate and the wet notes print the result's warnings.
                 if (c.belowReserve) {
-                    const auto notes =
-                        PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+                    const auto notes = PlanFormatter::wetNotes(run.input, run.vizu->plan,
+                                                               &*run.vizu, run.input.name);
                     EXPECT_TRUE(contains(notes, expected)) << name << "\n" << notes;
                 }
             }
@@ -206,7 +206,8 @@ TEST(PlanFiguresAgree, ACaveDivesTimeFromTheTargetHasOneNameOnEveryOutput) {
             << name;
         const std::string line = VizuTimePresentation::remainingLine(*run.vizu, false);
         EXPECT_EQ(line, VizuExtraText::text("TIME_RETURN", figure)) << name;
-        const auto notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        const auto notes =
+            PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu, run.input.name);
         EXPECT_TRUE(contains(notes, line)) << name << "\n" << notes;
     });
     EXPECT_GE(lines, 20u);

@@ -123,7 +123,7 @@ TEST(PlanFiguresAgree, AScooterTurnIsNamedWithItsOwnDistanceTimeAndPressure) {
         }));
 
         // The wet notes call no gas limit the turn.
-        const auto notes = PlanFormatter::wetNotes(input, result.plan, &result);
+        const auto notes = PlanFormatter::wetNotes(input, result.plan, &result, input.name);
         for (const auto& warning : result.warnings) {
             EXPECT_NE(warning.textId, 29370) << warning.text;
         }

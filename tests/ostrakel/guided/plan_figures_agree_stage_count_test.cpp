@@ -213,7 +213,7 @@ TEST(PlanFiguresAgree, AWarningCarriesTheMarkOfItsGradeOnTheSlateItsPagesAndTheN
         ASSERT_TRUE(dense) << variant.name << ": the case no longer warns of the density";
         ASSERT_GE(grades.size(), 2u) << variant.name;
 
-        const std::string notes = PlanFormatter::wetNotes(input, result.plan, &result);
+        const std::string notes = PlanFormatter::wetNotes(input, result.plan, &result, input.name);
         const std::string slate = VizuInventorySheet::slate(input, result);
         const std::string pages = pagesText(input, result, slate);
         // One limit is said once on every output.
@@ -273,7 +273,8 @@ TEST(PlanFiguresAgree, ADecoGasCarriedIsNeverCalledAStage) {
         const std::vector<std::pair<std::string, std::string>> outputs{
             {"text slate", slate},
             {"slate pages", pagesText(run.input, *run.vizu, slate)},
-            {"wet notes", PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu)},
+            {"wet notes",
+             PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu, run.input.name)},
             {"cave sheet", VizuInventorySheet::sheetText(
                                run.input, VizuSheet::build(run.input, *run.vizu, &advice))},
         };

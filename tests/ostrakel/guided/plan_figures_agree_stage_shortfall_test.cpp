@@ -113,9 +113,10 @@ TEST(PlanFiguresAgree, AStageSharedOnTheWayOutIsToldOnceAsWhatTheTeamLacks) {
             ASSERT_EQ(*worst->donorBar < floorBar - 1e-9, c.donorShort)
                 << name << ": " << *worst->donorBar;
 
-            std::vector<std::string> outputs{PlanFormatter::wetNotes(plan, result.plan, &result),
-                                             VizuSheet::text(VizuSheet::build(plan, result)),
-                                             VizuInventorySheet::slate(plan, result)};
+            std::vector<std::string> outputs{
+                PlanFormatter::wetNotes(plan, result.plan, &result, plan.name),
+                VizuSheet::text(VizuSheet::build(plan, result)),
+                VizuInventorySheet::slate(plan, result)};
             for (const auto& warning : result.warnings) {
                 outputs.push_back(warning.text);
             }
@@ -227,6 +228,54 @@ TEST(PlanFiguresAgree, ACountOfCylindersToAddNamesTheCylinder) {
         ASSERT_EQ(lines.size(), 2u) << name;
         for (const auto& line : lines) {
             EXPECT_TRUE(contains(line, size)) << name << ": " << line;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, WithoutTheOutOfGasCasesAStageShortfallIsToldOnceInPressure) {
+    // The wet notes read "S1 does not last for two divers: 20 bar (214 L) missing" beside gas-left
+    // rows and a pair line telling it in bar alone; beyond a fill the warning gave litres alone.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const Case& c : cases) {
+            if (!c.stageShort) {
+                continue;
+            }
+            const std::string name = std::string(c.name) + " · " + variant.name;
+            auto source = stagedLine(c, variant.units).input;
+            source.vizu.mutate().outOfGas.enabled = false;
+            Vizu::CalcOptions options;
+            options.checks = true;
+            options.ndl = true;
+            const auto result = Vizu::plan(source, options, VizuFullEngine::hooks());
+            ASSERT_FALSE(result.error) << name;
+            ASSERT_EQ(result.stages.size(), 1u) << name;
+            const auto& stage = result.stages.front();
+            ASSERT_LT(stage.pairLeftBar, -0.5) << name;
+            const double shortfall = -stage.pairLeftBar;
+            const auto pair = VizuFormatter::pairLines(result.input, result);
+            ASSERT_EQ(pair.size(), 1u) << name;
+            const std::string figure = Units::formatUp(shortfall, UnitQuantity::pressure);
+            EXPECT_TRUE(contains(pair.front(), figure)) << name << ": " << pair.front();
+            const auto warning = std::ranges::find_if(
+                result.warnings, [](const auto& w) { return w.textId == stageMissingText; });
+            ASSERT_NE(warning, result.warnings.end()) << name;
+            EXPECT_TRUE(contains(warning->text, figure)) << name << ": " << warning->text;
+            // The count of cylinders names their size; apart from it no volume is told.
+            std::string told = warning->text;
+            const std::string more =
+                GasWords::moreArg(shortfall,
+                                  VizuFormatter::shortFill(result.input, stage.cylinderIndex))
+                    .shownText();
+            if (const auto at = told.find(more); !more.empty() && at != std::string::npos) {
+                told.erase(at, more.size());
+            }
+            EXPECT_FALSE(contains(told, " " + Units::label(UnitQuantity::gasVolume)))
+                << name << ": " << warning->text;
+            const std::string notes =
+                PlanFormatter::wetNotes(result.input, result.plan, &result, "Reference line");
+            EXPECT_TRUE(contains(notes, warning->text)) << name << "\n" << notes;
         }
     }
 }

@@ -91,7 +91,8 @@ TEST(PlanFiguresAgree, TheWetNotesJudgeByTheCavePlansReserve) {
             std::ranges::any_of(run.vizu->plan.warnings,
                                 [&](const PlanWarning& w) { return contains(w.text, general); });
         ASSERT_TRUE(plannerNamedIt) << name << ": the case no longer shows the fault";
-        const std::string notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        const std::string notes =
+            PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu, run.input.name);
         const std::string slate = VizuInventorySheet::slate(run.input, *run.vizu);
         for (const auto& line : lines(notes)) {
             EXPECT_FALSE(contains(line, general)) << name << ": " << line;
@@ -384,7 +385,8 @@ TEST(PlanFiguresAgree, AStageBookedBeyondItsFillIsCarriedByTheBackGas) {
         const auto gasLines =
             GasRemaining::lines(run.input, run.vizu->plan, GasRemaining::Scenario::plan);
         const std::string slate = VizuInventorySheet::slate(run.input, *run.vizu);
-        const std::string notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        const std::string notes =
+            PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu, run.input.name);
         for (const auto& line : gasLines) {
             EXPECT_TRUE(contains(slate, line)) << name << ": " << line;
             EXPECT_TRUE(contains(notes, line)) << name << ": " << line;
@@ -435,7 +437,8 @@ TEST(PlanFiguresAgree, EachReserveOnACaveSlateIsNamedByItsRule) {
         // The sentence names the rule: the same figures under another rule read otherwise, and
         // the slate and the wet notes print each named sentence.
         const std::string slate = VizuInventorySheet::slate(run.input, *run.vizu);
-        const std::string notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        const std::string notes =
+            PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu, run.input.name);
         for (const auto& r : rows) {
             const std::string named = GasRemaining::reserveBarText(r);
             auto plain = r;

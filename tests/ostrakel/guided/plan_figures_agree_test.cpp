@@ -709,7 +709,7 @@ TEST(PlanFiguresAgree, ANoStopPlansSlateAndNotesNameNoDecompression) {
         plan.name = "Reference";
         const auto slate =
             PlanFormatter::slate(plan, run.result, run.bailout ? &*run.bailout : nullptr, {});
-        const auto notes = PlanFormatter::wetNotes(plan, run.result, nullptr);
+        const auto notes = PlanFormatter::wetNotes(plan, run.result, nullptr, plan.name);
         // The slate's figure is the time to surface, which a plan without stops has too.
         noStop += PlanFormatter::hasDecoStops(run.result) ? 0 : 1;
         EXPECT_TRUE(contains(slate, I18n::text(SlateText::totals,
@@ -772,7 +772,8 @@ TEST(PlanFiguresAgree, ACaveSlateNamesItsGasesInTheDiversLanguage) {
               std::pair{"sheet", VizuSheet::text(VizuSheet::build(plan, *run.vizu))},
               std::pair{"headline", VizuVerdict::of(*track, *run.vizu).headline},
               std::pair{"notes", notes}, std::pair{"cylinders", labels},
-              std::pair{"wet notes", PlanFormatter::wetNotes(plan, run.result, &*run.vizu)}}) {
+              std::pair{"wet notes",
+                        PlanFormatter::wetNotes(plan, run.result, &*run.vizu, plan.name)}}) {
             EXPECT_FALSE(contains(text, "Air")) << name << " " << what << "\n" << text;
         }
         EXPECT_TRUE(contains(labels, air)) << name << "\n" << labels;

@@ -266,7 +266,7 @@ TEST(PlanFiguresAgree, RouteTimeAndBottomTimeAreNamedApart) {
     ASSERT_NE(static_cast<double>(minutes->routeMin()), bottom);
     const auto totals = VizuTimePresentation::totals(result, false);
     const auto times = VizuFormatter::timesLine(result);
-    const auto notes = PlanFormatter::wetNotes(input, result.plan, &result);
+    const auto notes = PlanFormatter::wetNotes(input, result.plan, &result, input.name);
     const auto slate = VizuInventorySheet::slate(input, result);
     EXPECT_TRUE(contains(notes, totals[0])) << notes;
     EXPECT_TRUE(contains(slate, times)) << slate;

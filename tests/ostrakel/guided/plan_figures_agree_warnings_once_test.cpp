@@ -55,7 +55,8 @@ TEST(PlanFiguresAgree, ABottomGasTooDenseIsWarnedOnceOnTheSlateTheNotesAndInTheI
             << variant.name << "\n"
             << slateText;
 
-        const std::string notes = PlanFormatter::wetNotes(run.input, run.result, nullptr);
+        const std::string notes =
+            PlanFormatter::wetNotes(run.input, run.result, nullptr, run.input.name);
         EXPECT_EQ(occurrences(notes, bottom->text) + occurrences(notes, repeat->text), 1u)
             << variant.name << "\n"
             << notes;

@@ -50,7 +50,8 @@ TEST(SetNamesAgree, OneSetOneNameOnEveryOutput) {
             const auto guidedNames = PlanCodes::cylinderNames(tree, run.input);
             const auto labels = CylinderLabels::names(run.input.cylinders, false);
             const std::string summary = GasProposal::setSummary(run.input);
-            const std::string notes = PlanFormatter::wetNotes(run.input, run.result, nullptr);
+            const std::string notes =
+                PlanFormatter::wetNotes(run.input, run.result, nullptr, run.input.name);
             const std::string proposed = OwGasSource181::cylinders(run.input);
             std::size_t named = 0;
             for (const auto& cylinder : run.input.cylinders) {
@@ -110,7 +111,7 @@ TEST(SetNamesAgree, ATechnicalPlansTwinIsOneSetEverywhere) {
         EXPECT_TRUE(std::any_of(gasLeft.begin(), gasLeft.end(),
                                 [&](const std::string& l) { return l.rfind(name + ":", 0) == 0; }))
             << variant.name << ": " << name;
-        EXPECT_TRUE(contains(PlanFormatter::wetNotes(input, result, nullptr), name))
+        EXPECT_TRUE(contains(PlanFormatter::wetNotes(input, result, nullptr, input.name), name))
             << variant.name;
         EXPECT_TRUE(contains(GasProposal::setSummary(input), SetName::of(twin))) << variant.name;
         EXPECT_EQ(CylinderLabels::label(twin), name) << variant.name;

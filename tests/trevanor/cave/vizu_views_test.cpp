@@ -486,6 +486,25 @@ private slots:
         }
     }
 
+    void aThroughTripsHoldFieldTakesNoTyping() {
+        // Only an out-and-back dive holds at the target; a traverse's field only gave its error.
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        QTRY_VERIFY(section.findChild<NumField*>("vizuRoute.hold"));
+        QVERIFY(section.findChild<NumField*>("vizuRoute.hold")->isEnabled());
+        auto plan = session->tech();
+        plan.vizu.mutate().routeKind = ostrakel::VizuRouteKind::traverse;
+        plan.vizu.mutate().targetHoldMin = 0;
+        session->setTech(plan);
+        QVERIFY(session.settled());
+        QTRY_VERIFY(section.findChild<NumField*>("vizuRoute.hold") &&
+                    !section.findChild<NumField*>("vizuRoute.hold")->isEnabled());
+        QCOMPARE(session->tech().vizu->targetHoldMin, 0.0);
+    }
+
     void aCommittedCellKeepsTheFocusAndUnknownDepthsShowTheirHint() {
         Folders folders;
         Session session(folders, caveSample());

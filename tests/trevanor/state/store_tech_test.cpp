@@ -359,7 +359,7 @@ private slots:
         const std::string copied = QGuiApplication::clipboard()->text().toStdString();
         QVERIFY(copied.starts_with(ostrakel::I18n::text(14)));
         QVERIFY(copied.ends_with("\nCard note"));
-        QVERIFY(copied.find(plan.name) != std::string::npos);
+        QVERIFY(copied.find(shownName + " — ") != std::string::npos);
 
         // The bailout view copies the escape, headed by its description.
         session->plans().setShowBailout(true);
@@ -385,6 +385,11 @@ private slots:
         const std::string shown = ostrakel::PlanCodes::shownName(session->tech());
         QCOMPARE(shown, std::string("Tx 45 м"));
         QCOMPARE(session->message(), ostrakel::I18n::text(26201, shown));
+        // The notes themselves name it so too, not by the stored name.
+        const auto notes = session->plans().wetNotesText();
+        QVERIFY(notes);
+        QVERIFY2(notes->find("\nTx 45 м — ") != std::string::npos, notes->c_str());
+        QVERIFY2(notes->find("Tx 45 m") == std::string::npos, notes->c_str());
     }
 
     void undoPutsThePreviousPlanBack() {

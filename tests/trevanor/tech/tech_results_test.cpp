@@ -30,6 +30,7 @@
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -294,8 +295,9 @@ private slots:
 
         pane.setTab(ResultTab::notes);
         const std::string& notes = pane.notesView()->text();
-        QVERIFY(notes.find(ostrakel::PlanFormatter::wetNotes(session->tech(), result, nullptr)) !=
-                std::string::npos);
+        QVERIFY(notes.find(ostrakel::PlanFormatter::wetNotes(
+                    session->tech(), result, nullptr,
+                    ostrakel::PlanCodes::shownName(session->tech()))) != std::string::npos);
 
         pane.setTab(ResultTab::slate);
         QVERIFY(pane.findChild<QWidget*>("slateView.card"));

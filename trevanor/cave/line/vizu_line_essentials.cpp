@@ -292,6 +292,7 @@ void VizuLineEssentials::refresh(bool appearing) {
     showRefusal();
 
     hold_->setValue(plan.targetHoldMin);
+    hold_->setEnabled(plan.holdEditable());
     swim_->setValue(plan.swimSpeedMpm);
     jumpSet_->setValue(plan.jumpSet());
     jumpRemove_->setValue(plan.jumpRemove());

@@ -310,12 +310,11 @@ TEST(VizuThroughRows, CircuitPicksStagesUpWhereItComesBack) {
         std::vector<std::string> expected{
             VizuRouteKinds::text("STAGE_PICK", label, cave.pointName(1), cave.pointName(2))};
         if (c.short2) {
-            // The 10 L stage lacks 50 bar: said with the gas it stands for, as the gas left does.
-            expected.push_back(
-                I18n::text(VizuText::r3StageMissing, cave.pointName(2), label,
-                           Units::formatUp(-c.pairLeftBar, UnitQuantity::pressure) + " (" +
-                               Units::formatUp(-c.pairLeftBar * 10, UnitQuantity::gasVolume) + ")",
-                           ""));
+            // The 10 L stage lacks 50 bar: said in pressure alone, as the gas-left lines and the
+            // pair line say it, so the notes tell no second figure for it.
+            expected.push_back(I18n::text(VizuText::r3StageMissing, cave.pointName(2), label,
+                                          Units::formatUp(-c.pairLeftBar, UnitQuantity::pressure),
+                                          ""));
         }
         if (c.oneForTwo) {
             expected.push_back(

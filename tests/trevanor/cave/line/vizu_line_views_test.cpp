@@ -523,6 +523,47 @@ private slots:
         }
     }
 
+    void aHoldFieldOpensOnlyWhereAHoldCanBePlanned() {
+        // A traverse or circuit has no hold at the target: typing one there only gave an error.
+        struct Case {
+            const char* name;
+            ostrakel::VizuRouteKind kind;
+            double holdMin;
+            bool editable;
+        };
+        const Case cases[] = {
+            {"out and back", ostrakel::VizuRouteKind::outAndBack, 0, true},
+            {"out and back with a hold", ostrakel::VizuRouteKind::outAndBack, 7, true},
+            {"traverse", ostrakel::VizuRouteKind::traverse, 0, false},
+            {"circuit", ostrakel::VizuRouteKind::circuit, 0, false},
+            // A hold kept from before stays open to be cleared, as its error asks.
+            {"traverse with a kept hold", ostrakel::VizuRouteKind::traverse, 7, true},
+        };
+        for (const auto& c : cases) {
+            Host host;
+            VizuLineEssentials card(host.context());
+            host.card = &card;
+            card.show();
+            host.change([&c](VizuPlan& cave) {
+                cave.routeKind = c.kind;
+                cave.targetHoldMin = c.holdMin;
+            });
+            auto* hold = child<VizuNumberField>(card, "line.hold");
+            QVERIFY2(hold->isVisible(), c.name);
+            QVERIFY2(hold->isEnabled() == c.editable, c.name);
+            QCOMPARE(hold->value(), c.holdMin);
+            QCOMPARE(host.input.vizu->targetHoldMin, c.holdMin);
+        }
+        // Back to out and back, the field opens again.
+        Host host;
+        VizuLineEssentials card(host.context());
+        host.card = &card;
+        host.change([](VizuPlan& cave) { cave.routeKind = ostrakel::VizuRouteKind::traverse; });
+        QVERIFY(!child(card, "line.hold")->isEnabled());
+        host.change([](VizuPlan& cave) { cave.routeKind = ostrakel::VizuRouteKind::outAndBack; });
+        QVERIFY(child(card, "line.hold")->isEnabled());
+    }
+
     void turnRuleChooserWritesTheRule() {
         Host host;
         host.input.vizu.mutate().turnRule = TurnRule::fifth;
