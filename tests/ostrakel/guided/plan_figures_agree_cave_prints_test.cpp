@@ -99,7 +99,7 @@ TEST(PlanFiguresAgree, CaveWetNotesCarryTheSlatesTurnAndDrops) {
         ASSERT_TRUE(turn) << name;
         const std::string slate = VizuInventorySheet::slate(input, result);
         ASSERT_TRUE(hasLine(slate, *turn)) << name << "\n" << slate;
-        const std::string notes = PlanFormatter::wetNotes(input, result.plan, &result);
+        const std::string notes = PlanFormatter::wetNotes(input, result.plan, &result, input.name);
         // The turn pressures and the line under them, where and when the dive turns.
         const auto slateLines = linesOf(slate);
         const auto at = std::find(slateLines.begin(), slateLines.end(), *turn);
