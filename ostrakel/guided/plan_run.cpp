@@ -293,9 +293,9 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
     // The tiles name the cave time line's figures: the whole dive, and from the target the way
     // out with its stops, inside the cave or after the exit.
     if (!r.error && !r.through) {
-        if (const auto minutes = VizuTimePresentation::shown(r.times)) {
-            s.runtime = static_cast<double>(minutes->totalMin);
-            s.tts = static_cast<double>(minutes->fromTargetMin());
+        if (const auto shown = VizuTimePresentation::shown(r.times)) {
+            s.runtime = static_cast<double>(shown->totalSec) / 60;
+            s.tts = static_cast<double>(shown->fromTargetSec()) / 60;
         }
     } else if (!r.error && std::isfinite(r.times.decoMin)) {
         // A through-trip has no turn: its time to surface runs from the exit, as the time line's

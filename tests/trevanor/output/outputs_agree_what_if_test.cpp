@@ -83,9 +83,9 @@ private slots:
                 ostrakel::VizuTimePresentation::shown(ostrakel::Vizu::detail::timesOf(*lost, last));
             QVERIFY2(minutes, c.name);
             const auto deco = QString::fromStdString(
-                ostrakel::PlanFormatter::clock(static_cast<double>(minutes->decoMin())));
+                ostrakel::PlanFormatter::secondsClock(minutes->decoSec()));
             const auto total = QString::fromStdString(
-                ostrakel::PlanFormatter::clock(static_cast<double>(minutes->totalMin)));
+                ostrakel::PlanFormatter::secondsClock(minutes->totalSec));
 
             VizuWhatIfView view(run.input, *run.vizu);
             view.resize(640, 900);
