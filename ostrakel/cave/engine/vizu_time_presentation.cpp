@@ -44,18 +44,22 @@ std::optional<ShownTimes> shown(const Vizu::Times& t) {
     const std::int64_t out = std::min(PlanFormatter::momentSeconds(exit), surface);
     const std::int64_t turn = std::min(PlanFormatter::momentSeconds(t.inMin), out);
     // Stops are held on the route: never more of them than the route shown.
-    const std::int64_t stops =
-        usable(t.vizuStopMin) ? std::min(PlanFormatter::momentSeconds(t.vizuStopMin), out)
-                              : std::int64_t{0};
+    const std::int64_t stops = usable(t.vizuStopMin)
+                                   ? std::min(PlanFormatter::momentSeconds(t.vizuStopMin), out)
+                                   : std::int64_t{0};
     return ShownTimes{turn, out - turn, surface - out, surface, stops};
 }
 
+std::int64_t toSurfaceSec(const ShownTimes& shownTimes, bool through) {
+    // A through-trip's time to surface runs from the exit, not from the stops held inside the
+    // cave before it.
+    return through ? shownTimes.afterExitSec : shownTimes.decoSec();
+}
+
 void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result) {
-    if (result.through) {
-        return;
-    }
     if (const auto shownTimes = shown(result.times)) {
-        schedule.decoTimeMin = static_cast<double>(shownTimes->decoSec()) / 60;
+        schedule.decoTimeMin =
+            static_cast<double>(toSurfaceSec(*shownTimes, result.through.has_value())) / 60;
         schedule.runtimeMin = static_cast<double>(shownTimes->totalSec) / 60;
     }
 }
@@ -87,7 +91,7 @@ std::string remainingLine(const Vizu::VizuResult& result, bool compact) {
     const auto remaining = remainingAfterTarget(result);
     const auto shownTimes = shown(result.times);
     // The way back is the dive shown less the way in, as the other time lines count it.
-    const std::string text = !remaining  ? std::string("—")
+    const std::string text = !remaining   ? std::string("—")
                              : shownTimes ? PlanFormatter::secondsClock(shownTimes->fromTargetSec())
                                           : PlanFormatter::momentClock(*remaining);
     if (compact) {
@@ -121,14 +125,14 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     // runs from the exit with every stop of the dive, so stops ended before the exit count too.
     // It is named as the open-water totals name theirs, apart from the minutes held at the stops.
     std::optional<ShownTimes> line;
-    if (!result.error && !plan.error && !result.through) {
+    if (!result.error && !plan.error) {
         line = shown(result.times);
     }
     if (line) {
         route = PlanFormatter::secondsClock(line->routeSec());
-        deco = PlanFormatter::secondsClock(line->decoSec());
+        deco = PlanFormatter::secondsClock(toSurfaceSec(*line, result.through.has_value()));
         total = PlanFormatter::secondsClock(line->totalSec);
-        if (line->insideStopSec > 0) {
+        if (line->insideStopSec > 0 && !result.through) {
             inside = PlanFormatter::secondsClock(line->insideStopSec);
         }
     }
@@ -140,10 +144,10 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     // A route with no switch or stop on the way lasts as long as its levels: the slate's
     // heading names it as the times line names the bottom time, not by what it holds.
     const double levelsMin = PlanFormatter::bottomTimeMinutes(result.input);
-    const double routeMin = line ? static_cast<double>(line->routeSec()) / 60
-                                 : plan.runtimeMin - plan.decoTimeMin;
-    const bool levelsOnly = levelsMin > 0 && PlanFormatter::clock(levelsMin) ==
-                                                 PlanFormatter::clock(routeMin);
+    const double routeMin =
+        line ? static_cast<double>(line->routeSec()) / 60 : plan.runtimeMin - plan.decoTimeMin;
+    const bool levelsOnly =
+        levelsMin > 0 && PlanFormatter::clock(levelsMin) == PlanFormatter::clock(routeMin);
     return {
         VizuExtraText::text(compact      ? "TIME_ROUTE_SHORT"
                             : levelsOnly ? "TIME_ROUTE_LEVELS"

@@ -39,9 +39,12 @@ struct ShownTimes {
 /// Nothing when a figure is not finite or the moments do not follow one another.
 std::optional<ShownTimes> shown(const Vizu::Times& times);
 
-/// A cave dive's schedule closing on its time line's figures: every stop of the dive (`decoSec`)
-/// and the whole dive of `shown`, in minutes; unchanged for a through-trip or times that do not
-/// add up.
+/// The time to surface of `shownTimes`: every stop of the dive (`decoSec`), or on a
+/// through-trip what follows the exit.
+std::int64_t toSurfaceSec(const ShownTimes& shownTimes, bool through);
+
+/// A cave dive's schedule closing on its time line's figures: `toSurfaceSec` and the whole dive
+/// of `shown`, in minutes; unchanged for times that do not add up.
 void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result);
 
 /// Minutes from the target to the surface on a route that returns the same way: out plus

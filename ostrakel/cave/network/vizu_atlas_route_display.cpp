@@ -249,8 +249,8 @@ std::string limitLine(const Summary& summary, const Limit& limit, const VizuPlan
 std::string timesLine(const Vizu::Times& times) {
     if (const auto shown = VizuTimePresentation::shown(times)) {
         const auto clock = [](std::int64_t s) { return PlanFormatter::secondsClock(s); };
-        return text("TIMES", clock(shown->inSec), clock(shown->outSec),
-                    clock(shown->afterExitSec), clock(shown->totalSec));
+        return text("TIMES", clock(shown->inSec), clock(shown->outSec), clock(shown->afterExitSec),
+                    clock(shown->totalSec));
     }
     return text("TIMES", PlanFormatter::momentClock(times.inMin),
                 PlanFormatter::momentClock(times.outMin), PlanFormatter::momentClock(times.decoMin),

@@ -97,9 +97,9 @@ TEST(PlanFiguresAgree, EachTimeOfTheWalkedGuidedCavePlanHasOneNameAndEachNameOne
         auto plan = run.input;
         plan.name = "Walked line";
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
-        const std::string footer =
-            before(I18n::text(SlateText::caveTotals, PlanFormatter::secondsClock(minutes->decoSec()),
-                              PlanFormatter::secondsClock(minutes->totalSec), std::string("\x01")));
+        const std::string footer = before(
+            I18n::text(SlateText::caveTotals, PlanFormatter::secondsClock(minutes->decoSec()),
+                       PlanFormatter::secondsClock(minutes->totalSec), std::string("\x01")));
         EXPECT_TRUE(contains(slate, footer)) << slate;
         const auto table = VizuWhatIf::table(run.input, &*run.vizu, std::nullopt);
         const auto* base = table.base();
@@ -108,7 +108,8 @@ TEST(PlanFiguresAgree, EachTimeOfTheWalkedGuidedCavePlanHasOneNameAndEachNameOne
             VizuWhatIf::timesText(*base),
             VizuExtraText::text("WI_TIMES", clock(minutes->totalSec), clock(minutes->decoSec())));
         // Neither output names the other's figure by its own name.
-        EXPECT_FALSE(contains(slate, toSurface + " " + PlanFormatter::secondsClock(minutes->fromTargetSec())))
+        EXPECT_FALSE(contains(slate, toSurface + " " +
+                                         PlanFormatter::secondsClock(minutes->fromTargetSec())))
             << slate;
     }
 }

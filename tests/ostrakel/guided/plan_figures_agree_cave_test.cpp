@@ -88,9 +88,8 @@ TEST(PlanFiguresAgree, ACaveDivesTimesAddUpToOneDiveTime) {
         plan.name = "Reference line";
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
         EXPECT_TRUE(contains(slate, times)) << name << "\n" << slate;
-        const std::string footer =
-            I18n::text(SlateText::caveTotals, clock(shown->decoSec()), clock(shown->totalSec),
-                       std::string("\x01"));
+        const std::string footer = I18n::text(SlateText::caveTotals, clock(shown->decoSec()),
+                                              clock(shown->totalSec), std::string("\x01"));
         EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
                                                                             << slate;
     });

@@ -120,8 +120,8 @@ TEST(VizuTimePresentation, TimeLinesAddUpOnTheirFace) {
     EXPECT_EQ(lines[3], I18n::text(CcrText::totalDive, "43:36 min:s"));
     EXPECT_EQ(lines[4], VizuExtraText::text("TIME_RETURN", "18:18 min:s"));
     const std::string times = VizuFormatter::timesLine(r);
-    EXPECT_EQ(times.rfind(I18n::text(VizuText::times, "25:18 min:s", "15:24 min:s",
-                                     "2:54 min:s", "43:36 min:s"),
+    EXPECT_EQ(times.rfind(I18n::text(VizuText::times, "25:18 min:s", "15:24 min:s", "2:54 min:s",
+                                     "43:36 min:s"),
                           0),
               0u)
         << times;
@@ -141,9 +141,9 @@ TEST(VizuTimePresentation, TimeLinesAddUpOnTheirFace) {
     EXPECT_TRUE(trip[0].find("52:22 min:s") != std::string::npos) << trip[0];
     EXPECT_EQ(trip[1], I18n::text(CcrText::totalDeco, "6:25 min:s"));
     EXPECT_EQ(trip[3], I18n::text(CcrText::totalDive, "58:47 min:s"));
-    EXPECT_EQ(VizuFormatter::timesLine(through),
-              I18n::text(VizuText::times, "52:22 min:s", "0:00 min:s", "6:25 min:s",
-                         "58:47 min:s"));
+    EXPECT_EQ(
+        VizuFormatter::timesLine(through),
+        I18n::text(VizuText::times, "52:22 min:s", "0:00 min:s", "6:25 min:s", "58:47 min:s"));
 }
 
 TEST(VizuTimePresentation, TotalsOfAResult) {

@@ -157,8 +157,7 @@ TEST(PlanFiguresAgree, ADiveTurnedShortOfItsTargetIsOneDiveOnEveryOutput) {
                        PlanFormatter::secondsClock(minutes->totalSec), std::string("\x01"));
         EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
                                                                             << slate;
-        EXPECT_EQ(minutes->totalSec, PlanFormatter::momentSeconds(*base->runtimeMin))
-            << name;
+        EXPECT_EQ(minutes->totalSec, PlanFormatter::momentSeconds(*base->runtimeMin)) << name;
         EXPECT_TRUE(contains(slate, stages.front()[0] + " ")) << name;
         for (const auto& line :
              GasRemaining::lines(plan, result.plan, GasRemaining::Scenario::plan)) {

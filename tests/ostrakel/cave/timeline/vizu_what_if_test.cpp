@@ -367,8 +367,8 @@ TEST(VizuWhatIf, Texts) {
     ccr.turnM = 700;
     ccr.runtimeMin = 95;
     EXPECT_FALSE(backText(ccr)) << "no reserve and no exit figure";
-    EXPECT_EQ(timesText(ccr), VizuExtraText::text("WI_TIMES", "95:00 min:s",
-                                                  VizuExtraText::text("WI_DASH")));
+    EXPECT_EQ(timesText(ccr),
+              VizuExtraText::text("WI_TIMES", "95:00 min:s", VizuExtraText::text("WI_DASH")));
 
     Row oog;
     oog.reserve = Reserve::floor;
