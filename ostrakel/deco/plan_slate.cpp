@@ -381,10 +381,12 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
     // A cave plan's time to surface runs from the exit with the stops held in the cave on the way
     // out, as its time line counts it, and is spelled out as there: its results call the time
     // from the target TTS. Elsewhere it runs from the bottom.
+    // Its times are the time line's, in minutes and seconds so that they add up as its do.
     const bool cave = input != nullptr && input->vizu;
-    lines.push_back(I18n::text(cave ? SlateText::caveTotals : SlateText::totals,
-                               slateMinutes(result.decoTimeMin), slateMinutes(result.runtimeMin),
-                               cnsPercent(result.cns)));
+    lines.push_back(cave ? I18n::text(SlateText::caveTotals, momentClock(result.decoTimeMin),
+                                      momentClock(result.runtimeMin), cnsPercent(result.cns))
+                         : I18n::text(SlateText::totals, slateMinutes(result.decoTimeMin),
+                                      slateMinutes(result.runtimeMin), cnsPercent(result.cns)));
     std::vector<std::string> gasLines = input != nullptr
                                             ? GasRemaining::lines(*input, result, scenario)
                                             : groupedUsageLines(result);

@@ -22,8 +22,8 @@ inline constexpr TextId bottom{825};  ///< {0} minutes
 inline constexpr TextId bailoutBottom{29561};
 inline constexpr TextId totals{827}; ///< {0} time to surface, {1} run time, {2} CNS %
 /// {0} a cave dive's time to surface from the exit, its stops in the cave included, {1} run
-/// time, {2} CNS %.
-inline constexpr TextId caveTotals{27400};
+/// time, both with their unit, {2} CNS %.
+inline constexpr TextId caveTotals{29910};
 } // namespace SlateText
 
 namespace PlanFormatter {

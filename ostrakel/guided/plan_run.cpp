@@ -292,14 +292,13 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
     auto s = summary(tree, r.input, r.plan, r.warnings, turns, codes);
     // The tiles name the cave time line's figures: the whole dive, and from the target the way
     // out with its stops, inside the cave or after the exit.
-    if (!r.error && !r.through) {
-        if (const auto minutes = VizuTimePresentation::shown(r.times)) {
-            s.runtime = static_cast<double>(minutes->totalMin);
-            s.tts = static_cast<double>(minutes->fromTargetMin());
-        }
-    } else if (!r.error && std::isfinite(r.times.decoMin)) {
+    const auto shown = r.error ? std::nullopt : VizuTimePresentation::shown(r.times);
+    if (shown) {
         // A through-trip has no turn: its time to surface runs from the exit, as the time line's
         // figure after the exit, and not from the stops held inside the cave before it.
+        s.runtime = static_cast<double>(shown->totalSec) / 60;
+        s.tts = static_cast<double>(r.through ? shown->afterExitSec : shown->fromTargetSec()) / 60;
+    } else if (!r.error && r.through && std::isfinite(r.times.decoMin)) {
         s.tts = std::max(r.times.decoMin, 0.0);
     }
     s.team = caveTeamLines(r, c);

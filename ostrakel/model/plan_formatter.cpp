@@ -72,6 +72,21 @@ std::string clock(double minutes) {
     return std::to_string(whole) + " " + Units::minuteLabel();
 }
 
+std::int64_t momentSeconds(double minutes) {
+    return javaRound((std::isnan(minutes) || minutes < 0 ? 0.0 : minutes) * 60);
+}
+
+std::string secondsClock(std::int64_t seconds) {
+    return clockText(seconds, 0) + " " + I18n::text(ScheduleText::minSec);
+}
+
+std::string momentClock(double minutes) {
+    if (!std::isfinite(minutes)) {
+        return "—";
+    }
+    return secondsClock(momentSeconds(minutes));
+}
+
 std::string minutes(double minutes) {
     if (!std::isfinite(minutes)) {
         return "—";

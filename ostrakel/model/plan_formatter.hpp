@@ -23,6 +23,13 @@ std::string clockText(std::int64_t units, int decimals);
 /// Whole minutes rounded up with a 0.001 tolerance, a blank and the minute unit; "—" when not
 /// finite.
 std::string clock(double minutes);
+/// A moment of the run in whole seconds, rounded half up as the minutes-and-seconds schedule
+/// rounds its run times; negatives and NaN as 0.
+std::int64_t momentSeconds(double minutes);
+/// `seconds` as the minutes-and-seconds schedule shows a time: "43:58 min:s" (negatives as 0).
+std::string secondsClock(std::int64_t seconds);
+/// `momentSeconds` of `minutes` as `secondsClock`; "—" when not finite.
+std::string momentClock(double minutes);
 /// The number of `clock` without its unit; "—" when not finite.
 std::string minutes(double minutes);
 /// The number of `clock`; 0 when not finite.

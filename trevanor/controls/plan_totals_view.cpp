@@ -50,6 +50,9 @@ void PlanTotalsView::setResult(const ostrakel::PlanResult& result,
         case 1:
             font.setWeight(QFont::DemiBold);
             line->setFont(font);
+            // A cave dive's route and time to surface say in words what they count: in a narrow
+            // window they wrap rather than widen the page.
+            line->setWordWrap(true);
             break;
         case 2:
             TextStyles::note(line);

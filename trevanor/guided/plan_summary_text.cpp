@@ -380,8 +380,17 @@ std::string slate(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& s
 
 std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode,
                           bool through) {
-    const std::string minutes = word(Word::minutes);
-    Tile second{ostrakel::PT::ttsTitle(mode, through), minutesShown(summary.tts), minutes};
+    // A cave dive's times are its time lines' figures, in minutes and seconds.
+    const bool cave = mode == ostrakel::ProvMode::vizu;
+    const std::string minutes =
+        cave ? ostrakel::I18n::text(ostrakel::ScheduleText::minSec) : word(Word::minutes);
+    const auto timeShown = [cave](double value) {
+        return cave ? ostrakel::PlanFormatter::clockText(
+                          ostrakel::PlanFormatter::momentSeconds(std::isfinite(value) ? value : 0),
+                          0)
+                    : minutesShown(value);
+    };
+    Tile second{ostrakel::PT::ttsTitle(mode, through), timeShown(summary.tts), minutes};
     if (mode == ostrakel::ProvMode::rec) {
         second = {"NDL", "\u2014", minutes};
         if (summary.ndl && *summary.ndl < 0) {
@@ -399,7 +408,7 @@ std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMo
         return {Tile{word(Word::runtime), none, minutes}, Tile{second.title, none, minutes},
                 Tile{"CNS", none, "%"}, Tile{"OTU", none, ""}};
     }
-    return {Tile{word(Word::runtime), minutesShown(summary.runtime), minutes}, second,
+    return {Tile{word(Word::runtime), timeShown(summary.runtime), minutes}, second,
             Tile{"CNS", std::to_string(ostrakel::PlanFormatter::cnsPercent(summary.cns)), "%",
                  summary.cns > 40},
             Tile{"OTU", otuShown(summary.otu), ""}};

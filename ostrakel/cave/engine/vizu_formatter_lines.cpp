@@ -358,27 +358,28 @@ std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuRe
 
 std::string timesLine(const Vizu::VizuResult& result) {
     const Vizu::Times& t = result.times;
-    if (const auto minutes = result.through ? std::nullopt : VizuTimePresentation::shown(t)) {
-        const auto clock = [](std::int64_t m) {
-            return PlanFormatter::clock(static_cast<double>(m));
-        };
+    // A through-trip has no way out: its time in the cave is the way in, and its parts add up
+    // as an out-and-back dive's do.
+    if (const auto shown = VizuTimePresentation::shown(t)) {
+        const auto clock = [](std::int64_t s) { return PlanFormatter::secondsClock(s); };
         const std::string line =
-            I18n::text(VizuText::times, clock(minutes->inMin), clock(minutes->outMin),
-                       clock(minutes->afterExitMin), clock(minutes->totalMin));
+            I18n::text(VizuText::times, clock(shown->inSec), clock(shown->outSec),
+                       clock(shown->afterExitSec), clock(shown->totalSec));
         // The plan's name counts the minutes of its levels: named here with what they are.
         const double bottom = PlanFormatter::bottomTimeMinutes(result.input);
-        if (!(bottom > 0)) {
+        if (result.through || !(bottom > 0)) {
             return line;
         }
         // Where nothing on the way parts the two, the figure is the route's time too: named as
         // the route's time is, not as what it leaves out.
         const std::string figure = PlanFormatter::clock(bottom);
-        const bool asRoute = figure == clock(minutes->routeMin());
+        const bool asRoute =
+            figure == PlanFormatter::clock(static_cast<double>(shown->routeSec()) / 60);
         return I18n::text(asRoute ? bottomTimeOnRouteText : bottomTimeText, line, figure);
     }
-    return I18n::text(VizuText::times, PlanFormatter::clock(t.inMin),
-                      PlanFormatter::clock(t.outMin), PlanFormatter::clock(t.decoMin),
-                      PlanFormatter::clock(t.totalMin));
+    return I18n::text(VizuText::times, PlanFormatter::momentClock(t.inMin),
+                      PlanFormatter::momentClock(t.outMin), PlanFormatter::momentClock(t.decoMin),
+                      PlanFormatter::momentClock(t.totalMin));
 }
 
 std::optional<std::string> sidemountLine(const PlanInput& input, const Vizu::VizuResult& result) {

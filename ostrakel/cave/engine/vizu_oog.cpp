@@ -93,8 +93,8 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
     if (const auto shown = line.through()
                                ? std::nullopt
                                : VizuTimePresentation::shown(detail::timesOf(*r, lineLast))) {
-        row.runtimeMin = static_cast<double>(shown->totalMin);
-        row.decoMin = static_cast<double>(shown->decoMin());
+        row.runtimeMin = static_cast<double>(shown->totalSec) / 60;
+        row.decoMin = static_cast<double>(shown->decoSec()) / 60;
     }
     const Cylinder& back = prepared.cylinders[static_cast<std::size_t>(bottom)];
     // Preparation refuses a back cylinder without volume; the floor keeps a division safe.

@@ -28,11 +28,6 @@ constexpr TextId decoInsideText{24200};
 /// {0} the minutes held at the stop depths: the time to surface counts the way between them too.
 constexpr TextId heldAtStopsText{27651};
 
-/// A stretch of the dive as its minutes are shown: taken up, after the clock's tolerance.
-std::int64_t shownMinutes(double minutes) {
-    return clampedInt64(std::ceil(std::max(minutes, 0.0) - 0.001), 0, 1'000'000'000, 0);
-}
-
 } // namespace
 
 std::optional<ShownTimes> shown(const Vizu::Times& t) {
@@ -41,29 +36,31 @@ std::optional<ShownTimes> shown(const Vizu::Times& t) {
         t.totalMin < exit - 1e-6) {
         return std::nullopt;
     }
-    // The turn and the surface are moments, taken up as every run time is shown, so the whole
-    // dive reads as the schedule's last run time. A stretch between two moments taken up can
-    // read less than it lasts (an exit at 20.1 and the surface at 22.9 give 2 for 2.8): it is
-    // then its own length taken up, though the parts may then add up to a little more.
-    const std::int64_t turn = shownMinutes(t.inMin);
-    const std::int64_t out = shownMinutes(exit);
-    const std::int64_t surface = shownMinutes(t.totalMin);
-    const std::int64_t outMin = std::max(out - turn, shownMinutes(t.outMin));
-    const std::int64_t afterExitMin = std::max(surface - out, shownMinutes(t.totalMin - exit));
+    // Stretches taken up each on its own read no shorter than they last but add up to more than
+    // the dive; differences of rounded moments add up, and are off by under a second.
+    // The surface is the schedule's last run time; an exit within the tolerance after it is
+    // taken as reached at the surface.
+    const std::int64_t surface = PlanFormatter::momentSeconds(t.totalMin);
+    const std::int64_t out = std::min(PlanFormatter::momentSeconds(exit), surface);
+    const std::int64_t turn = std::min(PlanFormatter::momentSeconds(t.inMin), out);
     // Stops are held on the route: never more of them than the route shown.
     const std::int64_t stops = usable(t.vizuStopMin)
-                                   ? std::min(shownMinutes(t.vizuStopMin), turn + outMin)
+                                   ? std::min(PlanFormatter::momentSeconds(t.vizuStopMin), out)
                                    : std::int64_t{0};
-    return ShownTimes{turn, outMin, afterExitMin, surface, stops};
+    return ShownTimes{turn, out - turn, surface - out, surface, stops};
+}
+
+std::int64_t toSurfaceSec(const ShownTimes& shownTimes, bool through) {
+    // A through-trip's time to surface runs from the exit, not from the stops held inside the
+    // cave before it.
+    return through ? shownTimes.afterExitSec : shownTimes.decoSec();
 }
 
 void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result) {
-    if (result.through) {
-        return;
-    }
-    if (const auto minutes = shown(result.times)) {
-        schedule.decoTimeMin = static_cast<double>(minutes->decoMin());
-        schedule.runtimeMin = static_cast<double>(minutes->totalMin);
+    if (const auto shownTimes = shown(result.times)) {
+        schedule.decoTimeMin =
+            static_cast<double>(toSurfaceSec(*shownTimes, result.through.has_value())) / 60;
+        schedule.runtimeMin = static_cast<double>(shownTimes->totalSec) / 60;
     }
 }
 
@@ -92,12 +89,11 @@ std::optional<double> remainingAfterTarget(const Vizu::VizuResult& result) {
 
 std::string remainingLine(const Vizu::VizuResult& result, bool compact) {
     const auto remaining = remainingAfterTarget(result);
-    const auto minutes = shown(result.times);
+    const auto shownTimes = shown(result.times);
     // The way back is the dive shown less the way in, as the other time lines count it.
-    const std::string text =
-        !remaining ? std::string("—")
-        : minutes  ? PlanFormatter::clock(static_cast<double>(minutes->fromTargetMin()))
-                   : PlanFormatter::clock(*remaining);
+    const std::string text = !remaining   ? std::string("—")
+                             : shownTimes ? PlanFormatter::secondsClock(shownTimes->fromTargetSec())
+                                          : PlanFormatter::momentClock(*remaining);
     if (compact) {
         return VizuExtraText::text("TIME_RETURN_CHIP", text);
     }
@@ -112,21 +108,32 @@ bool noStop(const Vizu::VizuResult& result) {
 
 std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     const PlanResult& plan = result.plan;
-    std::string route = PlanFormatter::clock(plan.runtimeMin - plan.decoTimeMin);
-    std::string deco = PlanFormatter::clock(plan.decoTimeMin);
-    std::string total = PlanFormatter::clock(plan.runtimeMin);
+    // Without a time line the route ends where the planner's time to surface starts: one
+    // moment, so the two still add up to the dive.
+    const std::int64_t planTotal = PlanFormatter::momentSeconds(plan.runtimeMin);
+    const std::int64_t planRoute =
+        std::min(PlanFormatter::momentSeconds(plan.runtimeMin - plan.decoTimeMin), planTotal);
+    std::string route = PlanFormatter::momentClock(plan.runtimeMin - plan.decoTimeMin);
+    std::string deco = PlanFormatter::momentClock(plan.decoTimeMin);
+    std::string total = PlanFormatter::momentClock(plan.runtimeMin);
+    if (std::isfinite(plan.runtimeMin) && std::isfinite(plan.decoTimeMin)) {
+        route = PlanFormatter::secondsClock(planRoute);
+        deco = PlanFormatter::secondsClock(planTotal - planRoute);
+    }
     std::optional<std::string> inside;
     // The route is the way in and out, its stops inside the cave included; the time to surface
     // runs from the exit with every stop of the dive, so stops ended before the exit count too.
     // It is named as the open-water totals name theirs, apart from the minutes held at the stops.
-    if (!result.error && !plan.error && !result.through) {
-        if (const auto minutes = shown(result.times)) {
-            route = PlanFormatter::clock(static_cast<double>(minutes->routeMin()));
-            deco = PlanFormatter::clock(static_cast<double>(minutes->decoMin()));
-            total = PlanFormatter::clock(static_cast<double>(minutes->totalMin));
-            if (minutes->insideStopMin > 0) {
-                inside = PlanFormatter::clock(static_cast<double>(minutes->insideStopMin));
-            }
+    std::optional<ShownTimes> line;
+    if (!result.error && !plan.error) {
+        line = shown(result.times);
+    }
+    if (line) {
+        route = PlanFormatter::secondsClock(line->routeSec());
+        deco = PlanFormatter::secondsClock(toSurfaceSec(*line, result.through.has_value()));
+        total = PlanFormatter::secondsClock(line->totalSec);
+        if (line->insideStopSec > 0 && !result.through) {
+            inside = PlanFormatter::secondsClock(line->insideStopSec);
         }
     }
     std::string decoLine = compact ? VizuExtraText::text("TIME_DECO_SHORT") + ": " + deco
@@ -137,7 +144,10 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     // A route with no switch or stop on the way lasts as long as its levels: the slate's
     // heading names it as the times line names the bottom time, not by what it holds.
     const double levelsMin = PlanFormatter::bottomTimeMinutes(result.input);
-    const bool levelsOnly = levelsMin > 0 && PlanFormatter::clock(levelsMin) == route;
+    const double routeMin =
+        line ? static_cast<double>(line->routeSec()) / 60 : plan.runtimeMin - plan.decoTimeMin;
+    const bool levelsOnly =
+        levelsMin > 0 && PlanFormatter::clock(levelsMin) == PlanFormatter::clock(routeMin);
     return {
         VizuExtraText::text(compact      ? "TIME_ROUTE_SHORT"
                             : levelsOnly ? "TIME_ROUTE_LEVELS"

@@ -18,32 +18,33 @@ struct VizuResult;
 
 namespace ostrakel::VizuTimePresentation {
 
-/// The whole minutes a cave dive's time lines show. The turn and the surface are taken up to
-/// their whole minute as every run time is shown; the way out and the time from the exit to the
-/// surface are the differences of the moments that bound them, or their own length taken up
-/// where that difference would read shorter than the stretch lasts. No figure reads shorter
-/// than it lasts; where the fractions demand it the parts add up to a minute or two more than
-/// the whole dive.
+/// The seconds a cave dive's time lines show. The turn, the exit and the surface are moments,
+/// rounded to the second as the schedule rounds its run times, and every stretch is the
+/// difference of the moments that bound it: the parts add up to the whole dive exactly, and
+/// none reads more than a second away from what it lasts.
 struct ShownTimes {
-    std::int64_t inMin = 0;
-    std::int64_t outMin = 0;
-    std::int64_t afterExitMin = 0; ///< from the exit to the surface
-    std::int64_t totalMin = 0;
-    std::int64_t insideStopMin = 0; ///< stops held inside the cave, part of the route
+    std::int64_t inSec = 0;
+    std::int64_t outSec = 0;
+    std::int64_t afterExitSec = 0; ///< from the exit to the surface
+    std::int64_t totalSec = 0;
+    std::int64_t insideStopSec = 0; ///< stops held inside the cave, part of the route
 
-    std::int64_t routeMin() const { return inMin + outMin; }
+    std::int64_t routeSec() const { return inSec + outSec; }
     /// Every stop of the dive: those held inside the cave and what follows the exit.
-    std::int64_t decoMin() const { return insideStopMin + afterExitMin; }
-    /// From the target to the surface: the way out with its stops and what follows the exit, as
-    /// those two lines show them.
-    std::int64_t fromTargetMin() const { return outMin + afterExitMin; }
+    std::int64_t decoSec() const { return insideStopSec + afterExitSec; }
+    /// From the target to the surface: the way out with its stops and what follows the exit.
+    std::int64_t fromTargetSec() const { return outSec + afterExitSec; }
     bool operator==(const ShownTimes&) const = default;
 };
 /// Nothing when a figure is not finite or the moments do not follow one another.
 std::optional<ShownTimes> shown(const Vizu::Times& times);
 
-/// A cave dive's schedule closing on its time line's figures: every stop of the dive (`decoMin`)
-/// and the whole dive of `shown`; unchanged for a through-trip or times that do not add up.
+/// The time to surface of `shownTimes`: every stop of the dive (`decoSec`), or on a
+/// through-trip what follows the exit.
+std::int64_t toSurfaceSec(const ShownTimes& shownTimes, bool through);
+
+/// A cave dive's schedule closing on its time line's figures: `toSurfaceSec` and the whole dive
+/// of `shown`, in minutes; unchanged for times that do not add up.
 void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result);
 
 /// Minutes from the target to the surface on a route that returns the same way: out plus
@@ -60,7 +61,8 @@ std::string remainingLine(const Vizu::VizuResult& result, bool compact);
 /// Whether the dive may be called one without stops: only when the holds line of `totals` holds
 /// none, wherever the stops lie, so the headline and that line cannot disagree.
 bool noStop(const Vizu::VizuResult& result);
-/// Route time, decompression, holds, total and the remaining line, in that order.
+/// Route time, decompression, holds, total and the remaining line, in that order, the times in
+/// minutes and seconds.
 std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact);
 
 } // namespace ostrakel::VizuTimePresentation

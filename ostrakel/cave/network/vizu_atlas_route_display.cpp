@@ -247,15 +247,14 @@ std::string limitLine(const Summary& summary, const Limit& limit, const VizuPlan
 }
 
 std::string timesLine(const Vizu::Times& times) {
-    if (const auto minutes = VizuTimePresentation::shown(times)) {
-        const auto clock = [](std::int64_t m) {
-            return PlanFormatter::clock(static_cast<double>(m));
-        };
-        return text("TIMES", clock(minutes->inMin), clock(minutes->outMin),
-                    clock(minutes->afterExitMin), clock(minutes->totalMin));
+    if (const auto shown = VizuTimePresentation::shown(times)) {
+        const auto clock = [](std::int64_t s) { return PlanFormatter::secondsClock(s); };
+        return text("TIMES", clock(shown->inSec), clock(shown->outSec), clock(shown->afterExitSec),
+                    clock(shown->totalSec));
     }
-    return text("TIMES", PlanFormatter::clock(times.inMin), PlanFormatter::clock(times.outMin),
-                PlanFormatter::clock(times.decoMin), PlanFormatter::clock(times.totalMin));
+    return text("TIMES", PlanFormatter::momentClock(times.inMin),
+                PlanFormatter::momentClock(times.outMin), PlanFormatter::momentClock(times.decoMin),
+                PlanFormatter::momentClock(times.totalMin));
 }
 
 std::vector<std::string> gasLines(const PlanInput& input, const Vizu::VizuResult& result) {

@@ -29,8 +29,8 @@ namespace ostrakel::VizuMax::detail {
 
 std::pair<std::string, std::string> dpvMinutes(const PlanInput& input,
                                                const Vizu::VizuResult& result, const DpvInfo& d) {
-    std::pair<std::string, std::string> own{PlanFormatter::clock(d.inMin),
-                                            PlanFormatter::clock(d.outMin)};
+    std::pair<std::string, std::string> own{PlanFormatter::momentClock(d.inMin),
+                                            PlanFormatter::momentClock(d.outMin)};
     if (!input.vizu || input.vizu->through() || input.vizu->points.size() < 2 || result.through) {
         return own;
     }
@@ -44,8 +44,7 @@ std::pair<std::string, std::string> dpvMinutes(const PlanInput& input,
     if (!shown) {
         return own;
     }
-    return {PlanFormatter::clock(static_cast<double>(shown->inMin)),
-            PlanFormatter::clock(static_cast<double>(shown->outMin))};
+    return {PlanFormatter::secondsClock(shown->inSec), PlanFormatter::secondsClock(shown->outSec)};
 }
 
 } // namespace ostrakel::VizuMax::detail

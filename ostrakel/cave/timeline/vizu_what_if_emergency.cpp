@@ -188,8 +188,8 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
         if (const auto shown =
                 cave.through() ? std::nullopt
                                : VizuTimePresentation::shown(Vizu::detail::timesOf(*run, last))) {
-            row.runtimeMin = static_cast<double>(shown->totalMin);
-            row.decoMin = static_cast<double>(shown->decoMin());
+            row.runtimeMin = static_cast<double>(shown->totalSec) / 60;
+            row.decoMin = static_cast<double>(shown->decoSec()) / 60;
         }
         row.backExitBar = x;
         row.backEndBar = y;

@@ -80,9 +80,9 @@ std::string turnText(const Row& row) {
 }
 
 std::string timesText(const Row& row) {
-    return VizuExtraText::text("WI_TIMES",
-                               row.runtimeMin ? PlanFormatter::clock(*row.runtimeMin) : dash(),
-                               row.decoMin ? PlanFormatter::clock(*row.decoMin) : dash());
+    return VizuExtraText::text(
+        "WI_TIMES", row.runtimeMin ? PlanFormatter::momentClock(*row.runtimeMin) : dash(),
+        row.decoMin ? PlanFormatter::momentClock(*row.decoMin) : dash());
 }
 
 std::optional<std::string> backText(const Row& row) {

@@ -363,9 +363,12 @@ TEST(PlanSlate, EachTotalIsNamedForWhatItCounts) {
                     EXPECT_NE(line.rfind(word, 0), 0u) << c.name << " " << language << ": " << line;
                 }
             }
-            const std::string footer = I18n::text(
-                c.cave ? SlateText::caveTotals : SlateText::totals, PF::slateMinutes(r.decoTimeMin),
-                PF::slateMinutes(r.runtimeMin), PF::cnsPercent(r.cns));
+            // A cave plan's totals are its time lines', in minutes and seconds.
+            const std::string footer =
+                c.cave ? I18n::text(SlateText::caveTotals, PF::momentClock(r.decoTimeMin),
+                                    PF::momentClock(r.runtimeMin), PF::cnsPercent(r.cns))
+                       : I18n::text(SlateText::totals, PF::slateMinutes(r.decoTimeMin),
+                                    PF::slateMinutes(r.runtimeMin), PF::cnsPercent(r.cns));
             EXPECT_TRUE(has(all, footer)) << c.name << " " << language << ": " << footer;
             if (!c.cave) {
                 EXPECT_TRUE(has(all, I18n::text(CcrText::totalDeco, PF::clock(r.decoTimeMin))))

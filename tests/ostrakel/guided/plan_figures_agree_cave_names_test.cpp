@@ -83,34 +83,33 @@ TEST(PlanFiguresAgree, EachTimeOfTheWalkedGuidedCavePlanHasOneNameAndEachNameOne
         ASSERT_FALSE(run.vizu->error);
         const auto minutes = VizuTimePresentation::shown(run.vizu->times);
         ASSERT_TRUE(minutes);
-        ASSERT_GT(minutes->fromTargetMin(), minutes->decoMin()) << "the two figures differ";
-        const auto clock = [](std::int64_t m) {
-            return PlanFormatter::clock(static_cast<double>(m));
-        };
+        ASSERT_GT(minutes->fromTargetSec(), minutes->decoSec()) << "the two figures differ";
+        const auto clock = [](std::int64_t s) { return PlanFormatter::secondsClock(s); };
         // From the target: the tile's figure, the chip and the time line.
-        EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetMin()));
+        EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetSec()) / 60);
         EXPECT_EQ(VizuTimePresentation::remainingLine(*run.vizu, true),
-                  PT::ttsTitle(ProvMode::vizu) + " " + clock(minutes->fromTargetMin()));
+                  PT::ttsTitle(ProvMode::vizu) + " " + clock(minutes->fromTargetSec()));
         // From the exit: the slate, the time lines and the what-if row as planned.
         const std::string toSurface = VizuExtraText::text("TIME_DECO_SHORT");
         const auto compact = VizuTimePresentation::totals(*run.vizu, true);
         ASSERT_GE(compact.size(), 2u);
-        EXPECT_EQ(compact[1], toSurface + ": " + clock(minutes->decoMin()));
+        EXPECT_EQ(compact[1], toSurface + ": " + clock(minutes->decoSec()));
         auto plan = run.input;
         plan.name = "Walked line";
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
-        const std::string footer =
-            before(I18n::text(SlateText::caveTotals, std::to_string(minutes->decoMin()),
-                              std::to_string(minutes->totalMin), std::string("\x01")));
+        const std::string footer = before(
+            I18n::text(SlateText::caveTotals, PlanFormatter::secondsClock(minutes->decoSec()),
+                       PlanFormatter::secondsClock(minutes->totalSec), std::string("\x01")));
         EXPECT_TRUE(contains(slate, footer)) << slate;
         const auto table = VizuWhatIf::table(run.input, &*run.vizu, std::nullopt);
         const auto* base = table.base();
         ASSERT_TRUE(base && base->decoMin && base->runtimeMin);
         EXPECT_EQ(
             VizuWhatIf::timesText(*base),
-            VizuExtraText::text("WI_TIMES", clock(minutes->totalMin), clock(minutes->decoMin())));
+            VizuExtraText::text("WI_TIMES", clock(minutes->totalSec), clock(minutes->decoSec())));
         // Neither output names the other's figure by its own name.
-        EXPECT_FALSE(contains(slate, toSurface + " " + std::to_string(minutes->fromTargetMin())))
+        EXPECT_FALSE(contains(slate, toSurface + " " +
+                                         PlanFormatter::secondsClock(minutes->fromTargetSec())))
             << slate;
     }
 }

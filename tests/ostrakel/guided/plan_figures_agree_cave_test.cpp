@@ -62,28 +62,25 @@ TEST(PlanFiguresAgree, ACaveDivesTimesAddUpToOneDiveTime) {
             return;
         }
         ++lines;
-        const auto minutes = VizuTimePresentation::shown(run.vizu->times);
-        ASSERT_TRUE(minutes) << name;
-        // The dive is the surface's moment, as the schedule's last run time; a stretch whose
-        // moments would read it short is its own length taken up, so the parts may add up to a
-        // minute or two more, never less.
+        const auto shown = VizuTimePresentation::shown(run.vizu->times);
+        ASSERT_TRUE(shown) << name;
+        // The dive is the surface's moment, as the schedule's last run time, and the parts are
+        // differences of moments: they add up to it exactly, each within a second of its length.
         const Vizu::Times& t = run.vizu->times;
-        EXPECT_EQ(minutes->totalMin, PlanFormatter::wholeMinutes(t.totalMin)) << name;
-        EXPECT_GE(minutes->routeMin() + minutes->afterExitMin, minutes->totalMin) << name;
-        EXPECT_LE(minutes->routeMin() + minutes->afterExitMin, minutes->totalMin + 2) << name;
-        EXPECT_GE(double(minutes->outMin), t.outMin - 0.001) << name;
-        EXPECT_GE(double(minutes->afterExitMin), t.totalMin - t.inMin - t.outMin - 0.001) << name;
-        const auto clock = [](std::int64_t m) {
-            return PlanFormatter::clock(static_cast<double>(m));
-        };
+        EXPECT_EQ(shown->totalSec, PlanFormatter::momentSeconds(t.totalMin)) << name;
+        EXPECT_EQ(shown->routeSec() + shown->afterExitSec, shown->totalSec) << name;
+        EXPECT_NEAR(double(shown->outSec), t.outMin * 60, 1.0) << name;
+        EXPECT_NEAR(double(shown->afterExitSec), (t.totalMin - t.inMin - t.outMin) * 60, 1.0)
+            << name;
+        const auto clock = [](std::int64_t s) { return PlanFormatter::secondsClock(s); };
         // The headline's route, decompression and dive time are the time line's figures.
         const auto totals = VizuTimePresentation::totals(*run.vizu, false);
         ASSERT_GE(totals.size(), 4u) << name;
-        EXPECT_TRUE(contains(totals[0], clock(minutes->routeMin()))) << name << ": " << totals[0];
-        EXPECT_TRUE(contains(totals[1], clock(minutes->decoMin()))) << name << ": " << totals[1];
-        EXPECT_TRUE(contains(totals[3], clock(minutes->totalMin))) << name << ": " << totals[3];
+        EXPECT_TRUE(contains(totals[0], clock(shown->routeSec()))) << name << ": " << totals[0];
+        EXPECT_TRUE(contains(totals[1], clock(shown->decoSec()))) << name << ": " << totals[1];
+        EXPECT_TRUE(contains(totals[3], clock(shown->totalSec))) << name << ": " << totals[3];
         const auto times = VizuFormatter::timesLine(*run.vizu);
-        for (const auto figure : {minutes->inMin, minutes->outMin, minutes->afterExitMin}) {
+        for (const auto figure : {shown->inSec, shown->outSec, shown->afterExitSec}) {
             EXPECT_TRUE(contains(times, clock(figure))) << name << ": " << times;
         }
         // The slate's deco table closes on the same decompression and run time.
@@ -91,9 +88,8 @@ TEST(PlanFiguresAgree, ACaveDivesTimesAddUpToOneDiveTime) {
         plan.name = "Reference line";
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
         EXPECT_TRUE(contains(slate, times)) << name << "\n" << slate;
-        const std::string footer =
-            I18n::text(SlateText::caveTotals, std::to_string(minutes->decoMin()),
-                       std::to_string(minutes->totalMin), std::string("\x01"));
+        const std::string footer = I18n::text(SlateText::caveTotals, clock(shown->decoSec()),
+                                              clock(shown->totalSec), std::string("\x01"));
         EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
                                                                             << slate;
     });
@@ -111,27 +107,25 @@ TEST(PlanFiguresAgree, StopsInsideTheCaveAreTheDivesDecompression) {
         const auto minutes = VizuTimePresentation::shown(run.vizu->times);
         ASSERT_TRUE(minutes) << name;
         const double stops = ScheduleDisplay::holdMinutes(run.vizu->plan);
-        if (minutes->insideStopMin == 0) {
+        if (minutes->insideStopSec == 0) {
             return;
         }
         ++inside;
         EXPECT_GT(stops, 0) << name;
-        EXPECT_GE(minutes->decoMin(), static_cast<std::int64_t>(std::floor(stops))) << name;
-        const auto clock = [](std::int64_t m) {
-            return PlanFormatter::clock(static_cast<double>(m));
-        };
+        EXPECT_GE(static_cast<double>(minutes->decoSec()), stops * 60 - 1) << name;
+        const auto clock = [](std::int64_t s) { return PlanFormatter::secondsClock(s); };
         // The tiles' time to surface is from the target, as the return line names it.
         if (!run.summary.gas.empty()) {
-            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetMin())) << name;
+            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetSec()) / 60) << name;
         }
         EXPECT_TRUE(contains(VizuTimePresentation::remainingLine(*run.vizu, false),
-                             clock(minutes->fromTargetMin())))
+                             clock(minutes->fromTargetSec())))
             << name;
         // The headline and the wet notes name the stops and the part held inside the cave.
         const auto totals = VizuTimePresentation::totals(*run.vizu, false);
         ASSERT_GE(totals.size(), 2u) << name;
-        EXPECT_TRUE(contains(totals[1], clock(minutes->decoMin()))) << name << ": " << totals[1];
-        EXPECT_TRUE(contains(totals[1], clock(minutes->insideStopMin)))
+        EXPECT_TRUE(contains(totals[1], clock(minutes->decoSec()))) << name << ": " << totals[1];
+        EXPECT_TRUE(contains(totals[1], clock(minutes->insideStopSec)))
             << name << ": " << totals[1];
         const auto notes =
             PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu, run.input.name);
@@ -141,14 +135,14 @@ TEST(PlanFiguresAgree, StopsInsideTheCaveAreTheDivesDecompression) {
         plan.name = "Reference line";
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
         const std::string footer =
-            I18n::text(SlateText::caveTotals, std::to_string(minutes->decoMin()),
-                       std::to_string(minutes->totalMin), std::string("\x01"));
+            I18n::text(SlateText::caveTotals, PlanFormatter::secondsClock(minutes->decoSec()),
+                       PlanFormatter::secondsClock(minutes->totalSec), std::string("\x01"));
         EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
                                                                             << slate;
         const auto table = VizuWhatIf::table(run.input, &*run.vizu, std::nullopt);
         const auto* base = table.base();
         ASSERT_TRUE(base && base->decoMin) << name;
-        EXPECT_EQ(PlanFormatter::clock(*base->decoMin), clock(minutes->decoMin())) << name;
+        EXPECT_EQ(PlanFormatter::momentClock(*base->decoMin), clock(minutes->decoSec())) << name;
     });
     EXPECT_GE(inside, 4u);
 }
@@ -184,12 +178,10 @@ TEST(PlanFiguresAgree, EachOfACaveDivesTimesHasOneWordOnEveryOutput) {
         const auto minutes = VizuTimePresentation::shown(run.vizu->times);
         ASSERT_TRUE(minutes) << name;
         ++lines;
-        const auto clock = [](std::int64_t m) {
-            return PlanFormatter::clock(static_cast<double>(m));
-        };
+        const auto clock = [](std::int64_t s) { return PlanFormatter::secondsClock(s); };
         const auto totals = VizuTimePresentation::totals(*run.vizu, false);
         ASSERT_GE(totals.size(), 3u) << name;
-        EXPECT_TRUE(contains(totals[1], I18n::text(CcrText::totalDeco, clock(minutes->decoMin()))))
+        EXPECT_TRUE(contains(totals[1], I18n::text(CcrText::totalDeco, clock(minutes->decoSec()))))
             << name << ": " << totals[1];
         EXPECT_EQ(totals[2],
                   I18n::text(heldAtStops, PlanFormatter::holdClock(
@@ -198,15 +190,15 @@ TEST(PlanFiguresAgree, EachOfACaveDivesTimesHasOneWordOnEveryOutput) {
         const auto compact = VizuTimePresentation::totals(*run.vizu, true);
         ASSERT_GE(compact.size(), 2u) << name;
         EXPECT_EQ(compact[1],
-                  VizuExtraText::text("TIME_DECO_SHORT") + ": " + clock(minutes->decoMin()))
+                  VizuExtraText::text("TIME_DECO_SHORT") + ": " + clock(minutes->decoSec()))
             << name;
         // The slate and the wet notes name the same figure by the same word.
         auto plan = run.input;
         plan.name = "Reference line";
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
         const std::string footer =
-            I18n::text(SlateText::caveTotals, std::to_string(minutes->decoMin()),
-                       std::to_string(minutes->totalMin), std::string("\x01"));
+            I18n::text(SlateText::caveTotals, PlanFormatter::secondsClock(minutes->decoSec()),
+                       PlanFormatter::secondsClock(minutes->totalSec), std::string("\x01"));
         EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
                                                                             << slate;
         const auto notes =
@@ -234,7 +226,7 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
         // Minutes that are also the route's time are named as the route's time is.
         const auto shown = VizuTimePresentation::shown(run.vizu->times);
         const bool asRoute =
-            shown && PlanFormatter::clock(static_cast<double>(shown->routeMin())) == figure;
+            shown && PlanFormatter::clock(static_cast<double>(shown->routeSec()) / 60) == figure;
         const std::string meaning =
             I18n::text(TextId{asRoute ? 28880 : 24201}, std::string(), figure);
         const auto times = VizuFormatter::timesLine(*run.vizu);
@@ -277,11 +269,11 @@ TEST(PlanFiguresAgree, TheWhatIfRowAsPlannedNamesTheHeadlinesMinutes) {
         const auto table = VizuWhatIf::table(run.input, &*run.vizu, std::nullopt);
         const auto* base = table.base();
         ASSERT_TRUE(base && base->runtimeMin && base->decoMin) << c.name;
-        EXPECT_EQ(PlanFormatter::clock(*base->decoMin),
-                  PlanFormatter::clock(static_cast<double>(minutes->decoMin())))
+        EXPECT_EQ(PlanFormatter::momentClock(*base->decoMin),
+                  PlanFormatter::secondsClock(minutes->decoSec()))
             << c.name;
-        EXPECT_EQ(PlanFormatter::clock(*base->runtimeMin),
-                  PlanFormatter::clock(static_cast<double>(minutes->totalMin)))
+        EXPECT_EQ(PlanFormatter::momentClock(*base->runtimeMin),
+                  PlanFormatter::secondsClock(minutes->totalSec))
             << c.name;
     }
 }

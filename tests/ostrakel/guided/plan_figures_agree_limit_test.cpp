@@ -131,12 +131,14 @@ TEST(PlanFiguresAgree, AScooterTeamOrCurrentLimitShortOfTheTargetFailsThePlanAsW
                 EXPECT_EQ(cells[i][1], row.leg == 0 ? point[3] : point[4])
                     << name << ": " << cells[i][0];
             }
-            // It ends on the time line's run time, as the schedule and the what-if row do.
+            // It ends on the time line's run time, as the schedule and the what-if row do: the
+            // itinerary's whole-minute run times take that moment up to its minute.
             const auto minutes = VizuTimePresentation::shown(result.times);
             ASSERT_TRUE(minutes) << name;
-            const std::string runTime =
-                PlanFormatter::clock(static_cast<double>(minutes->totalMin));
-            EXPECT_EQ(cells.back()[1], std::to_string(minutes->totalMin)) << name;
+            const std::string runTime = PlanFormatter::secondsClock(minutes->totalSec);
+            EXPECT_EQ(cells.back()[1],
+                      PlanFormatter::minutes(static_cast<double>(minutes->totalSec) / 60))
+                << name;
             // The point table does not turn at the target either.
             EXPECT_FALSE(contains(points.back()[5], I18n::text(VizuText::evTurn)))
                 << name << ": " << points.back()[5];
@@ -167,7 +169,7 @@ TEST(PlanFiguresAgree, AScooterTeamOrCurrentLimitShortOfTheTargetFailsThePlanAsW
             ASSERT_TRUE(base && base->turnM && base->runtimeMin) << name;
             EXPECT_EQ(base->level, VizuVerdict::Level::red) << name << ": " << base->reason;
             EXPECT_NEAR(*base->turnM, limitM, 1e-9) << name;
-            EXPECT_EQ(PlanFormatter::clock(*base->runtimeMin), runTime) << name;
+            EXPECT_EQ(PlanFormatter::momentClock(*base->runtimeMin), runTime) << name;
             EXPECT_TRUE(contains(base->reason, shown.headline)) << name << ": " << base->reason;
 
             // The slate and the cave sheet print that verdict, that turn line and that row.

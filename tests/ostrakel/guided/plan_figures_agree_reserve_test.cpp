@@ -195,11 +195,10 @@ TEST(PlanFiguresAgree, ACaveDivesTimeFromTheTargetHasOneNameOnEveryOutput) {
         ASSERT_TRUE(minutes) << name;
         ++lines;
         // The tile, the chip and the line: one figure, the way out and every stop after it.
-        const std::string figure =
-            PlanFormatter::clock(static_cast<double>(minutes->fromTargetMin()));
+        const std::string figure = PlanFormatter::secondsClock(minutes->fromTargetSec());
         // A card's run has no summary of the guided planner's.
         if (!run.summary.gas.empty()) {
-            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetMin())) << name;
+            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetSec()) / 60) << name;
         }
         EXPECT_EQ(VizuTimePresentation::remainingLine(*run.vizu, true),
                   PT::ttsTitle(ProvMode::vizu) + " " + figure)

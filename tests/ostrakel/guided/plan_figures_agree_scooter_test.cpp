@@ -145,19 +145,18 @@ TEST(PlanFiguresAgree, AScooterRiddenTheWholeLineReadsTheTimeLinesMinutes) {
         ASSERT_TRUE(result.max && result.max->dpv);
         const auto shown = VizuTimePresentation::shown(result.times);
         ASSERT_TRUE(shown);
-        const auto clock = [](std::int64_t m) {
-            return PlanFormatter::clock(static_cast<double>(m));
-        };
+        const auto clock = [](std::int64_t s) { return PlanFormatter::secondsClock(s); };
         const std::string times = VizuFormatter::timesLine(result);
-        ASSERT_TRUE(contains(times, clock(shown->inMin)) && contains(times, clock(shown->outMin)));
-        // The way out is never shown shorter than the ride out lasts.
-        ASSERT_GE(shown->outMin, PlanFormatter::wholeMinutes(result.max->dpv->outMin));
+        ASSERT_TRUE(contains(times, clock(shown->inSec)) && contains(times, clock(shown->outSec)));
+        // The way out is never shown shorter than the ride out lasts, but for the rounding of
+        // its moments.
+        ASSERT_GE(static_cast<double>(shown->outSec), result.max->dpv->outMin * 60 - 1);
         std::string head =
             I18n::text(VizuMaxText::slDpv, "\x01", "\x02", "\x03", "\x04", "\x05", "\x06", "\x07");
         ASSERT_LT(head.find('\x02'), head.find('\x03'));
         head = head.substr(0, head.find('\x03'));
-        head.replace(head.find('\x02'), 1, clock(shown->outMin));
-        head.replace(head.find('\x01'), 1, clock(shown->inMin));
+        head.replace(head.find('\x02'), 1, clock(shown->outSec));
+        head.replace(head.find('\x01'), 1, clock(shown->inSec));
         const auto slate = VizuInventorySheet::slate(input, result);
         EXPECT_TRUE(contains(slate, head)) << head << "\n" << slate;
         const auto cards = VizuMaxReport::cards(input, result);

@@ -708,13 +708,13 @@ TEST(PlanFiguresAgree, TheEmergencyRowsNameTheirRunsMinutesAsTheHeadlineWould) {
             shown.times = Vizu::detail::timesOf(*lost, last);
             const auto minutes = VizuTimePresentation::shown(shown.times);
             ASSERT_TRUE(minutes) << name;
-            const std::string deco = PlanFormatter::clock(static_cast<double>(minutes->decoMin()));
-            const std::string total = PlanFormatter::clock(static_cast<double>(minutes->totalMin));
+            const std::string deco = PlanFormatter::secondsClock(minutes->decoSec());
+            const std::string total = PlanFormatter::secondsClock(minutes->totalSec);
             const auto totals = VizuTimePresentation::totals(shown, false);
             ASSERT_TRUE(contains(totals[1], deco)) << name << ": " << totals[1];
             ASSERT_TRUE(contains(totals[3], total)) << name << ": " << totals[3];
-            EXPECT_EQ(PlanFormatter::clock(*row->decoMin), deco) << name;
-            EXPECT_EQ(PlanFormatter::clock(*row->runtimeMin), total) << name;
+            EXPECT_EQ(PlanFormatter::momentClock(*row->decoMin), deco) << name;
+            EXPECT_EQ(PlanFormatter::momentClock(*row->runtimeMin), total) << name;
             EXPECT_TRUE(contains(VizuWhatIf::timesText(*row), deco))
                 << name << ": " << VizuWhatIf::timesText(*row);
 
@@ -723,9 +723,9 @@ TEST(PlanFiguresAgree, TheEmergencyRowsNameTheirRunsMinutesAsTheHeadlineWould) {
             });
             ASSERT_NE(oog, table.rows.end()) << name;
             ASSERT_TRUE(oog->runtimeMin && oog->decoMin) << name;
-            // Moments taken up to whole minutes leave whole minutes between them.
-            EXPECT_EQ(*oog->runtimeMin, std::round(*oog->runtimeMin)) << name;
-            EXPECT_EQ(*oog->decoMin, std::round(*oog->decoMin)) << name;
+            // Moments rounded to the second leave whole seconds between them.
+            EXPECT_NEAR(*oog->runtimeMin * 60, std::round(*oog->runtimeMin * 60), 1e-6) << name;
+            EXPECT_NEAR(*oog->decoMin * 60, std::round(*oog->decoMin * 60), 1e-6) << name;
         }
     }
     EXPECT_EQ(rows, std::size(cases) * variants().size());

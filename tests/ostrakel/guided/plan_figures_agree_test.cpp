@@ -20,15 +20,15 @@ TEST(PlanFiguresAgree, TheSummaryCarriesTheResultsFigures) {
     forEachRun([](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
         ASSERT_FALSE(run.result.error) << name << ": " << *run.result.error;
         if (run.vizu) {
-            // A cave dive's tiles name its time line's whole minutes: the dive, and from the
+            // A cave dive's tiles name its time line's figures: the dive, and from the
             // target the way out with its stops and what follows the exit.
             const auto minutes = VizuTimePresentation::shown(run.vizu->times);
             // A card's route run keeps no guided summary of its own.
             if (run.vizu->through || !minutes || run.summary.gas.empty()) {
                 return;
             }
-            EXPECT_EQ(run.summary.runtime, static_cast<double>(minutes->totalMin)) << name;
-            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetMin())) << name;
+            EXPECT_EQ(run.summary.runtime, static_cast<double>(minutes->totalSec) / 60) << name;
+            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetSec()) / 60) << name;
             return;
         }
         EXPECT_EQ(run.summary.runtime, run.result.runtimeMin) << name;

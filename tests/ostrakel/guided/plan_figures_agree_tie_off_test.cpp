@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -208,9 +209,19 @@ TEST(PlanFiguresAgree, AnAddedPointMovedAlongTheLineLiesAtTheLinesDepthThere) {
             }
             EXPECT_NEAR(result.plan.runtimeMin, plain.plan.runtimeMin, 1e-6) << name;
             EXPECT_NEAR(result.plan.decoTimeMin, plain.plan.decoTimeMin, 1e-6) << name;
-            EXPECT_EQ(VizuTimePresentation::totals(result, false),
-                      VizuTimePresentation::totals(plain, false))
-                << name;
+            // The time lines read to the second: those centimetres may move the exit by one.
+            const auto got = VizuTimePresentation::totals(result, false);
+            const auto want = VizuTimePresentation::totals(plain, false);
+            ASSERT_EQ(got.size(), want.size()) << name;
+            for (std::size_t i = 2; i < got.size(); ++i) {
+                EXPECT_EQ(got[i], want[i]) << name;
+            }
+            const auto gotShown = VizuTimePresentation::shown(result.times);
+            const auto wantShown = VizuTimePresentation::shown(plain.times);
+            ASSERT_TRUE(gotShown && wantShown) << name;
+            EXPECT_EQ(gotShown->totalSec, wantShown->totalSec) << name;
+            EXPECT_LE(std::abs(gotShown->routeSec() - wantShown->routeSec()), 1) << name;
+            EXPECT_LE(std::abs(gotShown->decoSec() - wantShown->decoSec()), 1) << name;
         }
         // A depth the diver gave moves with the point: it is his reading of that place.
         auto given = added.vizu->points[fresh];

@@ -263,7 +263,7 @@ TEST(PlanFiguresAgree, RouteTimeAndBottomTimeAreNamedApart) {
     const auto minutes = VizuTimePresentation::shown(result.times);
     ASSERT_TRUE(minutes);
     const double bottom = PlanFormatter::bottomTimeMinutes(input);
-    ASSERT_NE(static_cast<double>(minutes->routeMin()), bottom);
+    ASSERT_NE(static_cast<double>(minutes->routeSec()) / 60, bottom);
     const auto totals = VizuTimePresentation::totals(result, false);
     const auto times = VizuFormatter::timesLine(result);
     const auto notes = PlanFormatter::wetNotes(input, result.plan, &result, input.name);
@@ -383,15 +383,15 @@ TEST(PlanFiguresAgree, OneMinuteFigureOfTheRouteIsNamedOneWay) {
             const auto result = checked(c.input);
             const auto minutes = VizuTimePresentation::shown(result.times);
             ASSERT_TRUE(minutes);
-            const std::string route =
-                PlanFormatter::clock(static_cast<double>(minutes->routeMin()));
+            const std::string route = PlanFormatter::secondsClock(minutes->routeSec());
             const std::string bottom =
                 PlanFormatter::clock(PlanFormatter::bottomTimeMinutes(c.input));
             const auto times = VizuFormatter::timesLine(result);
             const auto heading = VizuTimePresentation::totals(result, false).at(0);
             ASSERT_TRUE(contains(times, bottom) && contains(heading, route)) << times << heading;
             ASSERT_FALSE(tail(times).empty() || tail(heading).empty()) << times << heading;
-            if (route == bottom) {
+            // The route in minutes and seconds, the levels in the whole minutes typed.
+            if (PlanFormatter::clock(static_cast<double>(minutes->routeSec()) / 60) == bottom) {
                 ++same;
                 EXPECT_EQ(tail(times), tail(heading)) << times << " / " << heading;
             } else {

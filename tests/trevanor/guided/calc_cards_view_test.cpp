@@ -156,19 +156,25 @@ private slots:
                     view.findChild<QPushButton*>("plan.pick." + q(ostrakel::rawValue(card.pick)));
                 QVERIFY(button);
                 const QString line = button->findChild<QLabel*>("plan.pick.line")->text();
-                fractional = fractional || card.summary.tts != std::round(card.summary.tts) ||
-                             card.summary.runtime != std::round(card.summary.runtime);
-                // A cave set's time is from the target, named as the result's tile names it.
-                const QString tts = q(ostrakel::PT::ttsTitle(c.mode)) + " " +
-                                    q(ostrakel::I18n::number(std::round(card.summary.tts))) + " · ";
-                const QString runtime =
-                    " " + q(ostrakel::I18n::number(std::round(card.summary.runtime))) + " · CNS";
+                const bool cave = c.mode == ProvMode::vizu;
+                fractional = fractional ||
+                             (!cave && (card.summary.tts != std::round(card.summary.tts) ||
+                                        card.summary.runtime != std::round(card.summary.runtime)));
+                // A cave set's time is from the target, named as the result's tile names it: in
+                // minutes and seconds, as its time lines read.
+                const auto figure = [cave](double minutes) {
+                    return cave ? q(ostrakel::PlanFormatter::clockText(
+                                      ostrakel::PlanFormatter::momentSeconds(minutes), 0))
+                                : q(ostrakel::I18n::number(std::round(minutes)));
+                };
+                const QString tts =
+                    q(ostrakel::PT::ttsTitle(c.mode)) + " " + figure(card.summary.tts) + " · ";
+                const QString runtime = " " + figure(card.summary.runtime) + " · CNS";
                 QVERIFY2(line.startsWith(tts) && line.contains(runtime),
                          qPrintable(QString(language) + ": " + line));
             }
         }
-        // Cave sets carry the time line's whole minutes and these open-circuit ones stop on the
-        // minute grid: no tenths can reach a caption.
+        // These open-circuit sets stop on the minute grid: no tenths can reach a caption.
         QVERIFY(!fractional);
     }
 

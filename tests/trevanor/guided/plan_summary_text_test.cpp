@@ -339,10 +339,13 @@ private slots:
             QCOMPARE(t[2].value, std::string(c.cnsText));
             QCOMPARE(t[2].warn, c.orange);
             QCOMPARE(t[1].title, std::string("TTS"));
-            // A cave plan's tile is its time from the target, as its time lines name it.
+            // A cave plan's tile is its time from the target, as its time lines name it: in
+            // minutes and seconds.
             const auto cave = PlanSummaryText::tiles(s, ProvMode::vizu);
             QCOMPARE(cave[1].title, ostrakel::PT::ttsTitle(ProvMode::vizu));
-            QCOMPARE(cave[1].value, t[1].value);
+            QCOMPARE(cave[1].value + " " + cave[1].unit, ostrakel::PlanFormatter::momentClock(7.4));
+            QCOMPARE(cave[0].value + " " + cave[0].unit,
+                     ostrakel::PlanFormatter::momentClock(c.runtime));
             QCOMPARE(t[1].value, std::string("8"));
             QCOMPARE(t[1].value, ostrakel::PlanFormatter::clock(7.4).substr(0, t[1].value.size()));
             QCOMPARE(t[3].value, std::string(c.otuText));
@@ -414,8 +417,9 @@ private slots:
             QVERIFY(run.vizu && !run.vizu->error && !run.vizu->through);
             const auto tile = PlanSummaryText::tiles(run.summary, ProvMode::vizu)[1];
             const std::string chip = ostrakel::VizuTimePresentation::remainingLine(*run.vizu, true);
-            QCOMPARE(chip, tile.title + " " + ostrakel::PlanFormatter::clock(run.summary.tts));
-            QCOMPARE(chip.substr(tile.title.size() + 1, tile.value.size()), tile.value);
+            QCOMPARE(chip,
+                     tile.title + " " + ostrakel::PlanFormatter::momentClock(run.summary.tts));
+            QCOMPARE(chip, tile.title + " " + tile.value + " " + tile.unit);
             const std::string line =
                 ostrakel::VizuTimePresentation::remainingLine(*run.vizu, false);
             QVERIFY2(line.find(tile.title) != std::string::npos, line.c_str());
@@ -473,8 +477,11 @@ private slots:
             // Its figure is the time line's after the exit, and the time to surface of the
             // totals.
             const auto& times = through.vizu->times;
-            const std::string afterExit = ostrakel::PlanFormatter::clock(times.decoMin);
-            QCOMPARE(tile.value + " " + ostrakel::Units::minuteLabel(), afterExit);
+            const auto shown = ostrakel::VizuTimePresentation::shown(times);
+            QVERIFY(shown);
+            const std::string afterExit =
+                ostrakel::PlanFormatter::secondsClock(shown->afterExitSec);
+            QCOMPARE(tile.value + " " + tile.unit, afterExit);
             const auto timeLine = PlanSummaryText::caveTimeLine(through);
             QVERIFY(timeLine);
             QVERIFY2(timeLine->find(afterExit) != std::string::npos, timeLine->c_str());

@@ -106,11 +106,9 @@ QString scooterMinutes(const ostrakel::Vizu::VizuResult& result) {
     std::string head = ostrakel::I18n::text(ostrakel::VizuMaxText::slDpv, "\x01", "\x02", "\x03",
                                             "\x04", "\x05", "\x06", "\x07");
     head = head.substr(0, head.find('\x03'));
-    const auto clock = [](std::int64_t m) {
-        return ostrakel::PlanFormatter::clock(static_cast<double>(m));
-    };
-    head.replace(head.find('\x02'), 1, clock(shown->outMin));
-    head.replace(head.find('\x01'), 1, clock(shown->inMin));
+    const auto clock = [](std::int64_t s) { return ostrakel::PlanFormatter::secondsClock(s); };
+    head.replace(head.find('\x02'), 1, clock(shown->outSec));
+    head.replace(head.find('\x01'), 1, clock(shown->inSec));
     return QString::fromStdString(head);
 }
 

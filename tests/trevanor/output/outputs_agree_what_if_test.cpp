@@ -82,10 +82,10 @@ private slots:
             const auto minutes =
                 ostrakel::VizuTimePresentation::shown(ostrakel::Vizu::detail::timesOf(*lost, last));
             QVERIFY2(minutes, c.name);
-            const auto deco = QString::fromStdString(
-                ostrakel::PlanFormatter::clock(static_cast<double>(minutes->decoMin())));
-            const auto total = QString::fromStdString(
-                ostrakel::PlanFormatter::clock(static_cast<double>(minutes->totalMin)));
+            const auto deco =
+                QString::fromStdString(ostrakel::PlanFormatter::secondsClock(minutes->decoSec()));
+            const auto total =
+                QString::fromStdString(ostrakel::PlanFormatter::secondsClock(minutes->totalSec));
 
             VizuWhatIfView view(run.input, *run.vizu);
             view.resize(640, 900);

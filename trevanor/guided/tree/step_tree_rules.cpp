@@ -17,6 +17,7 @@
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -238,6 +239,35 @@ std::string compare(std::string_view label, double before, double after, std::st
     return text;
 }
 
+namespace {
+
+// A cave dive's times in minutes and seconds, as its tiles and time lines show them.
+std::string compareClock(std::string_view label, double before, double after) {
+    const auto shown = [](double minutes) -> std::optional<std::int64_t> {
+        if (!std::isfinite(minutes)) {
+            return std::nullopt;
+        }
+        return ostrakel::PlanFormatter::momentSeconds(minutes);
+    };
+    const auto text = [](std::optional<std::int64_t> seconds) {
+        return seconds ? ostrakel::PlanFormatter::clockText(*seconds, 0) : std::string("\u2014");
+    };
+    const auto b = shown(before);
+    const auto a = shown(after);
+    std::string line(label);
+    line.append(" ").append(text(b)).append(" \u2192 ").append(text(a)).append(" ");
+    line.append(ostrakel::I18n::text(ostrakel::ScheduleText::minSec));
+    if (b && a && *a != *b) {
+        line.append(" (")
+            .append(*a > *b ? "+" : "\u2212")
+            .append(ostrakel::PlanFormatter::clockText(*a > *b ? *a - *b : *b - *a, 0))
+            .append(")");
+    }
+    return line;
+}
+
+} // namespace
+
 std::string ndlLine(const ostrakel::PlanSummary& before, const ostrakel::PlanSummary& after) {
     // The figure the NDL tile shows: the limit, or past it the word for no time left.
     const auto shown = [](const ostrakel::PlanSummary& s) {
@@ -282,10 +312,12 @@ DiffTexts diffTexts(ostrakel::ProvMode mode, const ostrakel::PlanDiff& diff,
     if (out.changes.empty()) {
         out.changes = StepTreeText::noChanges();
     }
-    out.runtime = compare(StepTreeText::runtime(), before.runtime, after.runtime, "");
-    out.second = mode == ostrakel::ProvMode::rec
-                     ? ndlLine(before, after)
-                     : compare(ostrakel::PT::ttsTitle(mode), before.tts, after.tts, "");
+    const bool cave = mode == ostrakel::ProvMode::vizu;
+    out.runtime = cave ? compareClock(StepTreeText::runtime(), before.runtime, after.runtime)
+                       : compare(StepTreeText::runtime(), before.runtime, after.runtime, "");
+    out.second = mode == ostrakel::ProvMode::rec ? ndlLine(before, after)
+                 : cave ? compareClock(ostrakel::PT::ttsTitle(mode), before.tts, after.tts)
+                        : compare(ostrakel::PT::ttsTitle(mode), before.tts, after.tts, "");
     out.cns = compare("CNS", double(ostrakel::PlanFormatter::cnsPercent(before.cns)),
                       double(ostrakel::PlanFormatter::cnsPercent(after.cns)), "%");
     if (!before.gas.empty() && !after.gas.empty()) {

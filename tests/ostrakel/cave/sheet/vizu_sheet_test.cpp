@@ -921,10 +921,12 @@ TEST_F(VizuSheetTest, SlatePagesCarryTheStopsAndEveryCheckSaysWhatItsMarkSays) {
         }
         ++at;
     }
-    // Table rows are kept whole on the page.
+    // Table rows are kept whole on the page. The time lines above name the unit too, between
+    // their parts.
     const auto lines = VizuMaxSlate::printLines(input, result);
     const auto head = std::find_if(lines.begin(), lines.end(), [&](const VizuSlateLayout::Line& l) {
-        return l.text.find(minSec) != std::string::npos;
+        return l.text.find(minSec) != std::string::npos &&
+               l.text.find(" \u00b7 ") == std::string::npos;
     });
     ASSERT_NE(head, lines.end());
     EXPECT_TRUE(head->keep);

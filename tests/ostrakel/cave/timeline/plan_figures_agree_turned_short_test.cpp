@@ -153,12 +153,11 @@ TEST(PlanFiguresAgree, ADiveTurnedShortOfItsTargetIsOneDiveOnEveryOutput) {
         const auto minutes = VizuTimePresentation::shown(result.times);
         ASSERT_TRUE(minutes) << name;
         const std::string footer =
-            I18n::text(SlateText::caveTotals, std::to_string(minutes->decoMin()),
-                       std::to_string(minutes->totalMin), std::string("\x01"));
+            I18n::text(SlateText::caveTotals, PlanFormatter::secondsClock(minutes->decoSec()),
+                       PlanFormatter::secondsClock(minutes->totalSec), std::string("\x01"));
         EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
                                                                             << slate;
-        EXPECT_EQ(static_cast<double>(minutes->totalMin), std::ceil(*base->runtimeMin - 1e-6))
-            << name;
+        EXPECT_EQ(minutes->totalSec, PlanFormatter::momentSeconds(*base->runtimeMin)) << name;
         EXPECT_TRUE(contains(slate, stages.front()[0] + " ")) << name;
         for (const auto& line :
              GasRemaining::lines(plan, result.plan, GasRemaining::Scenario::plan)) {

@@ -225,7 +225,8 @@ std::optional<std::pair<double, double>> scenarioMinutes(const PlanInput& input,
     if (!shown) {
         return std::nullopt;
     }
-    return std::pair{static_cast<double>(shown->totalMin), static_cast<double>(shown->decoMin())};
+    return std::pair{static_cast<double>(shown->totalSec) / 60,
+                     static_cast<double>(shown->decoSec()) / 60};
 }
 
 TEST(VizuWhatIf, TheOutOfGasRowReadsTheMinutesItsScenarioWasRunWith) {
@@ -366,8 +367,8 @@ TEST(VizuWhatIf, Texts) {
     ccr.turnM = 700;
     ccr.runtimeMin = 95;
     EXPECT_FALSE(backText(ccr)) << "no reserve and no exit figure";
-    EXPECT_EQ(timesText(ccr), VizuExtraText::text("WI_TIMES", PlanFormatter::clock(95),
-                                                  VizuExtraText::text("WI_DASH")));
+    EXPECT_EQ(timesText(ccr),
+              VizuExtraText::text("WI_TIMES", "95:00 min:s", VizuExtraText::text("WI_DASH")));
 
     Row oog;
     oog.reserve = Reserve::floor;

@@ -175,14 +175,14 @@ void VizuLineCardsTest::decoCardShowsTheSchedule() {
     // The schedule closes on every stop of the dive and the dive of the time line.
     const auto minutes = ostrakel::VizuTimePresentation::shown(sample.result.times);
     QVERIFY(minutes);
-    const std::string footer =
-        ostrakel::I18n::text(ostrakel::SlateText::caveTotals, std::to_string(minutes->decoMin()),
-                             std::to_string(minutes->totalMin), std::string("\x01"));
+    const std::string footer = ostrakel::I18n::text(
+        ostrakel::SlateText::caveTotals, ostrakel::PlanFormatter::secondsClock(minutes->decoSec()),
+        ostrakel::PlanFormatter::secondsClock(minutes->totalSec), std::string("\x01"));
     QVERIFY2(
         schedule->text().contains(QString::fromStdString(footer.substr(0, footer.find('\x01')))),
         qPrintable(schedule->text()));
     QVERIFY(ostrakel::VizuFormatter::timesLine(sample.result)
-                .find(ostrakel::PlanFormatter::clock(static_cast<double>(minutes->afterExitMin))) !=
+                .find(ostrakel::PlanFormatter::secondsClock(minutes->afterExitSec)) !=
             std::string::npos);
 
     auto failed = sample.result;
