@@ -273,13 +273,20 @@ std::optional<BailoutPoint> bailoutPoint(const PlanInput& plan) {
 
 namespace {
 std::string levelDescription(const PlanInput& plan);
+
+/// A cave line bails out from its farthest point when no case of its check ran: never at a
+/// level an open-water plan chose.
+PlanInput atTheTurn(const PlanInput& plan) {
+    PlanInput turned = plan;
+    turned.settings.bailoutTurnPoint = true;
+    return turned;
+}
 } // namespace
 
 std::string bailoutDescription(const PlanInput& plan) {
     if (plan.vizu && plan.isCCR()) {
         const auto worst = Vizu::worstBailoutCase(plan);
-        return worst ? bailoutDescription(plan, worst->result)
-                     : I18n::text(CcrText::turnExplanation);
+        return worst ? bailoutDescription(plan, worst->result) : levelDescription(atTheTurn(plan));
     }
     return levelDescription(plan);
 }
@@ -294,8 +301,7 @@ std::string bailoutDescription(const PlanInput& plan, const PlanResult& bailout)
     const auto first =
         std::find_if(steps.begin(), steps.end(), [](const PlanStep& step) { return !step.isLoop; });
     if (bailout.error || first == steps.end()) {
-        // No case ran: the rule it is judged by, never a level an open-water plan chose.
-        return I18n::text(CcrText::turnExplanation);
+        return levelDescription(atTheTurn(plan));
     }
     const double failure = first->runtimeMin - first->durationMin;
     double exit = failure;

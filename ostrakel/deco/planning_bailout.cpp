@@ -123,13 +123,20 @@ std::optional<PlanResult> bailout(const PlanInput& input, bool compareScenarios)
     }
     if (input.vizu) {
         // A cave line's check bails out from every point of the line: its bailout plan is the
-        // case that needs the most bailout gas, never the level an open-water plan chose.
+        // case that needs the most bailout gas, else the bailout from its farthest point, never
+        // the level an open-water plan chose.
         if (auto worst = Vizu::worstBailoutCase(input)) {
             PlanResult result = std::move(worst->result);
             if (!settings.bailoutSAC) {
                 result.warnings.push_back(bailoutSacNote(settings));
             }
             return result;
+        }
+        if (!settings.bailoutAtTurnPoint()) {
+            PlanInput turned = input;
+            turned.settings.bailoutTurnPoint = true;
+            turned.settings.bailoutExitMode.reset();
+            return bailout(turned, compareScenarios);
         }
     }
     const bool pointChosen = settings.bailoutLevel >= 0 || settings.bailoutAfterMinutes;

@@ -645,11 +645,18 @@ void TechResults::refreshTab() {
     }
     case ResultTab::slate: {
         const auto& bailout = store_.plans().bailout();
-        slate_->setSlate(
-            ostrakel::PlanFormatter::slate(plan, store_.plans().result(),
-                                           plan.hasBailoutPlan() && bailout ? &*bailout : nullptr,
-                                           store_.plans().planNotes()),
-            ostrakel::PlanCodes::shownName(plan), false);
+        // A cave line's slate is the cave result, each cylinder judged by its rule's reserve:
+        // the planner's own run names the plan's general reserve beside the back gas's.
+        ostrakel::PlanResult main = store_.plans().result();
+        if (const auto& cave = store_.vizu().vizuResult();
+            plan.vizu && cave && !cave->error && cave->isFor(plan)) {
+            main = cave->plan;
+            main.warnings = ostrakel::PlatformWording::gasWords(cave->warnings, plan);
+        }
+        slate_->setSlate(ostrakel::PlanFormatter::slate(
+                             plan, main, plan.hasBailoutPlan() && bailout ? &*bailout : nullptr,
+                             store_.plans().planNotes()),
+                         ostrakel::PlanCodes::shownName(plan), false);
         break;
     }
     }

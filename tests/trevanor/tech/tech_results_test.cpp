@@ -31,6 +31,7 @@
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -965,6 +966,41 @@ private slots:
         QVERIFY(!pane.gasOk());
         const QString gas = QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{968}));
         QVERIFY2(pane.chipTexts().contains(gas + " ✗"), qPrintable(pane.chipTexts().join(" | ")));
+    }
+
+    // The slate of a cave line read "plus the 67 bar back-gas reserve" beside the planner's
+    // own "… plus the 50 bar reserve" for the same back gas: it printed the planner's run.
+    void caveSlateNamesTheCaveResultsReserves() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(ostrakel::VizuEdit::simple(trimix(), 5, 21, 1500));
+        QVERIFY(session.settled());
+        QVERIFY(waitForVizu(session));
+        const auto& cave = session->vizu().vizuResult();
+        QVERIFY(cave && !cave->error);
+        TechResults pane(*session.store);
+        QVERIFY(pane.isVizu());
+        pane.setTab(ResultTab::slate);
+        const std::string slate = pane.slateView()->copiedText();
+        const auto general = [](const ostrakel::PlanWarning& w) {
+            return w.textId == ostrakel::GasWords::reserveShort.value ||
+                   w.textId == ostrakel::GasWords::overFillReserve.value ||
+                   w.textId == ostrakel::GasWords::overFillReserveSet.value;
+        };
+        std::size_t planners = 0;
+        for (const auto& w : session->plans().result().warnings) {
+            if (general(w)) {
+                ++planners;
+                QVERIFY2(slate.find(w.text) == std::string::npos,
+                         qPrintable(QString::fromStdString(slate)));
+            }
+        }
+        QVERIFY2(planners >= 1, "the planner's run no longer warns by the general reserve");
+        for (const auto& w : ostrakel::PlatformWording::gasWords(cave->warnings, session->tech())) {
+            QVERIFY2(slate.find(w.text) != std::string::npos,
+                     qPrintable(QString::fromStdString(w.text)));
+        }
     }
 
     // A plan whose table holds stops is never called one without stops: a no-decompression dive
