@@ -93,7 +93,10 @@ inline constexpr TextId bailoutRange{1629};     ///< 2 arguments
 inline constexpr TextId bailoutRangeTeam{1630}; ///< 1 argument
 inline constexpr TextId bailoutRangeFull{1631}; ///< 1 argument
 inline constexpr TextId bailoutWorst{1632};     ///< 2 arguments
-inline constexpr TextId times{1633};            ///< 4 arguments
+/// {0} case, {1} margin, {2} reserve, {3} available and {4} needed (each with the reserve),
+/// {5} margin factor.
+inline constexpr TextId bailoutWorstFigures{30030};
+inline constexpr TextId times{1633}; ///< 4 arguments
 inline constexpr TextId bottomName{1634};
 inline constexpr TextId stageHead{1635};
 inline constexpr TextId stageTurnRow{1636};    ///< 3 arguments

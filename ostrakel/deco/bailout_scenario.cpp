@@ -2,6 +2,7 @@
 #include "ostrakel/deco/bailout_scenario.hpp"
 
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/deco/vizu_ccr_checks.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -270,7 +271,52 @@ std::optional<BailoutPoint> bailoutPoint(const PlanInput& plan) {
     return BailoutPoint{plan.levels[static_cast<std::size_t>(index)].depthM, end};
 }
 
+namespace {
+std::string levelDescription(const PlanInput& plan);
+
+/// A cave line bails out from its farthest point when no case of its check ran: never at a
+/// level an open-water plan chose.
+PlanInput atTheTurn(const PlanInput& plan) {
+    PlanInput turned = plan;
+    turned.settings.bailoutTurnPoint = true;
+    return turned;
+}
+} // namespace
+
 std::string bailoutDescription(const PlanInput& plan) {
+    if (plan.vizu && plan.isCCR()) {
+        const auto worst = Vizu::worstBailoutCase(plan);
+        return worst ? bailoutDescription(plan, worst->result) : levelDescription(atTheTurn(plan));
+    }
+    return levelDescription(plan);
+}
+
+std::string bailoutDescription(const PlanInput& plan, const PlanResult& bailout) {
+    if (!plan.vizu || !plan.isCCR()) {
+        return levelDescription(plan);
+    }
+    // The case the line's check judges worst, read from its own schedule: the loop fails where
+    // its first open-circuit step starts, the way back ends with the last step in the cave.
+    const auto& steps = bailout.steps;
+    const auto first =
+        std::find_if(steps.begin(), steps.end(), [](const PlanStep& step) { return !step.isLoop; });
+    if (bailout.error || first == steps.end()) {
+        return levelDescription(atTheTurn(plan));
+    }
+    const double failure = first->runtimeMin - first->durationMin;
+    double exit = failure;
+    for (const PlanStep& step : steps) {
+        if (step.inVizu) {
+            exit = std::max(exit, step.runtimeMin);
+        }
+    }
+    return I18n::text(CcrText::turnDescription, bailoutDepthText(first->startDepth),
+                      PlanFormatter::clock(failure), PlanFormatter::clock(exit - failure));
+}
+
+namespace {
+
+std::string levelDescription(const PlanInput& plan) {
     const PlanSettings& s = plan.settings;
     const std::optional<std::string> exit = s.bailoutExitMode;
     const bool derived = !s.bailoutTurnPoint && s.bailoutLevel < 0 && !s.bailoutAfterMinutes;
@@ -322,6 +368,8 @@ std::string bailoutDescription(const PlanInput& plan) {
     return I18n::text(BailoutText::atLevel, bailoutDepthText(depth), moment,
                       PlanFormatter::clock(s.bailoutDelayMinutes));
 }
+
+} // namespace
 
 double bailoutGasLitres(const PlanInput& plan, const PlanResult& result) {
     double litres = 0;

@@ -72,8 +72,12 @@ struct BailoutPoint {
 /// end of the level (for an exit mode the end of the bottom time). Nothing without a level.
 std::optional<BailoutPoint> bailoutPoint(const PlanInput& plan);
 
-/// One sentence that says where and when the diver bails out.
+/// One sentence that says where and when the diver bails out. On a cave line it is the case the
+/// line's check judges worst.
 std::string bailoutDescription(const PlanInput& plan);
+/// The same sentence for `bailout`, the plan's bailout result: on a cave line read from its
+/// schedule, so that the sentence and the table name one case.
+std::string bailoutDescription(const PlanInput& plan, const PlanResult& bailout);
 
 /// Litres of the result's gas use drawn from the plan's bailout and deco cylinders.
 double bailoutGasLitres(const PlanInput& plan, const PlanResult& result);

@@ -160,32 +160,53 @@ double positive(double value) {
     return value < 0 ? 0.0 : value;
 }
 
+/// The reserve as it reads.
+double shownReserveBar(const Row& row) {
+    const double reserve = Units::display(row.reserveBar, UnitQuantity::pressure);
+    return std::isfinite(reserve)
+               ? Units::metricFromDisplay(roundHalfAway(reserve), UnitQuantity::pressure)
+               : row.reserveBar;
+}
+
+/// The pressure left as it reads: the fill less the use as it reads, so the two add up. It
+/// stays on the side of the reserve as it reads that the plan's verdict on the real figures
+/// puts it: a cylinder below its reserve never reads a left level with it, nor one above it
+/// a left under it.
+double shownLeftBar(const Row& row) {
+    const double left = Units::shownLeft(positive(row.leftBar()), row.startBar);
+    if (row.empty() || row.givesRest) {
+        return left;
+    }
+    const double reserve = shownReserveBar(row);
+    if (row.belowReserve()) {
+        const double below = reserve - Units::metricFromDisplay(1, UnitQuantity::pressure);
+        return below < left ? std::max(below, 0.0) : left;
+    }
+    // Above the real reserve the real left is within half a unit of the reserve as it reads.
+    return std::min(std::max(left, reserve), row.startBar);
+}
+
 /// A use is gas the dive needs: taken up on every output, as the shortfall is. Beyond the fill
 /// the cylinder gives its fill and the rest is a shortfall said as one: a use no cylinder holds
-/// is never written as its pressure.
+/// is never written as its pressure. Otherwise it is the fill less the left as it reads.
 std::string usedPressureText(const Row& row) {
     if (overFilled(row)) {
         return GasWords::use(row.startBar, rowFill(row));
     }
-    return GasWords::use(row.usedBar, rowFill(row));
-}
-
-/// The pressure left as it reads: the fill less the use as it reads, so the two add up.
-double shownLeftBar(const Row& row) {
-    return Units::shownLeft(positive(row.leftBar()), row.startBar);
+    const double left = shownLeftBar(row);
+    if (row.empty() || left == Units::shownLeft(positive(row.leftBar()), row.startBar)) {
+        return GasWords::use(row.usedBar, rowFill(row));
+    }
+    const double fill = Units::display(row.startBar, UnitQuantity::pressure);
+    const double used = roundHalfAway(fill) - Units::display(left, UnitQuantity::pressure);
+    return Units::format(Units::metricFromDisplay(roundHalfAway(used), UnitQuantity::pressure),
+                         UnitQuantity::pressure);
 }
 
 /// The margin over the reserve (below it when negative) between the figures the row shows, so
 /// the sentence never names a difference the reader cannot take from them.
 double shownAboveBar(const Row& row) {
-    const double reserve = Units::display(row.reserveBar, UnitQuantity::pressure);
-    const double shownReserve =
-        std::isfinite(reserve)
-            ? Units::metricFromDisplay(roundHalfAway(reserve), UnitQuantity::pressure)
-            : row.reserveBar;
-    const double margin = shownLeftBar(row) - shownReserve;
-    // The side of the reserve is the plan's verdict on the real figures: rounding may bring
-    // the shown ones level, never across.
+    const double margin = shownLeftBar(row) - shownReserveBar(row);
     if (row.belowReserve()) {
         return std::min(margin, -Units::metricFromDisplay(1, UnitQuantity::pressure));
     }

@@ -7,6 +7,7 @@
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/deco/vizu_ccr_checks.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -119,6 +120,24 @@ std::optional<PlanResult> bailout(const PlanInput& input, bool compareScenarios)
 
     if (auto message = bailoutScenarioError(input)) {
         return failure(input, *message);
+    }
+    if (input.vizu) {
+        // A cave line's check bails out from every point of the line: its bailout plan is the
+        // case that needs the most bailout gas, else the bailout from its farthest point, never
+        // the level an open-water plan chose.
+        if (auto worst = Vizu::worstBailoutCase(input)) {
+            PlanResult result = std::move(worst->result);
+            if (!settings.bailoutSAC) {
+                result.warnings.push_back(bailoutSacNote(settings));
+            }
+            return result;
+        }
+        if (!settings.bailoutAtTurnPoint()) {
+            PlanInput turned = input;
+            turned.settings.bailoutTurnPoint = true;
+            turned.settings.bailoutExitMode.reset();
+            return bailout(turned, compareScenarios);
+        }
     }
     const bool pointChosen = settings.bailoutLevel >= 0 || settings.bailoutAfterMinutes;
     const bool byExitMode =

@@ -395,7 +395,7 @@ bailoutRows(const PlanInput& input, const std::vector<TeamMember>& team, VizuBai
     return checks->pointRows(mode);
 }
 
-std::optional<PlanResult> worstBailout(const PlanInput& input) {
+std::optional<WorstBailout> worstBailoutCase(const PlanInput& input) {
     auto checks = CcrChecks::make(input, defaultTeam(input));
     if (!checks) {
         return std::nullopt;
@@ -420,7 +420,31 @@ std::optional<PlanResult> worstBailout(const PlanInput& input) {
     if (!worst) {
         return std::nullopt;
     }
-    return worst->result;
+    WorstBailout out{worst->result, worst->failure, 0, worst->failure};
+    // The depth the loop fails at: that of the step under way at the failure.
+    for (const PlanStep& step : worst->steps) {
+        if (step.runtimeMin >= worst->failure - 1e-9) {
+            const double start = step.runtimeMin - step.durationMin;
+            const double share =
+                step.durationMin > 1e-9
+                    ? std::clamp((worst->failure - start) / step.durationMin, 0.0, 1.0)
+                    : 1.0;
+            out.depthM = step.startDepth + (step.endDepth - step.startDepth) * share;
+            break;
+        }
+    }
+    if (!worst->levelEnd.empty()) {
+        out.exitMin = std::max(worst->levelEnd.back(), worst->failure);
+    }
+    return out;
+}
+
+std::optional<PlanResult> worstBailout(const PlanInput& input) {
+    auto worst = worstBailoutCase(input);
+    if (!worst) {
+        return std::nullopt;
+    }
+    return std::move(worst->result);
 }
 
 } // namespace ostrakel::Vizu

@@ -82,8 +82,19 @@ std::optional<std::string> limitingGas(const PlanInput& input, const std::vector
                                        VizuBailoutMode mode);
 std::optional<std::vector<ScenarioRow>>
 bailoutRows(const PlanInput& input, const std::vector<TeamMember>& team, VizuBailoutMode mode);
-/// The planner result of the bailout case that burns the most open-circuit gas (the earliest
-/// made on a tie), with the default team; nothing when no case qualifies.
+/// The bailout case that burns the most open-circuit gas: its planner result, where and when
+/// the loop fails and when the way back reaches the exit.
+struct WorstBailout {
+    PlanResult result;
+    double failureMin = 0;
+    double depthM = 0;
+    double exitMin = 0; ///< run time at the end of the line's last level
+};
+
+/// The bailout case that burns the most open-circuit gas (the earliest made on a tie), with the
+/// default team; nothing when no case qualifies.
+std::optional<WorstBailout> worstBailoutCase(const PlanInput& input);
+/// Its planner result.
 std::optional<PlanResult> worstBailout(const PlanInput& input);
 
 } // namespace ostrakel::Vizu

@@ -184,7 +184,12 @@ void BailoutSettingsView::rebuild() {
     lostForm->addRow(Catalog::text(37), lost);
     column->addLayout(lostForm);
 
-    auto* description = new QLabel(q(ostrakel::bailoutDescription(plan)), content_);
+    // A cave line's case is the one its check finds worst, calculated with the plan: here the
+    // rule it follows stands for it, so no check runs while the diver edits.
+    auto* description = new QLabel(plan.vizu && plan.isCCR()
+                                       ? Catalog::text(ostrakel::CcrText::turnExplanation.value)
+                                       : q(ostrakel::bailoutDescription(plan)),
+                                   content_);
     description->setObjectName("bailout.description");
     description->setWordWrap(true);
     column->addWidget(description);

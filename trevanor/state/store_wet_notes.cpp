@@ -64,7 +64,7 @@ std::optional<std::string> StorePlans::wetNotesText() const {
     std::string text;
     if (bailoutShown) {
         text = ostrakel::I18n::text(bailoutHeadingText);
-        text += store_.tech_.isCCR() ? ostrakel::bailoutDescription(store_.tech_)
+        text += store_.tech_.isCCR() ? ostrakel::bailoutDescription(store_.tech_, chosen)
                                      : std::string("SCR → OC");
         text += '\n';
     } else {

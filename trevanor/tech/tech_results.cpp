@@ -43,6 +43,7 @@
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_bottom_typed.hpp"
@@ -335,6 +336,17 @@ std::optional<ostrakel::HelpWhy::Chain> TechResults::whyChain() const {
     return ostrakel::HelpWhy::vizu(*store_.vizu().vizuResult());
 }
 
+QString TechResults::bailoutSentence() const {
+    const auto& plan = store_.tech();
+    const auto& bailout = store_.plans().bailout();
+    // Until the bailout is calculated a cave line's case is not known: the rule stands for it.
+    if (!bailout) {
+        return plan.vizu ? text(ostrakel::CcrText::turnExplanation)
+                         : qs(ostrakel::bailoutDescription(plan));
+    }
+    return qs(ostrakel::bailoutDescription(plan, *bailout));
+}
+
 bool TechResults::busy() const {
     return store_.plans().techBusy() || (isVizu() && store_.vizu().vizuBusy());
 }
@@ -349,7 +361,9 @@ bool TechResults::gasOk() const {
     if (!ostrakel::PlanFormatter::gasOk(r, judged)) {
         return false;
     }
-    if (!isVizu() || !store_.vizu().vizuResult()) {
+    // A cave line's bailout plan is one of its cases: the line's own check judges its gas too,
+    // so it never reads sound beside a bailout need the check finds beyond the gas carried.
+    if (!store_.tech().vizu || !store_.vizu().vizuResult()) {
         return true;
     }
     const auto& cave = *store_.vizu().vizuResult();
@@ -395,8 +409,8 @@ void TechResults::refresh() {
     bailoutSwitch_->setSelection(QVariant(store_.plans().showBailout()));
     clear(bailoutNotes_);
     if (plan.hasBailoutPlan() && store_.plans().showBailout()) {
-        bailoutNotes_->addWidget(caption(
-            plan.isCCR() ? qs(ostrakel::bailoutDescription(plan)) : text(TextId{1244}), this));
+        bailoutNotes_->addWidget(
+            caption(plan.isCCR() ? bailoutSentence() : text(TextId{1244}), this));
         if (const auto& b = store_.plans().bailout()) {
             for (const auto& w : b->warnings) {
                 if (ostrakel::MacIssues::isScenarioComparison(w.text)) {
@@ -471,7 +485,9 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
     // A cave dive's stops may all lie outside the cave, where no first stop is set: it is
     // without stops only when its holds line holds none.
     const auto& cave = store_.vizu().vizuResult();
-    if (vizu && cave ? ostrakel::VizuTimePresentation::noStop(*cave) : firstStops.empty()) {
+    // Any other plan by the same rule: a table with stops held is never called without stops.
+    if (vizu && cave ? ostrakel::VizuTimePresentation::noStop(*cave)
+                     : firstStops.empty() && !(ostrakel::ScheduleDisplay::holdMinutes(r) > 0)) {
         chip(text(TextId{129}), r.stopTimeMin > 0 ? primary : Colours::green);
     }
     chip(qs(ostrakel::Units::number(r.maxDepthM, ostrakel::UnitQuantity::depth, 0) + " " +
@@ -616,10 +632,9 @@ void TechResults::refreshTab() {
     case ResultTab::notes: {
         std::string heading;
         if (store_.plans().showBailout()) {
-            heading =
-                ostrakel::I18n::text(TextId{425}) +
-                (plan.isCCR() ? ostrakel::bailoutDescription(plan) : std::string("SCR → OC")) +
-                "\n";
+            heading = ostrakel::I18n::text(TextId{425}) +
+                      (plan.isCCR() ? bailoutSentence().toStdString() : std::string("SCR → OC")) +
+                      "\n";
         } else {
             heading = ostrakel::I18n::text(TextId{14});
         }
@@ -633,19 +648,24 @@ void TechResults::refreshTab() {
     }
     case ResultTab::slate: {
         const auto& bailout = store_.plans().bailout();
-        // A cave plan's slate carries the turn and the stages' drop pressures, as the cave's
-        // own slate and the notes do.
+        // A cave line's slate is the cave result, each cylinder judged by its rule's reserve:
+        // the planner's own run names the plan's general reserve beside the back gas's. It
+        // carries the turn and the stages' drop pressures, as the cave's own slate does.
+        ostrakel::PlanResult main = store_.plans().result();
         std::vector<std::string> notes;
-        if (vizu && store_.vizu().vizuResult()) {
-            notes = ostrakel::VizuSheet::turnLines(plan, *store_.vizu().vizuResult());
+        if (const auto& cave = store_.vizu().vizuResult();
+            plan.vizu && cave && !cave->error && cave->isFor(plan)) {
+            main = cave->plan;
+            main.warnings = ostrakel::PlatformWording::gasWords(cave->warnings, plan);
+            notes = ostrakel::VizuSheet::turnLines(plan, *cave);
         }
         for (std::string& note : store_.plans().planNotes()) {
             notes.push_back(std::move(note));
         }
-        slate_->setSlate(ostrakel::PlanFormatter::slate(
-                             plan, store_.plans().result(),
-                             plan.hasBailoutPlan() && bailout ? &*bailout : nullptr, notes),
-                         ostrakel::PlanCodes::shownName(plan), false);
+        slate_->setSlate(
+            ostrakel::PlanFormatter::slate(
+                plan, main, plan.hasBailoutPlan() && bailout ? &*bailout : nullptr, notes),
+            ostrakel::PlanCodes::shownName(plan), false);
         break;
     }
     }

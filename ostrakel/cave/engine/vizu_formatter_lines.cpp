@@ -22,6 +22,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -322,6 +323,36 @@ std::optional<std::string> outOfGasLine(const PlanInput& input, const Vizu::Vizu
     return oogText(input, *input.vizu, *w, w->ok);
 }
 
+namespace {
+
+/// The tightest case with the figures its margin is taken from, those its sentence names: the
+/// margin is of the gas above the reserve, so it reads from the shown figures less the reserve.
+std::string worstLine(const PlanInput& input, const Vizu::ScenarioRow& row,
+                      const std::string& where) {
+    const auto figures = row.error ? std::nullopt : Vizu::bailoutFigures(input, row);
+    if (!figures || !input.vizu) {
+        return I18n::text(VizuText::bailoutWorst, where, signedPercent(row.margin));
+    }
+    const auto shown = [](double bar) {
+        return roundHalfAway(Units::display(bar, UnitQuantity::pressure));
+    };
+    const double reserve = shown(figures->reserveBar);
+    const double need = shown(figures->needBar) - reserve;
+    const double have = shown(figures->haveBar) - reserve;
+    double margin = need > 0 ? have / need - 1 : row.margin;
+    // Rounding never carries a passing case below its need.
+    if (row.ok) {
+        margin = std::max(margin, 0.0);
+    }
+    const auto pressure = [](double bar) { return Units::format(bar, UnitQuantity::pressure); };
+    return I18n::text(VizuText::bailoutWorstFigures, where, signedPercent(margin),
+                      pressure(figures->reserveBar), pressure(figures->haveBar),
+                      pressure(figures->needBar),
+                      WarningArg::format("factor", input.vizu->bailout.margin).shownText());
+}
+
+} // namespace
+
 std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuResult& result) {
     std::vector<std::string> lines;
     if (!input.vizu || !result.isFor(input)) {
@@ -350,7 +381,7 @@ std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuRe
             if (w->gas) {
                 where += " · " + *w->gas;
             }
-            lines.push_back(I18n::text(VizuText::bailoutWorst, where, signedPercent(w->margin)));
+            lines.push_back(worstLine(input, *w, where));
         }
     }
     return lines;

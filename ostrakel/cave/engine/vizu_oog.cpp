@@ -275,7 +275,10 @@ std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const
     return bailoutShortArg(input, cave, row).shownText();
 }
 
-WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {
+namespace {
+
+/// The bailout cylinders a row's need is drawn from: those of its gas, else the largest.
+std::vector<const Cylinder*> shortCylinders(const PlanInput& input, const ScenarioRow& row) {
     std::vector<const Cylinder*> candidates;
     for (const auto& c : input.cylinders) {
         if (c.enabled && (c.role == GasRole::deco || c.role == GasRole::bailout)) {
@@ -297,6 +300,26 @@ WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const S
         }
         chosen.push_back(largest);
     }
+    return chosen;
+}
+
+} // namespace
+
+std::optional<BailoutFigures> bailoutFigures(const PlanInput& input, const ScenarioRow& row) {
+    double volume = 0;
+    for (const Cylinder* c : shortCylinders(input, row)) {
+        volume += c->volumeL;
+    }
+    if (!(volume > 1e-9)) {
+        return std::nullopt;
+    }
+    const double reserve = input.settings.reserveBar;
+    return BailoutFigures{std::ceil(row.needL / volume + reserve - 1e-9),
+                          std::floor(row.haveL / volume + reserve + 1e-9), reserve};
+}
+
+WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {
+    const std::vector<const Cylinder*> chosen = shortCylinders(input, row);
     double volume = 0;
     double fillBar = 0;
     bool alike = true;
@@ -319,16 +342,14 @@ WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const S
         }
     }
     WarningArg factor = WarningArg::format("factor", cave.bailout.margin);
-    const double reserve = input.settings.reserveBar;
-    if (volume > 1e-9) {
-        const double need = std::ceil(row.needL / volume + reserve - 1e-9);
-        const double have = std::floor(row.haveL / volume + reserve + 1e-9);
+    if (const auto figures = bailoutFigures(input, row)) {
         return GasWords::withMoreArg(
-            WarningArg::nested(VizuText::r4, {std::move(name), std::move(gas),
-                                              WarningArg::measure(need, UnitQuantity::pressure),
-                                              std::move(factor),
-                                              WarningArg::measure(have, UnitQuantity::pressure)}),
-            need - have, fill);
+            WarningArg::nested(VizuText::r4,
+                               {std::move(name), std::move(gas),
+                                WarningArg::measure(figures->needBar, UnitQuantity::pressure),
+                                std::move(factor),
+                                WarningArg::measure(figures->haveBar, UnitQuantity::pressure)}),
+            figures->needBar - figures->haveBar, fill);
     }
     return WarningArg::nested(
         VizuText::r4,

@@ -383,26 +383,35 @@ TEST(GasRemaining, UsedAndLeftAddUpToTheFillAndTheMarginToTheirDifference) {
         const char* margin;
         double marginBar; ///< the margin the figures show, back in bar, for its volume
         bool below;
+        double leftBar; ///< the left the figures show, back in bar, for its volume
         /// The volume left where the fill as named leaves less than the pressure left stands for.
         const char* leftVolume = nullptr;
     };
     const double psi = 1 / Units::psiPerBar;
     const Case cases[] = {
         {"EAN50 11.1 L", UnitSystem::metric, row(200, 107.3, 50, 11.1), "108 bar", "92 bar",
-         "50 bar", "42 bar", 42, false},
+         "50 bar", "42 bar", 42, false, 92},
         {"O2 11.1 L", UnitSystem::metric, row(200, 83.4, 50, 11.1), "84 bar", "116 bar", "50 bar",
-         "66 bar", 66, false},
+         "66 bar", 66, false, 116},
         {"just above the reserve", UnitSystem::metric, row(200, 149.4, 50, 11.1), "150 bar",
-         "50 bar", "50 bar", "0 bar", 0, false},
-        // Rounding brings the figures level; the side of the reserve stays the plan's verdict.
+         "50 bar", "50 bar", "0 bar", 0, false, 50},
+        // Rounding would bring the figures level or across; the left as it reads stays on the
+        // side of the reserve as it reads that the plan's verdict puts it, the use beside it.
+        // The volume left is never more than the fill less the use taken up: 66.8 bar reads as the
+        // 67 bar reserve, its 741.5 L as 741 L.
         {"thirds, a fraction above", UnitSystem::metric, row(200, 133.2, 200.0 / 3, 11.1),
-         "134 bar", "66 bar", "67 bar", "0 bar", 0, false},
-        {"a fraction below", UnitSystem::metric, row(200, 149.7, 50.4, 11.1), "150 bar", "50 bar",
-         "50 bar", "1 bar", 1, true},
+         "133 bar", "67 bar", "67 bar", "0 bar", 0, false, 67, "741 L"},
+        {"a fraction below", UnitSystem::metric, row(200, 149.7, 50.4, 11.1), "151 bar", "49 bar",
+         "50 bar", "1 bar", 1, true, 49},
+        {"a stage a fraction below its third", UnitSystem::metric, row(232, 154.8, 232.0 / 3, 12),
+         "156 bar", "76 bar", "77 bar", "1 bar", 1, true, 76},
+        {"psi, a fraction below", UnitSystem::imperial,
+         row(3000 * psi, 2249.9 * psi, 750.2 * psi, 11.1), "2\u202f251 psi", "749 psi", "750 psi",
+         "1 psi", psi, true, 749 * psi, "20.1 cu ft"},
         // Named 81 cu ft with 68.7 used, it keeps their difference, not the 12.4 of 459 psi.
         {"3 000 psi, 2 540.3 psi used", UnitSystem::imperial,
          row(3000 * psi, 2540.3 * psi, 750 * psi, 11.1), "2\u202f541 psi", "459 psi", "750 psi",
-         "291 psi", 291 * psi, true, "12.3 cu ft"},
+         "291 psi", 291 * psi, true, 459 * psi, "12.3 cu ft"},
     };
     for (const auto& c : cases) {
         tests::ScopedUnits units(c.units);
@@ -413,10 +422,9 @@ TEST(GasRemaining, UsedAndLeftAddUpToTheFillAndTheMarginToTheirDifference) {
             << c.name;
         const auto marginText = c.below ? GasLeftText::below : GasLeftText::above;
         EXPECT_EQ(reserveText(c.row),
-                  I18n::text(marginText, c.reserve, c.margin, litres(c.marginBar * 11.1)))
+                  I18n::text(marginText, c.reserve, c.margin, litres(c.marginBar * c.row.volumeL)))
             << c.name;
-        const double shownLeft = Units::shownLeft(c.row.leftBar(), c.row.startBar);
-        const std::string volume = c.leftVolume ? c.leftVolume : litres(shownLeft * 11.1);
+        const std::string volume = c.leftVolume ? c.leftVolume : litres(c.leftBar * c.row.volumeL);
         EXPECT_EQ(leftText(c.row), I18n::text(GasLeftText::left, c.left, volume)) << c.name;
     }
 }

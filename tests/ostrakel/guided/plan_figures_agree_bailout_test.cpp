@@ -3,9 +3,14 @@
 // kept warning shown again after a switch of either.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/engine/vizu_oog.hpp"
+#include "ostrakel/deco/bailout_scenario.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +137,94 @@ TEST(PlanFiguresAgree, TheBailoutsCnsIsNamedAsTheBailouts) {
         }
     }
     EXPECT_TRUE(named);
+}
+
+/// 3,000 ft at 100 ft from an entry at 15 ft on the sample rebreather, made from an open-water
+/// plan that bails out at the end of its last level.
+PlanInput caveRebreather() {
+    auto plan = VizuEdit::simple(PlanInput::sampleCCR(), 4.572, 30.48, 914.4);
+    plan.settings.bailoutTurnPoint = false;
+    return plan;
+}
+
+TEST(PlanFiguresAgree, ACaveRebreathersBailoutPlanIsItsChecksWorstCase) {
+    // A walk read "Bailout at the 15 ft level at the end of the level … Gas ✓" beside the
+    // line's check finding the bailout from the target short of gas.
+    const PlanInput input = caveRebreather();
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto bailout = Planning::bailout(input, false);
+        ASSERT_TRUE(bailout && !bailout->error) << variant.name;
+        const auto first = std::find_if(bailout->steps.begin(), bailout->steps.end(),
+                                        [](const PlanStep& step) { return !step.isLoop; });
+        ASSERT_NE(first, bailout->steps.end()) << variant.name;
+        EXPECT_NEAR(first->startDepth, 30.48, 1e-6) << variant.name << ": bailed out elsewhere";
+        // The check finds it short; so does the plan's own gas use.
+        Vizu::CalcOptions options;
+        options.checks = true;
+        const auto cave = Vizu::plan(input, options, VizuFullEngine::hooks());
+        ASSERT_TRUE(cave.bailout) << variant.name;
+        const bool checkPasses = std::all_of(cave.bailout->begin(), cave.bailout->end(),
+                                             [](const auto& row) { return row.ok; });
+        ASSERT_FALSE(checkPasses) << variant.name;
+        EXPECT_FALSE(PlanFormatter::gasOk(*bailout, nullptr)) << variant.name;
+        // The sentence names that case, as the table runs it.
+        const std::string turn = I18n::text(CcrText::turnDescription, "\x01", "\x01", "\x01");
+        for (const std::string& sentence :
+             {bailoutDescription(input, *bailout), bailoutDescription(input)}) {
+            EXPECT_TRUE(sentence.starts_with(turn.substr(0, turn.find('\x01'))))
+                << variant.name << ": " << sentence;
+            EXPECT_TRUE(contains(sentence, Units::format(30.48, UnitQuantity::depth, 0)))
+                << variant.name << ": " << sentence;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, ACaveRebreathersTightestCaseReadsFromItsShownFigures) {
+    // A walk read "margin −75 %" beside "needs 9 587 psi (margin ×1.5), 2 988 psi available":
+    // the margin is of the gas above the reserve, which neither figure left out.
+    const PlanInput input = caveRebreather();
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        Vizu::CalcOptions options;
+        options.checks = true;
+        options.ndl = true;
+        const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+        ASSERT_TRUE(result.bailout) << variant.name;
+        const auto worst = std::find_if(result.bailout->begin(), result.bailout->end(),
+                                        [](const auto& row) { return row.worst; });
+        ASSERT_NE(worst, result.bailout->end()) << variant.name;
+        ASSERT_FALSE(worst->ok) << variant.name << ": the case no longer fails";
+        const auto figures = Vizu::bailoutFigures(input, *worst);
+        ASSERT_TRUE(figures) << variant.name;
+        const auto shown = [](double bar) {
+            return roundHalfAway(Units::display(bar, UnitQuantity::pressure));
+        };
+        const double reserve = shown(figures->reserveBar);
+        const double margin =
+            (shown(figures->haveBar) - reserve) / (shown(figures->needBar) - reserve) - 1;
+        const auto pressure = [](double bar) { return Units::format(bar, UnitQuantity::pressure); };
+        // The warning and the tightest case name the same need and gas carried.
+        const std::string warning = Vizu::bailoutShortText(input, *input.vizu, *worst);
+        EXPECT_TRUE(contains(warning, pressure(figures->needBar)))
+            << variant.name << ": " << warning;
+        EXPECT_TRUE(contains(warning, pressure(figures->haveBar)))
+            << variant.name << ": " << warning;
+        const auto lines = VizuFormatter::bailoutLines(input, result);
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return contains(l, pressure(figures->needBar));
+        });
+        ASSERT_NE(line, lines.end()) << variant.name;
+        EXPECT_TRUE(contains(*line, pressure(figures->haveBar))) << variant.name << ": " << *line;
+        EXPECT_TRUE(contains(*line, pressure(figures->reserveBar)))
+            << variant.name << ": " << *line;
+        EXPECT_TRUE(contains(*line, VizuFormatter::signedPercent(margin)))
+            << variant.name << ": " << *line;
+        // That margin is the check's own, to the shown figures' rounding.
+        EXPECT_NEAR(margin, worst->margin, 0.01) << variant.name;
+    }
 }
 
 } // namespace ostrakel_tests::plan_figures_agree_bailout_test_cpp

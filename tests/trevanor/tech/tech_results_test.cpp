@@ -26,10 +26,12 @@
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/help/help_why.hpp"
@@ -924,6 +926,116 @@ private slots:
         const bool held = ostrakel::ScheduleDisplay::holdMinutes(cave.plan) > 0;
         const QString noStop = QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{129}));
         QCOMPARE(pane.chipTexts().contains(noStop), !held);
+    }
+
+    // A cave rebreather plan made from an open-water one kept its choice of bailing out at the
+    // end of the last level: the bailout plan bailed out at the exit and read "Gas ✓" beside
+    // the line's check finding the bailout from the target short of gas.
+    void caveBailoutPlanIsTheChecksWorstCase() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        auto plan =
+            ostrakel::VizuEdit::simple(ostrakel::PlanInput::sampleCCR(), 4.572, 30.48, 914.4);
+        plan.settings.bailoutTurnPoint = false;
+        session->setTech(plan);
+        QVERIFY(session.settled());
+        QVERIFY(waitForVizu(session));
+        session->plans().setShowBailout(true);
+        QVERIFY(session.settled());
+        TechResults pane(*session.store);
+        QVERIFY(!pane.isVizu());
+        const auto& bailout = session->plans().bailout();
+        QVERIFY(bailout && !bailout->error);
+        // The loop fails at the target, on the bottom, not at the exit.
+        const auto first = std::find_if(bailout->steps.begin(), bailout->steps.end(),
+                                        [](const auto& step) { return !step.isLoop; });
+        QVERIFY(first != bailout->steps.end());
+        QCOMPARE(first->startDepth, 30.48);
+        const QString sentence = pane.bailoutSentence();
+        const std::string turn =
+            ostrakel::I18n::text(ostrakel::CcrText::turnDescription, "\x01", "\x01", "\x01");
+        QVERIFY2(sentence.startsWith(QString::fromStdString(turn.substr(0, turn.find('\x01')))),
+                 qPrintable(sentence));
+        const auto captions = pane.findChildren<QLabel*>();
+        QVERIFY(std::any_of(captions.begin(), captions.end(),
+                            [&](const QLabel* l) { return l->text() == sentence; }));
+        // The check finds the bailout short: the shown plan's gas reads as the check's verdict.
+        const auto& cave = *session->vizu().vizuResult();
+        QVERIFY(std::any_of(cave.warnings.begin(), cave.warnings.end(), [](const auto& w) {
+            return w.severity == ostrakel::WarningSeverity::danger;
+        }));
+        QVERIFY(!pane.gasOk());
+        const QString gas = QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{968}));
+        QVERIFY2(pane.chipTexts().contains(gas + " ✗"), qPrintable(pane.chipTexts().join(" | ")));
+    }
+
+    // The slate of a cave line read "plus the 67 bar back-gas reserve" beside the planner's
+    // own "… plus the 50 bar reserve" for the same back gas: it printed the planner's run.
+    void caveSlateNamesTheCaveResultsReserves() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(ostrakel::VizuEdit::simple(trimix(), 5, 21, 1500));
+        QVERIFY(session.settled());
+        QVERIFY(waitForVizu(session));
+        const auto& cave = session->vizu().vizuResult();
+        QVERIFY(cave && !cave->error);
+        TechResults pane(*session.store);
+        QVERIFY(pane.isVizu());
+        pane.setTab(ResultTab::slate);
+        const std::string slate = pane.slateView()->copiedText();
+        const auto general = [](const ostrakel::PlanWarning& w) {
+            return w.textId == ostrakel::GasWords::reserveShort.value ||
+                   w.textId == ostrakel::GasWords::overFillReserve.value ||
+                   w.textId == ostrakel::GasWords::overFillReserveSet.value;
+        };
+        std::size_t planners = 0;
+        for (const auto& w : session->plans().result().warnings) {
+            if (general(w)) {
+                ++planners;
+                QVERIFY2(slate.find(w.text) == std::string::npos,
+                         qPrintable(QString::fromStdString(slate)));
+            }
+        }
+        QVERIFY2(planners >= 1, "the planner's run no longer warns by the general reserve");
+        for (const auto& w : ostrakel::PlatformWording::gasWords(cave->warnings, session->tech())) {
+            QVERIFY2(slate.find(w.text) != std::string::npos,
+                     qPrintable(QString::fromStdString(w.text)));
+        }
+    }
+
+    // A plan whose table holds stops is never called one without stops: a no-decompression dive
+    // with its safety stop, as the bailout of a rebreather at the exit was.
+    void noStopOnlyWithoutHolds() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        const QString noStop = QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{129}));
+        struct Case {
+            double depthM;
+            double minutes;
+            bool safetyStop;
+        };
+        std::size_t held = 0;
+        for (const Case c : {Case{15, 20, true}, Case{6, 10, false}}) {
+            auto plan = trimix();
+            plan.levels = {plan.levels.front()};
+            plan.levels.front().depthM = c.depthM;
+            plan.levels.front().durationMin = c.minutes;
+            plan.settings.safetyStop = c.safetyStop;
+            session->setTech(plan);
+            QVERIFY(session.settled());
+            TechResults pane(*session.store);
+            const auto& r = session->plans().result();
+            QVERIFY(!r.error);
+            QVERIFY(!(r.firstStopM > 0));
+            const bool holds = ostrakel::ScheduleDisplay::holdMinutes(r) > 0;
+            held += holds ? 1 : 0;
+            QVERIFY2(pane.chipTexts().contains(noStop) == !holds,
+                     qPrintable(pane.chipTexts().join(" | ")));
+        }
+        QVERIFY(held >= 1);
     }
 
     // Every note the schedule marks is shown under its row, in the interface language.
