@@ -61,8 +61,8 @@ BENCHMARK(BM_Slate);
 void BM_WetNotes(benchmark::State& state) {
     I18n::setLanguage("en");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            PlanFormatter::wetNotes(computed().input, computed().result, nullptr));
+        benchmark::DoNotOptimize(PlanFormatter::wetNotes(computed().input, computed().result,
+                                                         nullptr, computed().input.name));
     }
 }
 BENCHMARK(BM_WetNotes);
