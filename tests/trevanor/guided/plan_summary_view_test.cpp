@@ -922,6 +922,49 @@ private slots:
         QVERIFY2(store.message().find("not logged") != std::string::npos, store.message().c_str());
     }
 
+    void aPlanNotBuiltIsNeitherSavedNorPrinted() {
+        // "32%" as the gas stopped the plan, yet Save stored it in My plans as a plan and the
+        // slate opened on the error alone.
+        struct Case {
+            const char* name;
+            ProvMode mode;
+            std::function<void(ostrakel::TreeAnswers&)> unreadable;
+        };
+        const Case cases[] = {
+            {"recreational gas", ProvMode::rec, [](ostrakel::TreeAnswers& a) { a.recGas = "32%"; }},
+            {"rebreather diluent", ProvMode::ccrTech,
+             [](ostrakel::TreeAnswers& a) { a.diluent = "32%"; }},
+        };
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage("en");
+            Folders folders;
+            Session session(folders);
+            auto& store = *session.store;
+            auto& model = store.guided().duzedurid();
+            model.selectMode(c.mode);
+            model.edit(c.mode, ostrakel::ProvNode::dt, [&c](ostrakel::TreeAnswers a) {
+                c.unreadable(a);
+                return a;
+            });
+            const auto run = computed(store, c.mode, 30, 22);
+            QVERIFY2(run && run->result.error, c.name);
+            PlanSummaryView view(store, c.mode);
+            view.show();
+            for (const char* name : {"plan.save", "plan.slate", "plan.share"}) {
+                auto* button = visibleNamed<QPushButton>(view, name);
+                QVERIFY2(button, name);
+                QVERIFY2(!button->isEnabled(), qPrintable(QString(c.name) + ": " + name));
+            }
+            const auto before = store.saved().size();
+            QTest::mouseClick(visibleNamed<QPushButton>(view, "plan.save"), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(store.saved().size(), before);
+            QVERIFY2(store.message().find("saved to My plans") == std::string::npos,
+                     store.message().c_str());
+        }
+    }
+
     void savingMovesNoButtonBesideSave() {
         for (const char* language : {"en", "ru", "de"}) {
             LocaleGuard locale;
