@@ -932,8 +932,8 @@ private slots:
         };
         const Case cases[] = {
             {"recreational gas", ProvMode::rec, [](ostrakel::TreeAnswers& a) { a.recGas = "32%"; }},
-            {"rebreather diluent", ProvMode::ccrTech,
-             [](ostrakel::TreeAnswers& a) { a.diluent = "32%"; }},
+            {"recreational cylinder", ProvMode::rec,
+             [](ostrakel::TreeAnswers& a) { a.recCylinder = "twelve"; }},
         };
         for (const auto& c : cases) {
             LocaleGuard locale;
