@@ -990,6 +990,58 @@ private slots:
         }
     }
 
+    void saveThenSlateAtOnceOnARebreatherPlanWithAnAutomaticBailout() {
+        // Save and then Slate a moment later, on a plan whose bailout is picked automatically;
+        // and the same pressed while a new calculation of the plan still runs.
+        for (const bool computing : {false, true}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage("en");
+            Folders folders;
+            Session session(folders);
+            auto& store = *session.store;
+            auto& model = store.guided().duzedurid();
+            model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dil, [](ostrakel::TreeAnswers a) {
+                a.diluent = "Tx 21/35";
+                a.setpointLow = 0.7;
+                a.setpointHigh = 1.3;
+                a.spDescentDepth = 12;
+                a.spAscentDepth = 9;
+                a.diluentVolumeL = 2;
+                a.o2VolumeL = 2;
+                a.o2Bar = 200;
+                return a;
+            });
+            QVERIFY(computed(store, ProvMode::ccrTech, 45, 25));
+            model.setBailoutWay(ProvMode::ccrTech, ostrakel::BailoutWay::automatic);
+            QVERIFY(computed(store, ProvMode::ccrTech, 45, 25));
+            PlanSummaryView view(store, ProvMode::ccrTech);
+            view.show();
+            QVERIFY(waitFor([&] { return visibleNamed<QPushButton>(view, "plan.slate"); }));
+            if (computing) {
+                model.computePlan(ProvMode::ccrTech, true, true);
+            }
+            const auto before = store.saved().size();
+            if (auto* save = visibleNamed<QPushButton>(view, "plan.save");
+                save && save->isEnabled()) {
+                QTest::mouseClick(save, Qt::LeftButton);
+            }
+            auto* slate = visibleNamed<QPushButton>(view, "plan.slate");
+            QVERIFY(slate);
+            if (slate->isEnabled()) {
+                QTest::mouseClick(slate, Qt::LeftButton);
+            }
+            QVERIFY(waitFor([&] { return !model.computing(); }));
+            if (!computing) {
+                QCOMPARE(store.saved().size(), before + 1);
+                QVERIFY(waitFor([&] { return view.slateSheet() != nullptr; }));
+            }
+            if (view.slateSheet()) {
+                view.slateSheet()->close();
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+
     void anOutOfDateRebreatherResultStaysInItsPlaces() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");
