@@ -42,26 +42,69 @@ std::string line(const Phase& p, TextId plain, TextId set) {
         return I18n::text(set, rmv(*p.calc), rmv(p.base));
     }
     const double f = factorOf(p);
-    return I18n::text(plain, rmv(p.base), factor(f), rmv(p.base * f));
+    return I18n::text(plain, baseRmv(p.base, f), factor(f), rmv(p.base * f));
+}
+
+constexpr int imperialDigits = 2;
+
+/// The decimals `rmv` shows a rate in, in the diver's unit system.
+int shownDigits(double rateLpm, UnitSystem system) {
+    switch (system) {
+    case UnitSystem::imperial:
+        return imperialDigits;
+    case UnitSystem::metric:
+        return std::fabs(rateLpm - roundHalfAway(rateLpm)) < 0.05 ? 0 : 1;
+    }
+    return 1;
+}
+
+/// `value` rounded half away to `digits` decimals, a thousandth of the last decimal added
+/// first: a rate converted to cubic feet, or a product such as 0.71 × 1.5 stored just under
+/// 1.065, rounds as its figures are written.
+double roundedTo(double value, int digits) {
+    const double scale = std::pow(10.0, digits);
+    const double scaled = value * scale;
+    return roundHalfAway(scaled + std::copysign(1e-3, scaled)) / scale;
+}
+
+/// Rounded half away as written (7.95 makes 8.0), not as the nearest double falls.
+std::string rmvNumber(double rateLpm, UnitSystem system) {
+    const int digits = shownDigits(rateLpm, system);
+    const double shown = roundedTo(Units::display(rateLpm, UnitQuantity::gasRate, system), digits);
+    return digits == 0 ? I18n::number(shown) : I18n::decimal(shown, Digits(digits));
 }
 
 } // namespace
 
 std::string rmv(double rateLpm) {
     const UnitSystem system = Units::system();
-    std::string number;
-    switch (system) {
-    case UnitSystem::imperial:
-        number = Units::number(rateLpm, UnitQuantity::gasRate, std::nullopt, system);
-        break;
-    case UnitSystem::metric: {
-        const double whole = roundHalfAway(rateLpm);
-        number = std::fabs(rateLpm - whole) < 0.05 ? I18n::number(whole)
-                                                   : I18n::decimal(rateLpm, Digits(1));
-        break;
+    return rmvNumber(rateLpm, system) + " " + Units::label(UnitQuantity::gasRate, system);
+}
+
+std::string baseNumber(double baseLpm, double f) {
+    const UnitSystem system = Units::system();
+    if (!std::isfinite(baseLpm) || !std::isfinite(f)) {
+        return "\u2014";
     }
+    const double perLitre = Units::display(1.0, UnitQuantity::gasRate, system);
+    const double product = baseLpm * f;
+    const int productDigits = shownDigits(product, system);
+    const double shownProduct = roundedTo(product * perLitre, productDigits);
+    // The factor as `factor` writes it.
+    const double shownFactor = roundedTo(f, 2);
+    const int first = shownDigits(baseLpm, system);
+    for (int digits = first; digits <= first + 3; ++digits) {
+        const double shownBase = roundedTo(baseLpm * perLitre, digits);
+        if (std::fabs(roundedTo(shownBase * shownFactor, productDigits) - shownProduct) < 1e-9) {
+            return digits == first ? rmvNumber(baseLpm, system)
+                                   : I18n::decimal(shownBase, Digits(digits));
+        }
     }
-    return number + " " + Units::label(UnitQuantity::gasRate, system);
+    return rmvNumber(baseLpm, system);
+}
+
+std::string baseRmv(double baseLpm, double f) {
+    return baseNumber(baseLpm, f) + " " + Units::label(UnitQuantity::gasRate, Units::system());
 }
 
 std::string factor(double value) {
@@ -89,7 +132,7 @@ std::string calcText(const PlanSettings& settings, bool bottom) {
     if (std::fabs(f - 1) < wholeTolerance) {
         return used;
     }
-    return used + " (RMV " + rmv(p.base) + " \u00D7 " + factor(f) + ")";
+    return used + " (RMV " + baseRmv(p.base, f) + " \u00D7 " + factor(f) + ")";
 }
 
 std::vector<std::string> lines(const PlanSettings& settings) {

@@ -44,6 +44,13 @@ namespace GasRule {
 std::string rmv(double rateLpm);
 /// A factor without superfluous zeros: 2, 1.5, 1.25, 1.33 (4/3), 2 (1.999).
 std::string factor(double value);
+/// The number of the base rate `baseLpm` (no unit) shown beside `factor` and their product
+/// `rmv(baseLpm * factor)`: with the decimals of `rmv`, or as many more (up to three) as make
+/// the shown base times the shown factor round to the shown product. 20 L/min × 1.5 in cubic
+/// feet reads 0.706 × 1.5 = 1.06, where 0.71 × 1.5 would make 1.07. "—" when not finite.
+std::string baseNumber(double baseLpm, double factor);
+/// `baseNumber` with its unit label.
+std::string baseRmv(double baseLpm, double factor);
 /// The rate used for one phase (bottom when `bottom`, else decompression): a stored calculated
 /// rate alone, else base × factor, followed by " (RMV base × factor)" when the factor is not 1.
 std::string calcText(const PlanSettings& settings, bool bottom);

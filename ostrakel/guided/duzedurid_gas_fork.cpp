@@ -466,14 +466,14 @@ std::vector<ManualCheck> checks(const ModeTree& tree, const std::vector<ManualGa
                                 const DuzeduridContext& context) {
     const auto s = DuzeduridMapper::settings(tree, context);
     const bool ccr = Duzedurid::isCcr(tree.mode, tree.answers);
+    const auto env = DuzeduridMapper::env(tree.answers, context.env);
     std::vector<ManualCheck> result;
     result.reserve(rows.size());
     for (const auto& row : rows) {
-        auto c =
-            check(row, tree.answers.depth, ccr, s.bottomPpO2Max, context.env, s.decoSwitchPpO2);
+        auto c = check(row, tree.answers.depth, ccr, s.bottomPpO2Max, env, s.decoSwitchPpO2);
         c.switchM = c.depth;
         if (c.gas && !row.isBottom()) {
-            c.switchM = plannedSwitch(row, *c.gas, s, context.env);
+            c.switchM = plannedSwitch(row, *c.gas, s, env);
         }
         result.push_back(std::move(c));
     }

@@ -6,6 +6,7 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/util/json_errors.hpp"
@@ -45,7 +46,8 @@ TreeAnswers withGearRows(const ModeTree& tree, TreeAnswers answers,
         DuzeduridGasFork::gearCylinders(tree, context.gear).empty()) {
         return answers;
     }
-    auto seeded = DuzeduridGasFork::seedManual(tree, context.gear, context.env);
+    auto seeded = DuzeduridGasFork::seedManual(tree, context.gear,
+                                               DuzeduridMapper::env(answers, context.env));
     return answers.withMemory(GasBranch::manual, [&seeded](BranchMemory memory) {
         memory.manual = std::move(seeded);
         return memory;

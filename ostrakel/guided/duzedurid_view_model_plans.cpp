@@ -116,7 +116,8 @@ void DuzeduridViewModel::fillFromLast(ProvMode mode) {
     if (!plan) {
         return;
     }
-    auto rows = DuzeduridGasFork::fromPlan(*plan, context().env);
+    auto rows =
+        DuzeduridGasFork::fromPlan(*plan, DuzeduridMapper::env(tree(mode).answers, context().env));
     gasEdit(mode, branchWrite(GasBranch::manual, [&rows](BranchMemory& m) { m.manual = rows; }));
 }
 
@@ -126,7 +127,9 @@ bool DuzeduridViewModel::fillFromLastReplaces(ProvMode mode) const {
         return false;
     }
     const auto typed = rows(mode);
-    return !typed.empty() && typed != DuzeduridGasFork::fromPlan(*plan, context().env);
+    return !typed.empty() &&
+           typed != DuzeduridGasFork::fromPlan(
+                        *plan, DuzeduridMapper::env(tree(mode).answers, context().env));
 }
 
 // Hand-entered gases and limits.

@@ -60,16 +60,11 @@ std::string envText(const ModeTree& tree, const DuzeduridViewModel& vm) {
     const auto& a = tree.answers;
     const auto context = vm.context();
     const auto settings = DuzeduridMapper::settings(tree, context);
-    auto water = context.env.water();
-    if (a.water) {
-        if (const auto answered = waterTypeFromString(*a.water)) {
-            water = *answered;
-        }
-    }
+    const auto env = DuzeduridMapper::env(a, context.env);
     std::string out =
-        water == WaterType::fresh ? pair("Пресная", "Fresh") : pair("Солёная", "Salt");
+        env.water() == WaterType::fresh ? pair("Пресная", "Fresh") : pair("Солёная", "Salt");
     out += dot;
-    out += depth(a.altitudeM.value_or(context.env.altitudeM()));
+    out += depth(env.altitudeM());
     out += dot;
     // Two rates, each named: the bottom's and the decompression's, each typed and then as
     // planned with its factor ("20 → 30").

@@ -421,9 +421,11 @@ void DiluentNode::refresh() {
     if (own_->text() != ownShown && !own_->hasFocus()) {
         own_->setText(ownShown);
     }
+    // The water and altitude the diver answered, as the plan takes them.
+    const auto env = ostrakel::DuzeduridMapper::env(a, context.env);
     const auto check =
         Ccr::diluent(a.diluent ? std::optional<std::string_view>(*a.diluent) : std::nullopt,
-                     a.depth, context.env, automatic);
+                     a.depth, env, automatic);
     // Each of the two keeps a text while the other shows, so that their room stays the taller
     // one's: the problem an unreadable mix would bring, the line without figures.
     problem_->setText(QStringLiteral("\u26a0 ") + q(ostrakel::PT::diluentProblem(check.problem)));
@@ -529,7 +531,7 @@ void DiluentNode::refresh() {
         delete item;
     }
     TabChain::placeSoon(checks_);
-    for (const auto& code : Ccr::setpointChecks(a, context.env)) {
+    for (const auto& code : Ccr::setpointChecks(a, env)) {
         auto* row = warningRow(warnings_, "plan.dil.check");
         setWarning(row, true,
                    q(ostrakel::PlanCodes::warning(code, {}, ostrakel::PlanCodes::isRu())));

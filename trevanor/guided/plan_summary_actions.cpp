@@ -112,9 +112,9 @@ bool PlanSummaryView::restateActions(QWidget& box, const ostrakel::PlanSummary& 
     if (!save || !slate || !share || !dived) {
         return false;
     }
-    save->setEnabled(!isStale && !vm.computing());
-    slate->setEnabled(run.has_value() || isStale);
-    share->setEnabled(run.has_value() || isStale);
+    save->setEnabled(!isStale && !vm.computing() && built(run));
+    slate->setEnabled(built(run) || isStale);
+    share->setEnabled(built(run) || isStale);
     dived->setEnabled(isStale || (built(run) && !marked(vm.divedFor(), summary)));
     return true;
 }
@@ -150,9 +150,15 @@ QWidget* PlanSummaryView::actions(const ostrakel::PlanSummary& summary,
     save->setProperty("saved", saved);
     if (!saved) {
         save->setDefault(true);
-        save->setEnabled(!isStale && !vm.computing());
+        // A run stopped before planning holds no plan: saved, it would stand in My plans as
+        // one, planned from what the diver never gave.
+        save->setEnabled(!isStale && !vm.computing() && built(run));
         connect(save, &QPushButton::clicked, this, [this] {
             auto& model = store_.guided().duzedurid();
+            if (!built(model.cachedRun(mode_))) {
+                store_.say(int(Word::notBuiltSave));
+                return;
+            }
             const auto name = ostrakel::PlanCodes::planName(model.shownTree(mode_), model.context(),
                                                             ostrakel::PlanCodes::isRu());
             store_.guided().savePlan(mode_, name);
@@ -161,7 +167,7 @@ QWidget* PlanSummaryView::actions(const ostrakel::PlanSummary& summary,
     row->addWidget(save);
 
     auto* slate = actionButton(aw(Word::slate), "plan.slate", rowBox);
-    slate->setEnabled(run.has_value() || isStale);
+    slate->setEnabled(built(run) || isStale);
     connect(slate, &QPushButton::clicked, this, [this] {
         if (stale()) {
             askRecalc([this] { openSlate(); });
@@ -172,7 +178,7 @@ QWidget* PlanSummaryView::actions(const ostrakel::PlanSummary& summary,
     row->addWidget(slate);
 
     auto* share = actionButton(aw(Word::share), "plan.share", rowBox);
-    share->setEnabled(run.has_value() || isStale);
+    share->setEnabled(built(run) || isStale);
     connect(share, &QPushButton::clicked, this, [this] {
         if (stale()) {
             askRecalc([this] { shareCurrent(); });
@@ -233,8 +239,8 @@ void PlanSummaryView::openSlate() {
     }
     auto& vm = store_.guided().duzedurid();
     const auto run = vm.cachedRun(mode_);
-    if (!run) {
-        store_.say(int(Word::noRun));
+    if (!built(run)) {
+        store_.say(int(Word::notBuiltSlate));
         return;
     }
     if (slateSheet_) {
@@ -257,7 +263,8 @@ void PlanSummaryView::shareCurrent() {
     }
     auto& vm = store_.guided().duzedurid();
     const auto run = vm.cachedRun(mode_);
-    if (!run) {
+    if (!built(run)) {
+        store_.say(int(Word::notBuiltSlate));
         return;
     }
     const auto shown = vm.shownTree(mode_);

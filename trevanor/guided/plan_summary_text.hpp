@@ -55,6 +55,8 @@ enum class Word {
     todayHeading = 17029,
     todayDived = 17030,
     noRun = 17031,
+    notBuiltSave = 30070,
+    notBuiltSlate = 30071,
     recalcFailed = 17032,
     litre = 17033,
     ndlGone = 14600,

@@ -70,10 +70,11 @@ std::string chain(double bottomFactor, double decoFactor, double sacBottom) {
                                         WD::decimalText(sacBottom, 1),
                                         WD::decimalText(bottomFactor * sacBottom, 1));
     }
-    // The wording names the metric rate unit: the rates and their unit are both converted.
+    // The wording names the metric rate unit: the rates and their unit are both converted. The
+    // rate is written with the decimals that make its product read as the rate planned.
     std::string text = ostrakel::OwUiText::text(
         "cpRmvFactors", show(bottomFactor), show(decoFactor),
-        ostrakel::Units::number(sacBottom, UnitQuantity::gasRate),
+        ostrakel::GasRule::baseNumber(sacBottom, bottomFactor),
         ostrakel::Units::number(bottomFactor * sacBottom, UnitQuantity::gasRate));
     const std::string metric = ostrakel::Units::label(UnitQuantity::gasRate, UnitSystem::metric);
     const std::string imperial =

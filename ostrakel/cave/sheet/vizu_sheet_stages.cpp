@@ -18,6 +18,7 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/vizu_ccr_checks.hpp"
+#include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/team_member.hpp"
@@ -344,9 +345,12 @@ void assumptionLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc) {
             VizuFormat::speed(pc.swimSpeedMpm), rateText(s.ccrO2Lpm), rateText(s.ccrDiluentLpm)));
         return;
     }
+    // In cubic feet the rate takes the decimals that make its product read as planned.
+    const std::string base = Units::isImperial()
+                                 ? GasRule::baseNumber(s.sacBottom, s.bottomSacFactor())
+                                 : rateNumber(s.sacBottom, false);
     const std::string rate = !s.sacBottomCalc && s.bottomSacFactor() != 1
-                                 ? rateNumber(s.sacBottom, false) + " × " +
-                                       VizuFormat::factor(s.bottomSacFactor()) + " = " +
+                                 ? base + " × " + VizuFormat::factor(s.bottomSacFactor()) + " = " +
                                        rateText(s.calcSacBottom())
                                  : rateText(s.calcSacBottom());
     sheet.assumptions.push_back(

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,7 +89,7 @@ TEST(GasRule, CalcText) {
     ScopedLanguage german("de");
     EXPECT_EQ(GasRule::calcText(rule1, true), "30 l/min (RMV 20 l/min \u00D7 1,5)");
     ScopedUnits imperial(UnitSystem::imperial);
-    EXPECT_EQ(GasRule::calcText(rule1, true), "1,06 ft³/min (RMV 0,71 ft³/min \u00D7 1,5)");
+    EXPECT_EQ(GasRule::calcText(rule1, true), "1,06 ft³/min (RMV 0,706 ft³/min \u00D7 1,5)");
 }
 
 TEST(GasRule, Lines) {
@@ -128,7 +130,55 @@ TEST(GasRule, Lines) {
     EXPECT_EQ(GasRule::lines(PlanSettings{})[0], "Дно: RMV 20 л/мин × 1,5 = 30 л/мин");
     ScopedUnits imperial(UnitSystem::imperial);
     EXPECT_EQ(GasRule::lines(PlanSettings{})[0],
-              "Дно: RMV 0,71 куб. фт/мин × 1,5 = 1,06 куб. фт/мин");
+              "Дно: RMV 0,706 куб. фт/мин × 1,5 = 1,06 куб. фт/мин");
+}
+
+TEST(GasRule, AShownProductHoldsForItsShownFigures) {
+    // 20 L/min is 0.706 cu ft/min: shown as 0.71 beside "× 1.5 = 1.06" it made 1.065.
+    struct Case {
+        UnitSystem system;
+        double base;
+        double factor;
+        const char* expected;
+    } const cases[] = {
+        {UnitSystem::imperial, 20, 1.5, "0.706"},
+        {UnitSystem::imperial, 15, 2, "0.53"},
+        {UnitSystem::imperial, 0.71 * 28.316846592, 1.5, "0.71"},
+        {UnitSystem::metric, 20, 1.5, "20"},
+        {UnitSystem::metric, 15, 1.25, "15"},
+        {UnitSystem::metric, 19.96, 1.5, "19.96"},
+    };
+    ScopedLanguage language("en");
+    for (const auto& c : cases) {
+        ScopedUnits units(c.system);
+        EXPECT_EQ(GasRule::baseNumber(c.base, c.factor), c.expected) << c.base << " × " << c.factor;
+    }
+    // Every rate a diver can set, with factors as they are stored (in hundredths): the shown base
+    // times the shown factor rounds to the shown product.
+    const auto read = [](const std::string& text) {
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
+    const auto decimals = [](const std::string& text) {
+        const auto dot = text.find('.');
+        return dot == std::string::npos ? 0 : int(text.size() - dot - 1);
+    };
+    for (const auto system : {UnitSystem::metric, UnitSystem::imperial}) {
+        ScopedUnits units(system);
+        for (int tenths = 50; tenths <= 400; tenths += 3) {
+            for (const double f : {1.0, 1.2, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+                const double base = tenths / 10.0;
+                const std::string shownBase = GasRule::baseNumber(base, f);
+                const std::string product = GasRule::rmv(base * f);
+                const std::string shownProduct = product.substr(0, product.find(' '));
+                const double scale = std::pow(10.0, decimals(shownProduct));
+                EXPECT_EQ(std::round(read(shownBase) * read(GasRule::factor(f)) * scale + 1e-6),
+                          std::round(read(shownProduct) * scale))
+                    << shownBase << " × " << GasRule::factor(f) << " = " << product;
+            }
+        }
+    }
 }
 
 } // namespace

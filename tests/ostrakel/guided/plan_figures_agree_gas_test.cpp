@@ -1,11 +1,13 @@
 // One figure per quantity of gas: a use reads alike on the result, the slate, the wet notes and
-// the warnings, and a bailout comparison names the larger need of each gas.
+// the warnings, and a bailout comparison names the larger need of each gas; every depth figure
+// of a step reads in the water the plan is made in.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/plan_issues.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/guided/duzedurid_ccr.hpp"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,67 @@ TEST(PlanFiguresAgree, ABailoutComparisonNamesTheLargerNeedOfEachGas) {
         EXPECT_FALSE(contains(tail, I18n::text(CcrText::nameTurn))) << found->text;
         EXPECT_FALSE(contains(tail, I18n::text(CcrText::nameEnd))) << found->text;
     }
+}
+
+// The water and altitude the diver answered set every depth figure of the guided steps: a gas
+// row's ppO₂ and MOD and the diluent's line read in the plan's own water, never the defaults'.
+TEST(PlanFiguresAgree, TheStepsReadTheWaterAndAltitudeTheDiverAnswered) {
+    struct Case {
+        const char* name;
+        std::optional<WaterType> water;
+        std::optional<double> altitudeM;
+    } const cases[] = {
+        {"defaults (salt)", std::nullopt, std::nullopt},
+        {"fresh", WaterType::fresh, std::nullopt},
+        {"salt", WaterType::salt, std::nullopt},
+        {"lake at 2000 m", WaterType::fresh, 2000.0},
+    };
+    const tests::ScopedLanguage language("en");
+    // The defaults are salt at sea level: an answer the steps ignore reads as salt.
+    auto c = context(UnitSystem::metric);
+    c.env = DiveEnvironment(0, WaterType::salt);
+    std::vector<double> diluentPpO2;
+    for (const auto& k : cases) {
+        auto tree = withRows(ProvMode::ccrTech, {row("Tx 21/35", {}, 3.0), row("EAN50", 21.0, 7.0)},
+                             45, 25);
+        tree.answers.diluent = "Tx 21/35";
+        if (k.water) {
+            tree.answers.water = std::string(toString(*k.water));
+        }
+        tree.answers.altitudeM = k.altitudeM;
+        const auto run = DuzeduridMapper::run(tree, c);
+        ASSERT_FALSE(run.result.error) << k.name;
+        const auto& env = run.input.env;
+        if (k.water) {
+            EXPECT_EQ(env.water(), *k.water) << k.name;
+        }
+
+        const auto dil = DuzeduridCcr::diluent(
+            *tree.answers.diluent, 45, DuzeduridMapper::env(tree.answers, c.env), std::nullopt);
+        ASSERT_TRUE(dil.valid()) << k.name;
+        EXPECT_NEAR(dil.ppO2, 0.21 * env.pressureAtDepth(45), 1e-9) << k.name;
+        EXPECT_NEAR(dil.endM, env.depthAtPressure(env.pressureAtDepth(45) * 0.65), 1e-9) << k.name;
+        diluentPpO2.push_back(dil.ppO2);
+
+        const auto rows = *tree.answers.memory(GasBranch::manual).manual;
+        const auto checks = DuzeduridGasFork::checks(tree, rows, c);
+        ASSERT_EQ(checks.size(), rows.size()) << k.name;
+        for (const auto& check : checks) {
+            ASSERT_TRUE(check.gas) << k.name;
+            const std::string which = std::string(k.name) + " · " + check.gas->name();
+            EXPECT_NEAR(check.ppO2, check.gas->fO2 * env.pressureAtDepth(check.depth), 1e-9)
+                << which;
+            EXPECT_NEAR(check.mod,
+                        env.depthAtPressure((check.limit + DuzeduridMapper::ppO2Tolerance) /
+                                            check.gas->fO2),
+                        1e-9)
+                << which;
+        }
+    }
+    // 45 m in fresh water: 0.21 × (1.013 + 45 × 0.0981) = 1.14, not the salt 1.17.
+    EXPECT_EQ(I18n::decimal(diluentPpO2[1], Digits{2}), "1.14");
+    EXPECT_EQ(I18n::decimal(diluentPpO2[2], Digits{2}), "1.17");
+    EXPECT_LT(diluentPpO2[3], diluentPpO2[1]);
 }
 
 } // namespace ostrakel_tests::plan_figures_agree_gas_test_cpp

@@ -10,6 +10,7 @@
 
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -408,6 +409,53 @@ private slots:
 
     // Typed imperial figures are kept in litres and bar; a chip stores its metric value, and
     // the oxygen cylinder's size follows its fill.
+    void theDiluentLineReadsTheWaterTheDiverChose() {
+        // Fresh water weighs less than salt: the same depth gives a lower ppO₂, as the plan
+        // itself takes it. A salt figure beside a fresh plan reads 0.03 bar high.
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem system;
+            double depthM;
+            const char* water;
+            std::optional<double> altitudeM;
+            const char* ppO2;
+        };
+        const double feet150 = 150 / ostrakel::Units::feetPerMetre;
+        const Case cases[] = {
+            {"45 m fresh", ostrakel::UnitSystem::metric, 45, "fresh", std::nullopt, "1.14"},
+            {"45 m salt", ostrakel::UnitSystem::metric, 45, "salt", std::nullopt, "1.17"},
+            {"150 ft fresh", ostrakel::UnitSystem::imperial, feet150, "fresh", std::nullopt,
+             "1.15"},
+            {"150 ft salt", ostrakel::UnitSystem::imperial, feet150, "salt", std::nullopt, "1.18"},
+            {"45 m lake at 2000 m", ostrakel::UnitSystem::metric, 45, "fresh", 2000.0, "1.09"},
+        };
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage("en");
+            ostrakel::Units::set(c.system);
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dt, [&c](ostrakel::TreeAnswers a) {
+                a.depth = c.depthM;
+                a.water = c.water;
+                a.altitudeM = c.altitudeM;
+                a.diluent = "Tx 21/35";
+                return a;
+            });
+            DiluentNode view(session->guided(), ProvMode::ccrTech);
+            const QString line = textOf(view, "plan.dil.line");
+            QVERIFY2(line.contains(QStringLiteral("ppO₂ ") + c.ppO2),
+                     qPrintable(QString(c.name) + ": " + line));
+            // The plan's own figure at the same depth.
+            const auto input =
+                ostrakel::DuzeduridMapper::input(model.tree(ProvMode::ccrTech), model.context());
+            const double planned = 0.21 * input.env.pressureAtDepth(c.depthM);
+            QCOMPARE(QString::fromStdString(ostrakel::I18n::decimal(planned, ostrakel::Digits{2})),
+                     QString(c.ppO2));
+        }
+    }
+
     void imperialFiguresAreStoredMetric() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");

@@ -922,6 +922,49 @@ private slots:
         QVERIFY2(store.message().find("not logged") != std::string::npos, store.message().c_str());
     }
 
+    void aPlanNotBuiltIsNeitherSavedNorPrinted() {
+        // "32%" as the gas stopped the plan, yet Save stored it in My plans as a plan and the
+        // slate opened on the error alone.
+        struct Case {
+            const char* name;
+            ProvMode mode;
+            std::function<void(ostrakel::TreeAnswers&)> unreadable;
+        };
+        const Case cases[] = {
+            {"recreational gas", ProvMode::rec, [](ostrakel::TreeAnswers& a) { a.recGas = "32%"; }},
+            {"recreational cylinder", ProvMode::rec,
+             [](ostrakel::TreeAnswers& a) { a.recCylinder = "twelve"; }},
+        };
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage("en");
+            Folders folders;
+            Session session(folders);
+            auto& store = *session.store;
+            auto& model = store.guided().duzedurid();
+            model.selectMode(c.mode);
+            model.edit(c.mode, ostrakel::ProvNode::dt, [&c](ostrakel::TreeAnswers a) {
+                c.unreadable(a);
+                return a;
+            });
+            const auto run = computed(store, c.mode, 30, 22);
+            QVERIFY2(run && run->result.error, c.name);
+            PlanSummaryView view(store, c.mode);
+            view.show();
+            for (const char* name : {"plan.save", "plan.slate", "plan.share"}) {
+                auto* button = visibleNamed<QPushButton>(view, name);
+                QVERIFY2(button, name);
+                QVERIFY2(!button->isEnabled(), qPrintable(QString(c.name) + ": " + name));
+            }
+            const auto before = store.saved().size();
+            QTest::mouseClick(visibleNamed<QPushButton>(view, "plan.save"), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(store.saved().size(), before);
+            QVERIFY2(store.message().find("saved to My plans") == std::string::npos,
+                     store.message().c_str());
+        }
+    }
+
     void savingMovesNoButtonBesideSave() {
         for (const char* language : {"en", "ru", "de"}) {
             LocaleGuard locale;
@@ -944,6 +987,58 @@ private slots:
                         visibleNamed<QPushButton>(view, "plan.save")->property("saved").toBool());
             QTRY_COMPARE(at("plan.slate"), slate);
             QCOMPARE(at("plan.share"), share);
+        }
+    }
+
+    void saveThenSlateAtOnceOnARebreatherPlanWithAnAutomaticBailout() {
+        // Save and then Slate a moment later, on a plan whose bailout is picked automatically;
+        // and the same pressed while a new calculation of the plan still runs.
+        for (const bool computing : {false, true}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage("en");
+            Folders folders;
+            Session session(folders);
+            auto& store = *session.store;
+            auto& model = store.guided().duzedurid();
+            model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dil, [](ostrakel::TreeAnswers a) {
+                a.diluent = "Tx 21/35";
+                a.setpointLow = 0.7;
+                a.setpointHigh = 1.3;
+                a.spDescentDepth = 12;
+                a.spAscentDepth = 9;
+                a.diluentVolumeL = 2;
+                a.o2VolumeL = 2;
+                a.o2Bar = 200;
+                return a;
+            });
+            QVERIFY(computed(store, ProvMode::ccrTech, 45, 25));
+            model.setBailoutWay(ProvMode::ccrTech, ostrakel::BailoutWay::automatic);
+            QVERIFY(computed(store, ProvMode::ccrTech, 45, 25));
+            PlanSummaryView view(store, ProvMode::ccrTech);
+            view.show();
+            QVERIFY(waitFor([&] { return visibleNamed<QPushButton>(view, "plan.slate"); }));
+            if (computing) {
+                model.computePlan(ProvMode::ccrTech, true, true);
+            }
+            const auto before = store.saved().size();
+            if (auto* save = visibleNamed<QPushButton>(view, "plan.save");
+                save && save->isEnabled()) {
+                QTest::mouseClick(save, Qt::LeftButton);
+            }
+            auto* slate = visibleNamed<QPushButton>(view, "plan.slate");
+            QVERIFY(slate);
+            if (slate->isEnabled()) {
+                QTest::mouseClick(slate, Qt::LeftButton);
+            }
+            QVERIFY(waitFor([&] { return !model.computing(); }));
+            if (!computing) {
+                QCOMPARE(store.saved().size(), before + 1);
+                QVERIFY(waitFor([&] { return view.slateSheet() != nullptr; }));
+            }
+            if (view.slateSheet()) {
+                view.slateSheet()->close();
+            }
+            QCoreApplication::processEvents();
         }
     }
 

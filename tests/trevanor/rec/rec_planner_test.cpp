@@ -507,7 +507,8 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::imperial);
         const std::string imperial = RmvFactorText::chain(1.5, 2.0, 20);
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
-        QVERIFY2(imperial.find("0,71 куб. фт/мин") != std::string::npos, imperial.c_str());
+        // 20 L/min is 0.706 cu ft/min: "0,71" beside "× 1,5 = 1,06" would make 1,065.
+        QVERIFY2(imperial.find("0,706 куб. фт/мин") != std::string::npos, imperial.c_str());
         QVERIFY2(imperial.find("1,06 куб. фт/мин") != std::string::npos, imperial.c_str());
         QVERIFY2(imperial.find("л/мин") == std::string::npos, imperial.c_str());
         QVERIFY(RmvFactorText::chain(1.5, 2.0, 20).find("20,0 л/мин") != std::string::npos);

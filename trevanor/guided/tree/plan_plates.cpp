@@ -11,10 +11,13 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace trevanor {
 
@@ -81,6 +84,19 @@ void StalePlate::apply(const ostrakel::ModeTree& tree) {
     changes_->setVisible(!unitsAlone);
     undo_->setText(q(StepTreeText::undo()));
     undo_->setVisible(!unitsAlone);
+}
+
+int StalePlate::roomFor(int width) const {
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = std::max(1, width - margins.left() - margins.right());
+    const QString head = QStringLiteral("\u26a0 ") + q(StepTreeText::outOfDate());
+    const int headHeight =
+        head_->fontMetrics()
+            .boundingRect(QRect(0, 0, inner, QWIDGETSIZE_MAX), Qt::TextWordWrap, head)
+            .height();
+    const int spacing = layout()->spacing();
+    return margins.top() + headHeight + spacing + changes_->fontMetrics().lineSpacing() + spacing +
+           undo_->sizeHint().height() + margins.bottom();
 }
 
 DiffPlate::DiffPlate(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget* parent)

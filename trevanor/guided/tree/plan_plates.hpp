@@ -26,6 +26,9 @@ class StalePlate : public QWidget {
 public:
     StalePlate(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget* parent = nullptr);
     void apply(const ostrakel::ModeTree& tree);
+    /// The height the plate takes at `width` with one line of changes: the room a page keeps
+    /// for it before it comes.
+    int roomFor(int width) const;
 
 private:
     QLabel* head_;

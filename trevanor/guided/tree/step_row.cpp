@@ -226,10 +226,20 @@ void StepRow::apply(const ostrakel::ModeTree& tree, const StepTreeRules::RowLook
     pencil_->setVisible(look.state == ProvNodeState::filled && node_ != ProvNode::plan);
     title_->setMinimumHeight(title_->layout()->sizeHint().height());
 
+    // Once there is a plan, the open step keeps the line of the mark an edit brings: it comes
+    // above the step's controls and would push them from under the pointer.
+    const bool keepNote = open && (tree.summary.has_value() || tree.stale.has_value());
+    QSizePolicy notePolicy = note_->sizePolicy();
+    if (notePolicy.retainSizeWhenHidden() != keepNote) {
+        notePolicy.setRetainSizeWhenHidden(keepNote);
+        note_->setSizePolicy(notePolicy);
+    }
     note_->setVisible(look.mark != ostrakel::EditMark::none);
     if (look.mark != ostrakel::EditMark::none) {
         note_->setText(q(StepTreeText::markNote(look.mark)));
         paint(note_, colour);
+    } else if (keepNote) {
+        note_->setText(q(StepTreeText::markNote(ostrakel::EditMark::stale)));
     }
 
     Body kind = Body::none;

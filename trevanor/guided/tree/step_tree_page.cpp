@@ -39,6 +39,9 @@ using ostrakel::ProvNode;
 
 namespace {
 
+/// Between the plates and the first step.
+constexpr int plateGap = 12;
+
 int modeIndex(ProvMode mode) {
     const auto all = ostrakel::allCases<ProvMode>();
     return int(std::find(all.begin(), all.end(), mode) - all.begin());
@@ -130,12 +133,20 @@ StepTreePage::StepTreePage(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget
     list_ = new QVBoxLayout(column);
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(0);
-    stale_ = new StalePlate(ctx_, mode_, column);
-    diff_ = new DiffPlate(ctx_, mode_, column);
-    list_->addWidget(stale_);
-    list_->addWidget(diff_);
+    plates_ = new QWidget(column);
+    plates_->setObjectName(QStringLiteral("plan.plates"));
+    auto* plates = new QVBoxLayout(plates_);
+    plates->setContentsMargins(0, 0, 0, 0);
+    plates->setSpacing(0);
+    stale_ = new StalePlate(ctx_, mode_, plates_);
+    diff_ = new DiffPlate(ctx_, mode_, plates_);
+    plates->addWidget(stale_);
+    plates->addWidget(diff_);
     gap_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    list_->addItem(gap_);
+    plates->addItem(gap_);
+    plates->addStretch(1);
+    list_->addWidget(plates_);
+    plates_->installEventFilter(this);
     route_ = new QPushButton(column);
     route_->setObjectName(QStringLiteral("plan.addRoute"));
     route_->setFlat(true);
@@ -184,8 +195,8 @@ void StepTreePage::placeRows(const std::vector<ProvNode>& steps) {
         }
     }
     list_->removeWidget(route_);
-    // After the two plates and their spacer.
-    int at = 3;
+    // After the plates.
+    int at = 1;
     for (auto node : steps) {
         auto& slot = rows_[node];
         if (!slot) {
@@ -265,7 +276,11 @@ void StepTreePage::redraw() {
     if (diffShown) {
         diff_->apply(*diff);
     }
-    gap_->changeSize(0, staleShown || diffShown ? 12 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    gap_->changeSize(0, staleShown || diffShown ? plateGap : 0, QSizePolicy::Minimum,
+                     QSizePolicy::Fixed);
+    plates_->layout()->invalidate();
+    platesRoomWanted_ = platesRoomWanted_ || tree.summary.has_value() || tree.stale.has_value();
+    keepPlatesRoom();
     list_->invalidate();
     bar_->apply(tree);
     ++redraws_;
@@ -341,6 +356,26 @@ void StepTreePage::bringIntoView(ProvNode node) {
             }
         },
         Qt::QueuedConnection);
+}
+
+bool StepTreePage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == plates_ && event->type() == QEvent::Resize) {
+        keepPlatesRoom();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StepTreePage::keepPlatesRoom() {
+    const int width = plates_->width();
+    if (!platesRoomWanted_ || width <= 0) {
+        return;
+    }
+    const int shown = plates_->layout()->totalHeightForWidth(width);
+    const int needed = std::max(shown, stale_->roomFor(width) + plateGap);
+    if (needed > keptPlates_) {
+        keptPlates_ = needed;
+        plates_->setMinimumHeight(keptPlates_);
+    }
 }
 
 } // namespace trevanor

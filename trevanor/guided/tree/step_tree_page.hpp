@@ -50,6 +50,8 @@ private:
     /// fits, and gives it the focus: a step opened above or below the view would seem not to
     /// have opened at all.
     void bringIntoView(ostrakel::ProvNode node);
+    void keepPlatesRoom();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     PlanTabContext& ctx_;
     ostrakel::ProvMode mode_;
@@ -58,9 +60,16 @@ private:
     FitSegmented* circuitSwitch_ = nullptr;
     QScrollArea* scroll_;
     QVBoxLayout* list_;
+    /// Holds the plates and the room kept for them.
+    QWidget* plates_;
     StalePlate* stale_;
     DiffPlate* diff_;
     QSpacerItem* gap_;
+    /// Once the tree has a plan, the plates' room at the top of the list: the out-of-date plate
+    /// that an edit brings, or a longer one, comes into it and moves no step below. It grows to
+    /// the tallest plate shown and never shrinks while the page lives.
+    int keptPlates_ = 0;
+    bool platesRoomWanted_ = false;
     QPushButton* route_;
     PlanBottomBar* bar_;
     std::vector<ostrakel::ProvNode> steps_;

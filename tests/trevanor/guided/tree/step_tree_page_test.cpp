@@ -23,7 +23,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
+#include <QSignalSpy>
 
 #include <map>
 
@@ -39,6 +41,59 @@ class StepTreePageTest : public QObject {
 
 private slots:
     void init() { Screenshots::overrideForTests({}); }
+
+    void nextStaysUnderThePointerWhenTheOutOfDatePlateComes() {
+        // After a result, a step opened again and typed into: the click on Next took the focus
+        // from the field, the plate came above the steps and Next dropped from under the pointer.
+        struct Case {
+            const char* name;
+            ProvMode mode;
+            ProvNode node;
+            const char* field;
+            const char* typed;
+        };
+        const Case cases[] = {
+            {"recreational gas", ProvMode::rec, ProvNode::rgas, "plan.recGas", "EAN32"},
+            {"technical site", ProvMode::ocTech, ProvNode::site, "plan.site", "Quarry"},
+        };
+        for (const auto& c : cases) {
+            TreeWorld world;
+            QVERIFY2(computed(*world.session.store, c.mode, 18, 40), c.name);
+            world.vm().open(c.mode, c.node);
+            // Tall enough that the page does not scroll: nothing can make up for a plate.
+            auto page = std::make_unique<StepTreePage>(world.ctx, c.mode);
+            page->resize(900, 1400);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+            settle(*page);
+            QVERIFY2(shown<QWidget>(*page, "plan.stale") == nullptr, c.name);
+            auto* field = shown<QLineEdit>(*page, QString::fromLatin1(c.field));
+            QVERIFY2(field, c.name);
+            const QPointer<QPushButton> next = shown<QPushButton>(*page, "plan.next");
+            QVERIFY2(next, c.name);
+            const QPoint at = next->rect().center();
+            const QPoint before = next->mapToGlobal(at);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            QSignalSpy clicked(next, &QPushButton::clicked);
+            QTest::mouseMove(next, at);
+            QTest::mousePress(next, Qt::LeftButton, {}, at);
+            QVERIFY2(waitFor([&] {
+                         return !page->redrawPending() && shown<QWidget>(*page, "plan.stale");
+                     }),
+                     c.name);
+            settle(*page);
+            QVERIFY2(next, c.name);
+            QVERIFY2(next->mapToGlobal(at) == before,
+                     qPrintable(QStringLiteral("%1: Next moved from y %2 to %3")
+                                    .arg(QString::fromLatin1(c.name))
+                                    .arg(before.y())
+                                    .arg(next->mapToGlobal(at).y())));
+            QTest::mouseRelease(next, Qt::LeftButton, {}, at);
+            QCOMPARE(clicked.count(), 1);
+        }
+    }
 
     void eachModeListsItsStepsAndMarksTheOpenOne() {
         TreeWorld world;
