@@ -5,6 +5,7 @@
 
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
+#include "ostrakel/deco/plan_issues.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/wet_notes_text.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -226,6 +227,12 @@ TEST(PlanFiguresAgree, CaveStageChangeOfOneGasIsNoSwitch) {
         EXPECT_EQ(occurrences(notes, "\n" + I18n::text(CcrText::cylinderChange) + " | "), sameGas)
             << name << "\n"
             << notes;
+        // The issues list asks for the real switches alone.
+        std::size_t asked = 0;
+        for (const auto& issue : PlanIssues::analyze(input, result.plan, nullptr, {}, {})) {
+            asked += issue.category == PlanIssues::Category::manualAction ? 1 : 0;
+        }
+        EXPECT_EQ(asked, otherGas) << name;
     });
     // The staged line goes from S1 onto S2 on the way in and back on the way out.
     EXPECT_GT(changes, 0U);
