@@ -63,6 +63,10 @@ inline constexpr TextId spIssue{1322};
 inline constexpr TextId spSummary{1323};
 /// {0} gas name.
 inline constexpr TextId gasAction{1324};
+/// {0} the cylinder gone onto, of the gas already breathed.
+inline constexpr TextId cylinderAction{30110};
+/// The step list's label of a change onto another cylinder of the same gas.
+inline constexpr TextId cylinderChange{30111};
 /// {0} depth text; {1} gas name.
 inline constexpr TextId gasIssue{1325};
 /// {0} low setpoint; {1} high setpoint; {2} switch depth text.

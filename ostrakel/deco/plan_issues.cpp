@@ -4,6 +4,7 @@
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/shown_warnings.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -329,8 +330,12 @@ std::vector<Issue> analyze(const PlanInput& input, const PlanResult& result,
         }
     }
     const auto addManual = [&](const PlanResult& from, bool isBailout) {
-        for (const PlanStep& step : from.steps) {
-            if (auto text = manualIssue(step); text && !listed(issues, *text)) {
+        for (std::size_t i = 0; i < from.steps.size(); ++i) {
+            // Onto the next cylinder of the gas already breathed asks for no switch.
+            if (PlanFormatter::isCylinderChange(from.steps, i)) {
+                continue;
+            }
+            if (auto text = manualIssue(from.steps[i]); text && !listed(issues, *text)) {
                 issues.push_back({WarningSeverity::warning, Category::manualAction,
                                   std::move(*text), isBailout});
             }

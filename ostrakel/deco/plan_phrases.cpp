@@ -132,9 +132,27 @@ std::optional<std::string> manualActionLine(const PlanStep& step) {
     return "⚠ " + depthText(step.endDepth) + ": " + *action;
 }
 
+bool isCylinderChange(const std::vector<PlanStep>& steps, std::size_t index) {
+    if (index == 0 || index >= steps.size()) {
+        return false;
+    }
+    const PlanStep& step = steps[index];
+    const PlanStep& before = steps[index - 1];
+    return step.kind == StepKind::gasSwitch && !step.isLoop && !before.isLoop &&
+           !step.manualSetpoint && step.cylinderIndex != before.cylinderIndex &&
+           step.gasName == before.gasName;
+}
+
+std::string cylinderChangeText(const PlanStep& step) {
+    return I18n::text(CcrText::cylinderAction, GasWords::shown(step.gasName));
+}
+
 std::string switchNote(const std::vector<PlanStep>& steps, std::size_t index) {
     if (index == 0 || index >= steps.size() || !ScheduleDisplay::mergesIntoNext(steps, index - 1)) {
         return {};
+    }
+    if (isCylinderChange(steps, index - 1)) {
+        return "  " + cylinderChangeText(steps[index - 1]);
     }
     const auto action = manualAction(steps[index - 1]);
     if (!action) {

@@ -53,8 +53,14 @@ std::optional<std::string> manualAction(const PlanStep& step);
 /// "⚠ ", the depth, ": " and the action.
 std::optional<std::string> manualActionLine(const PlanStep& step);
 /// The action of a switch folded into row `index`, with the dive-computer note, led by two
-/// blanks; empty when no folded switch precedes it or `index` is out of range.
+/// blanks; for a change of cylinder its text alone; empty when no folded switch precedes it or
+/// `index` is out of range.
 std::string switchNote(const std::vector<PlanStep>& steps, std::size_t index);
+/// Row `index` is a switch onto another open-circuit cylinder of the gas breathed before it
+/// (one stage dropped for the next): no gas changes, so it is neither a switch nor a warning.
+bool isCylinderChange(const std::vector<PlanStep>& steps, std::size_t index);
+/// "Next cylinder of EAN50": what such a row asks of the diver.
+std::string cylinderChangeText(const PlanStep& step);
 /// One line per gas switch of the schedule that sets a setpoint by hand.
 std::vector<std::string> manualSetpointSummary(const PlanResult& result);
 

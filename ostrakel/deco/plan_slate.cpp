@@ -90,6 +90,9 @@ std::string rowTail(const std::vector<PlanStep>& display, const ScheduleTimes& t
     case StepKind::level:
         return gas + switchNote(display, i);
     case StepKind::gasSwitch:
+        if (isCylinderChange(display, i)) {
+            return gas + "  " + cylinderChangeText(step);
+        }
         if (const auto action = manualAction(step)) {
             return "⚠ " + *action + (step.isLoop ? "" : " · " + EquipmentText::computer());
         }

@@ -150,7 +150,10 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result, const Viz
         const std::string when =
             times.exact ? times.duration[i] + " " + minSec + " | " + times.runtime[i] + " " + minSec
                         : clock(step.durationMin) + " | " + clock(step.runtimeMin);
-        lines.push_back(I18n::text(kindLabel(step)) + " | " +
+        // Onto the next cylinder of the gas already breathed is no gas switch.
+        const TextId kind =
+            isCylinderChange(display, i) ? CcrText::cylinderChange : kindLabel(step);
+        lines.push_back(I18n::text(kind) + " | " +
                         Units::number(step.startDepth, UnitQuantity::depth) + "→" +
                         Units::number(step.endDepth, UnitQuantity::depth) + " | " + when + " | " +
                         stepGas(step));

@@ -4,6 +4,10 @@
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/deco/ccr_text.hpp"
+#include "ostrakel/deco/plan_issues.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/deco/wet_notes_text.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -179,6 +183,59 @@ TEST(PlanFiguresAgree, CaveSlateBottomEndsWithItsBottomTime) {
             EXPECT_NE(time.find(PlanFormatter::clock(bottom)), std::string::npos)
                 << name << ": " << time;
         });
+}
+
+/// How often `part` occurs in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(PlanFiguresAgree, CaveStageChangeOfOneGasIsNoSwitch) {
+    // Dropping S1 for S2, both EAN50, printed "⚠ Switch to EAN50 · Switch gas on the dive
+    // computer" on the slate and "Gas switch" in the wet notes: a warning to switch to the gas
+    // already breathed.
+    std::size_t changes = 0;
+    forEachPlan([&changes](const std::string& name, const PlanInput& input,
+                           const Vizu::VizuResult& result) {
+        const auto steps = ScheduleDisplay::steps(result.plan);
+        std::size_t sameGas = 0;
+        std::size_t otherGas = 0;
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            if (steps[i].kind != StepKind::gasSwitch || steps[i].isLoop) {
+                continue;
+            }
+            (steps[i].gasName == steps[i - 1].gasName ? sameGas : otherGas) += 1;
+        }
+        changes += sameGas;
+        const std::string slate = PlanFormatter::slate(input, result.plan, nullptr, {});
+        const std::string notes = PlanFormatter::wetNotes(input, result.plan, &result, input.name);
+        std::size_t warned = 0;
+        std::size_t told = 0;
+        for (const std::string gas : {"EAN50", "O2", "Tx21/35"}) {
+            warned += occurrences(slate, "⚠ " + I18n::text(CcrText::gasAction, gas));
+            told += occurrences(slate, I18n::text(CcrText::cylinderAction, gas));
+        }
+        EXPECT_EQ(warned, otherGas) << name << "\n" << slate;
+        EXPECT_EQ(told, sameGas) << name << "\n" << slate;
+        EXPECT_EQ(occurrences(notes, "\n" + I18n::text(WetNotesText::gasSwitch) + " | "), otherGas)
+            << name << "\n"
+            << notes;
+        EXPECT_EQ(occurrences(notes, "\n" + I18n::text(CcrText::cylinderChange) + " | "), sameGas)
+            << name << "\n"
+            << notes;
+        // The issues list asks for the real switches alone.
+        std::size_t asked = 0;
+        for (const auto& issue : PlanIssues::analyze(input, result.plan, nullptr, {}, {})) {
+            asked += issue.category == PlanIssues::Category::manualAction ? 1 : 0;
+        }
+        EXPECT_EQ(asked, otherGas) << name;
+    });
+    // The staged line goes from S1 onto S2 on the way in and back on the way out.
+    EXPECT_GT(changes, 0U);
 }
 
 } // namespace

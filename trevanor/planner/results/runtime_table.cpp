@@ -256,7 +256,10 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
             ostrakel::Units::format(std::isfinite(step.endM) ? step.endM : 0,
                                     ostrakel::UnitQuantity::depth),
             ostrakel::Units::format(step.ceilingM, ostrakel::UnitQuantity::depth, 1));
-        if (auto action = ostrakel::PlanFormatter::manualActionLine(step)) {
+        const std::size_t at = rows[std::size_t(r)];
+        const bool sameGas = ostrakel::PlanFormatter::isCylinderChange(steps, at);
+        auto action = sameGas ? std::nullopt : ostrakel::PlanFormatter::manualActionLine(step);
+        if (action) {
             std::string shown = *action;
             // The line leads with a warning sign the severity line draws itself.
             while (shown.rfind("\u26a0", 0) == 0 || shown.rfind(" ", 0) == 0) {
@@ -267,8 +270,11 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
             warning->setToolTip(qs(tip));
             table_->setCellWidget(r, 4, warning);
         } else {
-            auto* gasItem =
-                new QTableWidgetItem(qs(ostrakel::GasWords::label(step.gasName, step.isLoop)));
+            std::string gas = ostrakel::GasWords::label(step.gasName, step.isLoop);
+            if (sameGas) {
+                gas += "  " + ostrakel::PlanFormatter::cylinderChangeText(step);
+            }
+            auto* gasItem = new QTableWidgetItem(qs(gas));
             gasItem->setFont(mono);
             gasItem->setToolTip(qs(tip));
             table_->setItem(r, 4, gasItem);
