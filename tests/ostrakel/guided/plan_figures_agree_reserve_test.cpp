@@ -6,6 +6,7 @@
 #include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/guided/plan_texts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
