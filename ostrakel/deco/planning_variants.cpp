@@ -35,11 +35,6 @@ bool gasSuffices(const PlanResult& result) {
                         });
 }
 
-/// Minutes of travel from `from` to `to` at the plan's rates (down or level: descent).
-double travel(const PlanSettings& settings, double from, double to) {
-    return std::abs(to - from) / (to >= from ? settings.descentRate : settings.ascentRate);
-}
-
 } // namespace
 
 namespace detail {
@@ -70,19 +65,15 @@ std::vector<Planning::Contingency> contingencies(const PlanInput& input,
     const std::int64_t reserve = Planning::reserveLevel(input);
     const auto index = static_cast<std::size_t>(reserve);
     const double reserveDepth = input.levels[index].depthM;
-    const double previous = index == 0 ? 0.0 : input.levels[index - 1].depthM;
-    const double stay =
-        input.levels[index].durationMin - travel(input.settings, previous, reserveDepth);
-    const double stayMin = stay > 0 ? stay : 0.0; // not a number counts as no stay as well
 
     std::vector<Planning::Contingency> rows(depthDeltas.size() * timeDeltas.size());
     parallelFor(rows.size(), maxThreads, [&](std::size_t row) {
         const double depthDelta = depthDeltas[row / timeDeltas.size()];
         const double timeDelta = timeDeltas[row % timeDeltas.size()];
+        // The deeper copy keeps the level's time at depth (and a cave leg its swim along the
+        // line), so the time delta lands on the stay alone.
         PlanInput variant = input.withDepth(reserveDepth + depthDelta, reserve);
-        DiveLevel& level = variant.levels[index];
-        const double before = index == 0 ? 0.0 : variant.levels[index - 1].depthM;
-        level.durationMin = stayMin + timeDelta + travel(variant.settings, before, level.depthM);
+        variant.levels[index].durationMin += timeDelta;
         const PlanResult result = planVariant(variant, emergency);
         rows[row] = Planning::Contingency{.depthDelta = depthDelta,
                                           .timeDelta = timeDelta,

@@ -518,11 +518,14 @@ bool isOn(const Settings& settings) {
 }
 
 double endBarSetting(const Settings& settings) {
+    // The default is the reserve's round figure in the diver's units, as the plan's own reserve
+    // is: 750 psi in imperial, never 725.
+    const double fallback = Units::roundDefault(defaultEndBar, UnitQuantity::pressure);
     const auto stored = settings.doubleValue(endBarKey);
     if (!stored) {
-        return defaultEndBar;
+        return fallback;
     }
-    return *stored >= 0 && *stored <= 300 ? *stored : defaultEndBar;
+    return *stored >= 0 && *stored <= 300 ? *stored : fallback;
 }
 
 std::optional<double> valveSetting(const Settings& settings, const Catalog& catalog) {

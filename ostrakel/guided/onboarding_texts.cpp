@@ -23,17 +23,20 @@ std::string sizeAtFill(double litres) {
 
 } // namespace
 
-const std::vector<TrainingItem>& trainingItems() {
-    static const std::vector<TrainingItem> items{
-        {"aow", "Open Water / Advanced", ""},
-        {"nx", "Nitrox", ""},
-        {"deco", "Deco Procedures", "Advanced Nitrox"},
-        {"tx", "Trimix", "Normoxic / Advanced"},
+std::vector<TrainingItem> trainingItems() {
+    // The generic levels in the diver's language, as the certification screens name them.
+    return {
+        {"aow", onboardingPair("Открытая вода / Продвинутый", "Open Water / Advanced"), ""},
+        {"nx", onboardingPair("Нитрокс", "Nitrox"), ""},
+        {"deco", onboardingPair("Декомпрессионные процедуры", "Deco Procedures"),
+         onboardingPair("Продвинутый нитрокс", "Advanced Nitrox")},
+        {"tx", onboardingPair("Тримикс", "Trimix"),
+         onboardingPair("Нормоксический / продвинутый", "Normoxic / Advanced")},
         {"ccr", "CCR", ""},
         // A training is the outside world's word: the course is a cave course.
-        {"vizu", "Cave", "Intro / Full Cave"},
+        {"vizu", onboardingPair("Пещерный", "Cave"),
+         onboardingPair("Вводный / полный пещерный", "Intro / Full Cave")},
     };
-    return items;
 }
 
 std::vector<std::pair<std::string, std::string>> mainItems() {

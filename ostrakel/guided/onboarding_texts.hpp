@@ -14,8 +14,9 @@ struct TrainingItem {
     std::string subtitle; ///< empty: none shown
 };
 
-/// The same in every language.
-const std::vector<TrainingItem>& trainingItems();
+/// In the current language: Russian names the generic levels in Russian, other languages as
+/// English does.
+std::vector<TrainingItem> trainingItems();
 /// (key, title) in the current language and unit system: "single12", "single15", "twin",
 /// "sm", "ccr".
 std::vector<std::pair<std::string, std::string>> mainItems();

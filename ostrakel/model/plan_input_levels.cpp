@@ -18,6 +18,19 @@ double travelInto(const std::vector<DiveLevel>& levels, const PlanSettings& sett
     return std::abs(depth - previous) / rate;
 }
 
+bool isCaveLeg(const DiveLevel& level) {
+    return level.vizuLeg && level.travelRateMpm && *level.travelRateMpm > 0 &&
+           std::isfinite(*level.travelRateMpm);
+}
+
+/// Minutes a cave leg swims along the line into its depth: its depth change at its own rate, or
+/// its whole duration when it is flat.
+double caveSwimMinutes(const std::vector<DiveLevel>& levels, std::size_t index) {
+    const double change =
+        std::abs(levels[index].depthM - (index == 0 ? 0.0 : levels[index - 1].depthM));
+    return change > 1e-9 ? change / *levels[index].travelRateMpm : levels[index].durationMin;
+}
+
 double exposureOf(const std::vector<DiveLevel>& levels, const PlanSettings& settings,
                   std::size_t index) {
     const double exposure = levels[index].durationMin - travelInto(levels, settings, index);
@@ -33,10 +46,30 @@ std::vector<double> exposuresOf(const PlanInput& plan) {
     return exposures;
 }
 
-/// Durations from kept exposures and the copy's own travel.
+/// Durations from kept exposures and the copy's own travel. A cave leg keeps its duration: its
+/// swim follows the line, whose length a depth does not change (see `keepSwims`).
 void applyExposures(PlanInput& plan, const std::vector<double>& exposures) {
     for (std::size_t i = 0; i < plan.levels.size(); ++i) {
-        plan.levels[i].durationMin = exposures[i] + travelInto(plan.levels, plan.settings, i);
+        if (!isCaveLeg(plan.levels[i])) {
+            plan.levels[i].durationMin = exposures[i] + travelInto(plan.levels, plan.settings, i);
+        }
+    }
+}
+
+/// The cave legs of `copy` swim as long as they did in `original`: a leg's vertical rate is set
+/// anew for its new depth change. A leg that was flat swam its whole duration.
+void keepSwims(const PlanInput& original, PlanInput& copy) {
+    for (std::size_t i = 0; i < copy.levels.size(); ++i) {
+        DiveLevel& level = copy.levels[i];
+        if (!isCaveLeg(level)) {
+            continue;
+        }
+        const double change = std::abs(level.depthM - (i == 0 ? 0.0 : copy.levels[i - 1].depthM));
+        const double swim = caveSwimMinutes(original.levels, i);
+        if (!(change > 1e-9) || !(swim > 0) || !std::isfinite(change / swim)) {
+            continue;
+        }
+        level.travelRateMpm = change / swim;
     }
 }
 
@@ -54,6 +87,7 @@ PlanInput PlanInput::withDepth(double depthM, std::int64_t index) const {
     const auto exposures = exposuresOf(*this);
     copy.levels[static_cast<std::size_t>(index)].depthM = depthM;
     applyExposures(copy, exposures);
+    keepSwims(*this, copy);
     return copy;
 }
 

@@ -73,8 +73,7 @@ PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run,
     auto* pdf = new QPushButton(Catalog::text(845) + QStringLiteral("…"), content);
     pdf->setObjectName("plan.slatePdf");
     connect(pdf, &QPushButton::clicked, this, [this, name, fails] {
-        const QString proposed =
-            q(std::string("slate-").append(SlateLayout::fileNameBase(name)).append(".pdf"));
+        const QString proposed = q(SlateLayout::proposedFileName(name, "pdf"));
         const QString path = QFileDialog::getSaveFileName(
             this, QString(), SavePlace::proposed(proposed), QStringLiteral("PDF (*.pdf)"));
         if (!path.isEmpty()) {

@@ -156,6 +156,11 @@ PlanInput gf100(const PlanInput& input) {
     });
 }
 
+bool offersGf100(const PlanInput& input) {
+    const auto* buhlmann = input.settings.model.buhlmann();
+    return buhlmann && (buhlmann->low != gf || buhlmann->high != gf || input.settings.gfsHigh);
+}
+
 std::optional<std::vector<TeamMember>> sacTeam(const std::optional<std::vector<TeamMember>>& team) {
     if (!team) {
         return std::nullopt;
@@ -194,7 +199,8 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base,
         return failed(ccr, *checked->error);
     }
     const auto lost = static_cast<std::int64_t>(detail::lostStages(cave).size());
-    const std::int64_t total = 7 + std::max<std::int64_t>(lost, 1);
+    const bool withGf100 = offersGf100(input);
+    const std::int64_t total = (withGf100 ? 7 : 6) + std::max<std::int64_t>(lost, 1);
     const auto report = [&](std::int64_t done) {
         if (progress) {
             progress(done, total);
@@ -225,7 +231,8 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base,
     if (const auto& through = checked->through; through && cave.through()) {
         onFrom = through->pnrM ? *through->pnrM : through->valid ? 0.0 : through->backM;
     }
-    // The pieces after the base row: four variants, the lost stages, gf 100/100, out of gas.
+    // The pieces after the base row: four variants, the lost stages, gf 100/100 where it is
+    // offered, out of gas.
     std::vector<std::vector<Row>> pieces(7);
     const auto variantRow = [&](Kind kind, const PlanInput& v,
                                 const std::optional<std::vector<TeamMember>>& teamOf) {
@@ -284,7 +291,9 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base,
             pieces[i] = detail::lostRows(input, cave, *checked);
             break;
         case 5:
-            pieces[i] = {variantRow(Kind::gf100, gf100(input), team)};
+            if (withGf100) {
+                pieces[i] = {variantRow(Kind::gf100, gf100(input), team)};
+            }
             break;
         default:
             pieces[i] = {detail::emergency(input, cave, *checked)};
@@ -300,7 +309,9 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base,
                 report(6 + k);
             }
         } else if (i == 5) {
-            report(6 + std::max<std::int64_t>(lost, 1));
+            if (withGf100) {
+                report(6 + std::max<std::int64_t>(lost, 1));
+            }
         } else {
             report(total);
         }

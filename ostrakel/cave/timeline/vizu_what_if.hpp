@@ -98,6 +98,9 @@ PlanInput slowerExit(const PlanInput& input, std::optional<double> onFromM = std
 PlanInput sacUp(const PlanInput& input);
 /// Bühlmann with gradient factors 100/100; works without a cave plan.
 PlanInput gf100(const PlanInput& input);
+/// Whether the table offers the 100/100 row: only a Bühlmann plan has gradient factors to
+/// open, and one already at 100/100 would plan itself again.
+bool offersGf100(const PlanInput& input);
 /// Every team member's breathing rate 30 % higher, without a cap; absent stays absent.
 std::optional<std::vector<TeamMember>> sacTeam(const std::optional<std::vector<TeamMember>>& team);
 

@@ -495,6 +495,21 @@ TEST(CylinderCatalog, Settings) {
     EXPECT_EQ(endBarSetting(settings), 70);
 }
 
+TEST(CylinderCatalog, TheDefaultEndPressureIsTheReservesRoundFigure) {
+    // A walk read "750 psi reserve" on the plan and "End pressure, psi 725" in its weighting.
+    MemorySettings settings;
+    {
+        const tests::ScopedUnits imperial(UnitSystem::imperial);
+        EXPECT_NEAR(endBarSetting(settings) * Units::psiPerBar, 750, 1e-9);
+        settings.setDouble(endBarKey, -1);
+        EXPECT_NEAR(endBarSetting(settings) * Units::psiPerBar, 750, 1e-9);
+        settings.setDouble(endBarKey, 40);
+        EXPECT_EQ(endBarSetting(settings), 40) << "a stored figure stays as it is";
+    }
+    settings.remove(endBarKey);
+    EXPECT_EQ(endBarSetting(settings), 50);
+}
+
 TEST(CylinderCatalog, RecordsHashOverAllFields) {
     const Catalog catalog = sample();
     std::unordered_set<Model> models(catalog.models.begin(), catalog.models.end());

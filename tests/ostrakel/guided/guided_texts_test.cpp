@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace ostrakel_tests::guided_texts_test_cpp {
 
@@ -388,16 +390,35 @@ TEST(CylinderLabels, ImperialNamesAndAdviceSpeakTheDiversUnits) {
 }
 
 TEST(OnboardingTexts, TrainingsAreNamedAsTheCoursesAre) {
-    // Our planner's name never stands for a course: the training is a cave course.
-    for (const auto& item : PT::trainingItems()) {
-        EXPECT_EQ(item.title.find("Vizu"), std::string::npos) << item.key;
-        EXPECT_EQ(item.subtitle.find("Vizu"), std::string::npos) << item.key;
+    // Our planner's name never stands for a course: the training is a cave course. A walk read
+    // "Cave / Intro / Full Cave" and "Deco Procedures" on the Russian screen.
+    const struct {
+        const char* language;
+        const char* caveTitle;
+        const char* caveSubtitle;
+    } cases[] = {{"en", "Cave", "Intro / Full Cave"},
+                 {"ru", "Пещерный", "Вводный / полный пещерный"}};
+    for (const auto& c : cases) {
+        const tests::ScopedLanguage language(c.language);
+        const auto items = PT::trainingItems();
+        for (const auto& item : items) {
+            EXPECT_EQ(item.title.find("Vizu"), std::string::npos) << item.key;
+            EXPECT_EQ(item.subtitle.find("Vizu"), std::string::npos) << item.key;
+            if (std::string_view(c.language) == "ru" && item.key != "ccr") {
+                for (const std::string& text : {item.title, item.subtitle}) {
+                    EXPECT_TRUE(std::none_of(
+                        text.begin(), text.end(),
+                        [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }))
+                        << item.key << ": " << text;
+                }
+            }
+        }
+        const auto vizu = std::find_if(items.begin(), items.end(),
+                                       [](const auto& item) { return item.key == "vizu"; });
+        ASSERT_NE(vizu, items.end());
+        EXPECT_EQ(vizu->title, c.caveTitle);
+        EXPECT_EQ(vizu->subtitle, c.caveSubtitle);
     }
-    const auto vizu = std::find_if(PT::trainingItems().begin(), PT::trainingItems().end(),
-                                   [](const auto& item) { return item.key == "vizu"; });
-    ASSERT_NE(vizu, PT::trainingItems().end());
-    EXPECT_EQ(vizu->title, "Cave");
-    EXPECT_EQ(vizu->subtitle, "Intro / Full Cave");
 }
 
 TEST(OnboardingSeed, CardsKitAndRates) {

@@ -62,6 +62,27 @@ TEST(PlanInputLevels, WithDepthKeepsEveryStay) {
     }
 }
 
+TEST(PlanInputLevels, WithDepthKeepsACaveLegsSwimAlongTheLine) {
+    // Entry at 5 m, a leg swum to 20 m in 13.3 min (1.125 m/min), the way back to 15 m in as
+    // long (0.375 m/min).
+    PlanInput cave = plan({{5, 0.25}, {20, 40.0 / 3}, {15, 40.0 / 3}});
+    cave.levels[1].vizuLeg = 1;
+    cave.levels[1].travelRateMpm = 1.125;
+    cave.levels[2].vizuLeg = -1;
+    cave.levels[2].travelRateMpm = 0.375;
+    const PlanInput deeper = cave.withDepth(29, 1);
+    EXPECT_EQ(deeper.levels[1].depthM, 29);
+    // The line is as long as before: both legs swim 13.3 min, at the rate their new depth
+    // change asks for, and keep their durations.
+    for (std::size_t i : {std::size_t(1), std::size_t(2)}) {
+        EXPECT_NEAR(deeper.levels[i].durationMin, 40.0 / 3, 1e-9) << i;
+        ASSERT_TRUE(deeper.levels[i].travelRateMpm) << i;
+    }
+    EXPECT_NEAR(*deeper.levels[1].travelRateMpm, 24 / (40.0 / 3), 1e-9);
+    EXPECT_NEAR(*deeper.levels[2].travelRateMpm, 14 / (40.0 / 3), 1e-9);
+    EXPECT_NEAR(deeper.levels[0].durationMin, 0.25, 1e-9);
+}
+
 TEST(PlanInputLevels, TravelAndExposureOfTheWorkedPlan) {
     const PlanInput p = plan({{30, 25}, {20, 10}});
     EXPECT_DOUBLE_EQ(p.travelMinutes(0), 1.5);

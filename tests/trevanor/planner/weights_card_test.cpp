@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace trevanor::tests::weights_card_test {
 
 using namespace trevanor;
@@ -228,7 +230,8 @@ private slots:
 
         f.session->kits().setUnits(ostrakel::UnitSystem::imperial);
         f.settle();
-        QCOMPARE(f.field("cylw.endBar")->text(), QString("725"));
+        // The default reserve reads as the plan's does in imperial: 750 psi, never 725.
+        QCOMPARE(f.field("cylw.endBar")->text(), QString("750"));
         QVERIFY(f.find<QLabel>("cylw.inplan")->text().contains("26.5 lb"));
         QVERIFY(
             f.find<CylDecimalField>("cylw.endBar")->findChild<QLabel*>()->text().contains("psi"));
@@ -236,9 +239,13 @@ private slots:
             QVERIFY2(!line->text().contains(QRegularExpression("\\d kg(?![/\\w])")),
                      qPrintable(line->text()));
         }
-        // 3000 psi is 207 bar.
+        // A typed psi figure is kept as typed, not rounded to whole bar (3000 psi is not 207 bar,
+        // which would read 3002 psi).
         f.type(f.field("cylw.endBar"), "3000");
-        QCOMPARE(f.setting(ostrakel::Cylinders::endBarKey), 207.0);
+        QVERIFY(std::abs(f.setting(ostrakel::Cylinders::endBarKey) * 14.503773773020923 - 3000) <
+                1e-6);
+        f.settle();
+        QCOMPARE(f.field("cylw.endBar")->text(), QString("3000"));
     }
 
     void russianImperialCardNamesItsUnitsInRussian() {

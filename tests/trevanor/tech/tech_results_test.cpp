@@ -522,10 +522,18 @@ private slots:
             const char* name;
             const char* base;
         };
-        for (const Case& c : {Case{"", "plan"}, Case{"Wreck dive #2 / deep", "Wreck_dive_2_deep"},
-                              Case{"a.b-c_d", "a.b-c_d"}}) {
-            QCOMPARE(QString::fromStdString(SlateLayout::fileNameBase(c.name)), QString(c.base));
+        // A walk was offered "slate-Риф_·_45_м_28_мин.pdf" for the Russian plan "Риф · 45 м 28
+        // мин".
+        for (const Case& c :
+             {Case{"", "plan"}, Case{"Wreck dive #2 / deep", "Wreck_dive_2_deep"},
+              Case{"a.b-c_d", "a.b-c_d"}, Case{"Риф · 45 м 28 мин", "Риф_45_м_28_мин"},
+              Case{"洞穴 · 30 米", "洞穴_30_米"}, Case{" / · ", "plan"},
+              Case{"Höhle / Tx 21·35 ", "Höhle_Tx_21_35"}}) {
+            QCOMPARE(QString::fromStdString(SlateLayout::fileNameBase(c.name)),
+                     QString::fromUtf8(c.base));
         }
+        QCOMPARE(QString::fromStdString(SlateLayout::proposedFileName("Риф · 45 м", "pdf")),
+                 QString::fromUtf8("Риф_45_м.pdf"));
         QCOMPARE(SlateLayout::fontSize(5000, 40), 20.0);
         QCOMPARE(SlateLayout::fontSize(100, 40), 9.0);
         QVERIFY(!SlateLayout::fitsWidth(100, 40));

@@ -55,22 +55,28 @@ bool fitsWidth(double width, int cols) {
 }
 
 std::string fileNameBase(const std::string& name) {
-    const std::string base = name.empty() ? std::string("plan") : name;
-    std::string out;
+    // Letters and digits of any script stay; a separator such as "·" or "/" is no word
+    // character, and a run of them becomes one "_".
+    QString out;
     bool inRun = false;
-    for (unsigned char c : base) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-' ||
-                          c >= 0x80; // letters of other scripts are word characters too
+    for (const char32_t c : QString::fromStdString(name).toUcs4()) {
+        const bool keep = QChar::isLetterOrNumber(c) || c == U'.' || c == U'-' || c == U'_';
         if (keep) {
-            out += char(c);
-            inRun = false;
-        } else if (!inRun) {
-            out += '_';
+            out += QString::fromUcs4(&c, 1);
+            inRun = c == U'_';
+        } else if (!inRun && !out.isEmpty()) {
+            out += QLatin1Char('_');
             inRun = true;
         }
     }
-    return out;
+    while (out.endsWith(QLatin1Char('_'))) {
+        out.chop(1);
+    }
+    return out.isEmpty() ? std::string("plan") : out.toStdString();
+}
+
+std::string proposedFileName(const std::string& name, std::string_view extension) {
+    return fileNameBase(name).append(".").append(extension);
 }
 
 } // namespace SlateLayout
@@ -115,8 +121,7 @@ SlateView::SlateView(Store& store, QWidget* parent)
     };
     button(ResultWidgets::text(TextId{237}), "slateView.copy", [this] { copy(); });
     button(ResultWidgets::text(TextId{823}), "slateView.savePng", [this] {
-        const QString proposed =
-            qs(std::string("slate-").append(SlateLayout::fileNameBase(name_)).append(".png"));
+        const QString proposed = qs(SlateLayout::proposedFileName(name_, "png"));
         const QString path = QFileDialog::getSaveFileName(
             this, QString(), SavePlace::proposed(proposed), "PNG (*.png)");
         if (!path.isEmpty()) {
@@ -124,8 +129,7 @@ SlateView::SlateView(Store& store, QWidget* parent)
         }
     });
     button(ResultWidgets::text(TextId{845}) + "…", "slateView.savePdf", [this] {
-        const QString proposed =
-            qs(std::string("slate-").append(SlateLayout::fileNameBase(name_)).append(".pdf"));
+        const QString proposed = qs(SlateLayout::proposedFileName(name_, "pdf"));
         const QString path = QFileDialog::getSaveFileName(
             this, QString(), SavePlace::proposed(proposed), "PDF (*.pdf)");
         if (!path.isEmpty()) {

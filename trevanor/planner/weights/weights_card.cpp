@@ -273,8 +273,8 @@ void WeightsCard::setEndBar(std::optional<double> v) {
     if (!v) {
         return;
     }
-    const double bar = ostrakel::Units::isImperial() ? *v / CylUI::psiPerBar : *v;
-    const double r = std::floor(bar + 0.5);
+    // A typed psi figure is kept as typed: 750 psi rounded to whole bar would come back 754.
+    const double r = ostrakel::Units::isImperial() ? *v / CylUI::psiPerBar : std::floor(*v + 0.5);
     if (!(r >= 0 && r <= 300)) {
         return;
     }

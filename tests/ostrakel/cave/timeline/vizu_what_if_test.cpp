@@ -156,6 +156,44 @@ TEST(VizuWhatIf, ATableOfAWorkedPlan) {
     EXPECT_EQ(parallelCalls, expected);
 }
 
+TEST(VizuWhatIf, TheGradientFactorRowIsOfferedOnlyWhereItChangesThePlan) {
+    // A walk found "Gradient factors 100/100" on a VPM-B plan, where it read as the plan.
+    struct Case {
+        const char* name;
+        DecoModel model;
+        std::optional<std::int64_t> gfsHigh;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"Bühlmann 50/80", DecoModel::buhlmannGF(50, 80), std::nullopt, true},
+        {"VPM-B +2", DecoModel::vpmB(2), std::nullopt, false},
+        {"VPM-B +0", DecoModel::vpmB(0), std::nullopt, false},
+        {"Bühlmann 100/100", DecoModel::buhlmannGF(100, 100), std::nullopt, false},
+        {"Bühlmann 100/100, surfacing at 85", DecoModel::buhlmannGF(100, 100), 85, true},
+    };
+    for (const Case& c : cases) {
+        PlanInput input = fx::ocLineWithStage();
+        input.settings.model = c.model;
+        input.settings.gfsHigh = c.gfsHigh;
+        EXPECT_EQ(offersGf100(input), c.offered) << c.name;
+        std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+        const Table t = table(input, nullptr, std::nullopt, [&](std::int64_t done, std::int64_t n) {
+            calls.emplace_back(done, n);
+        });
+        ASSERT_FALSE(t.error) << c.name << ": " << *t.error;
+        const bool shown = std::any_of(t.rows.begin(), t.rows.end(),
+                                       [](const Row& row) { return row.kind == Kind::gf100; });
+        EXPECT_EQ(shown, c.offered) << c.name;
+        // Progress still counts every row once and ends at its total.
+        ASSERT_FALSE(calls.empty()) << c.name;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i], std::make_pair(std::int64_t(i) + 1, calls.back().second))
+                << c.name << " " << i;
+        }
+        EXPECT_EQ(std::size_t(calls.back().second), t.rows.size()) << c.name;
+    }
+}
+
 TEST(VizuWhatIf, ACancelledTableStops) {
     CancellationSource source;
     source.cancel();
