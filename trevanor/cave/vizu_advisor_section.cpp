@@ -61,6 +61,14 @@ QLabel* styled(const QString& line, QWidget* parent, bool bold, bool semibold = 
     return label;
 }
 
+/// The line of an advice whose plan still fails once applied, shown as the danger it is.
+void addStillFails(QVBoxLayout* column, const std::string& line) {
+    auto* fails =
+        new SeverityLine(q(line), ostrakel::WarningSeverity::danger, false, column->parentWidget());
+    fails->setObjectName("vizu.advisor.stillFails");
+    column->addWidget(fails);
+}
+
 } // namespace
 
 VizuAdviceView::VizuAdviceView(Show show, QWidget* parent)
@@ -81,12 +89,18 @@ void VizuAdviceView::setKey(const VizuAdvisorSection::Key& key, const ostrakel::
     run().start(
         std::chrono::milliseconds(0), timeout,
         [whole, team, fixed, cap](const ostrakel::CancellationToken&) {
-            return ostrakel::VizuStageAdvisor::advise(whole, team, fixed, cap);
+            Checked checked{ostrakel::VizuStageAdvisor::advise(whole, team, fixed, cap), {}};
+            // The advice is only said to reach the target when the plan Apply all builds passes
+            // the checks the screen runs on it.
+            if (!checked.advice.error && checked.advice.reachesTarget) {
+                checked.applied = ostrakel::VizuAdviceCheck::check(checked.advice, whole, team);
+            }
+            return checked;
         },
-        [this, whole, fixed](StageAdvice advice) {
+        [this, whole, fixed](Checked checked) {
             QVBoxLayout* column = freshContent();
             column->setSpacing(6);
-            show_(column, advice, whole, fixed);
+            show_(column, checked, whole, fixed);
             markReady();
         },
         [this](const std::exception_ptr& error) { showFailure(error); });
@@ -107,8 +121,10 @@ VizuAdvisorSection::VizuAdvisorSection(Store& store, QWidget* parent)
     });
     column->addWidget(request_, 0, Qt::AlignLeft);
     advice_ = new VizuAdviceView(
-        [this](QVBoxLayout* into, const StageAdvice& advice, const ostrakel::PlanInput& input,
-               const std::optional<Sizes>& fixed) { showAdvice(into, advice, input, fixed); },
+        [this](QVBoxLayout* into, const VizuAdviceView::Checked& checked,
+               const ostrakel::PlanInput& input, const std::optional<Sizes>& fixed) {
+            showAdvice(into, checked.advice, checked.applied, input, fixed);
+        },
         this);
     column->addWidget(advice_);
     groupsColumn_ = new QVBoxLayout;
@@ -280,6 +296,7 @@ QWidget* VizuAdvisorSection::sizes(const std::function<Sizes()>& read,
 }
 
 void VizuAdvisorSection::showAdvice(QVBoxLayout* column, const StageAdvice& advice,
+                                    const ostrakel::VizuAdviceCheck::Outcome& applied,
                                     const ostrakel::PlanInput& input,
                                     const std::optional<Sizes>& fixed) {
     QWidget* parent = column->parentWidget();
@@ -291,10 +308,15 @@ void VizuAdvisorSection::showAdvice(QVBoxLayout* column, const StageAdvice& advi
         return;
     }
     const bool ccr = input.settings.mode == ostrakel::BreathingMode::ccr;
-    if (advice.proposals.empty() && !ccr && advice.reachesTarget) {
-        auto* none = styled(text(1705), parent, false, true);
-        none->setObjectName("vizu.advisor.noneNeeded");
-        column->addWidget(none);
+    const auto closing = ostrakel::VizuAdviceCheck::closingLine(advice, applied);
+    if (advice.proposals.empty() && !ccr && closing) {
+        if (applied.passes) {
+            auto* none = styled(q(*closing), parent, false, true);
+            none->setObjectName("vizu.advisor.noneNeeded");
+            column->addWidget(none);
+        } else {
+            addStillFails(column, *closing);
+        }
     }
     for (std::size_t i = 0; i < advice.proposals.size(); ++i) {
         const auto& proposal = advice.proposals[i];
@@ -329,11 +351,13 @@ void VizuAdvisorSection::showAdvice(QVBoxLayout* column, const StageAdvice& advi
             store_.setTech(ostrakel::VizuStageAdvisor::applyAll(advice, store_.tech()));
         });
         column->addWidget(all, 0, Qt::AlignLeft);
-        if (advice.reachesTarget) {
-            auto* reaches = styled(text(1706), parent, false);
+        if (closing && applied.passes) {
+            auto* reaches = styled(q(*closing), parent, false);
             reaches->setObjectName("vizu.advisor.reaches");
             ResultWidgets::colour(reaches, ResultWidgets::Colours::green);
             column->addWidget(reaches);
+        } else if (closing) {
+            addStillFails(column, *closing);
         }
     }
     for (const auto& gain : ostrakel::VizuFormatter::gainLines(advice)) {

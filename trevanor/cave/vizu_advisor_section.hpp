@@ -6,6 +6,7 @@
 #include "trevanor/planner/results/calculated_view.hpp"
 
 #include "ostrakel/cave/engine/vizu_stage_advice.hpp"
+#include "ostrakel/cave/timeline/vizu_advice_check.hpp"
 #include "ostrakel/caveplan/vizu_stage.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/team_member.hpp"
@@ -68,6 +69,7 @@ private:
     void ask();
     void rebuildGroups();
     void showAdvice(QVBoxLayout* column, const ostrakel::VizuStageAdvisor::StageAdvice& advice,
+                    const ostrakel::VizuAdviceCheck::Outcome& applied,
                     const ostrakel::PlanInput& input, const std::optional<Sizes>& fixed);
     void edit(const Proposal& proposal);
     void applyEdited(const Proposal& proposal, const Opened& opened);
@@ -93,13 +95,18 @@ class VizuAdviceView : public CalculatedView {
     Q_OBJECT
 public:
     using Sizes = std::vector<ostrakel::StageSize>;
-    using Show = std::function<void(QVBoxLayout*, const ostrakel::VizuStageAdvisor::StageAdvice&,
-                                    const ostrakel::PlanInput&, const std::optional<Sizes>&)>;
+    /// The advice with the check of the plan Apply all builds from it.
+    struct Checked {
+        ostrakel::VizuStageAdvisor::StageAdvice advice;
+        ostrakel::VizuAdviceCheck::Outcome applied;
+    };
+    using Show = std::function<void(QVBoxLayout*, const Checked&, const ostrakel::PlanInput&,
+                                    const std::optional<Sizes>&)>;
 
     VizuAdviceView(Show show, QWidget* parent = nullptr);
 
-    /// Calculates for `whole`, the plan the key was taken from, unless the key is the last one;
-    /// a calculation past `timeout` fails.
+    /// Calculates for `whole`, the plan the key was taken from, unless the key is the last one,
+    /// and checks the plan its proposals build; a calculation past `timeout` fails.
     void setKey(const VizuAdvisorSection::Key& key, const ostrakel::PlanInput& whole,
                 std::chrono::nanoseconds timeout);
 

@@ -18,6 +18,9 @@
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/timeline/vizu_advice_check.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -487,6 +490,71 @@ private slots:
         QVERIFY(!section.key().fixed);
         QVERIFY(!child<QWidget>(section, "vizu.advisor.fixedGroup"));
         QVERIFY(child<QWidget>(section, "vizu.advisor.sizesGroup"));
+    }
+
+    void adviceSaysItReachesOnlyWhenTheAppliedPlanPasses() {
+        struct Case {
+            const char* name;
+            double lengthM;
+            bool passes; ///< the plan Apply all builds passes the screen's checks
+        };
+        const Case cases[] = {{"the walked 700 m line", 700, false},
+                              {"back gas alone, 300 m, filled to 300 bar", 300, true}};
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_VIZU_ADVISE", ""}});
+            PlanInput plan =
+                caveLine({point("E", "Entry", 0, 5), point("P1", "", c.lengthM / 2, 15),
+                          point("T", "End", c.lengthM, 21)});
+            plan.cylinders[0].gas = Gas::trimix(21, 35);
+            plan.cylinders[0].volumeL = 24;
+            if (c.passes) {
+                plan.cylinders[0].startPressureBar = 300;
+                plan.cylinders[1].volumeL = 24;
+                plan.cylinders[1].startPressureBar = 300;
+            }
+            session->setTech(plan);
+            VizuAdvisorSection section(*session.store);
+            QVERIFY2(waitReady(section), c.name);
+            const auto key = section.key();
+            const auto advice = ostrakel::VizuStageAdvisor::advise(session->tech(), key.team,
+                                                                   key.fixed, key.stageCap);
+            const auto applied =
+                ostrakel::VizuAdviceCheck::check(advice, session->tech(), key.team);
+            QVERIFY2(advice.reachesTarget, c.name);
+            QVERIFY2(applied.passes == c.passes, c.name);
+            auto* reaches =
+                child<QLabel>(section, advice.proposals.empty() ? "vizu.advisor.noneNeeded"
+                                                                : "vizu.advisor.reaches");
+            auto* fails = child<SeverityLine>(section, "vizu.advisor.stillFails");
+            QVERIFY2(bool(reaches) == c.passes && bool(fails) == !c.passes, c.name);
+            if (fails) {
+                QVERIFY2(applied.failing, c.name);
+                QCOMPARE(fails->text(),
+                         QString::fromStdString(ostrakel::I18n::text(30130, *applied.failing)));
+                QVERIFY2(
+                    !fails->text().contains(QString::fromStdString(ostrakel::I18n::text(1706))),
+                    c.name);
+            }
+            if (advice.proposals.empty()) {
+                continue;
+            }
+            // What the screen then checks is the plan the advice was judged by.
+            auto* all = child<QPushButton>(section, "vizu.advisor.applyAll");
+            QVERIFY2(all, c.name);
+            all->click();
+            QVERIFY2(session->tech() == ostrakel::VizuStageAdvisor::applyAll(advice, plan), c.name);
+            // The screen's own checking run of the applied plan gives the verdict the advice read.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                session->vizu().vizuResult() && session->vizu().vizuResult()->checked, workBoundMs);
+            const auto& result = *session->vizu().vizuResult();
+            const auto track = ostrakel::VizuTrack::of(result);
+            QVERIFY2(track, c.name);
+            const auto level = ostrakel::VizuVerdict::shown(*track, result).level;
+            QVERIFY2((level == ostrakel::VizuVerdict::Level::green ||
+                      level == ostrakel::VizuVerdict::Level::yellow) == c.passes,
+                     c.name);
+        }
     }
 
     void advisorSaysWhenNoStageIsNeeded() {
