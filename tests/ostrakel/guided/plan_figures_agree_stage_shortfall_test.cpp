@@ -65,6 +65,16 @@ DuzeduridRun stagedLine(const Case& c, UnitSystem units) {
     })(tree, context(units));
 }
 
+/// The staged line planned and checked with the out-of-gas cases off.
+Vizu::VizuResult plannedWithoutOutOfGas(const Case& c, UnitSystem units) {
+    auto source = stagedLine(c, units).input;
+    source.vizu.mutate().outOfGas.enabled = false;
+    Vizu::CalcOptions options;
+    options.checks = true;
+    options.ndl = true;
+    return Vizu::plan(source, options, VizuFullEngine::hooks());
+}
+
 /// The text between the markers `text` was rendered with.
 std::string between(const std::string& text, const std::string& from, const std::string& to) {
     const auto a = text.find(from);
@@ -202,12 +212,7 @@ TEST(PlanFiguresAgree, ACountOfCylindersToAddNamesTheCylinder) {
         const tests::ScopedUnits units(variant.units);
         const tests::ScopedLanguage language(variant.language);
         const std::string name = variant.name;
-        auto source = stagedLine(c, variant.units).input;
-        source.vizu.mutate().outOfGas.enabled = false;
-        Vizu::CalcOptions options;
-        options.checks = true;
-        options.ndl = true;
-        const auto result = Vizu::plan(source, options, VizuFullEngine::hooks());
+        const auto result = plannedWithoutOutOfGas(c, variant.units);
         ASSERT_FALSE(result.error) << name;
         ASSERT_EQ(result.stages.size(), 1u) << name;
         const auto& stage = result.stages.front();
@@ -243,12 +248,7 @@ TEST(PlanFiguresAgree, WithoutTheOutOfGasCasesAStageShortfallIsToldOnceInPressur
                 continue;
             }
             const std::string name = std::string(c.name) + " · " + variant.name;
-            auto source = stagedLine(c, variant.units).input;
-            source.vizu.mutate().outOfGas.enabled = false;
-            Vizu::CalcOptions options;
-            options.checks = true;
-            options.ndl = true;
-            const auto result = Vizu::plan(source, options, VizuFullEngine::hooks());
+            const auto result = plannedWithoutOutOfGas(c, variant.units);
             ASSERT_FALSE(result.error) << name;
             ASSERT_EQ(result.stages.size(), 1u) << name;
             const auto& stage = result.stages.front();
