@@ -40,6 +40,8 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace ostrakel::DuzeduridMapper {
 
@@ -204,19 +206,62 @@ void lowSetpointStops(const PlanInput& input, const PlanResult& plan,
     }
 }
 
-/// A row's oxygen over its limit that the planner's own warning already names for that gas: said
-/// once, in the planner's words.
-bool ppO2Reported(const PlanResult& plan, std::string_view code) {
-    constexpr std::string_view head = "PpO2High(";
-    if (!code.starts_with(head)) {
-        return false;
+/// The arguments of a code "Name(a,b,...)" after `head`; empty when it does not start so.
+std::vector<std::string_view> codeArgs(std::string_view code, std::string_view head) {
+    std::vector<std::string_view> args;
+    if (!code.starts_with(head) || !code.ends_with(")")) {
+        return args;
     }
-    const auto gas = code.substr(head.size(), code.find(',') - head.size());
-    return std::any_of(plan.warnings.begin(), plan.warnings.end(), [&](const PlanWarning& w) {
+    std::string_view rest = code.substr(head.size(), code.size() - head.size() - 1);
+    for (auto comma = rest.find(','); comma != std::string_view::npos; comma = rest.find(',')) {
+        args.push_back(rest.substr(0, comma));
+        rest.remove_prefix(comma + 1);
+    }
+    args.push_back(rest);
+    return args;
+}
+
+/// Whether the planner's own warnings (the plan's or its bailout's) name `gas`'s oxygen over a
+/// limit.
+bool plannerNamesPpO2(const PlanResult& plan, const std::optional<PlanResult>& bailout,
+                      std::string_view gas) {
+    const auto names = [&](const PlanWarning& w) {
         return (w.textId == PlannerText::bottomPpO2High.value ||
                 w.textId == PlannerText::switchPpO2High.value) &&
                !w.textArgs.empty() && w.textArgs.front().text == gas;
-    });
+    };
+    return std::ranges::any_of(plan.warnings, names) ||
+           (bailout && std::ranges::any_of(bailout->warnings, names));
+}
+
+/// The row codes of a gas breathed below its MOD, said once: its oxygen over the limit and its
+/// MOD passed are one fault. The planner's own warning names it where it does, with its grade,
+/// as every other output of the plan reads it; else the row's MOD line, which names the depth
+/// the gas is good to.
+std::vector<std::string> rowCodesOnce(std::vector<std::string> rows, const PlanResult& plan,
+                                      const std::optional<PlanResult>& bailout) {
+    constexpr std::string_view ppO2 = "PpO2High(";
+    constexpr std::string_view mod = "ModExceeded(";
+    const auto modFor = [&](std::string_view gas, std::string_view depth) {
+        return std::ranges::any_of(rows, [&](const std::string& code) {
+            const auto args = codeArgs(code, mod);
+            return args.size() >= 3 && args[0] == gas && args[2] == depth;
+        });
+    };
+    std::vector<std::string> kept;
+    for (auto& code : rows) {
+        const auto high = codeArgs(code, ppO2);
+        const auto passed = codeArgs(code, mod);
+        const auto& args = high.empty() ? passed : high;
+        if (!args.empty() && plannerNamesPpO2(plan, bailout, args[0])) {
+            continue;
+        }
+        if (high.size() >= 2 && modFor(high[0], high[1])) {
+            continue;
+        }
+        kept.push_back(std::move(code));
+    }
+    return kept;
 }
 
 /// `r` made a failure for `reason`: nothing of the refused dive is shown as planned.
@@ -383,10 +428,8 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
         }
     }
     if (tree.answers.branch == GasBranch::manual) {
-        for (auto& code : modWarnings(tree, input)) {
-            if (!ppO2Reported(plan, code)) {
-                codes.push_back(std::move(code));
-            }
+        for (auto& code : rowCodesOnce(modWarnings(tree, input), plan, bailout)) {
+            codes.push_back(std::move(code));
         }
     }
     if (bailout) {

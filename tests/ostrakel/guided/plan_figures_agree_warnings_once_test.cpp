@@ -1,5 +1,6 @@
 // One limit, one warning: a bottom gas too dense is said once on the slate, in the wet notes and
-// in the issues list, as on the result, while the stored result keeps both checks' words.
+// in the issues list, as on the result, while the stored result keeps both checks' words; a gas
+// breathed below its MOD is said once among the warnings every guided output reads.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/deco/plan_issues.hpp"
@@ -66,6 +67,78 @@ TEST(PlanFiguresAgree, ABottomGasTooDenseIsWarnedOnceOnTheSlateTheNotesAndInTheI
             return issue.text == bottom->text || issue.text == repeat->text;
         });
         EXPECT_EQ(said, 1) << variant.name;
+    }
+}
+
+TEST(PlanFiguresAgree, AGasBreathedBelowItsModIsWarnedOnceAmongTheGuidedWarnings) {
+    // "ppO₂ 2.21 bar above 1.4" and "MOD 34 m, but used at 60 m" were both listed for one gas
+    // used too deep: its oxygen over the limit and its MOD passed are one fault.
+    struct Case {
+        const char* name;
+        ProvMode mode;
+        std::vector<ManualGas> rows;
+        const char* gas;
+        bool plannersWords; ///< the planner's own line is the one kept
+    } const cases[] = {
+        {"open circuit, bottom gas too rich",
+         ProvMode::ocTech,
+         {row("EAN32", {}, 12.0, 2), row("EAN50", 21.0, 11.1)},
+         "EAN32",
+         true},
+        {"open circuit, deco gas switched too deep",
+         ProvMode::ocTech,
+         {row("Tx18/45", {}, 12.0, 2), row("EAN50", 27.0, 11.1)},
+         "EAN50",
+         false},
+        {"rebreather, bailout too rich",
+         ProvMode::ccrTech,
+         {row("Tx18/45", {}, 3.0, 1), row("EAN32", {}, 11.1)},
+         "EAN32",
+         false},
+    };
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const bool ru = PlanCodes::isRu();
+        for (const auto& c : cases) {
+            const std::string name = std::string(variant.name) + " · " + c.name;
+            const auto run =
+                DuzeduridMapper::run(withRows(c.mode, c.rows, 60, 20), context(variant.units));
+            ASSERT_FALSE(run.result.error) << name;
+            std::vector<PlanWarning> planners = run.result.warnings;
+            if (run.bailout) {
+                planners.insert(planners.end(), run.bailout->warnings.begin(),
+                                run.bailout->warnings.end());
+            }
+            std::vector<std::string> ppO2Lines;
+            for (const auto& w : planners) {
+                if ((w.textId == PlannerText::bottomPpO2High.value ||
+                     w.textId == PlannerText::switchPpO2High.value) &&
+                    !w.textArgs.empty() && w.textArgs.front().text == c.gas) {
+                    ppO2Lines.push_back(w.text);
+                }
+            }
+            // The fixture shows the fault only while the planner names it where it is kept.
+            ASSERT_EQ(!ppO2Lines.empty(), c.plannersWords) << name;
+            const std::string own = std::string("(") + c.gas + ",";
+            std::size_t said = 0;
+            std::size_t modLines = 0;
+            std::string listed;
+            for (const auto& code : run.summary.warnings) {
+                const std::string line = PlanCodes::warning(code, {}, ru);
+                listed += line + "\n";
+                const bool rowCode = code.starts_with(std::string("PpO2High") + own) ||
+                                     code.starts_with(std::string("ModExceeded") + own);
+                modLines += code.starts_with(std::string("ModExceeded") + own) ? 1 : 0;
+                const bool plannerLine =
+                    std::any_of(ppO2Lines.begin(), ppO2Lines.end(),
+                                [&](const std::string& text) { return contains(line, text); });
+                said += rowCode || plannerLine ? 1 : 0;
+            }
+            EXPECT_EQ(said, 1u) << name << "\n" << listed;
+            // Without the planner's line, the one kept names the depth the gas is good to.
+            EXPECT_EQ(modLines, c.plannersWords ? 0u : 1u) << name << "\n" << listed;
+        }
     }
 }
 
