@@ -1,6 +1,7 @@
 // The traffic-light verdict of a computed cave dive, with its headline.
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
@@ -21,6 +22,8 @@ namespace ostrakel::VizuVerdict {
 namespace {
 
 constexpr TextId limitTurnText{27100}; ///< the limit's distance, its name, the target's
+constexpr TextId loopGreenText{30250}; ///< the target
+constexpr TextId loopShortText{30251}; ///< the bailout's range, the target
 
 /// The back gas left, as the gas-left line and the what-if rows read it: the fill less the use
 /// taken up, so no output shows a bar more than the others. An absent pressure is written as 0.
@@ -142,7 +145,16 @@ Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) 
     // A team, scooter or current limit short of the target fails the plan as a gas turn there
     // does: the dive as written does not hold.
     const bool limited = !result.through && extendedTurnLabel(track, result).has_value();
-    const Level plain = limited ? Level::red : level(track);
+    Level plain = limited ? Level::red : level(track);
+    // A rebreather's line has no back gas to grade: the bailout is the gas that brings the
+    // diver out, and it passes when it reaches the target.
+    const bool loop = plain == Level::unknown && result.input.isCCR() &&
+                      track.verdict() == VizuTrack::Verdict::notApplicable;
+    std::optional<double> bailoutRangeM;
+    if (loop) {
+        bailoutRangeM = VizuResultsRows::rangeTargetM(result.input, result);
+        plain = bailoutRangeM ? Level::red : Level::green;
+    }
     Verdict v;
     switch (g) {
     case Gate::demo:
@@ -193,6 +205,13 @@ Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) 
     // headline names it and where it is reached, not a gas limit farther in.
     if (limited) {
         v.headline = *limitHeadline(track, result);
+        return v;
+    }
+    if (loop) {
+        const std::string target = VizuFormat::metres(points.empty() ? 0 : points.back().distanceM);
+        v.headline = bailoutRangeM
+                         ? I18n::text(loopShortText, VizuFormat::metres(*bailoutRangeM), target)
+                         : I18n::text(loopGreenText, target);
         return v;
     }
     switch (v.level) {

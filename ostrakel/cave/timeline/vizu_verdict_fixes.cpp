@@ -4,7 +4,6 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
@@ -78,17 +77,6 @@ Vizu::VizuResult calculated(const PlanInput& input, bool checks) {
     return Vizu::planCalculated(prepared, options, VizuFullEngine::hooks());
 }
 
-/// The level the screen shows. A rebreather's line gives no back-gas verdict: it passes when
-/// nothing grades it red and its bailout reaches the target.
-Level screenLevel(const PlanInput& input, const VizuTrack& track, const Vizu::VizuResult& result) {
-    const Level shownLevel = level(track, result);
-    if (input.isCCR() && shownLevel == Level::unknown && gate(track, result) == Gate::none &&
-        !VizuResultsRows::rangeTargetM(input, result)) {
-        return Level::green;
-    }
-    return shownLevel;
-}
-
 /// `checks` grades the trial as the screen does, team, scooter and bailout limits counted.
 Trial trial(const PlanInput& input, bool checks = false) {
     CancellationToken::current().throwIfCancelled();
@@ -112,7 +100,7 @@ Trial trial(const PlanInput& input, bool checks = false) {
     }
     t.redFromM = track->redFromM();
     t.limitM = turnLimitM(*track, result);
-    t.eval = Eval{checks ? screenLevel(input, *track, result) : level(*track),
+    t.eval = Eval{checks ? level(*track, result) : level(*track),
                   track->backEndBar().value_or(0) - track->backReserveBar().value_or(0)};
     return t;
 }
