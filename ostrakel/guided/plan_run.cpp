@@ -221,47 +221,61 @@ std::vector<std::string_view> codeArgs(std::string_view code, std::string_view h
     return args;
 }
 
-/// Whether the planner's own warnings (the plan's or its bailout's) name `gas`'s oxygen over a
-/// limit.
-bool plannerNamesPpO2(const PlanResult& plan, const std::optional<PlanResult>& bailout,
-                      std::string_view gas) {
-    const auto names = [&](const PlanWarning& w) {
-        return (w.textId == PlannerText::bottomPpO2High.value ||
-                w.textId == PlannerText::switchPpO2High.value) &&
-               !w.textArgs.empty() && w.textArgs.front().text == gas;
-    };
-    return std::ranges::any_of(plan.warnings, names) ||
-           (bailout && std::ranges::any_of(bailout->warnings, names));
+/// A planner warning of `gas`'s oxygen over a limit (at the bottom or at a switch).
+bool namesPpO2(const PlanWarning& w, std::string_view gas) {
+    return (w.textId == PlannerText::bottomPpO2High.value ||
+            w.textId == PlannerText::switchPpO2High.value) &&
+           !w.textArgs.empty() && w.textArgs.front().text == gas;
 }
 
+constexpr std::string_view ppO2Code = "PpO2High(";
+constexpr std::string_view modCode = "ModExceeded(";
+
 /// The row codes of a gas breathed below its MOD, said once: its oxygen over the limit and its
-/// MOD passed are one fault. The planner's own warning names it where it does, with its grade,
-/// as every other output of the plan reads it; else the row's MOD line, which names the depth
-/// the gas is good to.
+/// MOD passed are one fault, named by the row's MOD line, which says the depth the gas is good
+/// to. A danger the planner raises for the gas keeps its own words and grade instead; its other
+/// ppO2 warnings give way to the MOD line (`shownOnce`).
 std::vector<std::string> rowCodesOnce(std::vector<std::string> rows, const PlanResult& plan,
                                       const std::optional<PlanResult>& bailout) {
-    constexpr std::string_view ppO2 = "PpO2High(";
-    constexpr std::string_view mod = "ModExceeded(";
+    const auto planner = [&](std::string_view gas, bool dangerOnly) {
+        const auto names = [&](const PlanWarning& w) {
+            return namesPpO2(w, gas) && (!dangerOnly || w.severity == WarningSeverity::danger);
+        };
+        return std::ranges::any_of(plan.warnings, names) ||
+               (bailout && std::ranges::any_of(bailout->warnings, names));
+    };
     const auto modFor = [&](std::string_view gas, std::string_view depth) {
         return std::ranges::any_of(rows, [&](const std::string& code) {
-            const auto args = codeArgs(code, mod);
+            const auto args = codeArgs(code, modCode);
             return args.size() >= 3 && args[0] == gas && args[2] == depth;
         });
     };
     std::vector<std::string> kept;
     for (auto& code : rows) {
-        const auto high = codeArgs(code, ppO2);
-        const auto passed = codeArgs(code, mod);
-        const auto& args = high.empty() ? passed : high;
-        if (!args.empty() && plannerNamesPpO2(plan, bailout, args[0])) {
+        const auto high = codeArgs(code, ppO2Code);
+        const auto passed = codeArgs(code, modCode);
+        if (!passed.empty() && planner(passed[0], true)) {
             continue;
         }
-        if (high.size() >= 2 && modFor(high[0], high[1])) {
+        if (!high.empty() &&
+            ((high.size() >= 2 && modFor(high[0], high[1])) || planner(high[0], false))) {
             continue;
         }
         kept.push_back(std::move(code));
     }
     return kept;
+}
+
+/// `warnings` without the planner's ppO2 lines of a gas whose MOD line `codes` list: the stored
+/// result keeps them.
+void shownOnce(std::vector<PlanWarning>& warnings, const std::vector<std::string>& codes) {
+    std::erase_if(warnings, [&](const PlanWarning& w) {
+        return w.severity != WarningSeverity::danger &&
+               std::ranges::any_of(codes, [&](const std::string& code) {
+                   const auto args = codeArgs(code, modCode);
+                   return !args.empty() && namesPpO2(w, args[0]);
+               });
+    });
 }
 
 /// `r` made a failure for `reason`: nothing of the refused dive is shown as planned.
@@ -466,6 +480,7 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
             }
         }
     }
+    shownOnce(warnings, codes);
     auto s = summary(tree, input, plan, warnings, {}, codes);
     if (report) {
         s.team = teamLines(*report, members, input);

@@ -78,22 +78,32 @@ TEST(PlanFiguresAgree, AGasBreathedBelowItsModIsWarnedOnceAmongTheGuidedWarnings
         ProvMode mode;
         std::vector<ManualGas> rows;
         const char* gas;
-        bool plannersWords; ///< the planner's own line is the one kept
+        bool plannerToo; ///< the planner's own ppO2 warning names it too
+        bool dangerKept; ///< that warning is a danger: its words and grade are the ones kept
     } const cases[] = {
-        {"open circuit, bottom gas too rich",
+        {"open circuit, bottom gas past its MOD",
+         ProvMode::ocTech,
+         {row("Tx 21/35", {}, 12.0, 2), row("EAN50", 21.0, 11.1)},
+         "Tx21/35",
+         true,
+         false},
+        {"open circuit, bottom gas far past its MOD",
          ProvMode::ocTech,
          {row("EAN32", {}, 12.0, 2), row("EAN50", 21.0, 11.1)},
          "EAN32",
+         true,
          true},
         {"open circuit, deco gas switched too deep",
          ProvMode::ocTech,
          {row("Tx18/45", {}, 12.0, 2), row("EAN50", 27.0, 11.1)},
          "EAN50",
+         false,
          false},
         {"rebreather, bailout too rich",
          ProvMode::ccrTech,
          {row("Tx18/45", {}, 3.0, 1), row("EAN32", {}, 11.1)},
          "EAN32",
+         false,
          false},
     };
     for (const auto& variant : variants()) {
@@ -118,8 +128,8 @@ TEST(PlanFiguresAgree, AGasBreathedBelowItsModIsWarnedOnceAmongTheGuidedWarnings
                     ppO2Lines.push_back(w.text);
                 }
             }
-            // The fixture shows the fault only while the planner names it where it is kept.
-            ASSERT_EQ(!ppO2Lines.empty(), c.plannersWords) << name;
+            // The stored result keeps the planner's words.
+            ASSERT_EQ(!ppO2Lines.empty(), c.plannerToo) << name;
             const std::string own = std::string("(") + c.gas + ",";
             std::size_t said = 0;
             std::size_t modLines = 0;
@@ -136,8 +146,8 @@ TEST(PlanFiguresAgree, AGasBreathedBelowItsModIsWarnedOnceAmongTheGuidedWarnings
                 said += rowCode || plannerLine ? 1 : 0;
             }
             EXPECT_EQ(said, 1u) << name << "\n" << listed;
-            // Without the planner's line, the one kept names the depth the gas is good to.
-            EXPECT_EQ(modLines, c.plannersWords ? 0u : 1u) << name << "\n" << listed;
+            // The line kept names the depth the gas is good to, unless the planner's is a danger.
+            EXPECT_EQ(modLines, c.dangerKept ? 0u : 1u) << name << "\n" << listed;
         }
     }
 }

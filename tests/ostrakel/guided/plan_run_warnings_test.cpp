@@ -41,8 +41,9 @@ TEST(PlanRunWarnings, EachLimitAGasPassesIsSaidOnce) {
             if (text.find("gas density") != std::string::npos) {
                 density.push_back(text);
             }
+            // Its oxygen over the limit is its MOD passed: either line names it.
             if (text.find("Tx21/35") != std::string::npos &&
-                text.find("ppO₂") != std::string::npos) {
+                (text.find("ppO₂") != std::string::npos || text.find("MOD") != std::string::npos)) {
                 oxygen.push_back(text);
             }
         }
