@@ -89,8 +89,10 @@ const Sample& sampleOf(Level level, bool gated = false) {
         PlanInput tight = fx::comfortableLine();
         const auto easy = ostrakel::VizuTrack::of(comfortable.result);
         tight.vizu.mutate().backReserveFraction = (*easy->backEndBar() - 10) / 232;
-        for (Sample s :
-             {comfortable, computed(tight), computed(fx::ocLine()), computed(fx::ccrLine())}) {
+        // Its bailout reaches the target; a diluent too rich for the depth is its danger.
+        PlanInput held = fx::ccrLine(24, 11.1);
+        held.cylinders[0].gas = ostrakel::Gas(0.5, 0);
+        for (Sample s : {comfortable, computed(tight), computed(fx::ocLine()), computed(held)}) {
             const auto key = std::make_pair(s.verdict.level, s.verdict.gated);
             out.emplace(key, std::move(s));
         }
