@@ -19,6 +19,7 @@
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -142,8 +143,9 @@ std::vector<std::string> padTable(const std::vector<std::vector<std::string>>& t
 
 std::vector<std::string> pointUnits() {
     const std::string depth = Units::label(UnitQuantity::depth);
-    const std::string minutes = I18n::text(minutesLabel);
-    return {"", depth, depth, minutes, minutes, "", Units::label(UnitQuantity::pressure)};
+    // The run times are moments in minutes and seconds, as the schedule's.
+    const std::string runTime = I18n::text(ScheduleText::minSec);
+    return {"", depth, depth, runTime, runTime, "", Units::label(UnitQuantity::pressure)};
 }
 
 std::vector<std::string> headerWithUnits() {
@@ -243,7 +245,8 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
             // The end is reached, not a threshold: its minute is the point table's and the
             // itinerary's, not the latest minute a turn short of it is named by.
             return I18n::text(maxPenAtLineEnd, VizuFormat::metres(endM),
-                              detail::vizu::slateMinutes(arrival) + " " + Units::minuteLabel(),
+                              detail::vizu::runClock(arrival) + " " +
+                                  I18n::text(ScheduleText::minSec),
                               VizuFormat::metres(turn.maxPenetrationM));
         }
     }
@@ -401,12 +404,14 @@ std::string timesLine(const Vizu::VizuResult& result) {
         if (result.through || !(bottom > 0)) {
             return line;
         }
-        // Where nothing on the way parts the two, the figure is the route's time too: named as
-        // the route's time is, not as what it leaves out.
-        const std::string figure = PlanFormatter::clock(bottom);
-        const bool asRoute =
-            figure == PlanFormatter::clock(static_cast<double>(shown->routeSec()) / 60);
-        return I18n::text(asRoute ? bottomTimeOnRouteText : bottomTimeText, line, figure);
+        // Where nothing on the way parts the two, the levels last as long as the route to the
+        // second: named as the route's time and given as its figure, never the whole minute the
+        // name takes them up to, which would stand beside the in and out that add up to less.
+        if (PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input)) ==
+            shown->routeSec()) {
+            return I18n::text(bottomTimeOnRouteText, line, clock(shown->routeSec()));
+        }
+        return I18n::text(bottomTimeText, line, PlanFormatter::clock(bottom));
     }
     return I18n::text(VizuText::times, PlanFormatter::momentClock(t.inMin),
                       PlanFormatter::momentClock(t.outMin), PlanFormatter::momentClock(t.decoMin),
