@@ -37,9 +37,10 @@ using detail::vizu::pressureWithUnit;
 
 namespace {
 
-/// {0} the time line, {1} the minutes of the levels the plan's name counts.
-constexpr TextId bottomTimeText{24201};
-/// As `bottomTimeText`, for minutes that are also the time on the route.
+/// {0} the time line, {1} the whole minutes of the levels the plan's name counts, {2} the
+/// levels' own minutes and seconds.
+constexpr TextId bottomTimeAsNamedText{30230};
+/// {0} the time line, {1} the levels' time, which is also the time on the route.
 constexpr TextId bottomTimeOnRouteText{28880};
 
 constexpr TextId errorLine{292};
@@ -411,7 +412,9 @@ std::string timesLine(const Vizu::VizuResult& result) {
             shown->routeSec()) {
             return I18n::text(bottomTimeOnRouteText, line, clock(shown->routeSec()));
         }
-        return I18n::text(bottomTimeText, line, PlanFormatter::clock(bottom));
+        // Otherwise the name's whole minutes, named as the name's, beside what the levels take.
+        return I18n::text(bottomTimeAsNamedText, line, PlanFormatter::clock(bottom),
+                          PlanFormatter::momentClock(PlanFormatter::levelMinutes(result.input)));
     }
     return I18n::text(VizuText::times, PlanFormatter::momentClock(t.inMin),
                       PlanFormatter::momentClock(t.outMin), PlanFormatter::momentClock(t.decoMin),

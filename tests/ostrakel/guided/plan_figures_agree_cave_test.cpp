@@ -225,14 +225,15 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
             PlanCodes::planName(tree, context(Units::system()), I18n::language() == "ru");
         // Levels that last the route's time to the second are named as the route and given as
         // its figure: "134 min (on the route's levels in and out)" once stood beside in and out
-        // that made 133:45. Levels the route outlasts are the name's whole minutes, named as
-        // leaving out what the route holds besides.
+        // that made 133:45. Levels the route outlasts give the name's whole minutes, named as
+        // the name's, beside the levels' own time.
         const auto shown = VizuTimePresentation::shown(run.vizu->times);
         ASSERT_TRUE(shown) << name;
         const std::string routeClock = PlanFormatter::secondsClock(shown->routeSec());
         const std::string onRoute = I18n::text(TextId{28880}, std::string(), routeClock);
         const std::string apart =
-            I18n::text(TextId{24201}, std::string(), PlanFormatter::clock(bottom));
+            I18n::text(TextId{30230}, std::string(), PlanFormatter::clock(bottom),
+                       PlanFormatter::momentClock(PlanFormatter::levelMinutes(run.input)));
         const auto times = VizuFormatter::timesLine(*run.vizu);
         const bool asRoute = contains(times, onRoute);
         EXPECT_NE(asRoute, contains(times, apart)) << name << ": " << times;
