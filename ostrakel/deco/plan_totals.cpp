@@ -18,15 +18,17 @@ double bottomTimeMinutes(const PlanResult& result) {
     return result.runtimeMin - result.decoTimeMin;
 }
 
-double bottomTimeMinutes(const PlanInput& plan) {
+double levelMinutes(const PlanInput& plan) {
     double total = 0;
     for (const auto& level : plan.levels) {
         total += level.durationMin;
     }
-    if (!std::isfinite(total) || !(total > 0)) {
-        return 0;
-    }
-    return std::ceil(total - 1e-6);
+    return std::isfinite(total) && total > 0 ? total : 0;
+}
+
+double bottomTimeMinutes(const PlanInput& plan) {
+    const double total = levelMinutes(plan);
+    return total > 0 ? std::ceil(total - 1e-6) : 0;
 }
 
 double minutesAtDepth(const PlanInput& plan) {

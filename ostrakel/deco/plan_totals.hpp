@@ -20,6 +20,8 @@ double bottomTimeMinutes(const PlanResult& result);
 /// up to the whole minute the ascent starts on. 0 without levels or for minutes that are not
 /// finite.
 double bottomTimeMinutes(const PlanInput& plan);
+/// The levels' minutes as they are, not taken up: 0 where `bottomTimeMinutes` is 0.
+double levelMinutes(const PlanInput& plan);
 /// The minutes the first level is held once its depth is reached: its minutes less the descent
 /// from the surface at the plan's rate. The no-stop limit counts these. 0 without levels, for
 /// minutes or rates that are not finite, and never below 0.

@@ -180,8 +180,10 @@ VizuPlan assumedOnTheLine(VizuPlan cave) {
                 (point.distanceM - from.distanceM) / (to->distanceM - from.distanceM);
             depth = from.depthM + (to->depthM - from.depthM) * std::clamp(share, 0.0, 1.0);
         }
+        // Kept exact, not to the tenth it is shown in: centimetres off the line would move
+        // where the way out reaches a stop depth, and with it the times.
         if (std::isfinite(depth)) {
-            point.depthM = std::max(detail::roundTenthAway(depth), 0.0);
+            point.depthM = std::max(depth, 0.0);
         }
     }
     return cave;
@@ -251,9 +253,7 @@ PlanInput addPoint(const PlanInput& input) {
         .id = detail::freshVizuId(),
         .name = fmt::format("T{}", n - 1),
         .distanceM = distanceM,
-        .depthM =
-            known ? detail::roundTenthAway(before.depthM + (last.depthM - before.depthM) * share)
-                  : 0,
+        .depthM = known ? before.depthM + (last.depthM - before.depthM) * share : 0,
         .kind = VizuPointKind::point,
         .inFactor = last.inFactor,
         .outFactor = last.outFactor,

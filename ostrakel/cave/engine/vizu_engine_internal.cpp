@@ -4,6 +4,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
@@ -56,6 +57,22 @@ std::string slateMinutes(double minutes) {
     return std::to_string(clampedInt64(std::ceil(minutes - 0.01),
                                        std::numeric_limits<std::int64_t>::min(),
                                        std::numeric_limits<std::int64_t>::max(), 0));
+}
+
+std::string runClock(double minutes) {
+    if (!std::isfinite(minutes)) {
+        return "—";
+    }
+    return PlanFormatter::clockText(PlanFormatter::momentSeconds(minutes), 0);
+}
+
+std::string latestClock(double minutes) {
+    if (!std::isfinite(minutes)) {
+        return "—";
+    }
+    return PlanFormatter::clockText(clampedInt64(std::floor(std::max(minutes, 0.0) * 60 + 1e-6), 0,
+                                                 std::numeric_limits<std::int64_t>::max(), 0),
+                                    0);
 }
 
 std::string gasShown(std::string_view name) {

@@ -31,6 +31,11 @@ std::string depthFigure(double metres);
 std::string depthText(double metres);
 /// Whole minutes rounded up after taking off 0.01, no unit; "—" when not finite.
 std::string slateMinutes(double minutes);
+/// A moment of the run as the schedule shows its run times, minutes and seconds without the
+/// unit ("43:36"); "—" when not finite.
+std::string runClock(double minutes);
+/// As `runClock`, the seconds taken down: a turn is never shown later than it falls.
+std::string latestClock(double minutes);
 /// "Air" in the interface language; every other name unchanged; "—" for an empty name.
 std::string gasShown(std::string_view name);
 

@@ -19,6 +19,7 @@
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -36,9 +37,10 @@ using detail::vizu::pressureWithUnit;
 
 namespace {
 
-/// {0} the time line, {1} the minutes of the levels the plan's name counts.
-constexpr TextId bottomTimeText{24201};
-/// As `bottomTimeText`, for minutes that are also the time on the route.
+/// {0} the time line, {1} the whole minutes of the levels the plan's name counts, {2} the
+/// levels' own minutes and seconds.
+constexpr TextId bottomTimeAsNamedText{30230};
+/// {0} the time line, {1} the levels' time, which is also the time on the route.
 constexpr TextId bottomTimeOnRouteText{28880};
 
 constexpr TextId errorLine{292};
@@ -142,8 +144,9 @@ std::vector<std::string> padTable(const std::vector<std::vector<std::string>>& t
 
 std::vector<std::string> pointUnits() {
     const std::string depth = Units::label(UnitQuantity::depth);
-    const std::string minutes = I18n::text(minutesLabel);
-    return {"", depth, depth, minutes, minutes, "", Units::label(UnitQuantity::pressure)};
+    // The run times are moments in minutes and seconds, as the schedule's.
+    const std::string runTime = I18n::text(ScheduleText::minSec);
+    return {"", depth, depth, runTime, runTime, "", Units::label(UnitQuantity::pressure)};
 }
 
 std::vector<std::string> headerWithUnits() {
@@ -243,7 +246,8 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
             // The end is reached, not a threshold: its minute is the point table's and the
             // itinerary's, not the latest minute a turn short of it is named by.
             return I18n::text(maxPenAtLineEnd, VizuFormat::metres(endM),
-                              detail::vizu::slateMinutes(arrival) + " " + Units::minuteLabel(),
+                              detail::vizu::runClock(arrival) + " " +
+                                  I18n::text(ScheduleText::minSec),
                               VizuFormat::metres(turn.maxPenetrationM));
         }
     }
@@ -401,12 +405,16 @@ std::string timesLine(const Vizu::VizuResult& result) {
         if (result.through || !(bottom > 0)) {
             return line;
         }
-        // Where nothing on the way parts the two, the figure is the route's time too: named as
-        // the route's time is, not as what it leaves out.
-        const std::string figure = PlanFormatter::clock(bottom);
-        const bool asRoute =
-            figure == PlanFormatter::clock(static_cast<double>(shown->routeSec()) / 60);
-        return I18n::text(asRoute ? bottomTimeOnRouteText : bottomTimeText, line, figure);
+        // Where nothing on the way parts the two, the levels last as long as the route to the
+        // second: named as the route's time and given as its figure, never the whole minute the
+        // name takes them up to, which would stand beside the in and out that add up to less.
+        if (PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input)) ==
+            shown->routeSec()) {
+            return I18n::text(bottomTimeOnRouteText, line, clock(shown->routeSec()));
+        }
+        // Otherwise the name's whole minutes, named as the name's, beside what the levels take.
+        return I18n::text(bottomTimeAsNamedText, line, PlanFormatter::clock(bottom),
+                          PlanFormatter::momentClock(PlanFormatter::levelMinutes(result.input)));
     }
     return I18n::text(VizuText::times, PlanFormatter::momentClock(t.inMin),
                       PlanFormatter::momentClock(t.outMin), PlanFormatter::momentClock(t.decoMin),

@@ -470,12 +470,10 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
             cellRow.push_back(trimmedText(place + " · " + VizuFormat::metres(row.distanceM) +
                                           " / " + detail::vizu::depthText(row.depthM)));
         }
-        // A turn short of the target is named by the latest whole minute, as the headline names
-        // it: never later than it is.
-        cellRow.push_back(turnsAtLimit(row)
-                              ? std::to_string(clampedInt64(
-                                    std::floor(std::max(row.rt, 0.0) + 1e-9), 0, 1'000'000'000, 0))
-                              : detail::vizu::slateMinutes(row.rt));
+        // Run times read as the schedule's and the time lines' do; a turn short of the target
+        // never later than it is.
+        cellRow.push_back(turnsAtLimit(row) ? detail::vizu::latestClock(row.rt)
+                                            : detail::vizu::runClock(row.rt));
         std::string events;
         for (const Ev& ev : row.events) {
             if (unbreathable && ev.cylinder == row.breathing &&

@@ -194,7 +194,7 @@ std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::
                 auto own = VizuItinerary::cells(input, {*at});
                 if (!own.empty()) {
                     own.front().resize(6);
-                    cells[1] = VizuFormat::latestMinute(turnMin);
+                    cells[1] = detail::vizu::latestClock(turnMin);
                     cells[3] = own.front()[3];
                     cells[4] = own.front()[4];
                     cells[5] = own.front()[5];

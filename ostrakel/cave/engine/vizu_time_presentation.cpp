@@ -7,6 +7,7 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -143,11 +144,10 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     }
     // A route with no switch or stop on the way lasts as long as its levels: the slate's
     // heading names it as the times line names the bottom time, not by what it holds.
-    const double levelsMin = PlanFormatter::bottomTimeMinutes(result.input);
-    const double routeMin =
-        line ? static_cast<double>(line->routeSec()) / 60 : plan.runtimeMin - plan.decoTimeMin;
-    const bool levelsOnly =
-        levelsMin > 0 && PlanFormatter::clock(levelsMin) == PlanFormatter::clock(routeMin);
+    // Compared to the second the route is shown in: a stop of seconds on the way parts them.
+    const double levelsMin = PlanFormatter::levelMinutes(result.input);
+    const bool levelsOnly = levelsMin > 0 && PlanFormatter::momentSeconds(levelsMin) ==
+                                                 (line ? line->routeSec() : planRoute);
     return {
         VizuExtraText::text(compact      ? "TIME_ROUTE_SHORT"
                             : levelsOnly ? "TIME_ROUTE_LEVELS"

@@ -9,6 +9,7 @@
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 
 #include <gtest/gtest.h>
 
@@ -222,15 +223,32 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
         ++lines;
         const auto planName =
             PlanCodes::planName(tree, context(Units::system()), I18n::language() == "ru");
-        const std::string figure = PlanFormatter::clock(bottom);
-        // Minutes that are also the route's time are named as the route's time is.
+        // Levels that last the route's time to the second are named as the route and given as
+        // its figure: "134 min (on the route's levels in and out)" once stood beside in and out
+        // that made 133:45. Levels the route outlasts give the name's whole minutes, named as
+        // the name's, beside the levels' own time.
         const auto shown = VizuTimePresentation::shown(run.vizu->times);
-        const bool asRoute =
-            shown && PlanFormatter::clock(static_cast<double>(shown->routeSec()) / 60) == figure;
-        const std::string meaning =
-            I18n::text(TextId{asRoute ? 28880 : 24201}, std::string(), figure);
+        ASSERT_TRUE(shown) << name;
+        const std::string routeClock = PlanFormatter::secondsClock(shown->routeSec());
+        const std::string onRoute = I18n::text(TextId{28880}, std::string(), routeClock);
+        const std::string apart =
+            I18n::text(TextId{30230}, std::string(), PlanFormatter::clock(bottom),
+                       PlanFormatter::momentClock(PlanFormatter::levelMinutes(run.input)));
         const auto times = VizuFormatter::timesLine(*run.vizu);
-        EXPECT_TRUE(contains(times, meaning)) << name << ": " << times;
+        const bool asRoute = contains(times, onRoute);
+        EXPECT_NE(asRoute, contains(times, apart)) << name << ": " << times;
+        const std::string meaning = asRoute ? onRoute : apart;
+        const double levelsSec = PlanFormatter::levelMinutes(run.input) * 60;
+        if (asRoute) {
+            EXPECT_NEAR(levelsSec, static_cast<double>(shown->routeSec()), 0.5) << name;
+        } else {
+            EXPECT_GT(std::abs(levelsSec - static_cast<double>(shown->routeSec())), 0.5) << name;
+        }
+        // The headline's route line names its levels only where the times line does.
+        const auto route = VizuTimePresentation::totals(*run.vizu, false).front();
+        EXPECT_TRUE(contains(route, routeClock)) << name << ": " << route;
+        EXPECT_EQ(route == VizuExtraText::text("TIME_ROUTE_LEVELS", routeClock), asRoute)
+            << name << ": " << route;
         auto plan = run.input;
         plan.name = planName;
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
@@ -481,7 +499,7 @@ TEST(PlanFiguresAgree, AShortLineStopsAtItsEndOnEveryOutput) {
         ASSERT_FALSE(points.empty()) << name;
         const std::string arrival = points.back()[3];
         const std::string expected = I18n::text(TextId{23700}, VizuFormat::metres(endM),
-                                                arrival + " " + Units::minuteLabel(),
+                                                arrival + " " + I18n::text(ScheduleText::minSec),
                                                 VizuFormat::metres(turn.maxPenetrationM));
         const auto line = VizuFormatter::maxPenetrationLine(*run.vizu);
         ASSERT_TRUE(line) << name;

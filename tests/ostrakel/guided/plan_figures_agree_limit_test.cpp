@@ -131,14 +131,12 @@ TEST(PlanFiguresAgree, AScooterTeamOrCurrentLimitShortOfTheTargetFailsThePlanAsW
                 EXPECT_EQ(cells[i][1], row.leg == 0 ? point[3] : point[4])
                     << name << ": " << cells[i][0];
             }
-            // It ends on the time line's run time, as the schedule and the what-if row do: the
-            // itinerary's whole-minute run times take that moment up to its minute.
+            // It ends on the time line's run time, as the schedule and the what-if row do, in
+            // minutes and seconds as they read.
             const auto minutes = VizuTimePresentation::shown(result.times);
             ASSERT_TRUE(minutes) << name;
             const std::string runTime = PlanFormatter::secondsClock(minutes->totalSec);
-            EXPECT_EQ(cells.back()[1],
-                      PlanFormatter::minutes(static_cast<double>(minutes->totalSec) / 60))
-                << name;
+            EXPECT_EQ(cells.back()[1], PlanFormatter::clockText(minutes->totalSec, 0)) << name;
             // The point table does not turn at the target either.
             EXPECT_FALSE(contains(points.back()[5], I18n::text(VizuText::evTurn)))
                 << name << ": " << points.back()[5];

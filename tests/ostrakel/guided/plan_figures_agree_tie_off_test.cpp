@@ -194,9 +194,9 @@ TEST(PlanFiguresAgree, AnAddedPointMovedAlongTheLineLiesAtTheLinesDepthThere) {
             const auto at = std::ranges::find(points, point.id, &VizuPoint::id);
             ASSERT_NE(at, points.end()) << name;
             EXPECT_TRUE(at->depthAssumed) << name;
-            EXPECT_NEAR(at->depthM, VizuEdit::depthAt(*input.vizu, distanceM), 0.05) << name;
-            // Its depth is told to a tenth of a metre, a few centimetres off the line's: the
-            // figures as told stay, the exact ones within that.
+            // Shown to a tenth of a metre, but kept at the line's own depth: centimetres off it
+            // moved where the way out reached its stop depth, and the exit by a second.
+            EXPECT_NEAR(at->depthM, VizuEdit::depthAt(*input.vizu, distanceM), 1e-9) << name;
             const auto result = Vizu::plan(moved, options, VizuFullEngine::hooks());
             ASSERT_TRUE(result.turn && !result.error) << name;
             EXPECT_EQ(result.turn->maxPenetrationM, plain.turn->maxPenetrationM) << name;
@@ -209,19 +209,13 @@ TEST(PlanFiguresAgree, AnAddedPointMovedAlongTheLineLiesAtTheLinesDepthThere) {
             }
             EXPECT_NEAR(result.plan.runtimeMin, plain.plan.runtimeMin, 1e-6) << name;
             EXPECT_NEAR(result.plan.decoTimeMin, plain.plan.decoTimeMin, 1e-6) << name;
-            // The time lines read to the second: those centimetres may move the exit by one.
-            const auto got = VizuTimePresentation::totals(result, false);
-            const auto want = VizuTimePresentation::totals(plain, false);
-            ASSERT_EQ(got.size(), want.size()) << name;
-            for (std::size_t i = 2; i < got.size(); ++i) {
-                EXPECT_EQ(got[i], want[i]) << name;
-            }
-            const auto gotShown = VizuTimePresentation::shown(result.times);
-            const auto wantShown = VizuTimePresentation::shown(plain.times);
-            ASSERT_TRUE(gotShown && wantShown) << name;
-            EXPECT_EQ(gotShown->totalSec, wantShown->totalSec) << name;
-            EXPECT_LE(std::abs(gotShown->routeSec() - wantShown->routeSec()), 1) << name;
-            EXPECT_LE(std::abs(gotShown->decoSec() - wantShown->decoSec()), 1) << name;
+            // The time lines read to the second, and those centimetres move none of them.
+            EXPECT_EQ(VizuTimePresentation::totals(result, false),
+                      VizuTimePresentation::totals(plain, false))
+                << name;
+            EXPECT_EQ(VizuTimePresentation::shown(result.times),
+                      VizuTimePresentation::shown(plain.times))
+                << name;
         }
         // A depth the diver gave moves with the point: it is his reading of that place.
         auto given = added.vizu->points[fresh];

@@ -384,17 +384,22 @@ TEST(PlanFiguresAgree, OneMinuteFigureOfTheRouteIsNamedOneWay) {
             const auto minutes = VizuTimePresentation::shown(result.times);
             ASSERT_TRUE(minutes);
             const std::string route = PlanFormatter::secondsClock(minutes->routeSec());
-            const std::string bottom =
-                PlanFormatter::clock(PlanFormatter::bottomTimeMinutes(c.input));
             const auto times = VizuFormatter::timesLine(result);
             const auto heading = VizuTimePresentation::totals(result, false).at(0);
-            ASSERT_TRUE(contains(times, bottom) && contains(heading, route)) << times << heading;
+            ASSERT_TRUE(contains(heading, route)) << heading;
             ASSERT_FALSE(tail(times).empty() || tail(heading).empty()) << times << heading;
-            // The route in minutes and seconds, the levels in the whole minutes typed.
-            if (PlanFormatter::clock(static_cast<double>(minutes->routeSec()) / 60) == bottom) {
+            // Levels that last the route to the second are the route, in its figure and words;
+            // others are the whole minutes typed, named as leaving out what the route holds.
+            const std::string bottom = times.substr(times.rfind(" · "));
+            if (PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(c.input)) ==
+                minutes->routeSec()) {
                 ++same;
+                EXPECT_TRUE(contains(bottom, route)) << times;
                 EXPECT_EQ(tail(times), tail(heading)) << times << " / " << heading;
             } else {
+                EXPECT_TRUE(contains(
+                    bottom, PlanFormatter::clock(PlanFormatter::bottomTimeMinutes(c.input))))
+                    << times;
                 EXPECT_NE(tail(times), tail(heading)) << times << " / " << heading;
             }
         }

@@ -808,8 +808,10 @@ private slots:
             QVERIFY2(times, qPrintable(name));
             QVERIFY2(slate.split('\n').contains(times->text()),
                      qPrintable(name + ": " + times->text() + "\n" + slate));
-            const QString bottom = QString::fromStdString(ostrakel::PlanFormatter::clock(
-                ostrakel::PlanFormatter::bottomTimeMinutes(run->input)));
+            // Levels that last the route to the second are its in and out added up, never the
+            // name's whole minute taken up from them ("52 min" beside 25:50 + 25:20).
+            const QString bottom = QString::fromStdString(ostrakel::PlanFormatter::momentClock(
+                ostrakel::PlanFormatter::levelMinutes(run->input)));
             QVERIFY2(times->text().contains(bottom), qPrintable(name + ": " + times->text()));
             view.slateSheet()->close();
         }

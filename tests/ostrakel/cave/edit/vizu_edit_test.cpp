@@ -124,9 +124,10 @@ TEST(VizuEditAddPoint, AnAssumedDepthFollowsItsNeighboursOnEveryEdit) {
     ASSERT_EQ(distancesOf(input), (std::vector<double>{0, 100, 200, 250, 300}));
     ASSERT_FALSE(pointsOf(input)[3].depthAssumed);
     ASSERT_DOUBLE_EQ(pointsOf(input)[3].depthM, 28);
-    // Between P1 at 20 m and T3 at 28 m, to a tenth.
+    // Between P1 at 20 m and T3 at 28 m, on the line itself: a depth taken to the tenth it is
+    // shown in would lie off it and move the times.
     ASSERT_TRUE(pointsOf(input)[2].depthAssumed);
-    ASSERT_DOUBLE_EQ(pointsOf(input)[2].depthM, 25.3);
+    ASSERT_DOUBLE_EQ(pointsOf(input)[2].depthM, 20 + 8.0 * 2 / 3);
 
     const auto typedAt = [](std::int64_t index, double depthM) {
         return [index, depthM](const PlanInput& in) {
@@ -143,11 +144,11 @@ TEST(VizuEditAddPoint, AnAssumedDepthFollowsItsNeighboursOnEveryEdit) {
         std::size_t untouched; ///< a point of given depth the edit leaves alone
     };
     const Case cases[] = {
-        {"the next given depth deeper", typedAt(3, 34), 29.3, 1},
+        {"the next given depth deeper", typedAt(3, 34), 20 + 14.0 * 2 / 3, 1},
         {"the given depth before it shallower", typedAt(1, 10), 22, 3},
         {"the next given depth by a step",
-         [](const PlanInput& in) { return VizuEdit::shiftDepth(in, 3, 2); }, 26.7, 4},
-        {"the target, beyond the next given depth", typedAt(4, 40), 25.3, 3},
+         [](const PlanInput& in) { return VizuEdit::shiftDepth(in, 3, 2); }, 20 + 10.0 * 2 / 3, 4},
+        {"the target, beyond the next given depth", typedAt(4, 40), 20 + 8.0 * 2 / 3, 3},
         {"the next given depth removed",
          [](const PlanInput& in) { return VizuEdit::removePoint(in, 3); }, 25, 1},
     };
@@ -178,7 +179,7 @@ TEST(VizuEditAddPoint, AnAssumedDepthFollowsItsNeighboursOnEveryEdit) {
     // Next to a depth nobody gave there is nothing to follow: the assumed depth stays.
     PlanInput blind = input;
     blind.vizu.mutate().points[3].depthKnown = false;
-    EXPECT_DOUBLE_EQ(pointsOf(typedAt(1, 10)(blind))[2].depthM, 25.3);
+    EXPECT_DOUBLE_EQ(pointsOf(typedAt(1, 10)(blind))[2].depthM, 20 + 8.0 * 2 / 3);
 }
 
 TEST(VizuEditRemovePoint, RefusalsStillRecompile) {

@@ -401,7 +401,7 @@ TEST(VizuItineraryText, CellsOfARow) {
     const auto cells = VizuItinerary::cells(input, {row});
     ASSERT_EQ(cells.size(), 1u);
     ASSERT_EQ(cells[0].size(), 6u);
-    EXPECT_EQ(cells[0][1], "13");
+    EXPECT_EQ(cells[0][1], "12:18");                     // the moment, as the schedule reads it
     EXPECT_NE(cells[0][2].find("—"), std::string::npos); // a drop without a rule pressure
     EXPECT_EQ(cells[0][3], "—");                         // nothing breathed, no ascent
     EXPECT_EQ(cells[0][4], "");                          // nothing carried

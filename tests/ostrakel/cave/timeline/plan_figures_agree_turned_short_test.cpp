@@ -142,10 +142,12 @@ TEST(PlanFiguresAgree, ADiveTurnedShortOfItsTargetIsOneDiveOnEveryOutput) {
         }
         EXPECT_EQ(drops, 1u) << name;
 
-        // The point table runs to the target, on the schedule's minutes.
+        // The point table runs to the target, on the schedule's run time to the second.
         const auto points = VizuFormatter::pointCells(plan, result);
         ASSERT_EQ(points.size(), cave.points.size()) << name;
-        EXPECT_EQ(points.back()[3], detail::vizu::slateMinutes(result.times.inMin)) << name;
+        EXPECT_EQ(points.back()[3],
+                  PlanFormatter::clockText(PlanFormatter::momentSeconds(result.times.inMin), 0))
+            << name;
 
         // The slate prints these tables beside the schedule of the same dive.
         const auto slate = VizuInventorySheet::slate(plan, result);
