@@ -397,7 +397,8 @@ private slots:
 
         const auto key = section.key();
         const auto expected =
-            ostrakel::VizuStageAdvisor::advise(session->tech(), key.team, key.fixed, key.stageCap);
+            ostrakel::VizuAdviceCheck::advise(session->tech(), key.team, key.fixed, key.stageCap)
+                .advice;
         QVERIFY(!expected.error);
         QVERIFY(!expected.proposals.empty());
         for (std::size_t i = 0; i < expected.proposals.size(); ++i) {
@@ -434,7 +435,7 @@ private slots:
         const auto key = section.key();
         const auto before = session->tech();
         const auto advice =
-            ostrakel::VizuStageAdvisor::advise(before, key.team, key.fixed, key.stageCap);
+            ostrakel::VizuAdviceCheck::advise(before, key.team, key.fixed, key.stageCap).advice;
         QVERIFY(!advice.proposals.empty());
         auto* all = child<QPushButton>(section, "vizu.advisor.applyAll");
         QVERIFY(all);
@@ -496,10 +497,12 @@ private slots:
         struct Case {
             const char* name;
             double lengthM;
-            bool passes; ///< the plan Apply all builds passes the screen's checks
+            double pairFactor; ///< on the pair's breathing rate in the out-of-gas cases
+            bool passes;       ///< the plan Apply all builds passes the screen's checks
         };
-        const Case cases[] = {{"the walked 700 m line", 700, false},
-                              {"back gas alone, 300 m, filled to 300 bar", 300, true}};
+        const Case cases[] = {{"the walked 700 m line", 700, 2, true},
+                              {"no layout passes: the pair breathes three rates", 700, 3, false},
+                              {"back gas alone, 300 m, filled to 300 bar", 300, 2, true}};
         for (const Case& c : cases) {
             Folders folders;
             Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_VIZU_ADVISE", ""}});
@@ -508,7 +511,8 @@ private slots:
                           point("T", "End", c.lengthM, 21)});
             plan.cylinders[0].gas = Gas::trimix(21, 35);
             plan.cylinders[0].volumeL = 24;
-            if (c.passes) {
+            plan.vizu.mutate().outOfGas.pairFactor = c.pairFactor;
+            if (c.lengthM < 500) {
                 plan.cylinders[0].startPressureBar = 300;
                 plan.cylinders[1].volumeL = 24;
                 plan.cylinders[1].startPressureBar = 300;
@@ -517,10 +521,12 @@ private slots:
             VizuAdvisorSection section(*session.store);
             QVERIFY2(waitReady(section), c.name);
             const auto key = section.key();
-            const auto advice = ostrakel::VizuStageAdvisor::advise(session->tech(), key.team,
-                                                                   key.fixed, key.stageCap);
+            const auto shown = ostrakel::VizuAdviceCheck::advise(session->tech(), key.team,
+                                                                 key.fixed, key.stageCap);
+            const auto& advice = shown.advice;
             const auto applied =
                 ostrakel::VizuAdviceCheck::check(advice, session->tech(), key.team);
+            QVERIFY2(applied == shown.applied, c.name);
             QVERIFY2(advice.reachesTarget, c.name);
             QVERIFY2(applied.passes == c.passes, c.name);
             auto* reaches =
