@@ -123,7 +123,7 @@ std::pair<Gas, GasRole> stageGas(const InProfile& p, const Gas& bottom, double f
 
 std::vector<Proposal> proposalsOf(const InProfile& p, const PlanInput& input, const Gas& bottom,
                                   const std::vector<VizuStage>& existing, const Layout& layout,
-                                  const std::vector<StageSize>& sizes, bool travel) {
+                                  const std::vector<StageSize>& sizes, const Margin& margin) {
     const VizuPlan& vizu = p.vizu;
     std::vector<Proposal> out;
     for (std::size_t i = 0; i < layout.drops.size() && i < sizes.size(); ++i) {
@@ -139,13 +139,16 @@ std::vector<Proposal> proposalsOf(const InProfile& p, const PlanInput& input, co
             proposal.role = kept->role;
         } else {
             std::tie(proposal.gas, proposal.role) = stageGas(p, bottom, prev, d);
-            if (travel) {
+            if (margin.travel) {
                 proposal.role = GasRole::bottom;
             }
         }
         proposal.distanceM = d;
         proposal.depthM = p.depth(d);
-        proposal.ruleBar = ruleBar(vizu.stageRule, sizes[i].fillBar, vizu.turnReserveBar);
+        // A stage dropped early is dropped at the pressure its share leaves, as the layout is.
+        const double fill = sizes[i].fillBar;
+        proposal.ruleBar =
+            fill - (fill - ruleBar(vizu.stageRule, fill, vizu.turnReserveBar)) * margin.stage;
         proposal.planBar = layout.planBars[i];
         if (i < existing.size()) {
             proposal.replacesCylinderId = existing[i].cylinderId;
@@ -392,8 +395,7 @@ StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
                 searchOc(p, vizu, sizes, vizu.stageRule, usable, largestSearch, margin.stage));
         }
         if (laid) {
-            advice.proposals =
-                proposalsOf(p, input, bottom, existing, *laid, *fixed, margin.travel);
+            advice.proposals = proposalsOf(p, input, bottom, existing, *laid, *fixed, margin);
         }
         movedNotes(advice);
         return advice;
@@ -430,8 +432,7 @@ StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
         advice.twoStagesForPair = false;
         return advice;
     }
-    advice.proposals =
-        proposalsOf(p, input, bottom, existing, best->first, best->second, margin.travel);
+    advice.proposals = proposalsOf(p, input, bottom, existing, best->first, best->second, margin);
     movedNotes(advice);
     advice.reachesTarget = true;
     return advice;

@@ -1,6 +1,7 @@
 // The stage pieces of the cave form: the stage controls under a cylinder, the stage advisor
 // with its size lists, and the sheet that edits one advised stage before it is applied.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cards/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_advisor_section.hpp"
 #include "trevanor/cave/vizu_proposal_edit_sheet.hpp"
 #include "trevanor/cave/vizu_stage_controls.hpp"
@@ -16,6 +17,7 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/timeline/vizu_advice_check.hpp"
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -641,6 +644,39 @@ private slots:
         QVERIFY(*sizes() == kept);
         type(child<NumField>(section, "vizu.advisor.sizes.0.fill"), "250");
         QCOMPARE(sizes()->front().fillBar, 250.0);
+    }
+
+    // The cave sheet lists the stages the screen advises, not the advisor's own layout that
+    // fails once applied.
+    void sheetListsTheStagesTheScreenAdvises() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_VIZU_ADVISE", ""}});
+        PlanInput plan = caveLine(
+            {point("E", "Entry", 0, 5), point("P1", "", 350, 15), point("T", "End", 700, 21)});
+        plan.cylinders[0].gas = Gas::trimix(21, 35);
+        plan.cylinders[0].volumeL = 24;
+        session->setTech(plan);
+        VizuAdvisorSection section(*session.store);
+        QVERIFY(waitReady(section));
+        const auto key = section.key();
+        const auto shown =
+            ostrakel::VizuAdviceCheck::advise(session->tech(), key.team, key.fixed, key.stageCap);
+        QVERIFY(shown.applied.passes);
+        QVERIFY(!shown.advice.proposals.empty());
+        // The line is one whose own layout fails once applied.
+        const auto own =
+            ostrakel::VizuStageAdvisor::advise(session->tech(), key.team, key.fixed, key.stageCap);
+        QVERIFY(!ostrakel::VizuAdviceCheck::check(own, session->tech(), key.team).passes);
+        const VizuSheetContent::Key sheetKey{session->tech(), key.team, "en", false, key.stageCap};
+        const auto sheet = VizuSheetContent::build(sheetKey, ostrakel::Vizu::plan(session->tech()));
+        // One line of the sheet names every advised drop.
+        const auto names = [&](const std::string& line) {
+            return std::ranges::all_of(shown.advice.proposals, [&](const auto& proposal) {
+                return line.find(ostrakel::VizuFormat::metres(proposal.distanceM)) !=
+                       std::string::npos;
+            });
+        };
+        QVERIFY(std::ranges::any_of(sheet.stages, names));
     }
 
     void sheetBindingsHoldTheGasAndTheLine() {
