@@ -20,6 +20,7 @@
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
+#include "ostrakel/cave/timeline/vizu_advice_check.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
@@ -177,8 +178,9 @@ Sheet::Sheet VizuSheetContent::build(const Key& key, const ostrakel::Vizu::VizuR
     std::optional<ostrakel::VizuWhatIf::Table> whatIf;
     // A failed calculation still gets its sheet, without advice or what-if table.
     if (!result.error) {
-        advice =
-            ostrakel::VizuStageAdvisor::advise(key.input, key.team, std::nullopt, key.stageCap);
+        // The advice the cave screen shows: the layout whose applied plan passes its checks.
+        advice = ostrakel::VizuAdviceCheck::advise(key.input, key.team, std::nullopt, key.stageCap)
+                     .advice;
         if (result.checked) {
             whatIf = ostrakel::VizuWhatIf::table(key.input, &result, key.team);
         }

@@ -89,13 +89,10 @@ void VizuAdviceView::setKey(const VizuAdvisorSection::Key& key, const ostrakel::
     run().start(
         std::chrono::milliseconds(0), timeout,
         [whole, team, fixed, cap](const ostrakel::CancellationToken&) {
-            Checked checked{ostrakel::VizuStageAdvisor::advise(whole, team, fixed, cap), {}};
             // The advice is only said to reach the target when the plan Apply all builds passes
             // the checks the screen runs on it.
-            if (!checked.advice.error && checked.advice.reachesTarget) {
-                checked.applied = ostrakel::VizuAdviceCheck::check(checked.advice, whole, team);
-            }
-            return checked;
+            auto checked = ostrakel::VizuAdviceCheck::advise(whole, team, fixed, cap);
+            return Checked{std::move(checked.advice), std::move(checked.applied)};
         },
         [this, whole, fixed](Checked checked) {
             QVBoxLayout* column = freshContent();

@@ -20,7 +20,8 @@ struct Proposal {
     GasRole role = GasRole::bottom;
     double distanceM = 0;
     double depthM = 0;
-    double ruleBar = 0; ///< the pressure at which the stage rule leaves it
+    double ruleBar =
+        0; ///< the pressure at which the stage rule, or the layout's share of it, leaves it
     double planBar = 0; ///< the pressure the plan expects at the drop
     std::optional<std::string> replacesCylinderId{};
     std::optional<double> movedFromM{}; ///< the drop before a stage zone pushed it back

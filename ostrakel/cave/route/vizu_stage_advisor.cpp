@@ -123,7 +123,7 @@ std::pair<Gas, GasRole> stageGas(const InProfile& p, const Gas& bottom, double f
 
 std::vector<Proposal> proposalsOf(const InProfile& p, const PlanInput& input, const Gas& bottom,
                                   const std::vector<VizuStage>& existing, const Layout& layout,
-                                  const std::vector<StageSize>& sizes) {
+                                  const std::vector<StageSize>& sizes, const Margin& margin) {
     const VizuPlan& vizu = p.vizu;
     std::vector<Proposal> out;
     for (std::size_t i = 0; i < layout.drops.size() && i < sizes.size(); ++i) {
@@ -139,10 +139,16 @@ std::vector<Proposal> proposalsOf(const InProfile& p, const PlanInput& input, co
             proposal.role = kept->role;
         } else {
             std::tie(proposal.gas, proposal.role) = stageGas(p, bottom, prev, d);
+            if (margin.travel) {
+                proposal.role = GasRole::bottom;
+            }
         }
         proposal.distanceM = d;
         proposal.depthM = p.depth(d);
-        proposal.ruleBar = ruleBar(vizu.stageRule, sizes[i].fillBar, vizu.turnReserveBar);
+        // A stage dropped early is dropped at the pressure its share leaves, as the layout is.
+        const double fill = sizes[i].fillBar;
+        proposal.ruleBar =
+            fill - (fill - ruleBar(vizu.stageRule, fill, vizu.turnReserveBar)) * margin.stage;
         proposal.planBar = layout.planBars[i];
         if (i < existing.size()) {
             proposal.replacesCylinderId = existing[i].cylinderId;
@@ -196,7 +202,7 @@ StageAdvice validated(StageAdvice advice, const PlanInput& input) {
 
 StageAdvice advise(const PlanInput& input, const std::optional<std::vector<TeamMember>>& team,
                    const std::optional<std::vector<StageSize>>& fixed,
-                   std::optional<std::int64_t> maxStages) {
+                   std::optional<std::int64_t> maxStages, Margin margin) {
     if (!input.vizu) {
         return errorAdvice(I18n::text(VizuText::errPoints));
     }
@@ -217,14 +223,14 @@ StageAdvice advise(const PlanInput& input, const std::optional<std::vector<TeamM
     if (maxStages && *maxStages <= 5) {
         cap = std::max<std::int64_t>(*maxStages, 0);
     }
-    StageAdvice advice =
-        input.isCCR() ? adviseCcr(input, vizu, team, cap) : adviseOc(input, vizu, team, fixed, cap);
+    StageAdvice advice = input.isCCR() ? adviseCcr(input, vizu, team, cap)
+                                       : adviseOc(input, vizu, team, fixed, cap, margin);
     return validated(std::move(advice), input);
 }
 
 std::optional<std::pair<Layout, std::vector<StageSize>>>
 searchOc(const InProfile& profile, const VizuPlan& vizu, const std::vector<StageSize>& sizes,
-         StageRule rule, double usableBackL, std::int64_t maxN) {
+         StageRule rule, double usableBackL, std::int64_t maxN, double stageShare) {
     // A size listed twice gives the same sequences again; dropping repeats keeps the first
     // met of equal sequences, as the visiting order would.
     std::vector<StageSize> choices;
@@ -252,7 +258,7 @@ searchOc(const InProfile& profile, const VizuPlan& vizu, const std::vector<Stage
         if (found == steps.end()) {
             found = steps
                         .emplace(key, detail::stageStep(profile, vizu, marks, choices[size], rule,
-                                                        first, prev, limit))
+                                                        first, prev, limit, stageShare))
                         .first;
         }
         return found->second;
@@ -318,7 +324,7 @@ searchOc(const InProfile& profile, const VizuPlan& vizu, const std::vector<Stage
             const double backUsed =
                 profile.at(target) - profile.at(last) + detail::switchGas(profile, last);
             if (backUsed <= usableBackL + 1e-6) {
-                if (auto laid = layout(profile, vizu, sequence, rule, usableBackL)) {
+                if (auto laid = layout(profile, vizu, sequence, rule, usableBackL, stageShare)) {
                     best.emplace(std::move(*laid), sequence);
                 }
             }
@@ -334,7 +340,7 @@ searchOc(const InProfile& profile, const VizuPlan& vizu, const std::vector<Stage
 StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
                      const std::optional<std::vector<TeamMember>>& team,
                      const std::optional<std::vector<StageSize>>& fixed,
-                     std::optional<std::int64_t> cap) {
+                     std::optional<std::int64_t> cap, Margin margin) {
     const PlanSettings& s = input.settings;
     double fastest = 0;
     if (team) {
@@ -364,6 +370,7 @@ StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
             }
         }
     }
+    usable *= margin.back;
     StageAdvice advice;
     advice.twoStagesForPair =
         vizu.stageRule == StageRule::half || vizu.stageRule == StageRule::halfPlus7;
@@ -380,15 +387,15 @@ StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
     };
 
     if (fixed) {
-        const auto laid = layout(p, vizu, *fixed, vizu.stageRule, usable);
+        const auto laid = layout(p, vizu, *fixed, vizu.stageRule, usable, margin.stage);
         advice.fixedReachM = laid ? laid->reach : 0.0;
         advice.reachesTarget = *advice.fixedReachM >= target - 1e-6;
         if (!advice.reachesTarget) {
-            advice.needed =
-                countOf(searchOc(p, vizu, sizes, vizu.stageRule, usable, largestSearch));
+            advice.needed = countOf(
+                searchOc(p, vizu, sizes, vizu.stageRule, usable, largestSearch, margin.stage));
         }
         if (laid) {
-            advice.proposals = proposalsOf(p, input, bottom, existing, *laid, *fixed);
+            advice.proposals = proposalsOf(p, input, bottom, existing, *laid, *fixed, margin);
         }
         movedNotes(advice);
         return advice;
@@ -404,18 +411,19 @@ StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
     std::optional<std::pair<Layout, std::vector<StageSize>>> best;
     if (cap) {
         if (*cap >= 1) {
-            best = searchOc(p, vizu, sizes, vizu.stageRule, usable, std::min(*cap, largestSearch));
+            best = searchOc(p, vizu, sizes, vizu.stageRule, usable, std::min(*cap, largestSearch),
+                            margin.stage);
         }
         if (!best) {
-            advice.needed =
-                countOf(searchOc(p, vizu, sizes, vizu.stageRule, usable, largestSearch));
+            advice.needed = countOf(
+                searchOc(p, vizu, sizes, vizu.stageRule, usable, largestSearch, margin.stage));
             advice.notes.push_back(capNote(advice.needed, *cap));
             return advice;
         }
     } else {
         // The shortest set is found first, so a capped search that succeeded already holds
         // the set the full search would find.
-        best = searchOc(p, vizu, sizes, vizu.stageRule, usable, largestSearch);
+        best = searchOc(p, vizu, sizes, vizu.stageRule, usable, largestSearch, margin.stage);
     }
     if (!best) {
         advice.notes.emplace_back(
@@ -424,7 +432,7 @@ StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
         advice.twoStagesForPair = false;
         return advice;
     }
-    advice.proposals = proposalsOf(p, input, bottom, existing, best->first, best->second);
+    advice.proposals = proposalsOf(p, input, bottom, existing, best->first, best->second, margin);
     movedNotes(advice);
     advice.reachesTarget = true;
     return advice;

@@ -48,6 +48,18 @@ private:
     double pressure(double depthM) const;
 };
 
+/// The shares of what the gas rules allow that a layout plans to breathe on the way in: below 1
+/// the back gas turns nearer the target or the stages are dropped earlier, leaving more gas for
+/// the way out than the rules alone.
+struct Margin {
+    double back = 1;  ///< of the back gas the turn rule allows
+    double stage = 1; ///< of each stage's gas the stage rule allows
+    /// New stages carry travel gas, breathed on the way out as well, never a deco gas.
+    bool travel = false;
+
+    bool operator==(const Margin&) const = default;
+};
+
 /// Where a sequence of stages would be dropped.
 struct Layout {
     std::vector<double> drops{};
@@ -61,7 +73,7 @@ struct Layout {
 /// the way in; nothing when a stage cannot be placed.
 std::optional<Layout> layout(const InProfile& profile, const VizuPlan& vizu,
                              const std::vector<StageSize>& sizes, StageRule rule,
-                             double usableBackL);
+                             double usableBackL, double stageShare = 1);
 
 /// Depth of the line at `distanceM`; the line must hold at least one point.
 double depthAt(const VizuPlan& vizu, double distanceM);
@@ -76,23 +88,24 @@ double ruleBar(StageRule rule, double fillBar, double reserveBar);
 
 /// Checks the plan and gives the open-circuit or the rebreather advice. `maxStages` above 5 or
 /// absent: no cap; 0 or below: a cap of 0. Proposals whose plan would fail the cave plan's
-/// validation are never offered: the advice is cut back to what validates. Never throws
-/// except `CancellationError` when the thread's token is cancelled.
+/// validation are never offered: the advice is cut back to what validates. `margin` applies to
+/// the open-circuit advice only. Never throws except `CancellationError` when the thread's
+/// token is cancelled.
 StageAdvice advise(const PlanInput& input,
                    const std::optional<std::vector<TeamMember>>& team = std::nullopt,
                    const std::optional<std::vector<StageSize>>& fixed = std::nullopt,
-                   std::optional<std::int64_t> maxStages = std::nullopt);
+                   std::optional<std::int64_t> maxStages = std::nullopt, Margin margin = {});
 
 /// The open-circuit advice; the caller has checked the plan.
 StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
                      const std::optional<std::vector<TeamMember>>& team,
                      const std::optional<std::vector<StageSize>>& fixed,
-                     std::optional<std::int64_t> cap);
+                     std::optional<std::int64_t> cap, Margin margin = {});
 /// The shortest sequence of at most `maxN` (≤ 6) sizes from `sizes` whose back gas suffices,
 /// smallest total volume, then fewest distinct sizes. Polls the cancellation token.
 std::optional<std::pair<Layout, std::vector<StageSize>>>
 searchOc(const InProfile& profile, const VizuPlan& vizu, const std::vector<StageSize>& sizes,
-         StageRule rule, double usableBackL, std::int64_t maxN);
+         StageRule rule, double usableBackL, std::int64_t maxN, double stageShare = 1);
 
 /// The rebreather bailout advice; the caller has checked the plan.
 StageAdvice adviseCcr(const PlanInput& input, const VizuPlan& vizu,

@@ -21,9 +21,10 @@ struct StageStep {
 double switchGas(const InProfile& p, double d);
 
 /// The drop of stage `size` following a drop at `prev` (`first` for the stage dropped first)
-/// under the no-pass `limit` so far. Depends only on these, so the search may reuse it.
+/// under the no-pass `limit` so far, breathing `share` of the gas the rule allows. Depends only
+/// on these, so the search may reuse it.
 StageStep stageStep(const InProfile& p, const VizuPlan& vizu, const std::vector<double>& marks,
                     const StageSize& size, StageRule rule, bool first, double prev,
-                    std::optional<double> limit);
+                    std::optional<double> limit, double share = 1);
 
 } // namespace ostrakel::VizuStageAdvisor::detail

@@ -171,12 +171,12 @@ double switchGas(const InProfile& p, double d) {
 
 StageStep stageStep(const InProfile& p, const VizuPlan& vizu, const std::vector<double>& marks,
                     const StageSize& size, StageRule rule, bool first, double prev,
-                    std::optional<double> limit) {
+                    std::optional<double> limit, double share) {
     StageStep out;
     out.limit = limit;
     const double target = vizu.points.back().distanceM;
     const double fill = size.fillBar;
-    const double gas = size.volumeL * (fill - ruleBar(rule, fill, vizu.turnReserveBar));
+    const double gas = size.volumeL * (fill - ruleBar(rule, fill, vizu.turnReserveBar)) * share;
     double r = 0;
     if (first) {
         if (gas <= 0) {
@@ -234,7 +234,8 @@ StageStep stageStep(const InProfile& p, const VizuPlan& vizu, const std::vector<
 } // namespace detail
 
 std::optional<Layout> layout(const InProfile& p, const VizuPlan& vizu,
-                             const std::vector<StageSize>& sizes, StageRule rule, double usable) {
+                             const std::vector<StageSize>& sizes, StageRule rule, double usable,
+                             double stageShare) {
     if (vizu.points.empty()) {
         return std::nullopt;
     }
@@ -250,7 +251,7 @@ std::optional<Layout> layout(const InProfile& p, const VizuPlan& vizu,
     std::optional<double> limit;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const detail::StageStep step =
-            detail::stageStep(p, vizu, marks, sizes[i], rule, i == 0, prev, limit);
+            detail::stageStep(p, vizu, marks, sizes[i], rule, i == 0, prev, limit, stageShare);
         if (!step.ok) {
             return std::nullopt;
         }

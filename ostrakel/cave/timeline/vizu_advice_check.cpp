@@ -20,6 +20,23 @@ constexpr int backGasReaches = 1705;
 constexpr int stagesStillFail = 30130;
 constexpr int backGasStillFails = 30131;
 
+/// The margins tried after the advisor's own layout fails: the back gas turned sooner first,
+/// then the stages dropped earlier as well; the advisor's gases first, then travel gas.
+constexpr double backShares[] = {1.0, 0.9, 0.8, 0.7, 0.6};
+constexpr double stageShares[] = {1.0, 0.85, 0.7};
+
+double litres(const VizuStageAdvisor::StageAdvice& advice) {
+    double sum = 0;
+    for (const auto& proposal : advice.proposals) {
+        sum += proposal.size.volumeL;
+    }
+    return sum;
+}
+
+bool graded(const VizuStageAdvisor::StageAdvice& advice) {
+    return !advice.error && advice.reachesTarget;
+}
+
 } // namespace
 
 Outcome check(const VizuStageAdvisor::StageAdvice& advice, const PlanInput& input,
@@ -50,6 +67,52 @@ Outcome check(const VizuStageAdvisor::StageAdvice& advice, const PlanInput& inpu
         return {false, danger->text};
     }
     return {false, verdict.headline};
+}
+
+Checked advise(const PlanInput& input, const std::optional<std::vector<TeamMember>>& team,
+               const std::optional<std::vector<StageSize>>& fixed,
+               std::optional<std::int64_t> maxStages) {
+    Checked own{VizuStageAdvisor::advise(input, team, fixed, maxStages), {}};
+    if (!graded(own.advice)) {
+        return own;
+    }
+    own.applied = check(own.advice, input, team);
+    if (own.applied.passes || input.isCCR()) {
+        return own;
+    }
+    // The rules alone leave the donor too little for two on the way out; a layout that plans
+    // less gas for the way in may pass. Each distinct layout is graded once, cheapest first.
+    std::vector<VizuStageAdvisor::StageAdvice> tried{own.advice};
+    std::vector<VizuStageAdvisor::StageAdvice> candidates;
+    for (const bool travel : {false, true}) {
+        for (const double stage : stageShares) {
+            for (const double back : backShares) {
+                CancellationToken::current().throwIfCancelled();
+                auto advice =
+                    VizuStageAdvisor::advise(input, team, fixed, maxStages, {back, stage, travel});
+                if (!graded(advice) || std::ranges::any_of(tried, [&](const auto& seen) {
+                        return seen.proposals == advice.proposals;
+                    })) {
+                    continue;
+                }
+                tried.push_back(advice);
+                candidates.push_back(std::move(advice));
+            }
+        }
+    }
+    std::ranges::stable_sort(candidates, [](const auto& a, const auto& b) {
+        if (a.proposals.size() != b.proposals.size()) {
+            return a.proposals.size() < b.proposals.size();
+        }
+        return litres(a) < litres(b);
+    });
+    for (auto& advice : candidates) {
+        Outcome outcome = check(advice, input, team);
+        if (outcome.passes) {
+            return {std::move(advice), std::move(outcome)};
+        }
+    }
+    return own;
 }
 
 std::optional<std::string> closingLine(const VizuStageAdvisor::StageAdvice& advice,

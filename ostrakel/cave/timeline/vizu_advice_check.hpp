@@ -5,6 +5,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/team_member.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,22 @@ struct Outcome {
 /// error. Throws only `CancellationError` when the thread's token is cancelled.
 Outcome check(const VizuStageAdvisor::StageAdvice& advice, const PlanInput& input,
               const std::optional<std::vector<TeamMember>>& team = std::nullopt);
+
+/// An advice with the verdict of the plan Apply all builds from it.
+struct Checked {
+    VizuStageAdvisor::StageAdvice advice{};
+    /// Graded only when the advice's gas reaches the target; otherwise it does not pass.
+    Outcome applied{};
+};
+
+/// The stage advice whose applied plan passes the screen's checks, `team` counted: the
+/// advisor's own layout when it passes, else the first that passes of its layouts planned with
+/// more gas left for the way out (fewest stages, then least volume), else the advisor's own
+/// layout with the check it fails. Arguments as `VizuStageAdvisor::advise`. Deterministic;
+/// throws only `CancellationError` when the thread's token is cancelled.
+Checked advise(const PlanInput& input, const std::optional<std::vector<TeamMember>>& team,
+               const std::optional<std::vector<StageSize>>& fixed,
+               std::optional<std::int64_t> maxStages);
 
 /// The closing line of an open-circuit advice whose stage gas reaches the target: that the
 /// stages (or the back gas alone, without proposals) reach it only when `outcome` passes, else

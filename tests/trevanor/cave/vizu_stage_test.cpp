@@ -1,6 +1,7 @@
 // The stage pieces of the cave form: the stage controls under a cylinder, the stage advisor
 // with its size lists, and the sheet that edits one advised stage before it is applied.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cards/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_advisor_section.hpp"
 #include "trevanor/cave/vizu_proposal_edit_sheet.hpp"
 #include "trevanor/cave/vizu_stage_controls.hpp"
@@ -16,6 +17,7 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/timeline/vizu_advice_check.hpp"
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -397,7 +400,8 @@ private slots:
 
         const auto key = section.key();
         const auto expected =
-            ostrakel::VizuStageAdvisor::advise(session->tech(), key.team, key.fixed, key.stageCap);
+            ostrakel::VizuAdviceCheck::advise(session->tech(), key.team, key.fixed, key.stageCap)
+                .advice;
         QVERIFY(!expected.error);
         QVERIFY(!expected.proposals.empty());
         for (std::size_t i = 0; i < expected.proposals.size(); ++i) {
@@ -434,7 +438,7 @@ private slots:
         const auto key = section.key();
         const auto before = session->tech();
         const auto advice =
-            ostrakel::VizuStageAdvisor::advise(before, key.team, key.fixed, key.stageCap);
+            ostrakel::VizuAdviceCheck::advise(before, key.team, key.fixed, key.stageCap).advice;
         QVERIFY(!advice.proposals.empty());
         auto* all = child<QPushButton>(section, "vizu.advisor.applyAll");
         QVERIFY(all);
@@ -496,10 +500,12 @@ private slots:
         struct Case {
             const char* name;
             double lengthM;
-            bool passes; ///< the plan Apply all builds passes the screen's checks
+            double pairFactor; ///< on the pair's breathing rate in the out-of-gas cases
+            bool passes;       ///< the plan Apply all builds passes the screen's checks
         };
-        const Case cases[] = {{"the walked 700 m line", 700, false},
-                              {"back gas alone, 300 m, filled to 300 bar", 300, true}};
+        const Case cases[] = {{"the walked 700 m line", 700, 2, true},
+                              {"no layout passes: the pair breathes three rates", 700, 3, false},
+                              {"back gas alone, 300 m, filled to 300 bar", 300, 2, true}};
         for (const Case& c : cases) {
             Folders folders;
             Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_VIZU_ADVISE", ""}});
@@ -508,7 +514,8 @@ private slots:
                           point("T", "End", c.lengthM, 21)});
             plan.cylinders[0].gas = Gas::trimix(21, 35);
             plan.cylinders[0].volumeL = 24;
-            if (c.passes) {
+            plan.vizu.mutate().outOfGas.pairFactor = c.pairFactor;
+            if (c.lengthM < 500) {
                 plan.cylinders[0].startPressureBar = 300;
                 plan.cylinders[1].volumeL = 24;
                 plan.cylinders[1].startPressureBar = 300;
@@ -517,10 +524,12 @@ private slots:
             VizuAdvisorSection section(*session.store);
             QVERIFY2(waitReady(section), c.name);
             const auto key = section.key();
-            const auto advice = ostrakel::VizuStageAdvisor::advise(session->tech(), key.team,
-                                                                   key.fixed, key.stageCap);
+            const auto shown = ostrakel::VizuAdviceCheck::advise(session->tech(), key.team,
+                                                                 key.fixed, key.stageCap);
+            const auto& advice = shown.advice;
             const auto applied =
                 ostrakel::VizuAdviceCheck::check(advice, session->tech(), key.team);
+            QVERIFY2(applied == shown.applied, c.name);
             QVERIFY2(advice.reachesTarget, c.name);
             QVERIFY2(applied.passes == c.passes, c.name);
             auto* reaches =
@@ -635,6 +644,39 @@ private slots:
         QVERIFY(*sizes() == kept);
         type(child<NumField>(section, "vizu.advisor.sizes.0.fill"), "250");
         QCOMPARE(sizes()->front().fillBar, 250.0);
+    }
+
+    // The cave sheet lists the stages the screen advises, not the advisor's own layout that
+    // fails once applied.
+    void sheetListsTheStagesTheScreenAdvises() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_VIZU_ADVISE", ""}});
+        PlanInput plan = caveLine(
+            {point("E", "Entry", 0, 5), point("P1", "", 350, 15), point("T", "End", 700, 21)});
+        plan.cylinders[0].gas = Gas::trimix(21, 35);
+        plan.cylinders[0].volumeL = 24;
+        session->setTech(plan);
+        VizuAdvisorSection section(*session.store);
+        QVERIFY(waitReady(section));
+        const auto key = section.key();
+        const auto shown =
+            ostrakel::VizuAdviceCheck::advise(session->tech(), key.team, key.fixed, key.stageCap);
+        QVERIFY(shown.applied.passes);
+        QVERIFY(!shown.advice.proposals.empty());
+        // The line is one whose own layout fails once applied.
+        const auto own =
+            ostrakel::VizuStageAdvisor::advise(session->tech(), key.team, key.fixed, key.stageCap);
+        QVERIFY(!ostrakel::VizuAdviceCheck::check(own, session->tech(), key.team).passes);
+        const VizuSheetContent::Key sheetKey{session->tech(), key.team, "en", false, key.stageCap};
+        const auto sheet = VizuSheetContent::build(sheetKey, ostrakel::Vizu::plan(session->tech()));
+        // One line of the sheet names every advised drop.
+        const auto names = [&](const std::string& line) {
+            return std::ranges::all_of(shown.advice.proposals, [&](const auto& proposal) {
+                return line.find(ostrakel::VizuFormat::metres(proposal.distanceM)) !=
+                       std::string::npos;
+            });
+        };
+        QVERIFY(std::ranges::any_of(sheet.stages, names));
     }
 
     void sheetBindingsHoldTheGasAndTheLine() {

@@ -97,4 +97,68 @@ TEST(PlanFiguresAgree, StageAdviceVerdictIsTheAppliedPlans) {
     }
 }
 
+TEST(PlanFiguresAgree, AdvisedStagesPassOnceAppliedWhereALayoutDoes) {
+    struct Case {
+        const char* name;
+        double lengthM;
+        bool twoPoints;    ///< entry and target only, no point between
+        double pairFactor; ///< on the pair's breathing rate in the out-of-gas cases
+        bool passes;       ///< some layout within the advisor's means passes once applied
+    };
+    const Case cases[] = {
+        {"350 m, one stage", 350, false, 2, true},
+        {"the walked 700 m line", 700, false, 2, true},
+        {"700 m, entry and target only", 700, true, 2, true},
+        {"1 200 m, six stages", 1200, false, 2, true},
+        {"700 m, the pair breathes three rates: no layout passes", 700, false, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanInput input = walkedLine(c.lengthM);
+        if (c.twoPoints) {
+            input.vizu.mutate().points = lineOf({{0, 5}, {c.lengthM, 21}}).points;
+        }
+        input.vizu.mutate().outOfGas.pairFactor = c.pairFactor;
+        const auto own = VizuStageAdvisor::advise(input);
+        ASSERT_TRUE(own.reachesTarget);
+        const auto checked =
+            VizuAdviceCheck::advise(input, std::nullopt, std::nullopt, std::nullopt);
+        ASSERT_FALSE(checked.advice.error) << *checked.advice.error;
+        ASSERT_TRUE(checked.advice.reachesTarget);
+        ASSERT_FALSE(checked.advice.proposals.empty());
+        EXPECT_EQ(checked.applied.passes, c.passes) << checked.applied.failing.value_or("");
+        // The grade it carries is the screen's own verdict of the plan Apply all builds.
+        EXPECT_EQ(checked.applied, VizuAdviceCheck::check(checked.advice, input));
+        EXPECT_EQ(appliedPasses(checked.advice, input), c.passes);
+        const auto line = VizuAdviceCheck::closingLine(checked.advice, checked.applied);
+        ASSERT_TRUE(line);
+        if (c.passes) {
+            EXPECT_EQ(*line, I18n::text(1706));
+        } else {
+            // Nothing passes: the advisor's own layout stays, with the first check it fails.
+            EXPECT_EQ(checked.advice.proposals, own.proposals);
+            EXPECT_EQ(checked.applied, VizuAdviceCheck::check(own, input));
+            ASSERT_TRUE(checked.applied.failing);
+            EXPECT_NE(line->find(*checked.applied.failing), std::string::npos) << *line;
+        }
+        // The same plan gets the same advice every time.
+        EXPECT_EQ(VizuAdviceCheck::advise(input, std::nullopt, std::nullopt, std::nullopt)
+                      .advice.proposals,
+                  checked.advice.proposals);
+    }
+}
+
+TEST(PlanFiguresAgree, AdviceBeyondItsStagesIsNotGraded) {
+    const PlanInput input = walkedLine(1600);
+    const auto checked = VizuAdviceCheck::advise(input, std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_FALSE(checked.advice.error);
+    EXPECT_FALSE(checked.advice.reachesTarget);
+    EXPECT_TRUE(checked.advice.proposals.empty());
+    EXPECT_FALSE(checked.applied.passes);
+    EXPECT_FALSE(VizuAdviceCheck::closingLine(checked.advice, checked.applied));
+    EXPECT_TRUE(std::ranges::any_of(checked.advice.notes, [](const PlanWarning& w) {
+        return w.severity == WarningSeverity::danger;
+    }));
+}
+
 } // namespace ostrakel_tests::vizu_advice_check_test_cpp
