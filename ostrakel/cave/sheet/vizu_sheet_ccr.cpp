@@ -74,7 +74,40 @@ TextId limitName(Vizu::CcrLimit limit) {
     return Id::ccrByBailout;
 }
 
+/// The planner's own turn, so that the sheet turns where every other output does.
+std::optional<Vizu::CcrTurn> planTurn(const PlanInput& input, const Vizu::VizuResult& result) {
+    return result.ccrTurn ? result.ccrTurn
+                          : Vizu::ccrTurn(input, result, VizuMax::scrubberMinutes(input));
+}
+
+std::string turnSentence(const PlanInput& input, const VizuPlan& pc, double lineM,
+                         const std::optional<Vizu::CcrTurn>& turn) {
+    const std::string name =
+        turn && turn->limit ? I18n::text(limitName(*turn->limit)) : std::string("—");
+    if (!turn || !turn->beforeTarget) {
+        return I18n::text(Id::ccrTurnOk, VizuFormat::metres(lineM), name);
+    }
+    const auto [place, at] = locate(pc, turn->atM);
+    const std::int64_t dil = VizuRoute::bottomCylinder(input, pc);
+    // The turn as the diver meets it: when, and what the diluent gauge reads there, the figure
+    // the point table's pressure column reads at each point.
+    if (turn->diluentBar && dil >= 0) {
+        return I18n::text(turnWhenText, VizuFormat::metres(turn->atM), place, depth(at),
+                          PlanFormatter::clock(turn->rt),
+                          VizuFormatter::barL(*turn->diluentBar, input, dil), name);
+    }
+    return I18n::text(Id::ccrTurn, VizuFormat::metres(turn->atM), place, depth(at), name);
+}
+
 } // namespace
+
+std::optional<std::string> ccrTurnLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!input.vizu || !input.isCCR() || input.vizu->points.empty() || result.points.empty()) {
+        return std::nullopt;
+    }
+    const VizuPlan pc = VizuDepths::presentationVizu(*input.vizu);
+    return turnSentence(input, pc, pc.points.back().distanceM, planTurn(input, result));
+}
 
 std::vector<SupplyLimit> ccrSupplyLimits(const PlanInput& input, const Vizu::VizuResult& result) {
     std::vector<SupplyLimit> out;
@@ -168,29 +201,13 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
         }
     }
     // The planner's own turn, so that the sheet turns where every other output does.
-    const auto turn = result.ccrTurn
-                          ? result.ccrTurn
-                          : Vizu::ccrTurn(input, result, VizuMax::scrubberMinutes(input));
-    const auto nameOf = [](const std::optional<Vizu::CcrTurn>& t) {
-        return t && t->limit ? I18n::text(limitName(*t->limit)) : std::string("—");
-    };
+    const auto turn = planTurn(input, result);
+    sheet.ccr.push_back(turnSentence(input, pc, lineM, turn));
     if (turn && turn->beforeTarget) {
-        const auto [place, at] = locate(pc, turn->atM);
-        const std::int64_t dil = VizuRoute::bottomCylinder(input, pc);
-        // The turn as the diver meets it: when, and what the diluent gauge reads there, the
-        // figure the point table's pressure column reads at each point.
-        sheet.ccr.push_back(turn->diluentBar && dil >= 0
-                                ? I18n::text(turnWhenText, VizuFormat::metres(turn->atM), place,
-                                             depth(at), PlanFormatter::clock(turn->rt),
-                                             VizuFormatter::barL(*turn->diluentBar, input, dil),
-                                             nameOf(turn))
-                                : I18n::text(Id::ccrTurn, VizuFormat::metres(turn->atM), place,
-                                             depth(at), nameOf(turn)));
         sheet.ccrOk = false;
         sheet.turnOk = false;
         sheet.turnM = turn->atM;
     } else {
-        sheet.ccr.push_back(I18n::text(Id::ccrTurnOk, VizuFormat::metres(lineM), nameOf(turn)));
         sheet.turnM = lineM;
     }
     sheet.ccr.push_back(I18n::text(Id::ccrDefaults));

@@ -118,6 +118,16 @@ TEST(PlanFiguresAgree, ARebreatherCavePlanHasOneTurnOnEveryOutput) {
                 }
             }
             EXPECT_EQ(turnLines, 1) << which;
+            // The prints that carry the turn without the whole section carry that sentence.
+            const auto sentence = VizuSheet::ccrTurnLine(input, result);
+            ASSERT_TRUE(sentence) << which;
+            EXPECT_TRUE(std::find(lines->lines.begin(), lines->lines.end(), *sentence) !=
+                        lines->lines.end())
+                << which << ": " << *sentence;
+            const auto printed = VizuSheet::turnLines(input, result);
+            EXPECT_EQ(std::count(printed.begin(), printed.end(), *sentence), 1) << which;
+            const std::string notes = PlanFormatter::wetNotes(input, result.plan, &result, "CCR");
+            EXPECT_TRUE(contains(notes, *sentence)) << which;
 
             // The point table turns nowhere at the target and reads the diluent at every row.
             const auto cells = VizuFormatter::pointCells(input, result);
