@@ -92,9 +92,13 @@ std::string turnSentence(const PlanInput& input, const VizuPlan& pc, double line
     // The turn as the diver meets it: when, and what the diluent gauge reads there, the figure
     // the point table's pressure column reads at each point.
     if (turn->diluentBar && dil >= 0) {
+        const double bar = *turn->diluentBar;
+        std::string reads = VizuFormatter::barL(bar, input, dil);
+        if (bar >= -0.5) {
+            reads += " " + Units::label(UnitQuantity::pressure);
+        }
         return I18n::text(turnWhenText, VizuFormat::metres(turn->atM), place, depth(at),
-                          PlanFormatter::clock(turn->rt),
-                          VizuFormatter::barL(*turn->diluentBar, input, dil), name);
+                          PlanFormatter::clock(turn->rt), reads, name);
     }
     return I18n::text(Id::ccrTurn, VizuFormat::metres(turn->atM), place, depth(at), name);
 }

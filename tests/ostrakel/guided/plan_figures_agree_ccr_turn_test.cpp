@@ -112,7 +112,8 @@ TEST(PlanFiguresAgree, ARebreatherCavePlanHasOneTurnOnEveryOutput) {
                     ASSERT_TRUE(turn.diluentBar) << which;
                     EXPECT_TRUE(contains(
                         line, VizuFormatter::barL(*turn.diluentBar, input,
-                                                  VizuFormatter::levelCylinder(result, 0))))
+                                                  VizuFormatter::levelCylinder(result, 0)) +
+                                  " " + Units::label(UnitQuantity::pressure)))
                         << which << ": " << line;
                     EXPECT_TRUE(contains(slate, line)) << which << ": " << line;
                 }
