@@ -29,11 +29,14 @@ std::optional<std::pair<double, TextId>> nearestTurn(const Result& max) {
     return nearest;
 }
 
-double gasLimitM(double targetM, const std::optional<Vizu::TurnInfo>& turn,
-                 std::optional<double> redFromM) {
+double gasLimitM(double targetM, const Vizu::VizuResult& result, std::optional<double> redFromM) {
     double limit = targetM;
+    const auto& turn = result.turn;
     if (turn && turn->beforeTarget && turn->maxPenetrationM > 1e-9) {
         limit = std::min(limit, turn->maxPenetrationM);
+    }
+    if (result.ccrTurn && result.ccrTurn->beforeTarget) {
+        limit = std::min(limit, result.ccrTurn->atM);
     }
     if (redFromM && std::isfinite(*redFromM)) {
         limit = std::min(limit, *redFromM);

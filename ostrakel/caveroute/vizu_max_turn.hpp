@@ -17,9 +17,9 @@ namespace ostrakel::VizuMax {
 std::optional<std::pair<double, TextId>> nearestTurn(const Result& max);
 
 /// The gas limit of a line whose target lies `targetM` from the entry: the nearest of the target,
-/// the turn of `turn` when it comes before the target, and the start of the red zone `redFromM`.
-double gasLimitM(double targetM, const std::optional<Vizu::TurnInfo>& turn,
-                 std::optional<double> redFromM);
+/// the turn of `result` when it comes before the target (the back gas's, or the rebreather's),
+/// and the start of the red zone `redFromM`.
+double gasLimitM(double targetM, const Vizu::VizuResult& result, std::optional<double> redFromM);
 
 /// Where the dive turns: the nearer of the gas limit `gasM` and the limits of `nearestTurn`.
 /// `label` names a team, scooter or current limit only when it comes more than half a metre

@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/caveplan/vizu_team.hpp"
+#include "ostrakel/caveroute/vizu_ccr_turn.hpp"
 #include "ostrakel/caveroute/vizu_itinerary_records.hpp"
 #include "ostrakel/caveroute/vizu_max_result.hpp"
 #include "ostrakel/caveroute/vizu_scenario.hpp"
@@ -167,6 +168,8 @@ struct VizuResult {
     std::optional<std::vector<ScenarioRow>> outOfGas{};
     std::optional<std::vector<ScenarioRow>> bailout{};
     std::optional<BailoutRange> bailoutRange{};
+    /// A rebreather plan's turn, set with its checks; `turn` stays the open circuit's.
+    std::optional<CcrTurn> ccrTurn{};
     std::vector<LostStage> lostStages{};
     std::optional<Sidemount> sidemount{};
     Times times{};

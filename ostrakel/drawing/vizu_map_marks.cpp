@@ -221,6 +221,13 @@ std::vector<Mark> marks(const PlanInput& input, const Vizu::VizuResult& result,
         }
     }
 
+    // A rebreather turns where its nearest supply runs out; a nearer team limit is drawn below.
+    const bool ccrTurns = result.ccrTurn && result.ccrTurn->beforeTarget;
+    if (ccrTurns && !VizuMax::limitingTurn(result.max, result.ccrTurn->atM).label) {
+        out.push_back(
+            {result.ccrTurn->atM, I18n::text(VizuText::evTurn), Style::turn, std::nullopt});
+    }
+
     if (result.through) {
         const auto& through = *result.through;
         const Mark forward{through.forwardM, VizuRouteKinds::text("MAP_FWD"), Style::stop,
@@ -261,9 +268,14 @@ std::vector<Mark> marks(const PlanInput& input, const Vizu::VizuResult& result,
 
     if (result.bailoutRange) {
         const Vizu::RangeInfo& range = chosenRange(cave, *result.bailoutRange);
-        if (!range.reachesTarget) {
-            out.push_back(
-                {range.distanceM, I18n::text(VizuText::rangeLimit), Style::turn, std::nullopt});
+        // The bailout reach that is the turn is drawn once, as the turn.
+        const bool isTurn = ccrTurns && result.ccrTurn->limit == Vizu::CcrLimit::bailout &&
+                            std::abs(range.distanceM - result.ccrTurn->atM) < 0.5;
+        // Farther in than a nearer supply's turn, the reach is only how far the bailout carries.
+        const bool beyondTurn = ccrTurns && range.distanceM > result.ccrTurn->atM + 0.5;
+        if (!range.reachesTarget && !isTurn) {
+            out.push_back({range.distanceM, I18n::text(VizuText::rangeLimit),
+                           beyondTurn ? Style::stop : Style::turn, std::nullopt});
         }
     }
 

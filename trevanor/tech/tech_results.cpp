@@ -372,7 +372,8 @@ bool TechResults::gasOk() const {
             return false;
         }
     }
-    return !cave.turn || !cave.turn->beforeTarget;
+    return (!cave.turn || !cave.turn->beforeTarget) &&
+           (!cave.ccrTurn || !cave.ccrTurn->beforeTarget);
 }
 
 QStringList TechResults::chipTexts() const {

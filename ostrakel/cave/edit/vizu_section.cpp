@@ -99,6 +99,12 @@ std::optional<Section> section(const PlanInput& input, const Vizu::VizuResult& r
         }
         marks.push_back(Mark{MarkKind::turn, distance, depthAt(cave, distance), std::move(label)});
     }
+    if (result.ccrTurn && result.ccrTurn->beforeTarget) {
+        const auto nearer = VizuMax::limitingTurn(result.max, result.ccrTurn->atM);
+        const double distance = nearer.label ? nearer.atM : result.ccrTurn->atM;
+        marks.push_back(Mark{MarkKind::turn, distance, depthAt(cave, distance),
+                             I18n::text(nearer.label ? *nearer.label : VizuText::evTurn)});
+    }
     if (result.through && result.through->pnrM) {
         const double distance = *result.through->pnrM;
         marks.push_back(Mark{MarkKind::turn, distance, depthAt(cave, distance),

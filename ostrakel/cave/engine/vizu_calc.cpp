@@ -1,6 +1,7 @@
 // The front door of the cave engine and the pipeline behind it.
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 
+#include "ostrakel/cave/engine/vizu_ccr_turn.hpp"
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
@@ -213,7 +214,7 @@ void nameNearerLimit(std::vector<PlanWarning>& warnings, const VizuResult& resul
         return;
     }
     const auto limit =
-        VizuMax::limitingTurn(result.max, VizuMax::gasLimitM(targetM, result.turn, std::nullopt));
+        VizuMax::limitingTurn(result.max, VizuMax::gasLimitM(targetM, result, std::nullopt));
     if (!limit.label) {
         return;
     }
@@ -671,6 +672,21 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
                                                     ctx.team, options.checks, ctx.rowsByMode});
             all.insert(all.end(), partial.max->warnings.begin(), partial.max->warnings.end());
             nameNearerLimit(all, partial, cave, ctx.target);
+        }
+        if (ctx.ccr) {
+            const double scrubberMin = partial.max && partial.max->scrubberMin
+                                           ? *partial.max->scrubberMin
+                                           : cave.ccr.value_or(VizuCcrLimits{}).scrubberMin;
+            partial.ccrTurn = ccrTurn(input, partial, scrubberMin);
+            const std::int64_t dil = ctx.bottom;
+            if (partial.ccrTurn && dil >= 0 &&
+                static_cast<std::size_t>(dil) < input.cylinders.size()) {
+                const auto bars =
+                    barsAt(input, ctx.prepared, ctx.pair, *ctx.run, partial.ccrTurn->rt);
+                if (static_cast<std::size_t>(dil) < bars.size()) {
+                    partial.ccrTurn->diluentBar = bars[static_cast<std::size_t>(dil)];
+                }
+            }
         }
         std::set<std::string, std::less<>> seen;
         for (auto& warning : all) {

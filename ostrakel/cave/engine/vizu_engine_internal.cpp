@@ -20,10 +20,12 @@ constexpr TextId airName{95};
 } // namespace
 
 bool turnsShort(const Vizu::VizuResult& result, double targetM) {
-    if (!result.turn || result.through) {
+    if (result.through || (!result.turn && !result.ccrTurn)) {
         return false;
     }
-    return result.turn->beforeTarget || VizuMax::limitingTurn(result.max, targetM).label;
+    return (result.turn && result.turn->beforeTarget) ||
+           (result.ccrTurn && result.ccrTurn->beforeTarget) ||
+           VizuMax::limitingTurn(result.max, targetM).label;
 }
 
 std::string pressureFigure(double bar) {

@@ -196,7 +196,7 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
             plan.points.empty()
                 ? 0.0
                 : VizuMax::limitingTurn(result.max, VizuMax::gasLimitM(plan.points.back().distanceM,
-                                                                       result.turn, std::nullopt))
+                                                                       result, std::nullopt))
                       .atM;
         for (const auto& info : result.stages) {
             if (info.dropPoint <= 0 ||

@@ -324,7 +324,17 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
                              " (" + planL(atDrop, input, k) + ")");
         }
     }
-    if (!input.isCCR()) {
+    if (input.isCCR()) {
+        // What the diver reads here: the diluent's gauge, named only beside a stage's.
+        const std::int64_t c = levelCylinder(result, row.index);
+        if (c >= 0 && static_cast<std::size_t>(c) < row.barIn.size()) {
+            const std::string bar = barL(barAt(c), input, c);
+            pieces.push_back(pieces.empty() ? bar
+                                            : breathedName(input, plan, result, row)
+                                                      .value_or(cylinderLabel(input, plan, c)) +
+                                                  " " + bar);
+        }
+    } else {
         // The gas column names the gas breathed: the cell's only pressure, of that cylinder,
         // stands alone, so the row names its gas once and the table keeps to the slate's width.
         // Beside a stage's pressure each one keeps its cylinder's name.

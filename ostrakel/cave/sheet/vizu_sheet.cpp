@@ -382,7 +382,14 @@ VizuFormatter::SlateParts slateParts() {
 }
 
 std::vector<std::string> turnLines(const PlanInput& input, const Vizu::VizuResult& result) {
-    return VizuFormatter::turnLines(input, result, slateParts());
+    std::vector<std::string> lines = VizuFormatter::turnLines(input, result, slateParts());
+    // A rebreather has no back-gas turn: its turn is the one its supplies set.
+    if (!result.error && result.isFor(input)) {
+        if (auto line = ccrTurnLine(input, result)) {
+            lines.push_back(std::move(*line));
+        }
+    }
+    return lines;
 }
 
 std::string slateOf(const PlanInput& input, const Vizu::VizuResult& result) {

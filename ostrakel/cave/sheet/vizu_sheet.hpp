@@ -119,6 +119,9 @@ struct CcrLines {
     bool reachesEnd = true;
 };
 std::optional<CcrLines> ccrLines(const PlanInput& input, const Vizu::VizuResult& result);
+/// The rebreather turn sentence of `ccrLines`, for the prints that carry the turn without the
+/// whole section; nothing off the rebreather mode or without cave points.
+std::optional<std::string> ccrTurnLine(const PlanInput& input, const Vizu::VizuResult& result);
 using Vizu::distanceAt;
 
 } // namespace VizuSheet

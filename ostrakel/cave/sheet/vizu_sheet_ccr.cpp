@@ -1,3 +1,5 @@
+// The rebreather section of the cave sheet: how far each supply lasts and the turn they set.
+#include "ostrakel/cave/engine/vizu_ccr_turn.hpp"
 #include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
@@ -8,13 +10,10 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace ostrakel::VizuSheet {
 
@@ -23,45 +22,12 @@ using namespace detail;
 namespace {
 
 inline constexpr TextId modeHybrid{2132};
+/// {0} where, {1} between which points, {2} its depth, {3} the run time it is reached at, {4} the
+/// diluent's pressure there, {5} the limit that sets it.
+inline constexpr TextId turnWhenText{30170};
 
 VizuCcrLimits sharesOf(const VizuPlan& cave) {
     return cave.ccr.value_or(VizuCcrLimits{});
-}
-
-std::optional<Cylinder> ccrDiluent(const PlanInput& input, const VizuPlan& cave) {
-    const std::int64_t index = VizuRoute::bottomCylinder(input, cave);
-    if (index < 0 || index >= static_cast<std::int64_t>(input.cylinders.size())) {
-        return std::nullopt;
-    }
-    const Cylinder& cylinder = input.cylinders[static_cast<std::size_t>(index)];
-    if (!cylinder.enabled) {
-        return std::nullopt;
-    }
-    return cylinder;
-}
-
-double diluentUntil(const PlanInput& input, const Vizu::VizuResult& result, double t) {
-    std::vector<std::pair<double, double>> profile{{0.0, 0.0}};
-    for (const auto& point : result.points) {
-        profile.emplace_back(point.rtIn, point.depthM);
-    }
-    double litres = 0;
-    for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
-        const auto [aTime, aDepth] = profile[i];
-        const auto [bTime, bDepth] = profile[i + 1];
-        if (aTime >= t) {
-            break;
-        }
-        double end = bDepth;
-        if (t < bTime && aTime < bTime) {
-            end = aDepth + (bDepth - aDepth) * (t - aTime) / (bTime - aTime);
-        }
-        if (end > aDepth) {
-            litres += input.settings.loopVolumeL *
-                      (input.env.pressureAtDepth(end) - input.env.pressureAtDepth(aDepth));
-        }
-    }
-    return litres + t * input.settings.ccrDiluentLpm;
 }
 
 std::string modeName(VizuBailoutMode mode) {
@@ -80,41 +46,78 @@ std::string reach(bool reaches, double distanceM) {
     return reaches ? I18n::text(Id::toTarget) : I18n::text(Id::upTo, VizuFormat::metres(distanceM));
 }
 
-struct Limit {
-    std::string name;
-    double m;
-    bool reaches;
-};
+std::string_view kindOf(Vizu::CcrLimit limit) {
+    switch (limit) {
+    case Vizu::CcrLimit::bailout:
+        return "bailout";
+    case Vizu::CcrLimit::scrubber:
+        return "scrubber";
+    case Vizu::CcrLimit::oxygen:
+        return "o2";
+    case Vizu::CcrLimit::diluent:
+        return "diluent";
+    }
+    return "";
+}
+
+TextId limitName(Vizu::CcrLimit limit) {
+    switch (limit) {
+    case Vizu::CcrLimit::bailout:
+        return Id::ccrByBailout;
+    case Vizu::CcrLimit::scrubber:
+        return Id::ccrByScrubber;
+    case Vizu::CcrLimit::oxygen:
+        return Id::ccrByO2;
+    case Vizu::CcrLimit::diluent:
+        return Id::ccrByDil;
+    }
+    return Id::ccrByBailout;
+}
+
+/// The planner's own turn, so that the sheet turns where every other output does.
+std::optional<Vizu::CcrTurn> planTurn(const PlanInput& input, const Vizu::VizuResult& result) {
+    return result.ccrTurn ? result.ccrTurn
+                          : Vizu::ccrTurn(input, result, VizuMax::scrubberMinutes(input));
+}
+
+std::string turnSentence(const PlanInput& input, const VizuPlan& pc, double lineM,
+                         const std::optional<Vizu::CcrTurn>& turn) {
+    const std::string name =
+        turn && turn->limit ? I18n::text(limitName(*turn->limit)) : std::string("—");
+    if (!turn || !turn->beforeTarget) {
+        return I18n::text(Id::ccrTurnOk, VizuFormat::metres(lineM), name);
+    }
+    const auto [place, at] = locate(pc, turn->atM);
+    const std::int64_t dil = VizuRoute::bottomCylinder(input, pc);
+    // The turn as the diver meets it: when, and what the diluent gauge reads there, the figure
+    // the point table's pressure column reads at each point.
+    if (turn->diluentBar && dil >= 0) {
+        const double bar = *turn->diluentBar;
+        std::string reads = VizuFormatter::barL(bar, input, dil);
+        if (bar >= -0.5) {
+            reads += " " + Units::label(UnitQuantity::pressure);
+        }
+        return I18n::text(turnWhenText, VizuFormat::metres(turn->atM), place, depth(at),
+                          PlanFormatter::clock(turn->rt), reads, name);
+    }
+    return I18n::text(Id::ccrTurn, VizuFormat::metres(turn->atM), place, depth(at), name);
+}
 
 } // namespace
 
-std::vector<SupplyLimit> ccrSupplyLimits(const PlanInput& input, const Vizu::VizuResult& result) {
-    if (!input.vizu || !input.isCCR() || result.points.empty()) {
-        return {};
+std::optional<std::string> ccrTurnLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!input.vizu || !input.isCCR() || input.vizu->points.empty() || result.points.empty()) {
+        return std::nullopt;
     }
-    const VizuPlan& cave = *input.vizu;
-    const VizuCcrLimits shares = sharesOf(cave);
+    const VizuPlan pc = VizuDepths::presentationVizu(*input.vizu);
+    return turnSentence(input, pc, pc.points.back().distanceM, planTurn(input, result));
+}
+
+std::vector<SupplyLimit> ccrSupplyLimits(const PlanInput& input, const Vizu::VizuResult& result) {
     std::vector<SupplyLimit> out;
-    const auto add = [&](std::string kind, double minutes) {
-        const auto [d, r] = distanceAt(cave, result, minutes);
-        out.push_back({std::move(kind), d, r, minutes});
-    };
-    add("scrubber", shares.scrubberShare * VizuMax::scrubberMinutes(input));
-    const auto& s = input.settings;
-    add("o2", shares.o2Share * s.ccrO2CylinderL * s.ccrO2CylinderBar / std::max(0.01, s.ccrO2Lpm));
-    if (const auto dil = ccrDiluent(input, cave)) {
-        const double need = shares.diluentShare * dil->volumeL * dil->startPressureBar;
-        double hi = 4 * std::max(1.0, result.times.totalMin);
-        if (diluentUntil(input, result, hi) < need) {
-            out.push_back({"diluent", std::numeric_limits<double>::infinity(), true, std::nullopt});
-        } else {
-            double lo = 0;
-            for (int i = 0; i < 60; ++i) {
-                const double mid = (lo + hi) / 2;
-                (diluentUntil(input, result, mid) >= need ? hi : lo) = mid;
-            }
-            add("diluent", hi);
-        }
+    for (const auto& supply : Vizu::ccrSupplies(input, result, VizuMax::scrubberMinutes(input))) {
+        out.push_back(
+            {std::string(kindOf(supply.kind)), supply.distanceM, supply.reaches, supply.minutes});
     }
     return out;
 }
@@ -139,7 +142,6 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
                 const VizuPlan& pc, double lineM) {
     const VizuCcrLimits shares = sharesOf(pc);
     sheet.ccr.push_back(I18n::text(Id::ccrHead));
-    std::vector<Limit> limits;
     if (result.bailoutRange) {
         const auto& ranges = *result.bailoutRange;
         const VizuBailoutMode m = pc.bailout.effectiveMode();
@@ -167,7 +169,6 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
             sheet.ccr.push_back(I18n::text(Id::ccrBailout, modeName(other),
                                            reach(own->reachesTarget, own->distanceM)));
         }
-        limits.push_back({I18n::text(Id::ccrByBailout), r.distanceM, r.reachesTarget});
     }
     const std::vector<SupplyLimit> supply = ccrSupplyLimits(input, result);
     const auto firstOf = [&](std::string_view kind) -> const SupplyLimit* {
@@ -183,7 +184,6 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
         sheet.ccr.push_back(I18n::text(Id::ccrScrubber, whole(VizuMax::scrubberMinutes(input)),
                                        share(shares.scrubberShare), whole(*limit->minutes),
                                        reach(limit->reaches, limit->distanceM)));
-        limits.push_back({I18n::text(Id::ccrByScrubber), limit->distanceM, limit->reaches});
     }
     if (const auto* limit = firstOf("o2")) {
         const std::string rate = Units::isImperial()
@@ -193,41 +193,25 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
             Id::ccrO2, NumberFieldRules::cylinderSizeText(s.ccrO2CylinderL, s.ccrO2CylinderBar),
             Units::format(s.ccrO2CylinderBar, UnitQuantity::pressure), rate, share(shares.o2Share),
             reach(limit->reaches, limit->distanceM)));
-        limits.push_back({I18n::text(Id::ccrByO2), limit->distanceM, limit->reaches});
     }
     if (const auto* limit = firstOf("diluent")) {
-        if (const auto dil = ccrDiluent(input, pc)) {
+        if (const Cylinder* dil = Vizu::ccrDiluent(input, pc)) {
             const std::string gas = dil->gas.name();
             sheet.ccr.push_back(
                 I18n::text(Id::ccrDil, gas == "Air" ? I18n::text(Id::air) : gas,
                            NumberFieldRules::cylinderSizeText(dil->volumeL, dil->sizePressureBar()),
                            Units::format(dil->startPressureBar, UnitQuantity::pressure),
                            share(shares.diluentShare), reach(limit->reaches, limit->distanceM)));
-            limits.push_back({I18n::text(Id::ccrByDil), limit->distanceM, limit->reaches});
         }
     }
-    const Limit* turn = nullptr;
-    for (const auto& limit : limits) {
-        if (!limit.reaches && limit.m < lineM - 1e-6 && (!turn || limit.m < turn->m)) {
-            turn = &limit;
-        }
-    }
-    if (turn) {
-        const auto [place, at] = locate(pc, turn->m);
-        sheet.ccr.push_back(
-            I18n::text(Id::ccrTurn, VizuFormat::metres(turn->m), place, depth(at), turn->name));
+    // The planner's own turn, so that the sheet turns where every other output does.
+    const auto turn = planTurn(input, result);
+    sheet.ccr.push_back(turnSentence(input, pc, lineM, turn));
+    if (turn && turn->beforeTarget) {
         sheet.ccrOk = false;
         sheet.turnOk = false;
-        sheet.turnM = turn->m;
+        sheet.turnM = turn->atM;
     } else {
-        const Limit* least = nullptr;
-        for (const auto& limit : limits) {
-            if (std::isfinite(limit.m) && (!least || limit.m < least->m)) {
-                least = &limit;
-            }
-        }
-        sheet.ccr.push_back(I18n::text(Id::ccrTurnOk, VizuFormat::metres(lineM),
-                                       least ? least->name : std::string("—")));
         sheet.turnM = lineM;
     }
     sheet.ccr.push_back(I18n::text(Id::ccrDefaults));

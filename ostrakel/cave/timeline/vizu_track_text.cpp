@@ -322,7 +322,7 @@ ShortTurn shortTurn(const Vizu::VizuResult& result) {
     out.limitM = VizuVerdict::turnLimitM(*out.track, result);
     const auto& points = out.track->vizuPlan().points;
     const double gasTurnM =
-        VizuMax::gasLimitM(points.empty() ? 0 : points.back().distanceM, result.turn, std::nullopt);
+        VizuMax::gasLimitM(points.empty() ? 0 : points.back().distanceM, result, std::nullopt);
     out.extended = out.limitM < gasTurnM - 0.5;
     return out;
 }

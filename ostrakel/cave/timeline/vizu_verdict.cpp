@@ -71,8 +71,7 @@ namespace {
 VizuMax::LimitingTurn limiting(const VizuTrack& track, const Vizu::VizuResult& result) {
     const auto& points = track.vizuPlan().points;
     const double target = points.empty() ? 0 : points.back().distanceM;
-    return VizuMax::limitingTurn(result.max,
-                                 VizuMax::gasLimitM(target, result.turn, track.redFromM()));
+    return VizuMax::limitingTurn(result.max, VizuMax::gasLimitM(target, result, track.redFromM()));
 }
 
 } // namespace
