@@ -3,7 +3,6 @@
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
-#include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -17,44 +16,11 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 
-/// The walk's plan: Tx21/35 twins at 200 bar from 5 m at the entry to 21 m at 700 m, with the
-/// stages the advice proposes, all applied (EAN50 at 232 bar, dropped by thirds).
-PlanInput adviceLine() {
-    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
-    VizuPlan cave = *plan.vizu;
-    cave.points[0].depthM = 5;
-    cave.points[0].depthKnown = true;
-    cave.points[1].distanceM = 700;
-    cave.points[1].depthM = 21;
-    cave.points[1].depthKnown = true;
-    plan = Vizu::withCompiledLevels(VizuEdit::recompiled(plan, cave));
-    return Vizu::withCompiledLevels(
-        VizuStageAdvisor::applyAll(VizuStageAdvisor::advise(plan), plan));
-}
-
 /// A 1,000 m line at 20 m on twin 12 L, with an 11 L EAN40 stage filled to 232 bar and dropped
 /// by thirds at `dropM`.
 DuzeduridRun droppedAt(UnitSystem units, double dropM) {
-    const auto tree =
-        Duzedurid::setManual(caveLine(1000, 20), {row("Air", {}, 12.0, 2, "bottom"),
-                                                  row("EAN40", {}, 11.0, 1, "stage")});
-    return changed([dropM](PlanInput& input) {
-        for (auto& cylinder : input.cylinders) {
-            cylinder.startPressureBar = 232;
-        }
-        auto& cave = input.vizu.mutate();
-        VizuPoint drop = cave.points.back();
-        drop.id = "DROP";
-        drop.name = "Drop";
-        drop.distanceM = dropM;
-        drop.kind = VizuPointKind::point;
-        const auto after = std::ranges::find_if(
-            cave.points, [&](const VizuPoint& p) { return p.distanceM > dropM; });
-        cave.points.insert(after, drop);
-        for (auto& stage : cave.stages) {
-            stage.dropPointId = drop.id;
-        }
-    })(tree, context(units));
+    return stageDroppedAt(
+        units, {row("Air", {}, 12.0, 2, "bottom"), row("EAN40", {}, 11.0, 1, "stage")}, 232, dropM);
 }
 
 /// The drop placed so the stage reaches it holding what lies between the thirds of its fill and
@@ -142,7 +108,8 @@ TEST(PlanFiguresAgree, AStageDropIsOneFigureOnEveryOutput) {
     for (const auto& variant : variants()) {
         const tests::ScopedUnits units(variant.units);
         const tests::ScopedLanguage language(variant.language);
-        const PlanInput input = adviceLine();
+        // The walk's plan: its stages as the advice proposes them, all applied.
+        const PlanInput input = ostrakel::testing::advisedLine(700, 21);
         Vizu::CalcOptions options;
         options.checks = true;
         options.ndl = true;

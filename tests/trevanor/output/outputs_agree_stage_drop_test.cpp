@@ -1,19 +1,15 @@
 // The printed plan's stage lines against the stage table: what a stage holds at its drop and the
 // drop its rule sets read the table's figures, in bar and in psi.
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/output/vizu_plan_text.hpp"
 
-#include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
-#include "ostrakel/cave/route/vizu_kits.hpp"
-#include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
-#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/units.hpp"
@@ -24,26 +20,6 @@ namespace trevanor::tests::outputs_agree_stage_drop_test {
 
 using ostrakel::tests::ScopedLanguage;
 using ostrakel::tests::ScopedUnits;
-
-namespace {
-
-/// Tx21/35 twins at 200 bar from 5 m at the entry to 21 m at 700 m, with the stages the advice
-/// proposes, all applied: EAN50 at 232 bar, whose thirds (154.67 bar) lie between two steps.
-ostrakel::PlanInput adviceLine() {
-    using namespace ostrakel;
-    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
-    VizuPlan cave = *plan.vizu;
-    cave.points[0].depthM = 5;
-    cave.points[0].depthKnown = true;
-    cave.points[1].distanceM = 700;
-    cave.points[1].depthM = 21;
-    cave.points[1].depthKnown = true;
-    plan = Vizu::withCompiledLevels(VizuEdit::recompiled(plan, cave));
-    return Vizu::withCompiledLevels(
-        VizuStageAdvisor::applyAll(VizuStageAdvisor::advise(plan), plan));
-}
-
-} // namespace
 
 class OutputsAgreeStageDropTest : public QObject {
     Q_OBJECT
@@ -57,7 +33,9 @@ private slots:
             for (const char* language : {"en", "ru"}) {
                 const ScopedUnits scopedUnits(units);
                 const ScopedLanguage scopedLanguage(language);
-                const auto input = adviceLine();
+                // Tx21/35 twins from 5 m to 21 m at 700 m, the advice's stages applied: EAN50
+                // at 232 bar, whose thirds (154.67 bar) lie between two steps.
+                const auto input = ostrakel::testing::advisedLine(700, 21);
                 ostrakel::Vizu::CalcOptions options;
                 options.checks = true;
                 options.ndl = true;
