@@ -119,7 +119,7 @@ struct VizuPlan {
     /// start × 0.5 + 15 under `halfPlus15`. Neither rounded nor clamped.
     double turnPressure(double startBar) const;
     /// Drop pressure of a stage started at `startBar` under `rule` (absent: the plan's
-    /// `stageRule`) with the stage's own drop fraction. Neither rounded nor clamped.
+    /// `stageRule`) with the stage's own drop fraction, taken up to the shown step (`wholeUp`).
     double dropPressure(double startBar, std::optional<StageRule> rule,
                         std::optional<double> fraction) const;
     /// The share of the back gas held as reserve: `backReserveFraction`, else one third.

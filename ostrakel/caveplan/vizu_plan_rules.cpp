@@ -5,6 +5,8 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
+#include "ostrakel/text/units_up.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -34,6 +36,25 @@ bool hasWords(std::string_view name) {
         }
     }
     return false;
+}
+
+double exactDropPressure(const VizuPlan& plan, double startBar, std::optional<StageRule> rule,
+                         std::optional<double> fraction) {
+    const double reserve = plan.turnReserveBar;
+    switch (rule.value_or(plan.stageRule)) {
+    case StageRule::thirds:
+        // Without a fraction the usable gas is divided by 3, which may differ from a
+        // multiplication by the rounded third in the last place.
+        return fraction ? startBar - (startBar - reserve) * *fraction
+                        : startBar - (startBar - reserve) / 3;
+    case StageRule::half:
+        return startBar * 0.5;
+    case StageRule::halfPlus7:
+        return startBar * 0.5 + 7;
+    case StageRule::custom:
+        return startBar - (startBar - reserve) * fraction.value_or(third);
+    }
+    return startBar - (startBar - reserve) / 3;
 }
 
 } // namespace
@@ -99,20 +120,11 @@ double VizuPlan::turnPressure(double startBar) const {
 
 double VizuPlan::dropPressure(double startBar, std::optional<StageRule> rule,
                               std::optional<double> fraction) const {
-    switch (rule.value_or(stageRule)) {
-    case StageRule::thirds:
-        // Without a fraction the usable gas is divided by 3, which may differ from a
-        // multiplication by the rounded third in the last place.
-        return fraction ? startBar - (startBar - turnReserveBar) * *fraction
-                        : startBar - (startBar - turnReserveBar) / 3;
-    case StageRule::half:
-        return startBar * 0.5;
-    case StageRule::halfPlus7:
-        return startBar * 0.5 + 7;
-    case StageRule::custom:
-        return startBar - (startBar - turnReserveBar) * fraction.value_or(third);
-    }
-    return startBar - (startBar - turnReserveBar) / 3;
+    // The gauge is read to the shown step: a limit between two steps would read one figure as
+    // the limit and the one below as the pressure on reaching it, so the stage is dropped at the
+    // step above, on the safe side.
+    return Units::wholeUp(exactDropPressure(*this, startBar, rule, fraction),
+                          UnitQuantity::pressure);
 }
 
 } // namespace ostrakel

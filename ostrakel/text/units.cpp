@@ -1,5 +1,6 @@
 // Unit systems, conversions and display formats of every metric quantity.
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/text/units_up.hpp"
 
 #include "ostrakel/text/catalog_table.hpp"
 #include "ostrakel/text/digit_groups.hpp"
@@ -242,6 +243,20 @@ double wholeDown(double metricValue, UnitQuantity quantity, std::optional<UnitSy
     }
     // A figure a rounding error below a step stays on that step.
     return metricFromDisplay(std::floor(shown + 1e-9), quantity, chosen);
+}
+
+double wholeUp(double metricValue, UnitQuantity quantity, std::optional<UnitSystem> system) {
+    if (!std::isfinite(metricValue)) {
+        return metricValue;
+    }
+    const UnitSystem chosen = resolve(system);
+    const double shown = display(metricValue, quantity, chosen);
+    if (!std::isfinite(shown)) {
+        return metricValue;
+    }
+    const double scale = std::pow(10.0, defaultDigits(quantity, shown, chosen));
+    // A figure a rounding error above a step stays on that step, as `numberUp` reads it.
+    return metricFromDisplay(std::ceil(shown * scale - 1e-9) / scale, quantity, chosen);
 }
 
 std::string formatUp(double metricValue, UnitQuantity quantity, std::optional<UnitSystem> system) {

@@ -55,6 +55,18 @@ std::string pressure(double bar) {
            ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
 }
 
+/// What a stage holds at its drop, as the stage table reads it: never above the fill's figure.
+std::string pressureLeft(double bar, double fillBar) {
+    return ostrakel::VizuFormat::pressureLeft(bar, fillBar) + " " +
+           ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
+}
+
+/// A stage's drop limit taken up, as every other output names it.
+std::string pressureLimit(double bar, double fillBar) {
+    return ostrakel::VizuFormat::turnPressure(bar, fillBar) + " " +
+           ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
+}
+
 std::string roleText(ostrakel::GasRole role) {
     switch (role) {
     case ostrakel::GasRole::bottom:
@@ -203,6 +215,8 @@ std::string vizuPlanText(const ostrakel::PlanInput& input, const ostrakel::Vizu:
             const bool inside =
                 s.cylinder >= 0 && s.cylinder < std::int64_t(input.cylinders.size());
             const std::string number = "S" + std::to_string(s.stage + 1);
+            const double fill =
+                inside ? input.cylinders[std::size_t(s.cylinder)].startPressureBar : 0.0;
             const std::string name =
                 inside
                     ? ostrakel::GasWords::shown(input.cylinders[std::size_t(s.cylinder)].gas.name())
@@ -218,17 +232,18 @@ std::string vizuPlanText(const ostrakel::PlanInput& input, const ostrakel::Vizu:
                                                     ostrakel::PlanFormatter::clock(s.dropMin),
                                                     ostrakel::PlanFormatter::clock(s.pickupMin)) +
                     std::string(dot) +
-                    ostrakel::PlatformWording::text("PRINT_STAGE_BARS", pressure(s.barAtDrop),
-                                                    pressure(s.ruleBar));
+                    ostrakel::PlatformWording::text("PRINT_STAGE_BARS",
+                                                    pressureLeft(s.barAtDrop, fill),
+                                                    pressureLimit(s.ruleBar, fill));
                 if (s.overBreathed) {
                     line += std::string(dot) + VizuPlaybackText::text("ALERT_STAGE_OVER");
                 }
                 lines.push_back(std::move(line));
             } else if (const auto label = ostrakel::VizuEntryDrop::labelOf(input, *cave, s.stage)) {
-                lines.push_back(*label + std::string(dot) + pressure(s.barAtDrop));
+                lines.push_back(*label + std::string(dot) + pressureLeft(s.barAtDrop, fill));
             } else {
-                lines.push_back(
-                    ostrakel::PlatformWording::text("PRINT_AT_ENTRY", name, pressure(s.barAtDrop)));
+                lines.push_back(ostrakel::PlatformWording::text("PRINT_AT_ENTRY", name,
+                                                                pressureLeft(s.barAtDrop, fill)));
             }
         }
     }

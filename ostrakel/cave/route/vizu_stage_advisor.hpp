@@ -83,7 +83,7 @@ PlanWarning capNote(std::optional<std::int64_t> needed, std::int64_t cap,
                     std::int64_t tried = mostStages);
 /// The note that a stage zone pushed the drop of `proposal` back.
 PlanWarning movedNote(const Proposal& proposal);
-/// The pressure at which `rule` leaves a stage filled to `fillBar`.
+/// The pressure at which `rule` leaves a stage filled to `fillBar`, taken up as a plan's drop.
 double ruleBar(StageRule rule, double fillBar, double reserveBar);
 
 /// Checks the plan and gives the open-circuit or the rebreather advice. `maxStages` above 5 or

@@ -9,6 +9,8 @@
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
+#include "ostrakel/text/units_up.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -150,16 +152,21 @@ double InProfile::reach(double fromM, double litres) const {
 }
 
 double ruleBar(StageRule rule, double fillBar, double reserveBar) {
-    switch (rule) {
-    case StageRule::thirds:
-    case StageRule::custom:
+    // Taken up to the shown step as the plan's own drop pressure is, so the proposal drops the
+    // stage where the plan will.
+    const auto exact = [&] {
+        switch (rule) {
+        case StageRule::thirds:
+        case StageRule::custom:
+            return fillBar - (fillBar - reserveBar) / 3;
+        case StageRule::half:
+            return fillBar / 2;
+        case StageRule::halfPlus7:
+            return fillBar / 2 + 7;
+        }
         return fillBar - (fillBar - reserveBar) / 3;
-    case StageRule::half:
-        return fillBar / 2;
-    case StageRule::halfPlus7:
-        return fillBar / 2 + 7;
-    }
-    return fillBar - (fillBar - reserveBar) / 3;
+    };
+    return Units::wholeUp(exact(), UnitQuantity::pressure);
 }
 
 namespace detail {

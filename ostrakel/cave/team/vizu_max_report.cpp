@@ -91,14 +91,14 @@ std::string amount(double value, UnitQuantity q) {
     return number(value, q) + " " + label(q);
 }
 
-/// Whole bar rounded up after 1e-9 is taken off; psi from that whole value when imperial.
+/// The whole unit shown, rounded up after 1e-9 is taken off: psi are taken up themselves, as
+/// every other output takes them, never converted from a whole bar.
 std::string bars(double value) {
-    const double c = std::ceil(value - 1e-9);
+    const double c = std::ceil(Units::display(value, UnitQuantity::pressure) - 1e-9);
     if (!std::isfinite(c)) {
         return "—";
     }
-    const auto n = Units::system() == UnitSystem::imperial ? roundedInt64(c * 14.503773773020923)
-                                                           : truncatedInt64(c);
+    const auto n = truncatedInt64(c);
     return n ? std::to_string(*n) : std::string("—");
 }
 

@@ -41,19 +41,6 @@ bool hasBackGas(const VizuDiver& diver) {
                        [](const TeamCylinder& c) { return !c.stage; });
 }
 
-double stageDropBar(const VizuPlan& cave, const VizuStage& stage, double startBar) {
-    switch (stage.rule.value_or(cave.stageRule)) {
-    case StageRule::half:
-        return 0.5 * startBar;
-    case StageRule::halfPlus7:
-        return 0.5 * startBar + 7;
-    case StageRule::thirds:
-    case StageRule::custom:
-        break;
-    }
-    return startBar - (startBar - cave.turnReserveBar) * stage.dropFraction.value_or(1.0 / 3.0);
-}
-
 std::string diverName(const VizuDiver& diver, std::size_t index) {
     const bool blank = std::all_of(diver.name.begin(), diver.name.end(),
                                    [](unsigned char ch) { return std::isspace(ch) != 0; });
@@ -395,7 +382,11 @@ TeamInfo teamInfo(const PlanInput& input, const PlanInput& prepared, const VizuP
                 continue;
             }
             if (j < cave.stages.size()) {
-                row.stageBars.emplace_back(stageDropBar(cave, cave.stages[j], c.startBar));
+                // The plan's own drop pressure, so the team card and the stage table read one
+                // figure.
+                const VizuStage& stage = cave.stages[j];
+                row.stageBars.emplace_back(
+                    cave.dropPressure(c.startBar, stage.rule, stage.dropFraction));
             } else {
                 row.stageBars.emplace_back(std::nullopt);
             }

@@ -5,6 +5,7 @@
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/route/vizu_kits.hpp"
+#include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 
@@ -89,6 +90,22 @@ inline PlanInput heldLine(double holdMin) {
     cave.targetHoldMin = holdMin;
     cave.turnRule = TurnRule::thirds;
     return VizuEdit::recompiled(plan, cave);
+}
+
+/// A new plan's kit (Tx21/35 twins at 200 bar) on a straight line from 5 m at the entry to
+/// `depthM` at `lengthM`; with `staged`, the stages the advice proposes, all applied.
+inline PlanInput advisedLine(double lengthM, double depthM, bool staged = true) {
+    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
+    VizuPlan cave = *plan.vizu;
+    cave.points[0].depthM = 5;
+    cave.points[0].depthKnown = true;
+    cave.points[1].distanceM = lengthM;
+    cave.points[1].depthM = depthM;
+    cave.points[1].depthKnown = true;
+    plan = Vizu::withCompiledLevels(VizuEdit::recompiled(plan, cave));
+    return staged ? Vizu::withCompiledLevels(
+                        VizuStageAdvisor::applyAll(VizuStageAdvisor::advise(plan), plan))
+                  : plan;
 }
 
 /// `heldLine` ridden on a scooter of `burnMin`: the battery turns the dive while the gas would

@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -82,12 +83,20 @@ TEST(VizuPlanRules, SharesAndSoftShares) {
 
 TEST(VizuPlanRules, DropPressures) {
     const VizuPlan plan = withRule(TurnRule::thirds, 0);
+    // Taken up to the whole bar the gauge reads: a limit between two steps would read as two.
     EXPECT_EQ(plan.dropPressure(207, StageRule::thirds, std::nullopt), 138);
-    EXPECT_EQ(plan.dropPressure(207, StageRule::half, 0.25), 103.5);
-    EXPECT_EQ(plan.dropPressure(207, StageRule::halfPlus7, std::nullopt), 110.5);
-    EXPECT_EQ(plan.dropPressure(207, StageRule::custom, 0.25), 155.25);
-    EXPECT_EQ(plan.dropPressure(207, StageRule::thirds, 0.25), 155.25);
+    EXPECT_EQ(plan.dropPressure(207, StageRule::half, 0.25), 104);
+    EXPECT_EQ(plan.dropPressure(207, StageRule::halfPlus7, std::nullopt), 111);
+    EXPECT_EQ(plan.dropPressure(207, StageRule::custom, 0.25), 156);
+    EXPECT_EQ(plan.dropPressure(207, StageRule::thirds, 0.25), 156);
     EXPECT_DOUBLE_EQ(plan.dropPressure(207, StageRule::custom, std::nullopt), 138);
+    EXPECT_EQ(plan.dropPressure(232, StageRule::thirds, std::nullopt), 155);
+    {
+        // In psi to the whole psi: the thirds of 232 bar are 2,243.3 psi.
+        const ostrakel::tests::ScopedUnits imperial(UnitSystem::imperial);
+        const double drop = plan.dropPressure(232, StageRule::thirds, std::nullopt);
+        EXPECT_NEAR(Units::display(drop, UnitQuantity::pressure), 2244, 1e-9);
+    }
 
     // A stage without its own rule follows the plan's.
     VizuPlan halves = plan;

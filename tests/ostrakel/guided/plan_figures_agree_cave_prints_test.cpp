@@ -21,22 +21,9 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 
-/// A new plan's kit (Tx21/35 twins at 200 bar) on a straight line from 5 m at the entry to
-/// `depthM` at `lengthM`; with `staged`, the stages the advice proposes, all applied.
+/// The new plan's kit on the straight line, its stages applied when `staged`.
 PlanInput line(double lengthM, double depthM, bool staged = false) {
-    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
-    VizuPlan cave = *plan.vizu;
-    cave.points[0].depthM = 5;
-    cave.points[0].depthKnown = true;
-    cave.points[1].distanceM = lengthM;
-    cave.points[1].depthM = depthM;
-    cave.points[1].depthKnown = true;
-    plan = Vizu::withCompiledLevels(VizuEdit::recompiled(plan, cave));
-    if (staged) {
-        plan = Vizu::withCompiledLevels(
-            VizuStageAdvisor::applyAll(VizuStageAdvisor::advise(plan), plan));
-    }
-    return plan;
+    return ostrakel::testing::advisedLine(lengthM, depthM, staged);
 }
 
 struct Case {

@@ -27,26 +27,9 @@ using namespace ostrakel_tests::plan_figures;
 /// 1,000 m at 20 m by thirds on twin 12 L of EAN32 at 200 bar, an 11.1 L EAN32 stage S1 dropped
 /// at `dropM` along the line (a point "D1" put there).
 DuzeduridRun stagedLine(UnitSystem units, double dropM) {
-    const auto tree =
-        Duzedurid::setManual(caveLine(1000, 20), {row("EAN32", {}, 12.0, 2, "bottom"),
-                                                  row("EAN32", {}, 11.1, 1, "stage")});
-    return changed([dropM](PlanInput& input) {
-        for (auto& cylinder : input.cylinders) {
-            cylinder.startPressureBar = 200;
-        }
-        auto& cave = input.vizu.mutate();
-        VizuPoint drop = cave.points.back();
-        drop.id = "D1";
-        drop.name = "D1";
-        drop.distanceM = dropM;
-        drop.kind = VizuPointKind::point;
-        const auto after = std::ranges::find_if(
-            cave.points, [&](const VizuPoint& p) { return p.distanceM > dropM; });
-        cave.points.insert(after, drop);
-        for (auto& stage : cave.stages) {
-            stage.dropPointId = drop.id;
-        }
-    })(tree, context(units));
+    return stageDroppedAt(units,
+                          {row("EAN32", {}, 12.0, 2, "bottom"), row("EAN32", {}, 11.1, 1, "stage")},
+                          200, dropM);
 }
 
 /// The walk's own plan: 1,000 m at 20 m by thirds on 48 L of EAN32, EAN50 and oxygen for the

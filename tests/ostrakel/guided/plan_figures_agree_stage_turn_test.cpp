@@ -23,23 +23,7 @@ std::optional<Vizu::VizuResult> line(std::optional<double> stageL, double dropM)
     if (stageL) {
         rows.push_back(row("Air", {}, *stageL, 1, "stage"));
     }
-    const auto run = changed([dropM](PlanInput& input) {
-        for (auto& cylinder : input.cylinders) {
-            cylinder.startPressureBar = 200;
-        }
-        auto& cave = input.vizu.mutate();
-        VizuPoint drop = cave.points.back();
-        drop.id = "D1";
-        drop.name = "D1";
-        drop.distanceM = dropM;
-        drop.kind = VizuPointKind::point;
-        const auto after = std::ranges::find_if(
-            cave.points, [&](const VizuPoint& p) { return p.distanceM > dropM; });
-        cave.points.insert(after, drop);
-        for (auto& stage : cave.stages) {
-            stage.dropPointId = drop.id;
-        }
-    })(Duzedurid::setManual(caveLine(1000, 20), rows), context(UnitSystem::metric));
+    const auto run = stageDroppedAt(UnitSystem::metric, rows, 200, dropM);
     return run.vizu;
 }
 

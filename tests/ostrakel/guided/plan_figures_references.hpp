@@ -140,6 +140,29 @@ changed(std::function<void(PlanInput&)> change) {
     };
 }
 
+/// `caveLine(1000, 20)` on `rows`, every cylinder filled to `fillBar`, its stages dropped at a
+/// point "D1" put `dropM` along the line.
+inline DuzeduridRun stageDroppedAt(UnitSystem units, const std::vector<ManualGas>& rows,
+                                   double fillBar, double dropM) {
+    return changed([fillBar, dropM](PlanInput& input) {
+        for (auto& cylinder : input.cylinders) {
+            cylinder.startPressureBar = fillBar;
+        }
+        auto& cave = input.vizu.mutate();
+        VizuPoint drop = cave.points.back();
+        drop.id = "D1";
+        drop.name = "D1";
+        drop.distanceM = dropM;
+        drop.kind = VizuPointKind::point;
+        const auto after = std::ranges::find_if(
+            cave.points, [&](const VizuPoint& p) { return p.distanceM > dropM; });
+        cave.points.insert(after, drop);
+        for (auto& stage : cave.stages) {
+            stage.dropPointId = drop.id;
+        }
+    })(Duzedurid::setManual(caveLine(1000, 20), rows), context(units));
+}
+
 /// The guided cave line's diver and gas on a line traced on a photographed map (1.5 m per
 /// pixel), its depths typed and its distances confirmed as the diver does before planning.
 inline void tracedOnAPhoto(PlanInput& input) {

@@ -451,9 +451,10 @@ TEST(VizuMaxTeam, HeavyBreatherSetsTheTurnAndTheTurnPressures) {
     ASSERT_EQ(info.divers[0].turnBars.size(), 1u);
     EXPECT_NEAR(info.divers[0].turnBars[0], 200 - 320.0 / 12, 0.05);
     EXPECT_NEAR(info.divers[1].turnBars[0], 200 - 800.0 / 12, 0.5);
-    // Two stage cylinders, one stage in the plan: a third of 200 bar, then nothing.
+    // Two stage cylinders, one stage in the plan: a third of 200 bar taken up to the whole bar
+    // the gauge reads, as the plan drops it, then nothing.
     ASSERT_EQ(info.divers[0].stageBars.size(), 2u);
-    EXPECT_NEAR(*info.divers[0].stageBars[0], 200 - 200.0 / 3, 1e-9);
+    EXPECT_NEAR(*info.divers[0].stageBars[0], std::ceil(200 - 200.0 / 3), 1e-9);
     EXPECT_FALSE(info.divers[0].stageBars[1]);
 }
 

@@ -145,7 +145,8 @@ TEST(VizuThroughRows, TraverseStagesStayWhereTheyAreDropped) {
     const Traverse t(600);
     const auto rows = t.rows();
     ASSERT_EQ(rows.stages.size(), 3u);
-    const double third = 200.0 - 200.0 / 3;
+    // The thirds of 200 bar, taken up to the whole bar the gauge reads.
+    const double third = std::ceil(200.0 - 200.0 / 3);
     struct Expect {
         std::int64_t cylinder;
         std::int64_t drop;
@@ -357,17 +358,24 @@ TEST(VizuThroughRows, KeptNotesReadAsFreshOnesInTheLanguageAndUnitsOfTheMoment) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The rows are planned once: a stage's drop is a whole step of the units it was planned
+        // in, and the stored summary keeps that plan's figures.
         std::vector<std::string> kept;
+        std::optional<VizuThrough::detail::Rows> rows;
         {
             const tests::ScopedUnits units(UnitSystem::metric);
             const tests::ScopedLanguage language("en");
-            for (const auto& note : c.rows().notes) {
+            rows = c.rows();
+            for (const auto& note : rows->notes) {
                 kept.push_back(PlannerWarningCode::argument(note));
             }
         }
         const tests::ScopedUnits units(UnitSystem::imperial);
         const tests::ScopedLanguage language("ru");
-        const auto fresh = texts(c.rows().notes);
+        std::vector<std::string> fresh;
+        for (const auto& note : rows->notes) {
+            fresh.push_back(note.rendered());
+        }
         ASSERT_EQ(kept.size(), fresh.size());
         for (std::size_t i = 0; i < kept.size(); ++i) {
             EXPECT_EQ(PlannerWarningCode::text(kept[i]), fresh[i]) << kept[i];
