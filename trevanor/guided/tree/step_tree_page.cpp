@@ -139,6 +139,13 @@ StepTreePage::StepTreePage(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget
     plates->setContentsMargins(0, 0, 0, 0);
     plates->setSpacing(0);
     stale_ = new StalePlate(ctx_, mode_, plates_);
+    // Never shown nor laid out: the plate measured for the room kept before it comes.
+    staleRoom_ = new StalePlate(ctx_, mode_, plates_);
+    staleRoom_->hide();
+    staleRoom_->setObjectName(QString());
+    for (auto* part : staleRoom_->findChildren<QWidget*>()) {
+        part->setObjectName(QString());
+    }
     diff_ = new DiffPlate(ctx_, mode_, plates_);
     plates->addWidget(stale_);
     plates->addWidget(diff_);
@@ -371,7 +378,7 @@ void StepTreePage::keepPlatesRoom() {
         return;
     }
     const int shown = plates_->layout()->totalHeightForWidth(width);
-    const int needed = std::max(shown, stale_->roomFor(width) + plateGap);
+    const int needed = std::max(shown, staleRoom_->roomFor(width) + plateGap);
     if (needed > keptPlates_) {
         keptPlates_ = needed;
         plates_->setMinimumHeight(keptPlates_);

@@ -63,6 +63,7 @@ private:
     /// Holds the plates and the room kept for them.
     QWidget* plates_;
     StalePlate* stale_;
+    StalePlate* staleRoom_;
     DiffPlate* diff_;
     QSpacerItem* gap_;
     /// Once the tree has a plan, the plates' room at the top of the list: the out-of-date plate

@@ -52,12 +52,19 @@ private slots:
             ProvNode node;
             const char* field;
             const char* typed;
+            const char* language;
         };
+        // Languages of other scripts: a line's height is its script's.
         const Case cases[] = {
-            {"recreational gas", ProvMode::rec, ProvNode::rgas, "plan.recGas", "EAN32"},
-            {"technical site", ProvMode::ocTech, ProvNode::site, "plan.site", "Quarry"},
+            {"recreational gas", ProvMode::rec, ProvNode::rgas, "plan.recGas", "EAN32", "en"},
+            {"technical site", ProvMode::ocTech, ProvNode::site, "plan.site", "Quarry", "en"},
+            {"technical site, Russian", ProvMode::ocTech, ProvNode::site, "plan.site", "Quarry",
+             "ru"},
+            {"recreational gas, Chinese", ProvMode::rec, ProvNode::rgas, "plan.recGas", "EAN32",
+             "zh"},
         };
         for (const auto& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
             TreeWorld world;
             QVERIFY2(computed(*world.session.store, c.mode, 18, 40), c.name);
             world.vm().open(c.mode, c.node);
@@ -86,10 +93,8 @@ private slots:
                      c.name);
             settle(*page);
             QVERIFY2(next, c.name);
-            // The pointer stays on Next: the room kept for the plate is measured from its fonts
-            // and may differ from the plate by a pixel, which moves nothing from under a pointer.
-            QVERIFY2(next->rect().contains(next->mapFromGlobal(before)) &&
-                         std::abs(next->mapToGlobal(at).y() - before.y()) <= 1,
+            // Next stays where it was to the pixel: the room kept is the plate's own height.
+            QVERIFY2(next->mapToGlobal(at) == before,
                      qPrintable(QStringLiteral("%1: Next moved from y %2 to %3")
                                     .arg(QString::fromLatin1(c.name))
                                     .arg(before.y())
