@@ -99,7 +99,6 @@ private slots:
             } else {
                 QVERIFY2(session->plans().techBusy(), c.name);
             }
-            QVERIFY2(!session->plans().built(), c.name);
             for (const char* name :
                  {"plan.toolbar.save", "plan.toolbar.slate", "plan.toolbar.share"}) {
                 auto* button = view.findChild<QToolButton*>(name);

@@ -93,6 +93,8 @@ int StalePlate::roomFor(int width) {
     changes_->setVisible(true);
     undo_->setText(q(StepTreeText::undo()));
     undo_->setVisible(true);
+    // Never shown, so never polished: the style sheets would not be in its measure.
+    ensurePolished();
     return layout()->totalHeightForWidth(width);
 }
 

@@ -379,8 +379,12 @@ void StepTreePage::keepPlatesRoom() {
     }
     const int shown = plates_->layout()->totalHeightForWidth(width);
     const int needed = std::max(shown, staleRoom_->roomFor(width) + plateGap);
-    if (needed > keptPlates_) {
+    // The room is the plate's at this width: one measured while the page was still being laid
+    // out at another width would leave a blank. At one width it only grows, so a plate that
+    // goes leaves the page where it was.
+    if (needed > keptPlates_ || width != keptWidth_) {
         keptPlates_ = needed;
+        keptWidth_ = width;
         plates_->setMinimumHeight(keptPlates_);
     }
 }
