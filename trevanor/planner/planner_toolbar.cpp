@@ -5,6 +5,7 @@
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/help/help_glossary.hpp"
+#include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
 
@@ -24,6 +25,13 @@ namespace trevanor {
 
 using ostrakel::TextId;
 using Rebuild::q;
+
+namespace {
+
+constexpr TextId notBuiltSaveText{30190};
+constexpr TextId notBuiltOutputText{ResultWidgets::notBuiltText};
+
+} // namespace
 
 PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
     : QWidget(parent), store_(store), name_(new QLineEdit(this)) {
@@ -52,7 +60,7 @@ PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
         row->addWidget(tool);
     };
     button("plan.toolbar.save", TextId{119}, "document-save",
-           [this] { store_.plans().saveCurrent(); });
+           [this] { store_.plans().saveBuilt(); });
     button("plan.toolbar.copy", TextId{115}, "edit-copy",
            [this] { store_.plans().copyWetNotes(); });
     button("plan.toolbar.slate", TextId{820}, "x-office-document",
@@ -68,6 +76,10 @@ PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
     connect(&store_, &Store::techChanged, this, &PlannerToolbar::refresh);
     connect(&store_, &Store::languageChanged, this, &PlannerToolbar::refresh);
     connect(&store_, &Store::unitsChanged, this, &PlannerToolbar::refresh);
+    // A plan that did not build holds nothing to save, lay on a slate or share.
+    connect(&store_, &Store::resultChanged, this, &PlannerToolbar::refresh);
+    connect(&store_, &Store::busyChanged, this, &PlannerToolbar::refresh);
+    connect(&store_, &Store::vizuChanged, this, &PlannerToolbar::refresh);
     refresh();
 }
 
@@ -98,9 +110,17 @@ void PlannerToolbar::refresh() {
     for (auto* tool : findChildren<QToolButton*>()) {
         tool->setText(q(ostrakel::I18n::text(tool->property("label").toInt())));
     }
-    findChild<QToolButton*>("plan.toolbar.slate")->setToolTip(q(ostrakel::I18n::text(TextId{831})));
-    findChild<QToolButton*>("plan.toolbar.share")
-        ->setToolTip(q(ostrakel::I18n::text(TextId{1181})));
+    const bool built = store_.plans().built();
+    auto* save = findChild<QToolButton*>("plan.toolbar.save");
+    save->setEnabled(built);
+    save->setToolTip(built ? QString() : q(ostrakel::I18n::text(notBuiltSaveText)));
+    // The wizard's slate is a step of its own that tells how far the plan is.
+    auto* slate = findChild<QToolButton*>("plan.toolbar.slate");
+    slate->setEnabled(built || wizard_);
+    slate->setToolTip(q(ostrakel::I18n::text(built || wizard_ ? TextId{831} : notBuiltOutputText)));
+    auto* share = findChild<QToolButton*>("plan.toolbar.share");
+    share->setEnabled(built);
+    share->setToolTip(q(ostrakel::I18n::text(built ? TextId{1181} : notBuiltOutputText)));
     classic->setToolTip(classic->text());
     const QString glossary = q(ostrakel::HelpText::text("ui.glossary"));
     glossary_->setText(glossary);

@@ -436,7 +436,7 @@ void MainWindow::buildMenus() {
     auto* save = file->addAction(q(ostrakel::I18n::text(TextId{395})));
     save->setObjectName(QStringLiteral("menu.save"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, [this] { store_.plans().saveCurrent(); });
+    connect(save, &QAction::triggered, this, [this] { store_.plans().saveBuilt(); });
     auto* wetNotes = file->addAction(q(ostrakel::I18n::text(TextId{396})));
     wetNotes->setObjectName(QStringLiteral("menu.wetNotes"));
     wetNotes->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));

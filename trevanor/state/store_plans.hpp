@@ -43,6 +43,13 @@ public:
     void load(const ostrakel::PlanInput& plan);
     /// Saves `tech` into the saved plans and writes the data folder.
     void saveCurrent();
+    /// The current plan was planned as it stands: no calculation running or failed, and a cave
+    /// plan's line result in for this very plan without failure. Until then there is nothing to
+    /// save, copy, print or share.
+    bool built() const;
+    /// The diver's Save: `saveCurrent`, except that a plan which could be stored but was not
+    /// built is not saved, and the diver is told so.
+    void saveBuilt();
     /// Puts back `planBeforeChange`, or the saved plan a save took the place of.
     void undoPlanChange();
     /// The undo offer was declined: forgets `planBeforeChange` and the replaced plan.

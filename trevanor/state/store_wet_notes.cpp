@@ -1,10 +1,12 @@
-// The wet notes of the current plan: the text a diver copies into a notebook or onto a slate.
+// What the diver takes from the current plan: whether it was built, its Save, and the wet notes
+// (the text copied into a notebook or onto a slate).
 #include "trevanor/state/store_plans.hpp"
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/deco/bailout_scenario.hpp"
+#include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -21,8 +23,30 @@ constexpr ostrakel::TextId unavailableText{424};
 constexpr ostrakel::TextId bailoutHeadingText{425};
 // Named: the menu copies the planner's plan from any page, so the diver sees which plan it was.
 constexpr ostrakel::TextId wetNotesCopiedText{26201};
+constexpr ostrakel::TextId notBuiltSaveText{30070};
 
 } // namespace
+
+bool StorePlans::built() const {
+    if (techBusy_) {
+        return false;
+    }
+    // A cave plan is the line's result: the planner's own run of its levels is only a part.
+    if (store_.tech_.vizu) {
+        const auto& cave = store_.vizu().vizuResult();
+        return cave && !store_.vizu().vizuBusy() && !cave->error && cave->isFor(store_.tech_);
+    }
+    return !result_.error;
+}
+
+void StorePlans::saveBuilt() {
+    // A plan that cannot be stored is answered by saveCurrent, a cave draft kept aside too.
+    if (ostrakel::isStorable(store_.tech_) && !built()) {
+        store_.say(notBuiltSaveText);
+        return;
+    }
+    saveCurrent();
+}
 
 std::vector<std::string> StorePlans::planNotes() const {
     return planNotesSource_ ? planNotesSource_() : std::vector<std::string>{};

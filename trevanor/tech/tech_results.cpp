@@ -645,6 +645,7 @@ void TechResults::refreshTab() {
             heading +
             ostrakel::PlanFormatter::wetNotes(plan, r, cave, ostrakel::PlanCodes::shownName(plan)) +
             store_.plans().planNotesSuffix());
+        notes_->setBuilt(store_.plans().built());
         break;
     }
     case ResultTab::slate: {
@@ -667,6 +668,7 @@ void TechResults::refreshTab() {
             ostrakel::PlanFormatter::slate(
                 plan, main, plan.hasBailoutPlan() && bailout ? &*bailout : nullptr, notes),
             ostrakel::PlanCodes::shownName(plan), false);
+        slate_->setBuilt(store_.plans().built());
         break;
     }
     }

@@ -6,10 +6,14 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/wait_bounds.hpp"
+#include "trevanor/planner/results/notes_view.hpp"
+#include "trevanor/planner/results/slate_view.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_log_draft.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/trip_ui.hpp"
+#include "trevanor/tech/tech_results.hpp"
 #include "trevanor/trips/trip_detail.hpp"
 #include "trevanor/trips/trips_page.hpp"
 
@@ -25,7 +29,10 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -354,6 +361,86 @@ private slots:
             QVERIFY2(shownPage && standing(shownPage) == before,
                      qPrintable(what + QStringLiteral(": the pointer off the bar")));
             QCOMPARE(onScreen(bar), barBefore);
+        }
+    }
+    void aSavedNoticeNeitherCoversNorMovesTheButtonsItFollows() {
+        // Saved from the planner's notes or slate, the "Saved" notice lay over the row of Copy,
+        // Save and Print until OK was pressed.
+        using Save = std::function<bool(MainWindow&, const std::filesystem::path&)>;
+        const QStringList notesRow{"notesView.copy", "notesView.saveText", "notesView.savePdf",
+                                   "tech.print"};
+        const QStringList slateRow{"slateView.copy", "slateView.savePng", "slateView.savePdf",
+                                   "slate.print"};
+        struct Case {
+            const char* name;
+            const char* language;
+            ResultTab tab;
+            QStringList buttons;
+            Save save;
+        };
+        const Case cases[] = {
+            {"notes", "en", ResultTab::notes, notesRow,
+             [](MainWindow& w, const std::filesystem::path& dir) {
+                 return w.findChild<NotesView*>("notesView")->saveText(dir / "plan.txt");
+             }},
+            {"slate", "en", ResultTab::slate, slateRow,
+             [](MainWindow& w, const std::filesystem::path& dir) {
+                 return w.findChild<SlateView*>("slateView")->savePdf(dir / "slate.pdf");
+             }},
+            {"notes, Russian", "ru", ResultTab::notes, notesRow,
+             [](MainWindow& w, const std::filesystem::path& dir) {
+                 return w.findChild<NotesView*>("notesView")->savePdf(dir / "plan.pdf");
+             }},
+        };
+        for (const auto& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            Folders folders;
+            Session session(folders);
+            QVERIFY2(session.settled(), c.name);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1200, 760);
+            window.show();
+            QVERIFY2(QTest::qWaitForWindowExposed(&window), c.name);
+            session->setShowMessage(false);
+            QVERIFY2(openSection(window, AppSection::ocTech), c.name);
+            // A narrow window shows the form and the results as tabs of their own.
+            if (auto* tabs = window.findChild<QTabWidget*>("plan.tabs");
+                tabs && tabs->isVisible()) {
+                tabs->setCurrentIndex(1);
+            }
+            TechResults* results = nullptr;
+            QTRY_VERIFY2((results = window.findChild<TechResults*>()) && results->isVisible(),
+                         c.name);
+            QTRY_VERIFY2(session->plans().built(), c.name);
+            results->setTab(c.tab);
+            auto* bar = window.findChild<QFrame*>("alert.bar");
+            const auto boxes = [&] {
+                std::vector<QRect> out;
+                for (const QString& name : c.buttons) {
+                    const auto* button = window.findChild<QWidget*>(name);
+                    out.push_back(
+                        button && button->isVisible()
+                            ? QRect(button->mapTo(bar->parentWidget(), QPoint()), button->size())
+                            : QRect());
+                }
+                return out;
+            };
+            QTRY_VERIFY2(!boxes().front().isNull(), c.name);
+            settleLayouts();
+            const auto before = boxes();
+            QVERIFY2(c.save(window, folders.dir()), c.name);
+            QTRY_VERIFY2(bar->isVisible(), c.name);
+            settleLayouts();
+            QVERIFY2(boxes() == before, c.name);
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                QVERIFY2(!before[i].isNull() && !before[i].intersects(bar->geometry()),
+                         qPrintable(QStringLiteral("%1: %2 under the bar")
+                                        .arg(QString::fromLatin1(c.name), c.buttons[int(i)])));
+            }
+            bar->findChild<QAbstractButton*>("alert.bar.ok")->click();
+            QTRY_VERIFY2(!bar->isVisible(), c.name);
+            settleLayouts();
+            QVERIFY2(boxes() == before, c.name);
         }
     }
 };

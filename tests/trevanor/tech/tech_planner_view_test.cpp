@@ -387,7 +387,10 @@ private slots:
         QCOMPARE(tabs->count(), 2);
         // The toolbar's Slate shows the slate even while the form tab is in front.
         tabs->setCurrentIndex(0);
-        view.findChild<QToolButton*>("plan.toolbar.slate")->click();
+        // Offered once the plan is built.
+        auto* slate = view.findChild<QToolButton*>("plan.toolbar.slate");
+        QTRY_VERIFY(slate->isEnabled());
+        slate->click();
         QCOMPARE(tabs->currentWidget(), view.findChild<QWidget*>("plan.results"));
         QCOMPARE(view.findChild<TechResults*>()->tab(), ResultTab::slate);
         view.resize(1000, 700);

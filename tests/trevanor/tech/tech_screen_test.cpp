@@ -178,8 +178,10 @@ private slots:
             lastX = control->x();
         }
         auto* slate = bar->findChild<QToolButton*>("plan.toolbar.slate");
-        QCOMPARE(slate->toolTip(), QString::fromStdString(ostrakel::I18n::text(831)));
         QVERIFY(view.resultsPane()->tab() == ResultTab::table);
+        // Offered once the plan is built.
+        QTRY_VERIFY(slate->isEnabled());
+        QCOMPARE(slate->toolTip(), QString::fromStdString(ostrakel::I18n::text(831)));
         slate->click();
         QVERIFY(view.resultsPane()->tab() == ResultTab::slate);
     }
@@ -273,7 +275,9 @@ private slots:
         Session session(folders);
         TechPlannerView view(*session.store);
         view.show();
-        view.findChild<QToolButton*>("plan.toolbar.share")->click();
+        auto* share = view.findChild<QToolButton*>("plan.toolbar.share");
+        QTRY_VERIFY(share->isEnabled());
+        share->click();
         SharePlanSheet* sheet = view.shareSheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->tab(), 1);

@@ -221,10 +221,15 @@ private slots:
         QVERIFY(view.resultsPane()->tab() == ResultTab::table);
         QVERIFY(view.wizardHost()->view()->slateOpen());
 
+        // In the classic form the slate is a tab of the results: a plan not built has none to
+        // show, and the button says so.
         view.toggleClassic();
+        QVERIFY(!session->plans().built());
+        QVERIFY(!slate->isEnabled());
+        QCOMPARE(slate->toolTip(), QString::fromStdString(ostrakel::I18n::text(30191)));
         slate->click();
         QCOMPARE(session->wizard().vizuBoardUI().fields().slateRequest, before + 1);
-        QVERIFY(view.resultsPane()->tab() == ResultTab::slate);
+        QVERIFY(view.resultsPane()->tab() == ResultTab::table);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/results/slate_view.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
 
@@ -64,6 +65,7 @@ VizuSlatePage::VizuSlatePage(Store& store, QWidget* parent)
 
     connect(&store_, &Store::vizuChanged, this, &VizuSlatePage::refresh);
     connect(&store_, &Store::techChanged, this, &VizuSlatePage::refresh);
+    connect(&store_, &Store::busyChanged, this, &VizuSlatePage::refresh);
     connect(&store_, &Store::languageChanged, this, &VizuSlatePage::refresh);
     refresh();
 }
@@ -91,6 +93,7 @@ void VizuSlatePage::refresh() {
     const std::string text = ostrakel::PlatformWording::gasWords(
         ostrakel::VizuInventorySheet::slate(plan, *result), plan);
     slate_->setSlate(text, plan.name, ostrakel::PrintFailMark::fails(*result));
+    slate_->setBuilt(store_.plans().built());
     slate_->show();
 
     if (result->error) {

@@ -86,17 +86,16 @@ void StalePlate::apply(const ostrakel::ModeTree& tree) {
     undo_->setVisible(!unitsAlone);
 }
 
-int StalePlate::roomFor(int width) const {
-    const QMargins margins = layout()->contentsMargins();
-    const int inner = std::max(1, width - margins.left() - margins.right());
-    const QString head = QStringLiteral("\u26a0 ") + q(StepTreeText::outOfDate());
-    const int headHeight =
-        head_->fontMetrics()
-            .boundingRect(QRect(0, 0, inner, QWIDGETSIZE_MAX), Qt::TextWordWrap, head)
-            .height();
-    const int spacing = layout()->spacing();
-    return margins.top() + headHeight + spacing + changes_->fontMetrics().lineSpacing() + spacing +
-           undo_->sizeHint().height() + margins.bottom();
+int StalePlate::roomFor(int width) {
+    head_->setText(QStringLiteral("\u26a0 ") + q(StepTreeText::outOfDate()));
+    // A word of the language gives the line its script's height.
+    changes_->setText(q(StepTreeText::undo()));
+    changes_->setVisible(true);
+    undo_->setText(q(StepTreeText::undo()));
+    undo_->setVisible(true);
+    // Never shown, so never polished: the style sheets would not be in its measure.
+    ensurePolished();
+    return layout()->totalHeightForWidth(width);
 }
 
 DiffPlate::DiffPlate(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget* parent)

@@ -26,9 +26,10 @@ class StalePlate : public QWidget {
 public:
     StalePlate(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget* parent = nullptr);
     void apply(const ostrakel::ModeTree& tree);
-    /// The height the plate takes at `width` with one line of changes: the room a page keeps
-    /// for it before it comes.
-    int roomFor(int width) const;
+    /// Fills the plate as it comes after one change (the heading, one line of changes, Undo)
+    /// and answers its height at `width`: on a hidden twin of the page's plate, the room the
+    /// page keeps for the plate before it comes, to the pixel whatever the fonts and style.
+    int roomFor(int width);
 
 private:
     QLabel* head_;

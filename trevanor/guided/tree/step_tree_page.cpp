@@ -139,6 +139,13 @@ StepTreePage::StepTreePage(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget
     plates->setContentsMargins(0, 0, 0, 0);
     plates->setSpacing(0);
     stale_ = new StalePlate(ctx_, mode_, plates_);
+    // Never shown nor laid out: the plate measured for the room kept before it comes.
+    staleRoom_ = new StalePlate(ctx_, mode_, plates_);
+    staleRoom_->hide();
+    staleRoom_->setObjectName(QString());
+    for (auto* part : staleRoom_->findChildren<QWidget*>()) {
+        part->setObjectName(QString());
+    }
     diff_ = new DiffPlate(ctx_, mode_, plates_);
     plates->addWidget(stale_);
     plates->addWidget(diff_);
@@ -371,9 +378,13 @@ void StepTreePage::keepPlatesRoom() {
         return;
     }
     const int shown = plates_->layout()->totalHeightForWidth(width);
-    const int needed = std::max(shown, stale_->roomFor(width) + plateGap);
-    if (needed > keptPlates_) {
+    const int needed = std::max(shown, staleRoom_->roomFor(width) + plateGap);
+    // The room is the plate's at this width: one measured while the page was still being laid
+    // out at another width would leave a blank. At one width it only grows, so a plate that
+    // goes leaves the page where it was.
+    if (needed > keptPlates_ || width != keptWidth_) {
         keptPlates_ = needed;
+        keptWidth_ = width;
         plates_->setMinimumHeight(keptPlates_);
     }
 }

@@ -43,7 +43,8 @@ NotesView::NotesView(Store& store, QWidget* parent)
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     column->addWidget(editor_, 1);
 
-    auto* row = new QHBoxLayout();
+    auto* row = footRow(column, this);
+    buttons_ = row;
     const auto button = [&](const QString& title, const char* name, auto action) {
         auto* b = new QPushButton(title, this);
         b->setObjectName(name);
@@ -68,7 +69,6 @@ NotesView::NotesView(Store& store, QWidget* parent)
     button(ResultWidgets::text(TextId{10600}), "tech.print",
            [this] { PlanPrint::printTextOrAlert("Trevanor", text_, false, this); });
     row->addStretch(1);
-    column->addLayout(row);
 }
 
 void NotesView::setText(const std::string& text) {
@@ -79,7 +79,15 @@ void NotesView::setText(const std::string& text) {
     editor_->setPlainText(qs(text_));
 }
 
+void NotesView::setBuilt(bool built) {
+    built_ = built;
+    offerOnlyBuilt(buttons_, built);
+}
+
 void NotesView::copy() const {
+    if (!built_) {
+        return;
+    }
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard->clear();
         clipboard->setText(qs(text_));
@@ -87,6 +95,10 @@ void NotesView::copy() const {
 }
 
 bool NotesView::saveText(const std::filesystem::path& path) {
+    if (!built_) {
+        store_.say(notBuiltText);
+        return false;
+    }
     try {
         ostrakel::AtomicFile::write(path, text_);
     } catch (const std::exception& e) {
@@ -98,6 +110,10 @@ bool NotesView::saveText(const std::filesystem::path& path) {
 }
 
 bool NotesView::savePdf(const std::filesystem::path& path) {
+    if (!built_) {
+        store_.say(notBuiltText);
+        return false;
+    }
     try {
         PDFExport::write("Trevanor", text_, path, false);
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+class QHBoxLayout;
 class QPlainTextEdit;
 
 namespace trevanor {
@@ -19,10 +20,14 @@ class NotesView : public QWidget {
 public:
     explicit NotesView(Store& store, QWidget* parent = nullptr);
     void setText(const std::string& text);
+    /// Whether the text is of a plan that was built; until it is, nothing copies, saves or
+    /// prints it, and the buttons say why.
+    void setBuilt(bool built);
     const std::string& text() const { return text_; }
 
     void copy() const;
-    /// Writes the text in UTF-8, atomically; says where, or why it could not.
+    /// Writes the text in UTF-8, atomically; says where, or why it could not (also for a plan
+    /// not built).
     bool saveText(const std::filesystem::path& path);
     /// Writes the PDF of the text; says where, or why it could not.
     bool savePdf(const std::filesystem::path& path);
@@ -31,6 +36,8 @@ private:
     Store& store_;
     std::string text_;
     QPlainTextEdit* editor_;
+    QHBoxLayout* buttons_ = nullptr;
+    bool built_ = true;
 };
 
 /// The message of a failed write of `path`.

@@ -1,13 +1,16 @@
 // Small shared pieces of the result tabs.
 #include "trevanor/planner/results/result_widgets.hpp"
 
+#include "trevanor/controls/foot_bar.hpp"
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/physics/vpmb_params.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QAbstractButton>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QWidget>
 
@@ -18,6 +21,23 @@ QLabel* label(const QString& text, QWidget* parent, bool wrap) {
     l->setWordWrap(wrap);
     l->setTextFormat(Qt::PlainText);
     return l;
+}
+
+QHBoxLayout* footRow(QLayout* column, QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(parent->objectName() + QStringLiteral(".buttons"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bar);
+    keepNoticesAbove(bar);
+    return row;
+}
+
+void offerOnlyBuilt(QHBoxLayout* row, bool built) {
+    for (auto* button : row->parentWidget()->findChildren<QAbstractButton*>()) {
+        button->setEnabled(built);
+        button->setToolTip(built ? QString() : text(ostrakel::TextId{notBuiltText}));
+    }
 }
 
 QLabel* caption(const QString& text, QWidget* parent) {

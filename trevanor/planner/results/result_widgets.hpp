@@ -11,6 +11,7 @@
 
 #include <string>
 
+class QHBoxLayout;
 class QLayout;
 
 namespace trevanor::ResultWidgets {
@@ -35,6 +36,14 @@ inline const QColor blue{0x1f, 0x6f, 0xd6};
 inline const QColor purple{0x8e, 0x44, 0xad};
 } // namespace Colours
 
+/// A row for a tab's buttons at its foot, added to `column`: the window's notices stand above
+/// it, so a "Saved" after one of them never covers the row nor moves it.
+QHBoxLayout* footRow(QLayout* column, QWidget* parent);
+/// The buttons of the foot row holding `row` take only a plan that was built: off with the
+/// reason on each otherwise, so nothing saves, copies or prints a failure as the plan.
+void offerOnlyBuilt(QHBoxLayout* row, bool built);
+/// The catalogue text saying an output waits for a plan that was built.
+inline constexpr int notBuiltText = 30191;
 /// Deletes every item of `layout` and the widgets they hold.
 void clear(QLayout* layout);
 QFont monospaced(const QFont& base);

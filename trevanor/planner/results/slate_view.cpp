@@ -112,7 +112,8 @@ SlateView::SlateView(Store& store, QWidget* parent)
     area_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     area_->setFrameShape(QFrame::NoFrame);
     column->addWidget(area_, 1);
-    auto* row = new QHBoxLayout();
+    auto* row = footRow(column, this);
+    buttons_ = row;
     const auto button = [&](const QString& title, const char* name, auto action) {
         auto* b = new QPushButton(title, this);
         b->setObjectName(name);
@@ -139,7 +140,6 @@ SlateView::SlateView(Store& store, QWidget* parent)
     button(ResultWidgets::text(TextId{10600}), "slate.print",
            [this] { PlanPrint::printTextOrAlert(documentTitle(), text_, fails_, this); });
     row->addStretch(1);
-    column->addLayout(row);
 }
 
 void SlateView::setSlate(const std::string& text, const std::string& name, bool fails) {
@@ -249,7 +249,16 @@ std::string SlateView::copiedText() const {
     return ostrakel::PrintFailMark::shareText(text_, fails_);
 }
 
+void SlateView::setBuilt(bool built) {
+    built_ = built;
+    offerOnlyBuilt(buttons_, built);
+}
+
 void SlateView::copy() {
+    if (!built_) {
+        store_.say(notBuiltText);
+        return;
+    }
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard->clear();
         clipboard->setText(qs(copiedText()));
@@ -258,6 +267,10 @@ void SlateView::copy() {
 }
 
 bool SlateView::savePng(const std::filesystem::path& path) {
+    if (!built_) {
+        store_.say(notBuiltText);
+        return false;
+    }
     const QImage picture = image();
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -277,6 +290,10 @@ bool SlateView::savePng(const std::filesystem::path& path) {
 }
 
 bool SlateView::savePdf(const std::filesystem::path& path) {
+    if (!built_) {
+        store_.say(notBuiltText);
+        return false;
+    }
     try {
         PDFExport::write(documentTitle(), text_, path, fails_);
     } catch (const std::exception& e) {

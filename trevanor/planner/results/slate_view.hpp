@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+class QHBoxLayout;
 class QScrollArea;
 
 namespace trevanor {
@@ -37,6 +38,9 @@ class SlateView : public QWidget {
 public:
     explicit SlateView(Store& store, QWidget* parent = nullptr);
     void setSlate(const std::string& text, const std::string& name, bool fails);
+    /// Whether the slate is of a plan that was built; until it is, nothing copies, saves or
+    /// prints it, and the buttons say why.
+    void setBuilt(bool built);
 
     /// The card at font size `size`, content laid out for `width` when given.
     QWidget* slateCard(double size, std::optional<double> width) const;
@@ -64,6 +68,8 @@ private:
     int columns_ = 0;
     double shownSize_ = 20;
     QScrollArea* area_;
+    QHBoxLayout* buttons_ = nullptr;
+    bool built_ = true;
 };
 
 } // namespace trevanor

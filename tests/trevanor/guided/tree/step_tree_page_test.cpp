@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 
@@ -52,12 +53,34 @@ private slots:
             ProvNode node;
             const char* field;
             const char* typed;
+            const char* language;
+            /// The interface's font size; 0 keeps the platform's.
+            double points;
         };
+        // Languages of other scripts and other font sizes: a line's height is its font's.
         const Case cases[] = {
-            {"recreational gas", ProvMode::rec, ProvNode::rgas, "plan.recGas", "EAN32"},
-            {"technical site", ProvMode::ocTech, ProvNode::site, "plan.site", "Quarry"},
+            {"recreational gas", ProvMode::rec, ProvNode::rgas, "plan.recGas", "EAN32", "en", 0},
+            {"technical site", ProvMode::ocTech, ProvNode::site, "plan.site", "Quarry", "en", 0},
+            {"technical site, Russian", ProvMode::ocTech, ProvNode::site, "plan.site", "Quarry",
+             "ru", 0},
+            {"recreational gas, Chinese", ProvMode::rec, ProvNode::rgas, "plan.recGas", "EAN32",
+             "zh", 0},
+            {"technical site, 11.5 pt", ProvMode::ocTech, ProvNode::site, "plan.site", "Quarry",
+             "en", 11.5},
+            {"recreational gas, 13 pt", ProvMode::rec, ProvNode::rgas, "plan.recGas", "EAN32", "en",
+             13},
+            {"technical site, Russian, 15 pt", ProvMode::ocTech, ProvNode::site, "plan.site",
+             "Quarry", "ru", 15},
         };
+        const QFont platformFont = QApplication::font();
         for (const auto& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            QFont font = platformFont;
+            if (c.points > 0) {
+                font.setPointSizeF(c.points);
+            }
+            QApplication::setFont(font);
+            const auto keepFont = qScopeGuard([&] { QApplication::setFont(platformFont); });
             TreeWorld world;
             QVERIFY2(computed(*world.session.store, c.mode, 18, 40), c.name);
             world.vm().open(c.mode, c.node);
@@ -86,14 +109,14 @@ private slots:
                      c.name);
             settle(*page);
             QVERIFY2(next, c.name);
-            // The pointer stays on Next: the room kept for the plate is measured from its fonts
-            // and may differ from the plate by a pixel, which moves nothing from under a pointer.
-            QVERIFY2(next->rect().contains(next->mapFromGlobal(before)) &&
-                         std::abs(next->mapToGlobal(at).y() - before.y()) <= 1,
-                     qPrintable(QStringLiteral("%1: Next moved from y %2 to %3")
-                                    .arg(QString::fromLatin1(c.name))
-                                    .arg(before.y())
-                                    .arg(next->mapToGlobal(at).y())));
+            // Next is where it was to the pixel once the plate's lines are laid out (a busy
+            // machine may deliver them in more than one pass): the room kept is the plate's own
+            // height.
+            QTRY_VERIFY2(next->mapToGlobal(at) == before,
+                         qPrintable(QStringLiteral("%1: Next moved from y %2 to %3")
+                                        .arg(QString::fromLatin1(c.name))
+                                        .arg(before.y())
+                                        .arg(next->mapToGlobal(at).y())));
             QTest::mouseRelease(next, Qt::LeftButton, {}, at);
             QCOMPARE(clicked.count(), 1);
         }
