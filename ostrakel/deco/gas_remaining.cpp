@@ -125,11 +125,11 @@ bool overFilled(const Row& row) {
 
 /// After a use beyond the fill, the cylinders to add, each keeping the row's reserve, as the
 /// shortage banner counts them; else nothing.
-std::string moreSuffix(const Row& row) {
+std::string moreSuffix(const Row& row, std::int64_t alike) {
     if (!overFilled(row)) {
         return {};
     }
-    return GasWords::moreForUse(row.usedBar, rowFill(row).keeping(row.reserveBar));
+    return GasWords::moreForUse(row.usedBar, rowFill(row).keeping(row.reserveBar), alike);
 }
 
 /// The gas-words key of a reserve sentence, named by its rule where a plan has more than one.
@@ -491,12 +491,12 @@ std::string leftBarText(const Row& row) {
     return words("LEFT_BAR", pressureText(shownLeftBar(row)));
 }
 
-std::string reserveBarText(const Row& row) {
+std::string reserveBarText(const Row& row, std::int64_t alike) {
     if (row.givesRest) {
         return I18n::text(GasLeftText::givesRest);
     }
     if (row.empty()) {
-        return missing(row, std::nullopt);
+        return missing(row, std::nullopt, alike);
     }
     const double above = shownAboveBar(row);
     if (above < -1e-9) {
@@ -511,14 +511,15 @@ std::string shortfallVolumeText(double shortfallBar, double volumeL) {
     return Units::formatUp(positive(shortfallBar * volumeL), UnitQuantity::gasVolume);
 }
 
-std::string missing(const Row& row, const std::optional<std::string>& shortfall) {
+std::string missing(const Row& row, const std::optional<std::string>& shortfall,
+                    std::int64_t alike) {
     std::string text =
         GasWords::text(reserveKey("GAS_MISSING_BAR", row),
                        shortfall ? *shortfall : GasWords::shortBar(-row.leftBar(), 0),
                        pressureText(row.reserveBar));
     // The sentence names what is missing, so its count is of the cylinders to add; the count of
     // the whole need stays with the used figure.
-    const std::string count = moreSuffix(row);
+    const std::string count = moreSuffix(row, alike);
     if (!count.empty() && !text.empty() && text.back() == '.') {
         text.insert(text.size() - 1, count);
     } else {
@@ -531,7 +532,7 @@ std::string line(const Group& group, std::string_view name) {
     const std::string head = group.count < 2 ? std::string(name) + ":"
                                              : I18n::text(GasLeftText::each, group.count, name);
     return head + " " + usedBarText(group.row) + " · " + leftBarText(group.row) + " · " +
-           reserveBarText(group.row);
+           reserveBarText(group.row, group.count);
 }
 
 std::string groupName(const PlanInput& plan, const std::vector<Row>& rows, const Group& group,

@@ -145,13 +145,15 @@ std::string groupLeftText(const Group& group);
 std::string reserveText(const Row& row);
 std::string usedBarText(const Row& row);
 std::string leftBarText(const Row& row);
-std::string reserveBarText(const Row& row);
+/// `alike` rows of one line (a group): a count of cylinders to add is of them all.
+std::string reserveBarText(const Row& row, std::int64_t alike = 1);
 /// The gas a shortfall of `shortfallBar` in a cylinder of `volumeL` stands for, taken up to the
 /// next unit shown as the shortfall itself is; nothing below none.
 std::string shortfallVolumeText(double shortfallBar, double volumeL);
 /// The missing-gas sentence, with the shortfall given or written from the row, and how many
 /// cylinders at its fill the shortfall takes when that is more than one.
-std::string missing(const Row& row, const std::optional<std::string>& shortfall);
+std::string missing(const Row& row, const std::optional<std::string>& shortfall,
+                    std::int64_t alike = 1);
 /// "name: used · left · reserve", or with a count head for several cylinders.
 std::string line(const Group& group, std::string_view name);
 /// A group of `rows` by `name` (absent: `defaultName`); by `defaultName` when `name` tells its

@@ -141,15 +141,24 @@ std::int64_t moreCount(double usedBar, const Fill& fill) {
 }
 
 WarningArg moreForUseArg(double usedBar, const Fill& fill) {
-    if (!(fill.bar > 0.5) || !(usedBar > fill.bar + 0.5)) {
-        return plain({});
-    }
-    return WarningArg::joined(
-        {plain(" "), cylindersOf("MORE_CYL", moreCylSet, moreCount(usedBar, fill), fill)});
+    return moreForUseArg(usedBar, fill, 1);
 }
 
 std::string moreForUse(double usedBar, const Fill& fill) {
     return moreForUseArg(usedBar, fill).shownText();
+}
+
+WarningArg moreForUseArg(double usedBar, const Fill& fill, std::int64_t alike) {
+    if (!(fill.bar > 0.5) || !(usedBar > fill.bar + 0.5)) {
+        return plain({});
+    }
+    const std::int64_t entries = std::clamp<std::int64_t>(alike, 1, 64);
+    const std::int64_t n = std::min(moreCount(usedBar, fill), maxCount / entries) * entries;
+    return WarningArg::joined({plain(" "), cylindersOf("MORE_CYL", moreCylSet, n, fill)});
+}
+
+std::string moreForUse(double usedBar, const Fill& fill, std::int64_t alike) {
+    return moreForUseArg(usedBar, fill, alike).shownText();
 }
 
 std::string more(double needBar, const Fill& fill) {

@@ -114,6 +114,10 @@ std::int64_t moreCount(double usedBar, const Fill& fill);
 /// 0.5 bar; otherwise empty.
 WarningArg moreForUseArg(double usedBar, const Fill& fill);
 std::string moreForUse(double usedBar, const Fill& fill);
+/// The same for `alike` entries of that fill, each with that use (a sidemount pair read as one
+/// line): the cylinders all of them take, so that the count is never read as one entry's.
+WarningArg moreForUseArg(double usedBar, const Fill& fill, std::int64_t alike);
+std::string moreForUse(double usedBar, const Fill& fill, std::int64_t alike);
 /// The word for `count` cylinders in the right grammatical number.
 std::string cylWord(std::int64_t count);
 /// " " and how many cylinders at the fill the need takes, when it is more than one fill;

@@ -152,30 +152,10 @@ std::optional<std::pair<double, double>> namedFigures(const PlanInput& input) {
     return std::pair{deepest, minutes};
 }
 
-/// A sample plan's name as the diver reads it: the depth in the units of the moment and the unit
-/// word of the language ("Tx 45 м"). The stored name keeps the symbol every language shares, so
-/// a sample made before the diver chose a language or units still reads in those chosen.
-std::optional<std::string> shownSampleName(const PlanInput& plan) {
-    auto named = PlanInput::sampleNameNow(plan.name, sampleNameDepthM(plan));
-    if (!named) {
-        return std::nullopt;
-    }
-    const auto blank = named->rfind(' ');
-    const std::string_view symbol = std::string_view(*named).substr(blank + 1);
-    if (symbol == "m") {
-        return named->substr(0, blank + 1) + Units::label(UnitQuantity::depth, UnitSystem::metric);
-    }
-    if (symbol == "ft") {
-        return named->substr(0, blank + 1) +
-               Units::label(UnitQuantity::depth, UnitSystem::imperial);
-    }
-    return named;
-}
-
 } // namespace
 
 std::string shownName(const PlanInput& plan) {
-    if (auto sample = shownSampleName(plan)) {
+    if (auto sample = ostrakel::shownSampleName(plan)) {
         return std::move(*sample);
     }
     // A later version's name is the first one's with " · vN" after it.

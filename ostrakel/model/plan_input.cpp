@@ -320,6 +320,25 @@ std::optional<double> sampleNameDepthM(const PlanInput& plan) {
     return deepest;
 }
 
+std::optional<std::string> shownSampleName(const PlanInput& plan) {
+    auto named = PlanInput::sampleNameNow(plan.name, sampleNameDepthM(plan));
+    if (!named) {
+        return std::nullopt;
+    }
+    // The stored name keeps the symbol every language shares, so a sample made before the diver
+    // chose a language or units still reads in those chosen.
+    const auto blank = named->rfind(' ');
+    const std::string_view symbol = std::string_view(*named).substr(blank + 1);
+    if (symbol == "m") {
+        return named->substr(0, blank + 1) + Units::label(UnitQuantity::depth, UnitSystem::metric);
+    }
+    if (symbol == "ft") {
+        return named->substr(0, blank + 1) +
+               Units::label(UnitQuantity::depth, UnitSystem::imperial);
+    }
+    return named;
+}
+
 std::optional<double> sampleNameStatedDepthM(std::string_view name) {
     constexpr std::size_t longestLabel = 8;
     const auto blank = name.rfind(' ');

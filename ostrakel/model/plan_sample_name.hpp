@@ -22,4 +22,8 @@ std::optional<double> sampleNameStatedDepthM(std::string_view name);
 /// none for any other name, which is the diver's own and never changed.
 std::optional<std::string> sampleNameAtDepth(std::string_view name, double fromM, double toM);
 
+/// A sample plan's name as the diver reads it: the depth in the units of the moment and the unit
+/// word of the language ("Tx 45 м"); none for any other name.
+std::optional<std::string> shownSampleName(const PlanInput& plan);
+
 } // namespace ostrakel

@@ -6,6 +6,7 @@
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/model/deco_model.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -214,9 +215,12 @@ std::optional<GearFacts> gearFacts(const PlanInput& input, const PlanDefaults& d
         }
         facts.setpoints = std::move(setpoints);
         facts.o2 =
-            VizuFix181Text::text("O2_PROPOSED", quantity(s.ccrO2CylinderL, UnitQuantity::gasVolume),
-                                 quantity(s.ccrO2CylinderBar, UnitQuantity::pressure),
-                                 quantity(s.ccrO2Lpm, UnitQuantity::gasRate, 2));
+            // Sized as every cylinder line names it: in imperial units the gas it holds.
+            VizuFix181Text::text(
+                "O2_PROPOSED",
+                NumberFieldRules::cylinderSizeText(s.ccrO2CylinderL, s.ccrO2CylinderBar),
+                quantity(s.ccrO2CylinderBar, UnitQuantity::pressure),
+                quantity(s.ccrO2Lpm, UnitQuantity::gasRate, 2));
     }
     if (s.gasSetProposed.value_or(true)) {
         std::string list;

@@ -19,6 +19,7 @@
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -169,8 +170,9 @@ std::string title(const PlanInput& input, const Vizu::VizuResult& result) {
     if (!input.vizu) {
         return input.name;
     }
-    return I18n::text(VizuText::slateTitle, input.name, result.plan.modelLabel,
-                      VizuFormat::ruleName(*input.vizu));
+    // The name as the plan's other outputs show it: a sample's in the diver's units and words.
+    return I18n::text(VizuText::slateTitle, shownSampleName(input).value_or(input.name),
+                      result.plan.modelLabel, VizuFormat::ruleName(*input.vizu));
 }
 
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result,
@@ -337,12 +339,10 @@ std::string worstLine(const PlanInput& input, const Vizu::ScenarioRow& row,
     if (!figures || !input.vizu) {
         return I18n::text(VizuText::bailoutWorst, where, signedPercent(row.margin));
     }
-    const auto shown = [](double bar) {
-        return roundHalfAway(Units::display(bar, UnitQuantity::pressure));
-    };
-    const double reserve = shown(figures->reserveBar);
-    const double need = shown(figures->needBar) - reserve;
-    const double have = shown(figures->haveBar) - reserve;
+    const double reserve =
+        roundHalfAway(Units::display(figures->reserveBar, UnitQuantity::pressure));
+    const double need = Vizu::shownNeed(*figures) - reserve;
+    const double have = Vizu::shownHave(*figures) - reserve;
     double margin = need > 0 ? have / need - 1 : row.margin;
     // Rounding never carries a passing case below its need.
     if (row.ok) {
@@ -350,8 +350,8 @@ std::string worstLine(const PlanInput& input, const Vizu::ScenarioRow& row,
     }
     const auto pressure = [](double bar) { return Units::format(bar, UnitQuantity::pressure); };
     return I18n::text(VizuText::bailoutWorstFigures, where, signedPercent(margin),
-                      pressure(figures->reserveBar), pressure(figures->haveBar),
-                      pressure(figures->needBar),
+                      pressure(figures->reserveBar), Vizu::haveArg(*figures).shownText(),
+                      Vizu::needArg(*figures).shownText(),
                       WarningArg::format("factor", input.vizu->bailout.margin).shownText());
 }
 

@@ -17,7 +17,9 @@
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/pressure_left.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -307,15 +309,36 @@ std::vector<const Cylinder*> shortCylinders(const PlanInput& input, const Scenar
 
 std::optional<BailoutFigures> bailoutFigures(const PlanInput& input, const ScenarioRow& row) {
     double volume = 0;
+    double fillBar = 0;
     for (const Cylinder* c : shortCylinders(input, row)) {
         volume += c->volumeL;
+        fillBar = std::max(fillBar, c->startPressureBar);
     }
     if (!(volume > 1e-9)) {
         return std::nullopt;
     }
     const double reserve = input.settings.reserveBar;
-    return BailoutFigures{std::ceil(row.needL / volume + reserve - 1e-9),
-                          std::floor(row.haveL / volume + reserve + 1e-9), reserve};
+    // Kept exact: taken to whole bar here, a 3000 psi fill would read 2988 psi available.
+    return BailoutFigures{row.needL / volume + reserve,
+                          std::min(row.haveL / volume + reserve, fillBar), reserve, fillBar};
+}
+
+WarningArg needArg(const BailoutFigures& figures) {
+    return WarningArg::format("pressureUp", figures.needBar);
+}
+
+WarningArg haveArg(const BailoutFigures& figures) {
+    return WarningArg::format("pressureLeft", figures.haveBar, figures.fillBar);
+}
+
+double shownNeed(const BailoutFigures& figures) {
+    const double shown = Units::display(figures.needBar, UnitQuantity::pressure);
+    return std::ceil(shown - 1e-9);
+}
+
+double shownHave(const BailoutFigures& figures) {
+    return roundHalfAway(
+        Units::display(Units::shownLeft(figures.haveBar, figures.fillBar), UnitQuantity::pressure));
 }
 
 WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {
@@ -332,24 +355,37 @@ WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const S
     WarningArg gas = WarningArg::gas(row.gas.value_or(""));
     // Several cylinders of the gas are one supply: named once with their count, the pressures
     // in bar of each, and a further need counted in cylinders of that size rather than in sets.
-    GasWords::Fill fill = chosen.size() == 1 ? fillOf(*chosen.front()) : GasWords::Fill{fillBar};
+    // Every cylinder added keeps the reserve, as the gas the figures name is above it.
+    const double reserve = input.settings.reserveBar;
+    GasWords::Fill fill =
+        (chosen.size() == 1 ? fillOf(*chosen.front()) : GasWords::Fill{fillBar}).keeping(reserve);
+    double perCylinder = 1;
     if (chosen.size() >= 2) {
         const auto n = static_cast<std::int64_t>(chosen.size());
         gas = WarningArg::joined({plainArg(std::to_string(n) + " × "), std::move(gas)});
         if (alike) {
-            fill = GasWords::Fill{fillBar, n, chosen.front()->volumeL,
-                                  chosen.front()->sizePressureBar()};
+            fill = GasWords::Fill{fillBar, 1, chosen.front()->volumeL,
+                                  chosen.front()->sizePressureBar()}
+                       .keeping(reserve);
+            perCylinder = static_cast<double>(n);
         }
     }
     WarningArg factor = WarningArg::format("factor", cave.bailout.margin);
     if (const auto figures = bailoutFigures(input, row)) {
-        return GasWords::withMoreArg(
-            WarningArg::nested(VizuText::r4,
-                               {std::move(name), std::move(gas),
-                                WarningArg::measure(figures->needBar, UnitQuantity::pressure),
-                                std::move(factor),
-                                WarningArg::measure(figures->haveBar, UnitQuantity::pressure)}),
-            figures->needBar - figures->haveBar, fill);
+        WarningArg sentence =
+            WarningArg::nested(VizuText::r4, {std::move(name), std::move(gas), needArg(*figures),
+                                              std::move(factor), haveArg(*figures)});
+        // Beyond one fill, the cylinders to add: the shortfall is of gas above the reserve, so
+        // the supply carried keeps its own and each cylinder added gives its fill less it.
+        const double shortBar = (figures->needBar - figures->haveBar) * perCylinder;
+        if (!(shortBar > fill.bar + 0.5)) {
+            return sentence;
+        }
+        return WarningArg::beforeStop(
+            std::move(sentence),
+            GasWords::moreForUseArg(fill.bar + shortBar -
+                                        (fill.bar - reserve > 0.5 ? std::max(reserve, 0.0) : 0.0),
+                                    fill));
     }
     return WarningArg::nested(
         VizuText::r4,

@@ -60,15 +60,22 @@ std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const
 /// The same kept as its figures, so that it reads in the language and units it is shown in.
 WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row);
 
-/// The pressures a bailout row's sentence names, each with the plan's reserve kept in it: the
-/// need (its margin factor included) taken up, the gas carried taken down. The row's margin is
-/// of the gas above that reserve. Nothing without a bailout cylinder.
+/// The pressures a bailout row's sentence names, each with the plan's reserve kept in it, exact
+/// and never the gas carried above the fill: the need (its margin factor included) reads taken
+/// up, the gas carried as a pressure left in that fill (`needArg`, `haveArg`, and the figures
+/// those show, `shownNeed`, `shownHave`, in the unit of the moment). The row's margin is of the
+/// gas above that reserve. Nothing without a bailout cylinder.
 struct BailoutFigures {
     double needBar = 0;
     double haveBar = 0;
     double reserveBar = 0;
+    double fillBar = 0;
 };
 std::optional<BailoutFigures> bailoutFigures(const PlanInput& input, const ScenarioRow& row);
+WarningArg needArg(const BailoutFigures& figures);
+WarningArg haveArg(const BailoutFigures& figures);
+double shownNeed(const BailoutFigures& figures);
+double shownHave(const BailoutFigures& figures);
 
 } // namespace Vizu
 

@@ -36,6 +36,17 @@ std::string gasVolume(double litres) {
            Units::label(UnitQuantity::gasVolume);
 }
 
+/// Gas there is, taken down to the step shown, as a need is taken up.
+std::string gasVolumeDown(double litres) {
+    const double shown = Units::display(std::max(litres, 0.0), UnitQuantity::gasVolume);
+    if (!std::isfinite(shown)) {
+        return gasVolume(litres);
+    }
+    const double scale = std::pow(10.0, Units::defaultDigits(UnitQuantity::gasVolume, shown));
+    return gasVolume(Units::metricFromDisplay(std::floor(shown * scale + 1e-9) / scale,
+                                              UnitQuantity::gasVolume));
+}
+
 Level byMargin(double margin) {
     return margin < 0.1 ? Level::yellow : Level::green;
 }
@@ -284,8 +295,11 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
         } else if (r.ok) {
             row.reason = VizuExtraText::text("R_CCR_MARGIN", VizuFormat::percent(r.margin));
         } else {
-            row.reason = VizuExtraText::text("R_CCR_SHORT", r.gas.value_or("—"), gasVolume(r.needL),
-                                             gasVolume(r.haveL));
+            // The gas the check counts is what lies above the reserve, not all that is carried.
+            row.reason = VizuExtraText::text(
+                "R_CCR_SHORT", r.gas.value_or("—"),
+                Units::formatUp(r.needL, UnitQuantity::gasVolume), gasVolumeDown(r.haveL),
+                Units::format(input.settings.reserveBar, UnitQuantity::pressure));
         }
         row.label = VizuExtraText::text("WI_CCR_FAIL", Vizu::scenarioName(cave, r));
         row.turnM = r.distanceM;

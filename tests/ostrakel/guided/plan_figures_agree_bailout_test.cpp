@@ -199,25 +199,22 @@ TEST(PlanFiguresAgree, ACaveRebreathersTightestCaseReadsFromItsShownFigures) {
         ASSERT_FALSE(worst->ok) << variant.name << ": the case no longer fails";
         const auto figures = Vizu::bailoutFigures(input, *worst);
         ASSERT_TRUE(figures) << variant.name;
-        const auto shown = [](double bar) {
-            return roundHalfAway(Units::display(bar, UnitQuantity::pressure));
-        };
-        const double reserve = shown(figures->reserveBar);
+        const double reserve =
+            roundHalfAway(Units::display(figures->reserveBar, UnitQuantity::pressure));
         const double margin =
-            (shown(figures->haveBar) - reserve) / (shown(figures->needBar) - reserve) - 1;
+            (Vizu::shownHave(*figures) - reserve) / (Vizu::shownNeed(*figures) - reserve) - 1;
         const auto pressure = [](double bar) { return Units::format(bar, UnitQuantity::pressure); };
+        const std::string need = Vizu::needArg(*figures).shownText();
+        const std::string have = Vizu::haveArg(*figures).shownText();
         // The warning and the tightest case name the same need and gas carried.
         const std::string warning = Vizu::bailoutShortText(input, *input.vizu, *worst);
-        EXPECT_TRUE(contains(warning, pressure(figures->needBar)))
-            << variant.name << ": " << warning;
-        EXPECT_TRUE(contains(warning, pressure(figures->haveBar)))
-            << variant.name << ": " << warning;
+        EXPECT_TRUE(contains(warning, need)) << variant.name << ": " << warning;
+        EXPECT_TRUE(contains(warning, have)) << variant.name << ": " << warning;
         const auto lines = VizuFormatter::bailoutLines(input, result);
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return contains(l, pressure(figures->needBar));
-        });
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return contains(l, need); });
         ASSERT_NE(line, lines.end()) << variant.name;
-        EXPECT_TRUE(contains(*line, pressure(figures->haveBar))) << variant.name << ": " << *line;
+        EXPECT_TRUE(contains(*line, have)) << variant.name << ": " << *line;
         EXPECT_TRUE(contains(*line, pressure(figures->reserveBar)))
             << variant.name << ": " << *line;
         EXPECT_TRUE(contains(*line, VizuFormatter::signedPercent(margin)))

@@ -14,6 +14,7 @@
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -92,7 +93,9 @@ void VizuSlatePage::refresh() {
     }
     const std::string text = ostrakel::PlatformWording::gasWords(
         ostrakel::VizuInventorySheet::slate(plan, *result), plan);
-    slate_->setSlate(text, plan.name, ostrakel::PrintFailMark::fails(*result));
+    // Printed and saved under the name the screens show, in the diver's units and words.
+    slate_->setSlate(text, ostrakel::PlanCodes::shownName(plan),
+                     ostrakel::PrintFailMark::fails(*result));
     slate_->setBuilt(store_.plans().built());
     slate_->show();
 

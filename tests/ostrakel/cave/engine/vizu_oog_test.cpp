@@ -8,8 +8,6 @@
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
-#include "ostrakel/deco/set_fill.hpp"
-#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -254,12 +252,13 @@ TEST(VizuOutOfGas, BailoutShortfallInBarOfTheGasCylinders) {
         I18n::text(VizuText::r4, I18n::text(VizuText::atTarget), "2 × EAN50", "150 bar",
                    VizuFormat::factor(1.5), "100 bar");
     EXPECT_EQ(Vizu::bailoutShortText(input, cave, row), expected);
-    // Short by two fills of the pair: four cylinders of 7 L, not two.
+    // Short by 5600 L, two fills of the pair: counted in cylinders of 7 L, not pairs, and each
+    // added keeps the 50 bar reserve, so 1050 L apiece take six (four full fills would leave
+    // every one of them without its reserve).
     row.needL = 14 * 450;
-    const GasWords::Fill pair{200, 2, 7, input.cylinders[2].sizePressureBar()};
     const std::string twoFills = Vizu::bailoutShortText(input, cave, row);
-    EXPECT_NE(twoFills.find(GasWords::more(400, pair)), std::string::npos) << twoFills;
-    EXPECT_EQ(twoFills.find(GasWords::more(400, 200)), std::string::npos) << twoFills;
+    EXPECT_NE(twoFills.find("(that takes 6 more cylinders of 7 L at 200 bar)"), std::string::npos)
+        << twoFills;
     EXPECT_EQ(twoFills.find("EAN50"), twoFills.rfind("EAN50")) << twoFills;
     row.needL = 1400;
     // A gas no cylinder holds falls back to the largest candidate (the 11.1 L air), and a need
@@ -268,11 +267,10 @@ TEST(VizuOutOfGas, BailoutShortfallInBarOfTheGasCylinders) {
     row.needL = 11.1 * 400;
     const std::string text = Vizu::bailoutShortText(input, cave, row);
     EXPECT_NE(text.find("450 bar"), std::string::npos) << text;
-    const auto largest = std::ranges::find_if(
-        input.cylinders, [](const Cylinder& c) { return std::fabs(c.volumeL - 11.1) < 1e-9; });
-    ASSERT_NE(largest, input.cylinders.end());
-    EXPECT_NE(text.find(GasWords::more(450 - std::floor(700 / 11.1 + 50), fillOf(*largest))),
-              std::string::npos)
+    // 700 L are 63 bar above the reserve; the 3740 L short take three cylinders giving 1665 L
+    // each above theirs.
+    EXPECT_NE(text.find("113 bar available"), std::string::npos) << text;
+    EXPECT_NE(text.find("(that takes 3 more cylinders of 11.1 L at 200 bar)"), std::string::npos)
         << text;
 }
 

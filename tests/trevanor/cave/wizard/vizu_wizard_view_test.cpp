@@ -19,13 +19,17 @@
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 
+#include "tests/support/scoped_globals.hpp"
+
 #include "ostrakel/cave/demo/vizu_max_demo.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/vizu_line.hpp"
+#include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 #include "ostrakel/util/settings.hpp"
 
@@ -560,6 +564,34 @@ private slots:
         QVERIFY(!showing(page.findChild<QWidget*>("vizu.slatePage.progress")));
         QVERIFY(page.slate()->minimumHeight() >= 420);
         QCOMPARE(page.pages() != nullptr, !session->vizu().vizuResult()->error.has_value());
+    }
+
+    void theSlatePageNamesThePlanAsTheScreensDo() {
+        // A walk read "Tx 60 ft" atop the Russian text slate beside "Tx 60 фт" in the name
+        // field and on the slate's PDF.
+        const ostrakel::tests::ScopedUnits units(ostrakel::UnitSystem::imperial);
+        const ostrakel::tests::ScopedLanguage language("ru");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        auto plan = boardSample().input;
+        const auto depth = ostrakel::sampleNameDepthM(plan);
+        QVERIFY(depth);
+        plan.name = "Tx " +
+                    ostrakel::Units::number(*depth, ostrakel::UnitQuantity::depth, std::nullopt,
+                                            ostrakel::UnitSystem::imperial) +
+                    " ft";
+        session->setTech(plan);
+        QVERIFY(session.settled());
+        VizuSlatePage page(*session.store);
+        page.show();
+        QTRY_VERIFY(page.slate());
+        const std::string shown = ostrakel::PlanCodes::shownName(session->tech());
+        QVERIFY2(shown != session->tech().name, shown.c_str());
+        QCOMPARE(page.slate()->documentTitle(), shown);
+        const std::string slate = page.slate()->copiedText();
+        QVERIFY2(slate.find(shown + " · ") != std::string::npos, slate.c_str());
+        QVERIFY2(slate.find(session->tech().name + " · ") == std::string::npos, slate.c_str());
     }
 
     void theWindowPictureDelayIsKeptWithinReason() {
