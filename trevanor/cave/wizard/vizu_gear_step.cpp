@@ -441,15 +441,11 @@ void VizuGearStep::showKit() {
     const Kit current = ostrakel::VizuKits::of(plan);
     for (const Kit kit : ostrakel::VizuKits::allKits) {
         const bool chosen = standard && kit == current;
-        QString label = q(ostrakel::VizuKits::label(kit));
-        if (chosen) {
-            label = QStringLiteral("\u2713 ") + label;
-        }
+        const QString label = q(ostrakel::VizuKits::label(kit));
         auto* button = new QPushButton(label, buttons);
         button->setObjectName(kitId(kit));
         VizuTallBordered::apply(button);
-        VizuUx::tint(button, chosen);
-        gearSetWeight(button, chosen ? QFont::Bold : QFont::Normal);
+        VizuUx::mark(button, label, chosen, true);
         connect(button, &QPushButton::clicked, this, [this, kit] { chooseKit(kit); });
         flow->addWidget(button);
     }
