@@ -521,18 +521,7 @@ void VizuGearStep::showAlert() {
                 asking_.reset();
                 if (button == keep) {
                     edit([asked](const PlanInput& input) {
-                        PlanInput out = input;
-                        for (const auto& cylinder : asked.dropped) {
-                            if (!out.vizu) {
-                                break;
-                            }
-                            const std::string id = cylinder.id.lowercaseText();
-                            if (hasCylinder(out, cylinder.id) &&
-                                !ostrakel::VizuEdit::stageOf(*out.vizu, id)) {
-                                out = ostrakel::VizuEdit::setStage(out, id, true, std::nullopt);
-                            }
-                        }
-                        return ostrakel::VizuKits::apply(out, asked.kit);
+                        return VizuUxKitGuard::keepingStages(input, asked.dropped, asked.kit);
                     });
                 } else if (button == drop) {
                     edit([kit = asked.kit](const PlanInput& input) {
