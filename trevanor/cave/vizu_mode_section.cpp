@@ -1,6 +1,8 @@
 // The first section of the plan form: an ordinary dive or a cave dive.
 #include "trevanor/cave/vizu_mode_section.hpp"
 
+#include "trevanor/cave/ux/vizu_ux_gear.hpp"
+
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
@@ -54,9 +56,14 @@ void VizuModeSection::rebuild() {
                             QVariant(int(plan.settings.ocConfiguration)), content_);
         configuration->setStem("vizuMode.configuration");
         connect(configuration, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {
-            ostrakel::PlanInput next = store_.tech();
-            next.settings.ocConfiguration = EquipmentConfiguration(value.toInt());
-            store_.setTech(std::move(next));
+            // The chip changes the kit as the gear step's kit buttons do, so every later step
+            // and the plan read the configuration chosen here.
+            const ostrakel::PlanInput& now = store_.tech();
+            ostrakel::PlanInput next =
+                VizuUxKitGuard::toConfiguration(now, EquipmentConfiguration(value.toInt()));
+            if (next != now) {
+                store_.setTech(std::move(next));
+            }
         });
         column->addWidget(configuration);
     }

@@ -131,11 +131,17 @@ VizuPicker::VizuPicker(Store& store, const ostrakel::VizuAtlasBundle& atlas, Pic
     const std::string lang = ostrakel::I18n::language();
     const auto ways = vizuPickWays(store_.defaults(), lang);
     fourWays_ = !ways.empty() && onAtlas_;
+    // Made again when its step comes back: it shows what the diver left in it.
+    const VizuPickDraft draft = store_.places().pickDraft();
+    name_ = draft.name;
+    coords_ = draft.coords;
+    mode_ = draft.mode.value_or(VizuPickMode::search);
     std::vector<ChoiceChips::Option> options;
     if (fourWays_) {
-        way_ = ostrakel::VizuPick::mode(store_.defaults()) == ostrakel::VizuPick::Mode::country
-                   ? VizuPickWay::country
-                   : VizuPickWay::name;
+        way_ = draft.way.value_or(ostrakel::VizuPick::mode(store_.defaults()) ==
+                                          ostrakel::VizuPick::Mode::country
+                                      ? VizuPickWay::country
+                                      : VizuPickWay::name);
         for (const auto& [title, way] : ways) {
             options.emplace_back(q(title), static_cast<int>(way));
         }
@@ -172,7 +178,22 @@ VizuPicker::VizuPicker(Store& store, const ostrakel::VizuAtlasBundle& atlas, Pic
                                [this, latitude, longitude] { searchNear(latitude, longitude); });
         }
     });
+    if (showsNear() && !locator_->busy()) {
+        locator_->request();
+    }
     showRows();
+}
+
+void VizuPicker::keepDraft() const {
+    VizuPickDraft draft = store_.places().pickDraft();
+    if (fourWays_) {
+        draft.way = way_;
+    } else {
+        draft.mode = mode_;
+    }
+    draft.name = name_;
+    draft.coords = coords_;
+    store_.places().keepPickDraft(std::move(draft));
 }
 
 bool VizuPicker::showsNear() const {
@@ -197,6 +218,7 @@ void VizuPicker::selectWay(VizuPickWay way) {
     case VizuPickWay::manual:
         break;
     }
+    keepDraft();
     showRows();
 }
 
@@ -206,6 +228,7 @@ void VizuPicker::selectMode(VizuPickMode mode) {
     if (mode == VizuPickMode::near && !near_ && !locator_->busy()) {
         locator_->request();
     }
+    keepDraft();
     showRows();
 }
 
@@ -402,6 +425,7 @@ void VizuPicker::manualRows(QVBoxLayout* column) {
     connect(name, &QLineEdit::textChanged, this, [this, name](const QString& typed) {
         const std::string cut = ostrakel::firstGraphemes(typed.toStdString(), pickerMaxNameLength);
         name_ = cut;
+        keepDraft();
         if (cut != typed.toStdString()) {
             name->setText(q(cut));
         }
@@ -410,6 +434,7 @@ void VizuPicker::manualRows(QVBoxLayout* column) {
         const std::string cut =
             ostrakel::firstGraphemes(typed.toStdString(), pickerMaxCoordsLength);
         coords_ = cut;
+        keepDraft();
         if (cut != typed.toStdString()) {
             coords->setText(q(cut));
         }

@@ -2,6 +2,8 @@
 // region, near the current location, or typed in by hand.
 #pragma once
 
+#include "trevanor/state/vizu_pick_draft.hpp"
+
 #include "ostrakel/atlas/vizu_atlas_bundle.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/places/vizu_sites.hpp"
@@ -29,9 +31,6 @@ namespace trevanor {
 
 class Store;
 class ChoiceChips;
-
-enum class VizuPickWay { name, country, near, manual };
-enum class VizuPickMode { search, near, manual };
 
 /// The ways offered as chips, titled in `lang`; none while the cave-pick switch is off.
 std::vector<std::pair<std::string, VizuPickWay>> vizuPickWays(const ostrakel::Settings& defaults,
@@ -67,8 +66,9 @@ private:
     std::optional<std::string> error_;
 };
 
-/// Every way ends in `pick` with a site or in `onAtlas` with an atlas record id; the picker
-/// keeps nothing but the preferred way.
+/// Every way ends in `pick` with a site or in `onAtlas` with an atlas record id. The way chosen
+/// and the place typed by hand stay with the plan in the state, so a picker made again shows
+/// them as the diver left them.
 class VizuPicker : public QWidget {
     Q_OBJECT
 public:
@@ -104,6 +104,7 @@ private:
     void searchNear(double latitude, double longitude);
     void chooseNear(const ostrakel::VizuSites::NearResult& result);
     bool showsNear() const;
+    void keepDraft() const;
 
     Store& store_;
     const ostrakel::VizuAtlasBundle& atlas_;

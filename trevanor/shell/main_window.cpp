@@ -183,6 +183,8 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
         rebuildDetail();
     });
     connect(&store_, &Store::unitsChanged, this, &MainWindow::rebuildDetail);
+    // A kit changed in the planner changes the circuit the header names.
+    connect(&store_, &Store::techChanged, this, &MainWindow::retitle);
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (page_ != nullptr && now != nullptr && page_->isAncestorOf(now)) {
             pageFocus_ = now;
@@ -666,24 +668,14 @@ void MainWindow::rebuildDetail() {
     // The page is built after the sidebar and the header, so Tab would reach it last: it
     // follows its header's back button, and its controls go as they stand, whatever made them.
     TabChain::place(page_, back_);
-    std::string title;
-    switch (pageShown_.kind) {
-    case MacPane::Kind::old:
-        title = pageShown_.section == AppSection::noDeco ? ostrakel::I18n::text(TextId{70})
-                                                         : sectionTitle(pageShown_.section);
-        break;
-    case MacPane::Kind::log:
-    case MacPane::Kind::home:
-    case MacPane::Kind::atlas:
-        title = pageShown_.title(language);
-        break;
-    case MacPane::Kind::plan:
-    case MacPane::Kind::profile:
-    case MacPane::Kind::more:
-        break;
-    }
+    retitle();
+}
+
+void MainWindow::retitle() {
+    const std::string title =
+        pageShown_.headerTitle(store_.kits().language(), store_.tech().isCCR());
     pageTitle_->setText(q(title));
-    pageTitle_->parentWidget()->setVisible(backTitle || !title.empty());
+    pageTitle_->parentWidget()->setVisible(!back_->isHidden() || !title.empty());
 }
 
 QWidget* MainWindow::buildPane(const MacPane& pane) {

@@ -103,6 +103,8 @@ private:
     void buildMenus();
     void buildSidebar();
     void rebuildDetail();
+    /// The header's title for the page shown and the current plan.
+    void retitle();
     /// The keys on the first control of `page`, the page shown.
     void focusFirst(QWidget* page);
     void showNavigation();

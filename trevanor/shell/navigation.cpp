@@ -55,6 +55,28 @@ std::string MacPane::title(std::string_view language) const {
     return {};
 }
 
+std::string MacPane::headerTitle(std::string_view language, bool ccrPlan) const {
+    switch (kind) {
+    case Kind::old:
+        if (section == AppSection::noDeco) {
+            return ostrakel::I18n::text(TextId{70});
+        }
+        if (section == AppSection::ocTech || section == AppSection::ccr) {
+            return sectionTitle(plannerSection(ccrPlan));
+        }
+        return sectionTitle(section);
+    case Kind::log:
+    case Kind::home:
+    case Kind::atlas:
+        return title(language);
+    case Kind::plan:
+    case Kind::profile:
+    case Kind::more:
+        return {};
+    }
+    return {};
+}
+
 std::string_view MacPane::icon() const {
     switch (kind) {
     case Kind::plan:

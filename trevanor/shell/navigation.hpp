@@ -33,6 +33,10 @@ struct MacPane {
     bool isOld() const { return kind == Kind::old; }
     std::string id() const;
     std::string title(std::string_view language) const;
+    /// The header's title over the pane: none for the panes that title themselves; a planner
+    /// section is named by the circuit of the plan it shows (`ccrPlan`), whichever section
+    /// opened it.
+    std::string headerTitle(std::string_view language, bool ccrPlan) const;
     std::string_view icon() const;
 
     friend bool operator==(const MacPane& a, const MacPane& b) {

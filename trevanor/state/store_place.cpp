@@ -113,9 +113,22 @@ ostrakel::DiveSite StorePlace::keepVizuSite(const ostrakel::DiveSite& site) {
 
 void StorePlace::pickVizuSite(const ostrakel::DiveSite& site) {
     const auto kept = keepVizuSite(site);
+    pickDraft_.reset();
     auto plan = store_.tech_;
     plan.siteId = kept.id.lowercaseText();
     store_.setTech(std::move(plan));
+}
+
+VizuPickDraft StorePlace::pickDraft() const {
+    if (pickDraft_ && pickDraft_->planId == store_.tech_.id) {
+        return *pickDraft_;
+    }
+    return VizuPickDraft{.planId = store_.tech_.id};
+}
+
+void StorePlace::keepPickDraft(VizuPickDraft draft) {
+    draft.planId = store_.tech_.id;
+    pickDraft_ = std::move(draft);
 }
 
 ostrakel::PlaceHttp StorePlace::placeHttp(const ostrakel::PlaceServices& services) const {
@@ -169,6 +182,7 @@ void StorePlace::pickAtlasVizu(const std::string& recordId) {
     if (!store_.tech_.vizu) {
         return;
     }
+    pickDraft_.reset();
     auto plan = store_.tech_;
     plan.vizu = ostrakel::VizuPick::choosing(*plan.vizu, recordId);
     plan.siteId.reset();

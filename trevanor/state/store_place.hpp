@@ -2,10 +2,13 @@
 // public map services, picking a site or an atlas entrance, and the cave plans of a site.
 #pragma once
 
+#include "trevanor/state/vizu_pick_draft.hpp"
+
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/places/dive_site.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,11 @@ public:
     /// the dive it was read from gets its name when it has none. An invalid site is refused
     /// with a message.
     void saveOwnPlace(const ostrakel::DiveSite& site);
+    /// What the current plan's place picker was left showing; empty for another plan, and once
+    /// a place is picked.
+    VizuPickDraft pickDraft() const;
+    /// Kept for the current plan until a place is picked or another draft replaces it.
+    void keepPickDraft(VizuPickDraft draft);
 
     // The cave plans of a site (store_vizu_plans.cpp).
 
@@ -70,6 +78,7 @@ private:
     Store& store_;
     std::shared_ptr<ostrakel::OSMTileCache> tiles_;
     mutable std::shared_ptr<ostrakel::GeocoderCache> geocoderCache_;
+    std::optional<VizuPickDraft> pickDraft_;
 };
 
 } // namespace trevanor

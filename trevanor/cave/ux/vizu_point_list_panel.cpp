@@ -6,6 +6,7 @@
 #include "trevanor/cave/ux/vizu_route_kind_chooser.hpp"
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/cave/ux/vizu_ux_gear.hpp"
+#include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -239,9 +240,8 @@ private:
             const std::string label = VizuUxText::text(
                 "PT_STAGE_HERE",
                 ostrakel::VizuEdit::stageChoiceName(input_, static_cast<std::int64_t>(n)));
-            auto* button = tall((selected ? QStringLiteral("✓ ") : QString()) + q(label),
-                                rowId("vizu.pt.stage.", row_.index), parent);
-            VizuUx::tint(button, selected);
+            auto* button = tall(q(label), rowId("vizu.pt.stage.", row_.index), parent);
+            VizuUx::mark(button, q(label), selected);
             const std::optional<std::string> drop =
                 selected ? std::nullopt : std::optional(row_.id);
             QObject::connect(button, &QPushButton::clicked, this, [this, cylinderId, drop] {

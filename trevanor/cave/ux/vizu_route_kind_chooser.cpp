@@ -3,6 +3,7 @@
 #include "trevanor/cave/ux/vizu_route_kind_chooser.hpp"
 
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
+#include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -110,10 +111,10 @@ void VizuRouteKindChooser::rebuild() {
     for (const auto& station : stations) {
         const bool selected = station.id == cave.nav->targetId;
         const QString label = q(ostrakel::VizuRouteKinds::text("SURVEY_EXIT", station.label()));
-        auto* button = new QPushButton(selected ? QStringLiteral("✓ ") + label : label, row);
+        auto* button = new QPushButton(label, row);
         button->setObjectName("vizu.routeExit");
         VizuTallBordered::apply(button);
-        VizuUx::tint(button, selected);
+        VizuUx::mark(button, label, selected);
         const auto profile = *profile_;
         const std::string id = station.id;
         connect(button, &QPushButton::clicked, this, [this, profile, id] {
@@ -143,10 +144,10 @@ std::vector<QAbstractButton*> VizuSameAsChips::make(const ostrakel::VizuPlan& vi
         const bool selected =
             sameAs && QString::compare(q(*sameAs), q(id), Qt::CaseInsensitive) == 0;
         const QString label = q(ostrakel::VizuRouteKinds::text("SAME_AS", vizu.pointName(i)));
-        auto* chip = new QPushButton(selected ? QStringLiteral("✓ ") + label : label, parent);
+        auto* chip = new QPushButton(label, parent);
         chip->setObjectName("vizu.menu.sameAs");
         VizuTallBordered::apply(chip);
-        VizuUx::tint(chip, selected);
+        VizuUx::mark(chip, label, selected);
         QObject::connect(chip, &QPushButton::clicked, chip, [edit, index, id, selected] {
             if (!edit) {
                 return;

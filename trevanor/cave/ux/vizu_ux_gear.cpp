@@ -182,6 +182,38 @@ std::vector<Cylinder> dropped(const PlanInput& input, ostrakel::VizuKits::Kit ki
     return out;
 }
 
+PlanInput keepingStages(const PlanInput& input, const std::vector<Cylinder>& kept,
+                        ostrakel::VizuKits::Kit kit) {
+    PlanInput out = input;
+    for (const auto& cylinder : kept) {
+        if (!out.vizu) {
+            break;
+        }
+        const std::string id = cylinder.id.lowercaseText();
+        const bool there =
+            std::any_of(out.cylinders.begin(), out.cylinders.end(),
+                        [&cylinder](const Cylinder& c) { return c.id == cylinder.id; });
+        if (there && !ostrakel::VizuEdit::stageOf(*out.vizu, id)) {
+            out = ostrakel::VizuEdit::setStage(out, id, true, std::nullopt);
+        }
+    }
+    return ostrakel::VizuKits::apply(out, kit);
+}
+
+PlanInput toConfiguration(const PlanInput& input, ostrakel::EquipmentConfiguration configuration) {
+    using ostrakel::EquipmentConfiguration;
+    if (!input.vizu || input.isCCR() || configuration == EquipmentConfiguration::ccr ||
+        configuration == input.settings.ocConfiguration) {
+        return input;
+    }
+    // The configuration names the kit: a sidemount plan left on a twinset would be planned
+    // with one cylinder where the diver carries two.
+    const auto kit = configuration == EquipmentConfiguration::sidemount
+                         ? ostrakel::VizuKits::Kit::side
+                         : ostrakel::VizuKits::Kit::back;
+    return keepingStages(input, dropped(input, kit), kit);
+}
+
 } // namespace VizuUxKitGuard
 
 namespace VizuUxStageEdit {

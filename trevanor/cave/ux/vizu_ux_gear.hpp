@@ -37,6 +37,16 @@ namespace VizuUxKitGuard {
 /// out; empty without a cave plan and for the rebreather kit.
 std::vector<ostrakel::Cylinder> dropped(const ostrakel::PlanInput& input,
                                         ostrakel::VizuKits::Kit kit);
+/// `kit` applied with each of `kept` still in the plan made a stage carried the whole dive
+/// first, so the switch drops none of them; unchanged without a cave plan.
+ostrakel::PlanInput keepingStages(const ostrakel::PlanInput& input,
+                                  const std::vector<ostrakel::Cylinder>& kept,
+                                  ostrakel::VizuKits::Kit kit);
+/// The switch to the open-circuit configuration `configuration`: its kit, with every cylinder
+/// the kit would drop kept as a stage. Unchanged without a cave plan, on a rebreather and for
+/// the configuration the plan already has.
+ostrakel::PlanInput toConfiguration(const ostrakel::PlanInput& input,
+                                    ostrakel::EquipmentConfiguration configuration);
 } // namespace VizuUxKitGuard
 
 namespace VizuUxStageEdit {

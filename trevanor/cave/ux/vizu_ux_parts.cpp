@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace trevanor::VizuUx {
 
 void tint(QAbstractButton* button, bool selected) {
@@ -14,6 +16,30 @@ void tint(QAbstractButton* button, bool selected) {
     button->setChecked(selected);
     colour(button, selected ? accent() : secondary());
     button->setAccessibleDescription(selected ? QStringLiteral("✓") : QString());
+}
+
+void mark(QAbstractButton* button, const QString& label, bool selected, bool bold) {
+    const QString marked = QStringLiteral("✓ ") + label;
+    const QFont plain = button->font();
+    QFont strong = plain;
+    strong.setBold(bold || plain.bold());
+    // A font set only where the face changes: an inherited one keeps following its parent.
+    const bool restyle = strong != plain;
+    // Each state is measured as the style draws it: the mark and the bold face widen the text.
+    const auto widthOf = [button, restyle](const QString& text, const QFont& font) {
+        if (restyle) {
+            button->setFont(font);
+        }
+        button->setText(text);
+        return button->sizeHint().width();
+    };
+    const int widest = std::max(widthOf(label, plain), widthOf(marked, strong));
+    if (restyle) {
+        button->setFont(selected ? strong : plain);
+    }
+    button->setText(selected ? marked : label);
+    button->setMinimumWidth(std::max(button->minimumWidth(), widest));
+    tint(button, selected);
 }
 
 QColor accent() {

@@ -25,6 +25,10 @@ using trevanor::q;
 
 /// Marks a bordered button selected (accent tint, checked state) or not (secondary tint).
 void tint(QAbstractButton* button, bool selected);
+/// Titles the button `label`, with the check mark before it when selected (in bold where
+/// `bold`), and tints it. The button keeps the width of its wider state, so marking it moves
+/// neither it nor the buttons beside it under the pointer.
+void mark(QAbstractButton* button, const QString& label, bool selected, bool bold = false);
 
 QColor accent();
 QColor secondary();

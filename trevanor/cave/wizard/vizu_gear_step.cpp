@@ -441,15 +441,11 @@ void VizuGearStep::showKit() {
     const Kit current = ostrakel::VizuKits::of(plan);
     for (const Kit kit : ostrakel::VizuKits::allKits) {
         const bool chosen = standard && kit == current;
-        QString label = q(ostrakel::VizuKits::label(kit));
-        if (chosen) {
-            label = QStringLiteral("\u2713 ") + label;
-        }
+        const QString label = q(ostrakel::VizuKits::label(kit));
         auto* button = new QPushButton(label, buttons);
         button->setObjectName(kitId(kit));
         VizuTallBordered::apply(button);
-        VizuUx::tint(button, chosen);
-        gearSetWeight(button, chosen ? QFont::Bold : QFont::Normal);
+        VizuUx::mark(button, label, chosen, true);
         connect(button, &QPushButton::clicked, this, [this, kit] { chooseKit(kit); });
         flow->addWidget(button);
     }
@@ -525,18 +521,7 @@ void VizuGearStep::showAlert() {
                 asking_.reset();
                 if (button == keep) {
                     edit([asked](const PlanInput& input) {
-                        PlanInput out = input;
-                        for (const auto& cylinder : asked.dropped) {
-                            if (!out.vizu) {
-                                break;
-                            }
-                            const std::string id = cylinder.id.lowercaseText();
-                            if (hasCylinder(out, cylinder.id) &&
-                                !ostrakel::VizuEdit::stageOf(*out.vizu, id)) {
-                                out = ostrakel::VizuEdit::setStage(out, id, true, std::nullopt);
-                            }
-                        }
-                        return ostrakel::VizuKits::apply(out, asked.kit);
+                        return VizuUxKitGuard::keepingStages(input, asked.dropped, asked.kit);
                     });
                 } else if (button == drop) {
                     edit([kit = asked.kit](const PlanInput& input) {

@@ -204,7 +204,6 @@ void VizuPointMenu::rebuild() {
             stage && stage->dropPointId &&
             ostrakel::lowerCased(*stage->dropPointId) == ostrakel::lowerCased(point.id);
         const QString text =
-            (here ? QStringLiteral("✓ ") : QString()) +
             q(VizuUxText::text("PT_STAGE_HERE", ostrakel::VizuEdit::stageChoiceName(
                                                     data_.input, static_cast<std::int64_t>(i))));
         const std::optional<std::string> drop =
@@ -214,10 +213,7 @@ void VizuPointMenu::rebuild() {
                 return ostrakel::VizuEdit::setStage(in, cylinderId, true, drop);
             });
         });
-        VizuUx::tint(button, here);
-        QFont font = button->font();
-        font.setBold(here);
-        button->setFont(font);
+        VizuUx::mark(button, text, here, true);
         flow->addWidget(button);
     }
     if (anyStage) {

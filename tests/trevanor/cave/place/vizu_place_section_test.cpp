@@ -425,9 +425,18 @@ private slots:
             QCOMPARE(ostrakel::VizuPick::mode(session->defaults()),
                      ostrakel::VizuPick::Mode::country);
         }
-        VizuPlaceSection again(*session.store);
-        again.setAtlas(atlas());
-        QCOMPARE(find<VizuPicker>(again, "vizuPick.picker")->way(), VizuPickWay::country);
+        {
+            // Made again for the same plan (its step left and come back to), the picker shows
+            // the way the diver left it on.
+            VizuPlaceSection again(*session.store);
+            again.setAtlas(atlas());
+            QCOMPARE(find<VizuPicker>(again, "vizuPick.picker")->way(), VizuPickWay::manual);
+        }
+        // Another plan's picker opens on the remembered way.
+        session->setTech(cavePlan(std::nullopt));
+        VizuPlaceSection other(*session.store);
+        other.setAtlas(atlas());
+        QCOMPARE(find<VizuPicker>(other, "vizuPick.picker")->way(), VizuPickWay::country);
     }
 
     void searchByNameFindsOwnCavesAndAtlasCaves() {

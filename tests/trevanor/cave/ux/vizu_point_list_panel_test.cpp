@@ -16,7 +16,9 @@
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
+#include "tests/trevanor/support/wait_bounds.hpp"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -203,6 +205,38 @@ private slots:
         QVERIFY(type(host.panel, "vizu.pt.depth.1", "").isEmpty());
         QVERIFY(!host.input.vizu->points[1].depthKnown);
         QVERIFY(part<QWidget>(host.panel, "vizu.pt.depth.1.unknown"));
+    }
+
+    void markingAStageDropMovesNoButtonOfItsRow() {
+        // The walk saw the buttons right of "✓ Leave EAN50 … here" move by the mark's width:
+        // the buttons under the pointer stay where they were in every language.
+        for (const char* language : {"en", "ru"}) {
+            ScopedLanguage scoped(language);
+            PlanInput line = sampleLine();
+            line.cylinders.push_back(cylinderOf(3, GasRole::deco, Gas::nitrox(32)));
+            Host host(line);
+            host.panel.show();
+            const auto buttons = [&host] {
+                auto* card = part<QWidget>(host.panel, "vizu.pointRow.1");
+                std::vector<std::pair<QString, QRect>> out;
+                settleLayouts();
+                for (auto* button : card->findChildren<QAbstractButton*>()) {
+                    if (button->isVisibleTo(card)) {
+                        out.emplace_back(button->objectName(),
+                                         QRect(button->mapTo(card, QPoint(0, 0)), button->size()));
+                    }
+                }
+                return out;
+            };
+            const auto before = buttons();
+            QVERIFY2(before.size() >= 4, language);
+            part<QPushButton>(host.panel, "vizu.pt.stage.1")->click();
+            QCOMPARE(host.input.vizu->stages.size(), std::size_t{1});
+            QVERIFY(part<QPushButton>(host.panel, "vizu.pt.stage.1")
+                        ->text()
+                        .startsWith(QStringLiteral("✓ ")));
+            QCOMPARE(buttons(), before);
+        }
     }
 
     void buttonsEditAndDropThePick() {
