@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace ostrakel_tests::plan_figures_agree_stage_advice_test_cpp {
 
@@ -47,6 +48,10 @@ struct Staged {
     Gas gas = Gas::air;
     bool operator==(const Staged&) const = default;
 };
+
+[[maybe_unused]] void PrintTo(const Staged& s, std::ostream* out) {
+    *out << s.volumeL << " L " << s.fillBar << " bar " << s.gas.name() << " at " << s.dropM << " m";
+}
 
 /// The stages a plan holds as size, fill, gas and drop distance, in plan order.
 std::vector<Staged> stagesOf(const PlanInput& input) {
