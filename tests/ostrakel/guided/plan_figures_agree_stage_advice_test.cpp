@@ -4,7 +4,9 @@
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/timeline/vizu_advice_check.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
@@ -145,6 +147,35 @@ TEST(PlanFiguresAgree, CommunityCardStagesAreTheScreensForTheSamePlan) {
     // Opened as a plan, the card's plan is advised on the screen as its sheet advises it.
     ASSERT_TRUE(calc->advice);
     EXPECT_EQ(calc->advice->proposals, screenAdvice(calc->plan).proposals);
+}
+
+TEST(PlanFiguresAgree, AdvisedStagesAreTravelGasNotDecoGasLeftInTheCave) {
+    englishMetric();
+    // The check's own words for a deco gas breathed on the way in and left in the cave.
+    const std::string template_ = VizuAtlasRoutes::text("CHK_DECO_IN", std::string("{0}"));
+    const std::string leftBehind = template_.substr(template_.find("{0}") + 3);
+    ASSERT_FALSE(leftBehind.empty());
+    for (const double lengthM : {700.0, 1200.0}) {
+        SCOPED_TRACE(lengthM);
+        const PlanInput input = walkedLine(lengthM);
+        // The advisor's own layout, before any grading: what every caller of it builds on.
+        const auto advice = VizuStageAdvisor::advise(input);
+        ASSERT_FALSE(advice.error) << *advice.error;
+        ASSERT_FALSE(advice.proposals.empty());
+        for (const auto& proposal : advice.proposals) {
+            ASSERT_GT(proposal.distanceM, 0);
+            EXPECT_EQ(proposal.role, GasRole::bottom) << proposal.gas.name();
+        }
+        Vizu::CalcOptions options;
+        options.checks = true;
+        options.ndl = true;
+        const auto result =
+            Vizu::plan(VizuStageAdvisor::applyAll(advice, input), options, VizuFullEngine::hooks());
+        ASSERT_FALSE(result.error) << *result.error;
+        for (const auto& warning : result.warnings) {
+            EXPECT_EQ(warning.text.find(leftBehind), std::string::npos) << warning.text;
+        }
+    }
 }
 
 } // namespace ostrakel_tests::plan_figures_agree_stage_advice_test_cpp
