@@ -1,7 +1,10 @@
 // Stage advice graded against the plan Apply all builds: the walked 700 m line, whose own
-// layout fails and a later one passes, and a line on which no layout passes.
+// layout fails and a later one passes, and a line on which no layout passes; the verdict's
+// fixes and a community card, which take the same advice.
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/timeline/vizu_advice_check.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/date.hpp"
 
@@ -61,6 +64,33 @@ void BM_AdviceNoLayoutPasses(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AdviceNoLayoutPasses)->Unit(benchmark::kMillisecond);
+
+/// The verdict's fixes of the walked line, whose stage fix takes the checked advice.
+void BM_VerdictFixesWithStage(benchmark::State& state) {
+    const PlanInput input = walkedLine(2);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VizuVerdict::fixes(input, VizuVerdict::searchBudget));
+    }
+}
+BENCHMARK(BM_VerdictFixesWithStage)->Unit(benchmark::kMillisecond);
+
+/// A community card of the walked line calculated with the advised stages: the advice of the
+/// route and of the staged plan, and the plan's own calculation.
+void BM_CardWithStages(benchmark::State& state) {
+    const PlanInput base = walkedLine(2);
+    VizuCard card;
+    card.id = "Card01abc";
+    card.version = 1;
+    card.name = "Bench";
+    card.status = VizuCardStatus::community;
+    card.entryDepthM = 5;
+    card.points = {VizuCardPoint{.name = "Hall", .distanceM = 350, .depthM = 15},
+                   VizuCardPoint{.name = "End", .distanceM = 700, .depthM = 21}};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VizuCards::calculate(base, card, "p2", true, false));
+    }
+}
+BENCHMARK(BM_CardWithStages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,12 +7,11 @@
 #include "ostrakel/cave/network/vizu_card_route.hpp"
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/timeline/vizu_advice_check.hpp"
 #include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
-#include "ostrakel/caveplan/vizu_route_kinds.hpp"
-#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
@@ -55,30 +54,10 @@ int rank(VizuRuleLevel level) {
     return 0;
 }
 
-VizuStageAdvisor::StageAdvice errorAdvice(std::string text) {
-    VizuStageAdvisor::StageAdvice advice;
-    advice.error = std::move(text);
-    return advice;
-}
-
+/// The advice the cave screen shows for the same plan: once opened, the card's plan is advised
+/// the stages the card applied, graded as the screen grades them.
 VizuStageAdvisor::StageAdvice stageAdvice(const PlanInput& input) {
-    if (!input.vizu) {
-        return errorAdvice(I18n::text(VizuText::errPoints));
-    }
-    const VizuPlan& cave = *input.vizu;
-    if (auto error = cave.validationError()) {
-        return errorAdvice(std::move(*error));
-    }
-    if (cave.kind() != VizuRouteKind::outAndBack) {
-        return errorAdvice(VizuRouteKinds::text("NOT_CHECKED"));
-    }
-    if (VizuRoute::bottomCylinder(input, cave) < 0) {
-        return errorAdvice(I18n::text(VizuText::errGas));
-    }
-    if (input.isCCR()) {
-        return VizuStageAdvisor::adviseCcr(input, cave, std::nullopt, std::nullopt);
-    }
-    return VizuStageAdvisor::adviseOc(input, cave, std::nullopt, std::nullopt, std::nullopt);
+    return VizuAdviceCheck::advise(input, std::nullopt, std::nullopt, std::nullopt).advice;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ostrakel/cave/network/vizu_route_plan_internal.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_network.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/timeline/vizu_advice_check.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -212,7 +213,9 @@ void settleCylinders(Work& w) {
         return;
     }
     const PlanInput advised = withAppliedDepths(w.input);
-    VizuStageAdvisor::StageAdvice advice = VizuStageAdvisor::advise(advised);
+    // The layout the cave screen advises for this plan; its drops then move back to landmarks.
+    VizuStageAdvisor::StageAdvice advice =
+        VizuAdviceCheck::advise(advised, std::nullopt, std::nullopt, std::nullopt).advice;
     if (advice.error) {
         w.adviceError = advice.error;
         return;

@@ -139,7 +139,9 @@ std::vector<Proposal> proposalsOf(const InProfile& p, const PlanInput& input, co
             proposal.role = kept->role;
         } else {
             std::tie(proposal.gas, proposal.role) = stageGas(p, bottom, prev, d);
-            if (margin.travel) {
+            // A stage dropped in the cave is breathed both ways and picked up on the way out:
+            // a travel gas. As a deco gas the plan would leave it behind after breathing it in.
+            if (margin.travel || d > 1e-6) {
                 proposal.role = GasRole::bottom;
             }
         }

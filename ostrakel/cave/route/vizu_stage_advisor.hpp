@@ -54,7 +54,8 @@ private:
 struct Margin {
     double back = 1;  ///< of the back gas the turn rule allows
     double stage = 1; ///< of each stage's gas the stage rule allows
-    /// New stages carry travel gas, breathed on the way out as well, never a deco gas.
+    /// New stages carry travel gas even where they are dropped at the entry, never a deco gas
+    /// (a stage dropped in the cave always does).
     bool travel = false;
 
     bool operator==(const Margin&) const = default;

@@ -5,6 +5,7 @@
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/timeline/vizu_advice_check.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
@@ -293,8 +294,9 @@ std::optional<Fix> bestStage(const PlanInput& input, const VizuPlan& cave, Level
         VizuRoute::bottomCylinder(input, cave) < 0) {
         return std::nullopt;
     }
+    // The advice the cave screen shows, and the fix applies the very layout it judged and named.
     const auto advice =
-        VizuStageAdvisor::adviseOc(input, cave, std::nullopt, std::nullopt, std::nullopt);
+        VizuAdviceCheck::advise(input, std::nullopt, std::nullopt, std::nullopt).advice;
     if (advice.error || advice.proposals.empty()) {
         return std::nullopt;
     }
@@ -307,9 +309,8 @@ std::optional<Fix> bestStage(const PlanInput& input, const VizuPlan& cave, Level
     return Fix{FixKind::addStage,
                I18n::text(VizuGasText::fixStage, GasWords::shown(first.gas.name()),
                           VizuFormat::metres(first.distanceM)),
-               e->level, [](const PlanInput& in) {
-                   return VizuStageAdvisor::applyAll(VizuStageAdvisor::advise(in), in);
-               }};
+               e->level,
+               [advice](const PlanInput& in) { return VizuStageAdvisor::applyAll(advice, in); }};
 }
 
 std::optional<Fix> shorterSearch(const PlanInput& input, const VizuPlan& cave, Level l0,

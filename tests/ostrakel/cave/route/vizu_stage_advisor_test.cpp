@@ -155,7 +155,9 @@ TEST(VizuStageAdvisor, GasOfAStage) {
     const StageAdvice advice = advise(input);
     ASSERT_FALSE(advice.proposals.empty());
     EXPECT_EQ(advice.proposals[0].gas, Gas(0.40, 0));
-    EXPECT_EQ(advice.proposals[0].role, GasRole::deco);
+    // Dropped in the cave and picked up on the way out: a travel gas, not a deco gas left behind.
+    EXPECT_GT(advice.proposals[0].distanceM, 0);
+    EXPECT_EQ(advice.proposals[0].role, GasRole::bottom);
     // A trimix bottom gas richer than every candidate: the stage carries the bottom gas.
     input.cylinders[0].gas = Gas(0.50, 0.2);
     const StageAdvice rich = advise(input);
