@@ -66,17 +66,22 @@ NotesView::NotesView(Store& store, QWidget* parent)
         }
     });
     button(ResultWidgets::text(TextId{10600}), "tech.print",
-           [this] { PlanPrint::printTextOrAlert("Trevanor", text_, false, this); });
+           [this] { PlanPrint::printTextOrAlert(documentTitle(), text_, false, this); });
     row->addStretch(1);
     column->addLayout(row);
 }
 
-void NotesView::setText(const std::string& text) {
+void NotesView::setText(const std::string& text, const std::string& name) {
+    name_ = name;
     if (text == text_) {
         return;
     }
     text_ = text;
     editor_->setPlainText(qs(text_));
+}
+
+std::string NotesView::documentTitle() const {
+    return PlanPrint::documentTitle(name_);
 }
 
 void NotesView::copy() const {
@@ -99,7 +104,7 @@ bool NotesView::saveText(const std::filesystem::path& path) {
 
 bool NotesView::savePdf(const std::filesystem::path& path) {
     try {
-        PDFExport::write("Trevanor", text_, path, false);
+        PDFExport::write(documentTitle(), text_, path, false);
     } catch (const std::exception& e) {
         store_.say(TextId{846}, std::string(e.what()));
         return false;

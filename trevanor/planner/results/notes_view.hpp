@@ -18,8 +18,10 @@ class NotesView : public QWidget {
     Q_OBJECT
 public:
     explicit NotesView(Store& store, QWidget* parent = nullptr);
-    void setText(const std::string& text);
+    /// The text and the plan's shown name, the title of its print and PDF.
+    void setText(const std::string& text, const std::string& name);
     const std::string& text() const { return text_; }
+    std::string documentTitle() const;
 
     void copy() const;
     /// Writes the text in UTF-8, atomically; says where, or why it could not.
@@ -30,6 +32,7 @@ public:
 private:
     Store& store_;
     std::string text_;
+    std::string name_;
     QPlainTextEdit* editor_;
 };
 
