@@ -28,6 +28,10 @@ std::string failedText() {
 
 } // namespace
 
+std::string documentTitle(std::string_view planName) {
+    return planName.empty() ? std::string("Trevanor") : std::string(planName);
+}
+
 std::string textDocument(std::string_view title, std::string_view text, bool footer) {
     try {
         const auto pages = TextPages::paginate(qText(text), TextPages::footerBottom);

@@ -10,6 +10,10 @@ class QWidget;
 
 namespace trevanor::PlanPrint {
 
+/// The title a printed plan carries, as document title and heading: the plan's shown name, the
+/// application's for a plan with none.
+std::string documentTitle(std::string_view planName);
+
 /// The PDF bytes of `text` under `title`, with room for the footer and, with `footer`, "n / N"
 /// on every page. Throws `Failure` ("PRINT_FAILED") when the document cannot be made.
 std::string textDocument(std::string_view title, std::string_view text, bool footer);

@@ -196,6 +196,8 @@ SavedPlansView::SavedPlansView(Store& store, std::function<void()> onOpen, QWidg
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(10, 10, 10, 10);
+    // A nested layout takes its parent's spacing, none here: the count would touch the button.
+    header->setSpacing(8);
     chips_ = new ChoiceChips({{Catalog::text(allPlans), 0},
                               {Catalog::text(1026), 1},
                               {QStringLiteral("CCR"), 2},

@@ -641,10 +641,10 @@ void TechResults::refreshTab() {
         }
         const ostrakel::Vizu::VizuResult* cave =
             vizu && store_.vizu().vizuResult() ? &*store_.vizu().vizuResult() : nullptr;
-        notes_->setText(
-            heading +
-            ostrakel::PlanFormatter::wetNotes(plan, r, cave, ostrakel::PlanCodes::shownName(plan)) +
-            store_.plans().planNotesSuffix());
+        const std::string name = ostrakel::PlanCodes::shownName(plan);
+        notes_->setText(heading + ostrakel::PlanFormatter::wetNotes(plan, r, cave, name) +
+                            store_.plans().planNotesSuffix(),
+                        name);
         notes_->setBuilt(store_.plans().built());
         break;
     }

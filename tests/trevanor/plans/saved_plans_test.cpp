@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -428,6 +429,39 @@ private slots:
         QCOMPARE(caves.kind(), 3);
         SavedPlansView next(*session.store, {});
         QCOMPARE(next.kind(), 0);
+    }
+
+    // The count beside the paste button keeps its gap and its whole text in every language, at
+    // the narrowest width the page allows as at a wide one.
+    void theCountNeverTouchesThePasteButton() {
+        Folders folders;
+        Session session(folders);
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            ostrakel::I18n::setLanguage(language);
+            for (std::size_t saved : {std::size_t{0}, std::size_t{5}}) {
+                std::vector<PlanInput> plans;
+                for (std::size_t i = 0; i < saved; ++i) {
+                    plans.push_back(named(std::to_string(i).c_str()));
+                }
+                session->plans().setSaved(plans);
+                SavedPlansView view(*session.store, {});
+                view.show();
+                for (const int width : {view.minimumSizeHint().width(), 1400}) {
+                    view.resize(width, 700);
+                    view.layout()->activate();
+                    const auto* count = find<QLabel>(view, "plans.count");
+                    const auto* paste = find<QPushButton>(view, "plans.paste");
+                    const QString what = QStringLiteral("%1, %2 plans, %3 px")
+                                             .arg(QString::fromLatin1(language))
+                                             .arg(saved)
+                                             .arg(width);
+                    QVERIFY2(count->geometry().right() + 4 < paste->geometry().left(),
+                             qPrintable(what));
+                    QVERIFY2(count->width() >= count->sizeHint().width(), qPrintable(what));
+                }
+            }
+        }
+        ostrakel::I18n::setLanguage("en");
     }
 
     void duplicateDeleteAndOpen() {

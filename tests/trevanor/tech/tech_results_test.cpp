@@ -57,6 +57,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace trevanor::tests::tech_results_test {
@@ -453,7 +454,7 @@ private slots:
         Session session(folders);
         QVERIFY(session.settled());
         NotesView notes(*session.store);
-        notes.setText("WET NOTES\nTx 18/45 60 m 25 min\nRT 95 min");
+        notes.setText("WET NOTES\nTx 18/45 60 m 25 min\nRT 95 min", "");
         const auto dir = folders.dir();
 
         QVERIFY(notes.saveText(dir / "plan.txt"));
@@ -478,6 +479,44 @@ private slots:
         QVERIFY(std::abs(page.width() - 595.3) < 2 && std::abs(page.height() - 841.9) < 2);
         const QString pdfText = pdf.getAllText(0).text();
         QVERIFY2(pdfText.contains("Tx 18/45 60 m 25 min"), qPrintable(pdfText));
+    }
+
+    // The notes and the slate of one plan print under one title, its shown name, as the PDF's
+    // document title and as the heading on the page.
+    void everyPrintedCopyOfAPlanIsTitledWithItsName() {
+        const std::string language = ostrakel::I18n::language();
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(trimix());
+        QVERIFY(session.settled());
+        const QString name =
+            QString::fromStdString(ostrakel::PlanCodes::shownName(session->tech()));
+        QCOMPARE(name, QStringLiteral("Wreck dive #2 / deep"));
+        TechResults pane(*session.store);
+        const auto dir = folders.dir();
+        struct Case {
+            const char* name;
+            ResultTab tab;
+            std::function<bool(const std::filesystem::path&)> save;
+        };
+        const Case cases[] = {
+            {"notes", ResultTab::notes,
+             [&](const std::filesystem::path& p) { return pane.notesView()->savePdf(p); }},
+            {"slate", ResultTab::slate,
+             [&](const std::filesystem::path& p) { return pane.slateView()->savePdf(p); }}};
+        for (const Case& c : cases) {
+            pane.setTab(c.tab);
+            const auto path = dir / (std::string(c.name) + ".pdf");
+            QVERIFY2(c.save(path), c.name);
+            QPdfDocument pdf;
+            QCOMPARE(pdf.load(QString::fromStdString(path.string())), QPdfDocument::Error::None);
+            QCOMPARE(pdf.metaData(QPdfDocument::MetaDataField::Title).toString(), name);
+            const QString heading = pdf.getAllText(0).text().section(QLatin1Char('\n'), 0, 0);
+            QCOMPARE(heading.trimmed(), name);
+        }
+        ostrakel::I18n::setLanguage(language);
     }
 
     void slateExports() {

@@ -149,7 +149,9 @@ PlanTabView::PlanTabView(PlanTabSession& session, std::function<void()> openManu
     // question is answered however its plan got past the gas step, not only by the quick road.
     connect(&ctx_.store().guided(), &StoreGuided::changed, this, [this] {
         const auto asked = ctx_.state().gasAsk;
-        if (asked && !StepTreeRules::stoppedAtGas(ctx_.vm().tree(*asked))) {
+        // The question is answered once the way is chosen, not only once the step is left.
+        if (asked && (!StepTreeRules::stoppedAtGas(ctx_.vm().tree(*asked)) ||
+                      StepTreeRules::gasAnswered(ctx_.vm().tree(*asked)))) {
             ctx_.update([](PlanTabState& s) { s.gasAsk.reset(); });
         }
         scheduleRedraw();

@@ -215,6 +215,16 @@ void StepRow::apply(const ostrakel::ModeTree& tree, const StepTreeRules::RowLook
     if (look.optional) {
         optional_->setText(q(StepTreeText::optional()));
     }
+    // A question answered on its open step leaves its room until the step closes: the choice
+    // under the pointer that answered it stays where it was.
+    gasRoom_ = open && (gasRoom_ || look.needsGas);
+    for (QLabel* label : {needsGasIcon_, needsGas_}) {
+        QSizePolicy policy = label->sizePolicy();
+        if (policy.retainSizeWhenHidden() != gasRoom_) {
+            policy.setRetainSizeWhenHidden(gasRoom_);
+            label->setSizePolicy(policy);
+        }
+    }
     needsGasIcon_->setVisible(look.needsGas);
     needsGas_->setVisible(look.needsGas);
     if (look.needsGas) {

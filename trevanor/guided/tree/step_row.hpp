@@ -69,6 +69,7 @@ private:
     QVBoxLayout* content_;
     Body bodyKind_ = Body::none;
     QWidget* body_ = nullptr;
+    bool gasRoom_ = false; ///< the needs-gas line keeps its room while the step stays open
 };
 
 /// The colour a marker, a note or the needs-gas line is drawn in.

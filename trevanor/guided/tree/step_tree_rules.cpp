@@ -129,8 +129,8 @@ std::vector<RowLook> rows(const ostrakel::ModeTree& tree, std::optional<ostrakel
         row.collapsed =
             row.state != ProvNodeState::open && ostrakel::Duzedurid::isCollapsed(tree, row.node);
         row.optional = ostrakel::Duzedurid::isOptional(tree, row.node);
-        row.needsGas =
-            gasAsk == tree.mode && row.node == ProvNode::gas && tree.current == ProvNode::gas;
+        row.needsGas = gasAsk == tree.mode && row.node == ProvNode::gas &&
+                       tree.current == ProvNode::gas && !gasAnswered(tree);
         row.unreadable = unreadable.contains(row.node);
         row.pickFails = pickFails && row.node == ProvNode::gas &&
                         row.state == ProvNodeState::filled && row.mark == EditMark::none;
@@ -210,6 +210,11 @@ std::optional<std::string> blocker(const ostrakel::ModeTree& tree) {
 
 bool stoppedAtGas(const ostrakel::ModeTree& tree) {
     return tree.current == ProvNode::gas && !tree.filled.contains(ProvNode::plan);
+}
+
+bool gasAnswered(const ostrakel::ModeTree& tree) {
+    return tree.answers.branch.has_value() &&
+           ostrakel::Duzedurid::fastToPlan(tree).current != ProvNode::gas;
 }
 
 std::optional<std::string> stopReason(const ostrakel::ModeTree& tree) {

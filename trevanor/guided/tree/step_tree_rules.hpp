@@ -62,6 +62,10 @@ std::optional<std::string> blocker(const ostrakel::ModeTree& tree);
 bool staleByUnitsAlone(const ostrakel::ModeTree& tree);
 /// After a quick computation: it stopped at the gas step with the plan not reached.
 bool stoppedAtGas(const ostrakel::ModeTree& tree);
+/// The gas step now holds a chosen way the quick road plans without stopping there (a picked
+/// set, or cylinders all filled in): the question a stop at the gas step asked is answered,
+/// before the diver moves on.
+bool gasAnswered(const ostrakel::ModeTree& tree);
 /// After a quick computation that stopped short of the plan: why, in the words the bar gives on
 /// the step it stopped at, the gas step's question when nothing there blocks; nothing when the
 /// plan was reached.

@@ -67,11 +67,12 @@ NotesView::NotesView(Store& store, QWidget* parent)
         }
     });
     button(ResultWidgets::text(TextId{10600}), "tech.print",
-           [this] { PlanPrint::printTextOrAlert("Trevanor", text_, false, this); });
+           [this] { PlanPrint::printTextOrAlert(documentTitle(), text_, false, this); });
     row->addStretch(1);
 }
 
-void NotesView::setText(const std::string& text) {
+void NotesView::setText(const std::string& text, const std::string& name) {
+    name_ = name;
     if (text == text_) {
         return;
     }
@@ -82,6 +83,10 @@ void NotesView::setText(const std::string& text) {
 void NotesView::setBuilt(bool built) {
     built_ = built;
     offerOnlyBuilt(buttons_, built);
+}
+
+std::string NotesView::documentTitle() const {
+    return PlanPrint::documentTitle(name_);
 }
 
 void NotesView::copy() const {
@@ -115,7 +120,7 @@ bool NotesView::savePdf(const std::filesystem::path& path) {
         return false;
     }
     try {
-        PDFExport::write("Trevanor", text_, path, false);
+        PDFExport::write(documentTitle(), text_, path, false);
     } catch (const std::exception& e) {
         store_.say(TextId{846}, std::string(e.what()));
         return false;

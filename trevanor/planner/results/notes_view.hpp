@@ -19,11 +19,13 @@ class NotesView : public QWidget {
     Q_OBJECT
 public:
     explicit NotesView(Store& store, QWidget* parent = nullptr);
-    void setText(const std::string& text);
+    /// The text and the plan's shown name, the title of its print and PDF.
+    void setText(const std::string& text, const std::string& name);
     /// Whether the text is of a plan that was built; until it is, nothing copies, saves or
     /// prints it, and the buttons say why.
     void setBuilt(bool built);
     const std::string& text() const { return text_; }
+    std::string documentTitle() const;
 
     void copy() const;
     /// Writes the text in UTF-8, atomically; says where, or why it could not (also for a plan
@@ -35,6 +37,7 @@ public:
 private:
     Store& store_;
     std::string text_;
+    std::string name_;
     QPlainTextEdit* editor_;
     QHBoxLayout* buttons_ = nullptr;
     bool built_ = true;

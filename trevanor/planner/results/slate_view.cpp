@@ -154,7 +154,7 @@ void SlateView::setSlate(const std::string& text, const std::string& name, bool 
 }
 
 std::string SlateView::documentTitle() const {
-    return name_.empty() ? std::string("Trevanor") : name_;
+    return PlanPrint::documentTitle(name_);
 }
 
 QWidget* SlateView::slateCard(double size, std::optional<double> width) const {

@@ -32,8 +32,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace trevanor::tests::plan_tab_view_test {
@@ -558,6 +561,62 @@ private slots:
         rig.vm().computePlan(ProvMode::ocTech, false, true);
         QTRY_VERIFY(!rig.state().gasAsk.has_value());
         QVERIFY(!said->isVisible());
+    }
+
+    // Stopped at the gas step, the diver takes a way of choosing there: the question's lines
+    // go at once, before "Next", and the choices under the pointer stay where they were.
+    void theGasQuestionGoesOnTheChoiceAndLeavesTheChoicesInPlace() {
+        PaneRig rig(false);
+        rig.vm().setOnboardingDone();
+        rig.vm().selectMode(ProvMode::ocTech);
+        rig.vm().edit(ProvMode::ocTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 45;
+            a.time = 28;
+            return a;
+        });
+        rig.vm().next(ProvMode::ocTech);
+        rig.vm().next(ProvMode::ocTech);
+        PlanTabView view(rig.pane, {});
+        view.resize(1200, 900);
+        view.show();
+        rig.update([](PlanTabState& s) { s.started = true; });
+        QTRY_COMPARE(view.shown().page, Page::tree);
+        const auto button = [&view](const char* name) {
+            return view.findChild<QPushButton*>(QString::fromLatin1(name));
+        };
+        const auto label = [&view](const char* name) {
+            return view.findChild<QLabel*>(QString::fromLatin1(name));
+        };
+        QTRY_VERIFY(button("plan.fast"));
+        QTRY_VERIFY(button("plan.fast")->isEnabled());
+        QTest::mouseClick(button("plan.fast"), Qt::LeftButton);
+        QTRY_COMPARE(rig.state().gasAsk, std::optional(ProvMode::ocTech));
+        auto* said = label("plan.announcement");
+        QTRY_VERIFY(said->isVisible());
+        // Each step has the line; only the gas step's shows.
+        const auto needsShown = [&view] {
+            const auto lines = view.findChildren<QLabel*>(QStringLiteral("plan.fastNeedsGas"));
+            return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                                  [](const QLabel* l) { return l->isVisible(); }));
+        };
+        QTRY_COMPARE(needsShown(), 1);
+        QPointer<QPushButton> pick = button("plan.branch.calc");
+        QTRY_VERIFY(pick && pick->isVisible());
+        const auto place = [&view](QWidget* w) {
+            view.layout()->activate();
+            return QRect(w->mapTo(&view, QPoint(0, 0)), w->size());
+        };
+        const QRect before = place(pick);
+
+        QTest::mouseClick(pick, Qt::LeftButton);
+        QTRY_COMPARE(rig.vm().tree(ProvMode::ocTech).answers.branch,
+                     std::optional(ostrakel::GasBranch::calc));
+        QCOMPARE(rig.vm().tree(ProvMode::ocTech).current, ostrakel::ProvNode::gas);
+        QTRY_VERIFY(!rig.state().gasAsk.has_value());
+        QTRY_VERIFY(!said->isVisible());
+        QTRY_COMPARE(needsShown(), 0);
+        QVERIFY(pick);
+        QTRY_COMPARE(place(pick), before);
     }
 
     void mainMenuEntriesAskForTheirSections() {
