@@ -38,9 +38,6 @@ FourCreate::FourCreate(PlanTabContext& ctx, QWidget* parent) : QWidget(parent), 
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
-    // One Back on the page, and it leaves it: a second one under the steps read the same and
-    // did something else. A step goes back through the circuit choice above it, which opens
-    // the kind step again.
     back_ = FourParts::backButton(Catalog::text(2763), QStringLiteral("nav.back"), this);
     connect(back_, &QAbstractButton::clicked, this,
             [this] { ctx_.update([](PlanTabState& s) { s.fourPage = FourPage::landing; }); });
@@ -102,6 +99,10 @@ FourCreate::FourCreate(PlanTabContext& ctx, QWidget* parent) : QWidget(parent), 
         kindLayout->addWidget(button);
         kinds_[static_cast<std::size_t>(kind)] = button;
     }
+    kindBack_ = FourParts::backButton({}, QStringLiteral("nav.new.back"), kindList);
+    connect(kindBack_, &QAbstractButton::clicked, this,
+            [this] { ctx_.update([](PlanTabState& s) { s.pickRig.reset(); }); });
+    kindLayout->addWidget(kindBack_, 0, Qt::AlignLeft);
     kindColumn->addWidget(kindList);
     column->addWidget(kindStep_);
 
@@ -126,6 +127,10 @@ FourCreate::FourCreate(PlanTabContext& ctx, QWidget* parent) : QWidget(parent), 
     multi_->setTrailing({});
     connect(multi_, &QAbstractButton::clicked, this, [this] { pickLevel(false); });
     levelLayout->addWidget(multi_);
+    levelBack_ = FourParts::backButton({}, QStringLiteral("nav.new.level.back"), levelList);
+    connect(levelBack_, &QAbstractButton::clicked, this,
+            [this] { ctx_.update([](PlanTabState& s) { s.pickKind.reset(); }); });
+    levelLayout->addWidget(levelBack_, 0, Qt::AlignLeft);
     levelColumn->addWidget(levelList);
     column->addWidget(levelStep_);
 
@@ -162,6 +167,11 @@ void FourCreate::refresh() {
     }
     // No-stop dives are planned on open circuit only.
     kinds_[kindNdl]->setVisible(!rebreather);
+    const QString gBack = FourParts::nav("gBack");
+    for (auto* back : {kindBack_, levelBack_}) {
+        back->setText(QStringLiteral("‹ ") + gBack);
+        back->setAccessibleName(gBack);
+    }
     levelHeading_->setText(FourParts::nav("gLevels"));
     one_->setTitle(FourParts::menu("m3OneLevel"));
     one_->setSubtitle(FourParts::menu("m3OneLevelSub"));

@@ -36,10 +36,12 @@ private:
     QWidget* kindStep_;
     QLabel* kindHeading_;
     std::array<FourRowButton*, 3> kinds_{};
+    QAbstractButton* kindBack_;
     QWidget* levelStep_;
     QLabel* levelHeading_;
     FourRowButton* one_;
     FourRowButton* multi_;
+    QAbstractButton* levelBack_;
     QAbstractButton* back_;
 };
 

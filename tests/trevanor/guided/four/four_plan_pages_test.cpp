@@ -426,29 +426,13 @@ private slots:
         QVERIFY(!rig.state().pickKind);
         QVERIFY(rig.shows("nav.new.kind") && !rig.shows("nav.new.level"));
 
-        // The circuit already chosen, pressed again, is the level step's way back as well.
         QVERIFY(rig.press("nav.new.kind.1"));
-        QVERIFY(rig.press("nav.new.rig.1"));
+        QVERIFY(rig.press("nav.new.level.back"));
         QVERIFY(!rig.state().pickKind);
-        QVERIFY(rig.shows("nav.new.kind") && !rig.shows("nav.new.level"));
-
-        // One Back on the page at every step, the one that leaves it: a second one under the
-        // steps read the same and went elsewhere.
-        const auto backs = [&rig] {
-            QStringList names;
-            for (auto* b : rig.page()->findChildren<QAbstractButton*>()) {
-                if (b->isVisibleTo(rig.pages.get()) && b->text().endsWith(QStringLiteral("Back"))) {
-                    names << b->objectName();
-                }
-            }
-            return names;
-        };
-        QCOMPARE(backs(), QStringList{"nav.back"});
-        QVERIFY(rig.press("nav.new.kind.1"));
-        QVERIFY(rig.shows("nav.new.level"));
-        QCOMPARE(backs(), QStringList{"nav.back"});
-        QVERIFY(rig.press("nav.new.rig.0"));
-        QCOMPARE(backs(), QStringList{"nav.back"});
+        QVERIFY(rig.shows("nav.new.kind"));
+        QVERIFY(rig.press("nav.new.back"));
+        QVERIFY(!rig.state().pickRig);
+        QVERIFY(!rig.shows("nav.new.kind") && !rig.shows("nav.new.level"));
 
         // Back to the landing page keeps the choices; the hero clears the circuit.
         QVERIFY(rig.press("nav.new.rig.0"));
