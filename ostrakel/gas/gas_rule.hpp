@@ -3,6 +3,7 @@
 
 #include "ostrakel/text/text_id.hpp"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,13 +45,36 @@ namespace GasRule {
 std::string rmv(double rateLpm);
 /// A factor without superfluous zeros: 2, 1.5, 1.25, 1.33 (4/3), 2 (1.999).
 std::string factor(double value);
-/// The number of the base rate `baseLpm` (no unit) shown beside `factor` and their product
-/// `rmv(baseLpm * factor)`: with the decimals of `rmv`, or as many more (up to three) as make
-/// the shown base times the shown factor round to the shown product. 20 L/min × 1.5 in cubic
-/// feet reads 0.706 × 1.5 = 1.06, where 0.71 × 1.5 would make 1.07. "—" when not finite.
+/// The decimals the base rate `baseLpm` is shown with beside its products with `factors`: those
+/// of `rmv`, or as many more (three at most) as make each shown base times its shown factor
+/// round to the product `productNumber` shows. One base beside several factors (one rate for
+/// the bottom and the decompression) takes one figure for all of them.
+int baseDigits(double baseLpm, std::span<const double> factors);
+/// The base rate `baseLpm` (no unit) shown with `baseDigits` for the one `factor`. 20 L/min
+/// × 1.5 in cubic feet reads 0.706 × 1.5 = 1.06, where 0.71 × 1.5 would make 1.06 read as
+/// 1.07. "—" when not finite.
 std::string baseNumber(double baseLpm, double factor);
+/// The same with `digits` decimals, as `baseDigits` gives them for several factors.
+std::string baseNumber(double baseLpm, int digits);
 /// `baseNumber` with its unit label.
 std::string baseRmv(double baseLpm, double factor);
+/// The product of `baseLpm` and `factor` (no unit) shown beside the base shown with `digits`
+/// decimals: the decimals of `rmv`, or a third when the shown figures need it. Where even three
+/// do not meet, the product of the shown figures, which differs from the planned rate by less
+/// than the base figure's rounding. "—" when not finite.
+std::string productNumber(double baseLpm, double factor, int digits);
+/// `productNumber` for the base shown for the one `factor`, with its unit label.
+std::string productRmv(double baseLpm, double factor);
+/// `baseDigits` of one phase's base rate (bottom when `bottom`): with both phases' factors when
+/// the two phases breathe the same base rate.
+int baseDigits(const PlanSettings& settings, bool bottom);
+/// One phase's base rate and the rate planned from it, without units, as `lines` writes them;
+/// the planned rate is a stored calculated rate when there is one.
+struct Figures {
+    std::string base;
+    std::string planned;
+};
+Figures figures(const PlanSettings& settings, bool bottom);
 /// The rate used for one phase (bottom when `bottom`, else decompression): a stored calculated
 /// rate alone, else base × factor, followed by " (RMV base × factor)" when the factor is not 1.
 std::string calcText(const PlanSettings& settings, bool bottom);

@@ -228,15 +228,19 @@ DiveEnvironment env(const TreeAnswers& answers, const DiveEnvironment& defaults)
     const double altitude = answers.altitudeM.value_or(defaults.altitudeM());
     auto water = defaults.water();
     auto density = defaults.waterDensity();
+    auto stated = defaults.stated();
     if (answers.water) {
         if (const auto chosen = waterTypeFromString(*answers.water)) {
             if (*chosen != water) {
                 density = std::nullopt;
             }
             water = *chosen;
+            // The diver answered: the planner takes the water as chosen, not as an assumption
+            // to confirm.
+            stated = true;
         }
     }
-    return DiveEnvironment::fromStored(altitude, water, density, defaults.stated());
+    return DiveEnvironment::fromStored(altitude, water, density, stated);
 }
 
 PlanInput base(const ModeTree& tree, const DuzeduridContext& context) {

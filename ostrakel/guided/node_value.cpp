@@ -2,6 +2,7 @@
 #include "ostrakel/guided/node_value.hpp"
 
 #include "ostrakel/deco/plan_totals.hpp"
+#include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -52,10 +53,6 @@ std::string orDash(const std::optional<double>& value, std::string (*format)(dou
     return value ? format(*value) : std::string(dash);
 }
 
-std::string rate(double x) {
-    return Units::isImperial() ? Units::number(x, UnitQuantity::gasRate) : decimal(x);
-}
-
 std::string envText(const ModeTree& tree, const DuzeduridViewModel& vm) {
     const auto& a = tree.answers;
     const auto context = vm.context();
@@ -67,14 +64,12 @@ std::string envText(const ModeTree& tree, const DuzeduridViewModel& vm) {
     out += depth(env.altitudeM());
     out += dot;
     // Two rates, each named: the bottom's and the decompression's, each typed and then as
-    // planned with its factor ("20 → 30").
-    const auto planned = [](double typed, double used) {
-        const std::string shown = rate(typed);
-        const std::string usedText = rate(used);
-        return shown == usedText ? shown : shown + " \u2192 " + usedText;
+    // planned with its factor ("20 → 30"), written as the rule's lines write them.
+    const auto planned = [&settings](bool bottom) {
+        const auto shown = GasRule::figures(settings, bottom);
+        return shown.base == shown.planned ? shown.base : shown.base + " \u2192 " + shown.planned;
     };
-    const std::vector<std::string> rates{planned(settings.sacBottom, settings.calcSacBottom()),
-                                         planned(settings.sacDeco, settings.calcSacDeco()),
+    const std::vector<std::string> rates{planned(true), planned(false),
                                          Units::label(UnitQuantity::gasRate)};
     out += ProvL10n::s(ProvTemplate("RMV дно {0} · деко {1} {2}", rates),
                        ProvTemplate("RMV bottom {0} · deco {1} {2}", rates), I18n::language());

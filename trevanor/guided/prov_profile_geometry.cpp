@@ -351,8 +351,8 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
         switches.emplace_back(p, chartGas(mark.gasName, mark.loop));
     }
     const std::string minutes = PlanSummaryText::word(PlanSummaryText::Word::minutes);
-    // The stops as the stops table shows them: a hold without the ascent to it, its minutes
-    // taken up from the table's own figure, so the mark never reads a shorter stop.
+    // The stops as the stops table shows them: a hold without the ascent to it, in the table's
+    // own figure (m:ss when the table has seconds), so the chart and the table read one time.
     const auto steps = ostrakel::ScheduleDisplay::steps(result);
     const auto times = ostrakel::PlanFormatter::scheduleTimes(steps);
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -364,9 +364,11 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
         const double t1 = step.runtimeMin;
         const Point p = at((t0 + t1) / 2, step.endDepth);
         s.dots.push_back({p, 3.2, Ink::primary, 0});
-        const std::string text = depthLabel(step.endDepth) + " \u00B7 " +
-                                 ostrakel::I18n::number(double(times.durationWholeMinutes(i))) +
-                                 " " + minutes;
+        const std::string held =
+            times.exact
+                ? times.duration[i]
+                : ostrakel::I18n::number(double(times.durationWholeMinutes(i))) + " " + minutes;
+        const std::string text = depthLabel(step.endDepth) + " \u00B7 " + held;
         // A rough width: the label only shows where the stop leaves room for it.
         const double w = 3.2 * double(codePoints(text));
         if (at(t1, 0).x - at(t0, 0).x >= w + 8) {

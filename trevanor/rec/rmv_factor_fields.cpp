@@ -75,7 +75,9 @@ std::string chain(double bottomFactor, double decoFactor, double sacBottom) {
     std::string text = ostrakel::OwUiText::text(
         "cpRmvFactors", show(bottomFactor), show(decoFactor),
         ostrakel::GasRule::baseNumber(sacBottom, bottomFactor),
-        ostrakel::Units::number(bottomFactor * sacBottom, UnitQuantity::gasRate));
+        ostrakel::GasRule::productNumber(
+            sacBottom, bottomFactor,
+            ostrakel::GasRule::baseDigits(sacBottom, std::span<const double>(&bottomFactor, 1))));
     const std::string metric = ostrakel::Units::label(UnitQuantity::gasRate, UnitSystem::metric);
     const std::string imperial =
         ostrakel::Units::label(UnitQuantity::gasRate, UnitSystem::imperial);

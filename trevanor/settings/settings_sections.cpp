@@ -16,7 +16,9 @@
 #include "ostrakel/divelog/average_rmv.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/gas/gas_prices.hpp"
+#include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/text/units.hpp"
@@ -30,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace trevanor {
@@ -184,6 +187,16 @@ BreathingSection::BreathingSection(Store& store, QWidget* parent)
 
 void BreathingSection::refresh() {
     const auto& d = store_.kits().planDefaults();
+    // Each rate with the decimals the texts beside it give it, so the field and the product
+    // read one figure (0.706 cu ft/min, not 0.71, beside "planned as 1.06").
+    const auto digits = [](double rate, double factor) -> std::optional<int> {
+        if (!ostrakel::Units::isImperial()) {
+            return std::nullopt;
+        }
+        return ostrakel::GasRule::baseDigits(rate, std::span<const double>(&factor, 1));
+    };
+    bottom_->setImperialDigits(digits(d.sacBottom, d.sacBottomFactor));
+    deco_->setImperialDigits(digits(d.sacDeco, d.sacDecoFactor));
     bottom_->setValue(d.sacBottom);
     bottom_->refresh();
     deco_->setValue(d.sacDeco);
@@ -192,14 +205,24 @@ void BreathingSection::refresh() {
     if (factors_) {
         factors_->setValues(d.sacBottomFactor, d.sacDecoFactor, d.sacBottom);
     }
-    const auto rateText = [](double litres) {
-        return ostrakel::Units::format(litres, ostrakel::UnitQuantity::gasRate);
+    // Each planner's rate as its own texts write it beside its products.
+    const auto techRate = [this] {
+        const auto& s = store_.tech().settings;
+        return ostrakel::GasRule::baseRmv(s.sacBottom, s.bottomSacFactor());
+    };
+    const auto recRate = [this] {
+        const auto& rec = store_.recPlanner().rec();
+        const std::array<double, 2> factors{
+            rec.sacBottomFactor.value_or(ostrakel::PlanSettings::defaultSacBottomFactor),
+            rec.sacDecoFactor.value_or(ostrakel::PlanSettings::defaultSacDecoFactor)};
+        return ostrakel::GasRule::baseNumber(rec.sac,
+                                             ostrakel::GasRule::baseDigits(rec.sac, factors)) +
+               " " + ostrakel::Units::label(ostrakel::UnitQuantity::gasRate);
     };
     // A figure and its unit stay on one line ("0.32 cu ft/min" broke at the slash).
-    planners_->setText(NumField::unbroken(
-        q(ostrakel::I18n::text(plannersRates, rateText(store_.tech().settings.sacBottom),
-                               rateText(store_.recPlanner().rec().sac))),
-        q(ostrakel::Units::label(ostrakel::UnitQuantity::gasRate))));
+    planners_->setText(
+        NumField::unbroken(q(ostrakel::I18n::text(plannersRates, techRate(), recRate())),
+                           q(ostrakel::Units::label(ostrakel::UnitQuantity::gasRate))));
     const auto rate = store_.kits().logRMV();
     measuredRow_->setVisible(rate.has_value());
     if (rate) {

@@ -156,6 +156,14 @@ void NumField::setUnknown(const QString& hint) {
     showValue();
 }
 
+void NumField::setImperialDigits(std::optional<int> digits) {
+    if (options_.format.imperialDigits == digits) {
+        return;
+    }
+    options_.format.imperialDigits = digits;
+    refresh();
+}
+
 void NumField::setValue(double value) {
     const bool changed =
         unknown_ || !(value == value_ || (std::isnan(value) && std::isnan(value_)));

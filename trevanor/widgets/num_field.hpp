@@ -58,6 +58,9 @@ public:
     QLabel* note() const;
     /// Reads the unit system and the interface language again.
     void refresh();
+    /// The decimals in imperial units from now on (nothing: the quantity's own), for a figure
+    /// that the texts beside the field write with more decimals than usual.
+    void setImperialDigits(std::optional<int> digits);
 
     QLineEdit* lineEdit() const { return edit_; }
     /// The width the label takes; 0 without a label.

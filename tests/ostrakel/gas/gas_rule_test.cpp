@@ -147,6 +147,11 @@ TEST(GasRule, AShownProductHoldsForItsShownFigures) {
         {UnitSystem::metric, 20, 1.5, "20"},
         {UnitSystem::metric, 15, 1.25, "15"},
         {UnitSystem::metric, 19.96, 1.5, "19.96"},
+        // 0.5297 × 1.5 = 0.7946: two decimals cannot hold it, three hold it with a third on
+        // the product (0.53 × 1.5 = 0.795), four are never written.
+        {UnitSystem::imperial, 15, 1.5, "0.53"},
+        {UnitSystem::imperial, 15, 2.5, "0.530"},
+        {UnitSystem::metric, 19.9996, 1.5, "20"},
     };
     ScopedLanguage language("en");
     for (const auto& c : cases) {
@@ -170,14 +175,63 @@ TEST(GasRule, AShownProductHoldsForItsShownFigures) {
             for (const double f : {1.0, 1.2, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
                 const double base = tenths / 10.0;
                 const std::string shownBase = GasRule::baseNumber(base, f);
-                const std::string product = GasRule::rmv(base * f);
+                const std::string product = GasRule::productRmv(base, f);
+                EXPECT_LE(decimals(shownBase), 3) << shownBase;
                 const std::string shownProduct = product.substr(0, product.find(' '));
                 const double scale = std::pow(10.0, decimals(shownProduct));
                 EXPECT_EQ(std::round(read(shownBase) * read(GasRule::factor(f)) * scale + 1e-6),
                           std::round(read(shownProduct) * scale))
                     << shownBase << " × " << GasRule::factor(f) << " = " << product;
+                EXPECT_LE(decimals(shownProduct), 3) << product;
+                // The product keeps the planned rate's own figure unless the base needs more.
+                const std::string planned = GasRule::rmv(base * f);
+                const std::string plannedNumber = planned.substr(0, planned.find(' '));
+                if (decimals(shownProduct) == decimals(plannedNumber)) {
+                    EXPECT_EQ(shownProduct, plannedNumber) << shownBase << " × " << f;
+                }
             }
         }
+    }
+}
+
+TEST(GasRule, OneBaseRateIsOneFigureBesideEachOfItsProducts) {
+    // One rate for the bottom and the decompression, as the recreational planner keeps it:
+    // 15 L/min reads 0.53 beside × 2 and, its product taking a third decimal, beside × 1.5.
+    PlanSettings one;
+    one.sacRuleStored = 1;
+    one.sacBottom = 15;
+    one.sacDeco = 15;
+    one.sacBottomFactor = 1.5;
+    one.sacDecoFactor = 2;
+    PlanSettings two = one;
+    two.sacBottom = 20;
+    struct Case {
+        const char* language;
+        const PlanSettings* settings;
+        const char* bottom;
+        const char* deco;
+        const char* line;
+    } const cases[] = {
+        {"en", &one, "0.795 cu ft/min (RMV 0.53 cu ft/min \u00D7 1.5)",
+         "1.06 cu ft/min (RMV 0.53 cu ft/min \u00D7 2)",
+         "Bottom: RMV 0.53 cu ft/min \u00D7 1.5 = 0.795 cu ft/min"},
+        {"ru", &one, "0,795 куб. фт/мин (RMV 0,53 куб. фт/мин \u00D7 1,5)",
+         "1,06 куб. фт/мин (RMV 0,53 куб. фт/мин \u00D7 2)",
+         "Дно: RMV 0,53 куб. фт/мин \u00D7 1,5 = 0,795 куб. фт/мин"},
+        // Two bases, each its own figure.
+        {"en", &two, "1.06 cu ft/min (RMV 0.706 cu ft/min \u00D7 1.5)",
+         "1.06 cu ft/min (RMV 0.53 cu ft/min \u00D7 2)",
+         "Bottom: RMV 0.706 cu ft/min \u00D7 1.5 = 1.06 cu ft/min"},
+    };
+    ScopedUnits imperial(UnitSystem::imperial);
+    for (const auto& c : cases) {
+        ScopedLanguage language(c.language);
+        EXPECT_EQ(GasRule::calcText(*c.settings, true), c.bottom) << c.language;
+        EXPECT_EQ(GasRule::calcText(*c.settings, false), c.deco) << c.language;
+        EXPECT_EQ(GasRule::lines(*c.settings).at(0), c.line) << c.language;
+        const auto bottom = GasRule::figures(*c.settings, true);
+        EXPECT_EQ(GasRule::baseDigits(*c.settings, true),
+                  int(bottom.base.size() - bottom.base.find_first_of(".,") - 1));
     }
 }
 

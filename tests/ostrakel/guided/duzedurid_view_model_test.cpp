@@ -3,6 +3,7 @@
 // fast road, the time-out), recalculation, refresh order, the run cache, the gas step and saving.
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
+#include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
@@ -858,12 +859,25 @@ TEST(DuzeduridViewModel, TheEnvironmentLineNamesEachBreathingRateAndGivesItAUnit
                 return units == UnitSystem::imperial ? Units::number(rate, UnitQuantity::gasRate)
                                                      : I18n::number(std::round(rate * 10) / 10);
             };
+            // A base rate reads as the rule's lines write it beside its product: 20 L/min is
+            // 0.706 cu ft/min, where 0.71 × 1.5 would not make the 1.06 shown.
+            const auto base = [&](double rate, double factor) {
+                return units == UnitSystem::imperial ? GasRule::baseNumber(rate, factor)
+                                                     : shown(rate);
+            };
             const std::string expected =
-                std::string("RMV ") + words.bottom + " " + shown(settings.sacBottom) + " \u2192 " +
+                std::string("RMV ") + words.bottom + " " +
+                base(settings.sacBottom, settings.bottomSacFactor()) + " \u2192 " +
                 shown(settings.calcSacBottom()) + " \u00b7 " + words.deco + " " +
-                shown(settings.sacDeco) + " \u2192 " + shown(settings.calcSacDeco()) + " " +
-                Units::label(UnitQuantity::gasRate);
+                base(settings.sacDeco, settings.decoSacFactor()) + " \u2192 " +
+                shown(settings.calcSacDeco()) + " " + Units::label(UnitQuantity::gasRate);
             EXPECT_NE(env.find(expected), std::string::npos) << env << "\n" << expected;
+            if (units == UnitSystem::imperial && settings.sacBottom == 20) {
+                EXPECT_NE(env.find(I18n::decimal(0.706, Digits(3)) + " \u2192 " +
+                                   I18n::decimal(1.06, Digits(2))),
+                          std::string::npos)
+                    << env;
+            }
         }
     }
 }

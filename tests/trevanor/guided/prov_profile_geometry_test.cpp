@@ -124,9 +124,10 @@ private slots:
         QCOMPARE(Geo::ariaValue(plain).find("switch"), std::string::npos);
     }
 
-    void aStopMarkNeverReadsShorterThanItsTableRow() {
+    void aStopMarkReadsItsTableRow() {
         // A 6 m stop of 20:20 in the table was marked "20 min" and the run time of 50:20 read
-        // "RT 50" beside a tile of 51.
+        // "RT 50" beside a tile of 51; then "21 min" beside the table's 20:20. The mark is the
+        // table's figure.
         LocaleGuard locale;
         Folders folders;
         Session session(folders);
@@ -159,9 +160,9 @@ private slots:
                 marked = marked ||
                          label.text == "6 " +
                                            ostrakel::Units::label(ostrakel::UnitQuantity::depth) +
-                                           " \u00B7 21" + minutes;
+                                           " \u00B7 20:20";
                 runtime = runtime || label.text == "RT 51";
-                QVERIFY2(label.text.find("20" + minutes) == std::string::npos, label.text.c_str());
+                QVERIFY2(label.text.find(minutes) == std::string::npos, label.text.c_str());
             }
             QVERIFY2(marked && runtime, language);
             const auto tiles = PlanSummaryText::tiles(ostrakel::PlanSummary{r.runtimeMin, 0, 0, 0},
@@ -486,28 +487,20 @@ private slots:
                                                QString::fromStdString(label.text)));
                 }
                 const auto at = label.text.find(dot);
-                const std::string minutes =
-                    " " + PlanSummaryText::word(PlanSummaryText::Word::minutes);
-                if (at == std::string::npos || !label.text.ends_with(minutes) ||
+                if (at == std::string::npos || label.text.find(':') == std::string::npos ||
                     label.text.find("SP") != std::string::npos) {
                     continue;
                 }
-                // A stop mark: its minutes are the table's hold at that depth, taken up.
+                // A stop mark: its time is the table's hold at that depth, as the table writes it.
                 ++stops;
                 const auto depth = label.text.substr(0, at);
-                const auto shown = label.text.substr(
-                    at + dot.size(), label.text.size() - at - dot.size() - minutes.size());
+                const auto shown = label.text.substr(at + dot.size());
                 bool found = false;
                 for (const auto& row : table.rows) {
-                    const auto colon = row.time.find(':');
-                    if (colon == std::string::npos ||
-                        depth != row.depth + " " +
-                                     ostrakel::Units::label(ostrakel::UnitQuantity::depth)) {
-                        continue;
-                    }
-                    const double held = std::stod(row.time.substr(0, colon)) +
-                                        std::stod(row.time.substr(colon + 1)) / 60;
-                    found = found || ostrakel::I18n::number(std::ceil(held)) == shown;
+                    found = found ||
+                            (depth == row.depth + " " +
+                                          ostrakel::Units::label(ostrakel::UnitQuantity::depth) &&
+                             row.time == shown);
                 }
                 QVERIFY2(found, qPrintable(QString::fromUtf8(language) + ": " +
                                            QString::fromStdString(label.text)));

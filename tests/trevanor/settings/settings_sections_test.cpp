@@ -153,6 +153,53 @@ private slots:
         QVERIFY(!section.findChild<QWidget*>("settings.logRmv")->isVisibleTo(&section));
     }
 
+    void aRateReadsOneFigureInItsFieldAndBesideItsProduct() {
+        // The walk: the field read 0.71 cu ft/min beside "an RMV of 0.706 cu ft/min is planned
+        // as 1.06", and the planners' line 0.71 again (0.71 × 1.5 makes 1.07).
+        const struct {
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* bottom;
+            const char* deco;
+            const char* product;
+        } cases[] = {{"en", ostrakel::UnitSystem::imperial, "0.706", "0.53", "1.06"},
+                     {"ru", ostrakel::UnitSystem::imperial, "0,706", "0,53", "1,06"},
+                     {"en", ostrakel::UnitSystem::metric, "20", "15", "30"}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders);
+            session->defaults().setBool("owUi181", true);
+            ostrakel::Units::set(c.units);
+            session->kits().setUnits(c.units);
+            auto defaults = session->kits().planDefaults();
+            defaults.sacBottom = 20;
+            defaults.sacDeco = 15;
+            session->kits().savePlanDefaults(defaults);
+            BreathingSection section(*session.store);
+            section.show();
+            const auto* bottom = section.findChild<NumField*>("settings.sacBottom");
+            const auto* deco = section.findChild<NumField*>("settings.sacDeco");
+            QVERIFY(bottom && deco);
+            // The field writes its decimal sign by the process locale, the texts by the language.
+            const auto digits = [](QString text) { return text.replace(QLatin1Char(','), '.'); };
+            QCOMPARE(digits(bottom->lineEdit()->text()), digits(QString::fromUtf8(c.bottom)));
+            QCOMPARE(digits(deco->lineEdit()->text()), digits(QString::fromUtf8(c.deco)));
+            const auto* summary = section.findChild<QLabel*>("breathFactors");
+            QVERIFY(summary);
+            const QString chain = summary->text();
+            QVERIFY2(chain.contains(QString::fromUtf8(c.bottom)) &&
+                         chain.contains(QString::fromUtf8(c.product)),
+                     qPrintable(chain));
+            const QString planners = section.findChild<QLabel*>("settings.plannersRates")->text();
+            if (session->tech().settings.sacBottom == 20) {
+                QVERIFY2(planners.contains(QString::fromUtf8(c.bottom)), qPrintable(planners));
+            }
+        }
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
     void pricesInBothSystems() {
         Folders folders;
         Session session(folders);

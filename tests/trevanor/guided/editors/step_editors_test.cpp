@@ -321,6 +321,14 @@ private slots:
         }
         click(*editor, "plan.waterFresh");
         QCOMPARE(bench.answers(ProvMode::ocTech).water, std::optional<std::string>("fresh"));
+        // The profile's own water, picked, is an answer too.
+        bench.vm().edit(ProvMode::ocTech, ProvNode::env, [](TreeAnswers a) {
+            a.water.reset();
+            return a;
+        });
+        click(*editor, profileFresh ? "plan.waterFresh" : "plan.waterSalt");
+        QCOMPARE(bench.answers(ProvMode::ocTech).water,
+                 std::optional<std::string>(profileFresh ? "fresh" : "salt"));
 
         auto* altitude = named<QLineEdit>(*editor, "plan.altitude");
         const struct {
