@@ -185,6 +185,15 @@ TEST(PlanFiguresAgree, ARebreatherCaveVerdictFollowsItsTurn) {
              p = VizuEdit::simple(PlanInput::sampleCCR(), 4.572, 30.48, 45.72);
              p.settings.bailoutTurnPoint = false;
          }});
+    // The bailout brings the diver out from the whole short line; only the scrubber turns it.
+    all.push_back({"scrubber short, bailout reaching", Vizu::CcrLimit::scrubber,
+                   VizuProfileText::ccrByScrubber, [](PlanInput& p) {
+                       p = VizuEdit::simple(PlanInput::sampleCCR(), 4.572, 30.48, 45.72);
+                       p.settings.bailoutTurnPoint = false;
+                       VizuPlan cave = *p.vizu;
+                       cave.ccr = VizuCcrLimits{.scrubberMin = 12, .scrubberShare = 0.25};
+                       p.vizu = cave;
+                   }});
     for (const auto& c : all) {
         const bool holds = std::string(c.name) == "nothing short";
         PlanInput input = caveRebreather();
