@@ -45,6 +45,11 @@ inline constexpr TextId r3StageMissing{27750};
 inline constexpr TextId r3DecoMissing{29693};
 inline constexpr TextId r4{1583};      ///< 5 arguments
 inline constexpr TextId r4Range{1584}; ///< 3 arguments
+/// A loop supply that runs out short of the target: where, when the diver gets there, the
+/// target. One per supply, in the order of `CcrLimit` after the bailout.
+inline constexpr TextId r4Scrubber{30370};
+inline constexpr TextId r4Oxygen{30371};
+inline constexpr TextId r4Diluent{30372};
 inline constexpr TextId r6{1585};
 inline constexpr TextId r7{1586};    ///< 2 arguments
 inline constexpr TextId r8Oc{1587};  ///< 3 arguments

@@ -231,6 +231,32 @@ void nameNearerLimit(std::vector<PlanWarning>& warnings, const VizuResult& resul
     }
 }
 
+/// A loop supply that turns the dive short of the target is as dangerous as a bailout that
+/// falls short: the dive as written does not hold, so it warns as the bailout reach does.
+std::optional<PlanWarning> supplyTurnWarning(const CcrTurn& turn, double targetM) {
+    if (!turn.beforeTarget || !turn.limit) {
+        return std::nullopt;
+    }
+    TextId text = VizuText::r4Scrubber;
+    switch (*turn.limit) {
+    case CcrLimit::bailout:
+        // The bailout reach warns in the checks.
+        return std::nullopt;
+    case CcrLimit::scrubber:
+        break;
+    case CcrLimit::oxygen:
+        text = VizuText::r4Oxygen;
+        break;
+    case CcrLimit::diluent:
+        text = VizuText::r4Diluent;
+        break;
+    }
+    return PlanWarning(WarningSeverity::danger, text,
+                       warningArgs(WarningArg::format("metres", turn.atM),
+                                   WarningArg::minutes(turn.rt),
+                                   WarningArg::format("metres", targetM)));
+}
+
 VizuResult failureResult(const PlanInput& input, const std::string& message, PlanResult plan) {
     VizuResult result{.plan = std::move(plan), .input = input};
     // The planner's failure keeps its catalogue id and figures: a kept result names it in the
@@ -685,6 +711,11 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
                     barsAt(input, ctx.prepared, ctx.pair, *ctx.run, partial.ccrTurn->rt);
                 if (static_cast<std::size_t>(dil) < bars.size()) {
                     partial.ccrTurn->diluentBar = bars[static_cast<std::size_t>(dil)];
+                }
+            }
+            if (partial.ccrTurn) {
+                if (auto warning = supplyTurnWarning(*partial.ccrTurn, ctx.target)) {
+                    all.push_back(std::move(*warning));
                 }
             }
         }

@@ -2,6 +2,7 @@
 #include "ostrakel/cave/engine/vizu_ccr_turn.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
@@ -40,6 +41,20 @@ double diluentUntil(const PlanInput& input, const VizuResult& result, double t) 
 }
 
 } // namespace
+
+TextId ccrLimitName(CcrLimit limit) {
+    switch (limit) {
+    case CcrLimit::bailout:
+        return VizuProfileText::ccrByBailout;
+    case CcrLimit::scrubber:
+        return VizuProfileText::ccrByScrubber;
+    case CcrLimit::oxygen:
+        return VizuProfileText::ccrByO2;
+    case CcrLimit::diluent:
+        return VizuProfileText::ccrByDil;
+    }
+    return VizuProfileText::ccrByBailout;
+}
 
 const Cylinder* ccrDiluent(const PlanInput& input, const VizuPlan& cave) {
     const std::int64_t index = VizuRoute::bottomCylinder(input, cave);

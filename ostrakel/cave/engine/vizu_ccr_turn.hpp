@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveroute/vizu_ccr_turn.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <optional>
 #include <vector>
@@ -24,6 +25,9 @@ struct CcrSupply {
 
     bool operator==(const CcrSupply&) const = default;
 };
+
+/// The supply's name as the turn line and the verdict say it.
+TextId ccrLimitName(CcrLimit limit);
 
 /// The loop's diluent: the plan's enabled back cylinder; nothing without one.
 const Cylinder* ccrDiluent(const PlanInput& input, const VizuPlan& cave);

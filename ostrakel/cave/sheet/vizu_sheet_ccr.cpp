@@ -60,20 +60,6 @@ std::string_view kindOf(Vizu::CcrLimit limit) {
     return "";
 }
 
-TextId limitName(Vizu::CcrLimit limit) {
-    switch (limit) {
-    case Vizu::CcrLimit::bailout:
-        return Id::ccrByBailout;
-    case Vizu::CcrLimit::scrubber:
-        return Id::ccrByScrubber;
-    case Vizu::CcrLimit::oxygen:
-        return Id::ccrByO2;
-    case Vizu::CcrLimit::diluent:
-        return Id::ccrByDil;
-    }
-    return Id::ccrByBailout;
-}
-
 /// The planner's own turn, so that the sheet turns where every other output does.
 std::optional<Vizu::CcrTurn> planTurn(const PlanInput& input, const Vizu::VizuResult& result) {
     return result.ccrTurn ? result.ccrTurn
@@ -83,7 +69,7 @@ std::optional<Vizu::CcrTurn> planTurn(const PlanInput& input, const Vizu::VizuRe
 std::string turnSentence(const PlanInput& input, const VizuPlan& pc, double lineM,
                          const std::optional<Vizu::CcrTurn>& turn) {
     const std::string name =
-        turn && turn->limit ? I18n::text(limitName(*turn->limit)) : std::string("—");
+        turn && turn->limit ? I18n::text(Vizu::ccrLimitName(*turn->limit)) : std::string("—");
     if (!turn || !turn->beforeTarget) {
         return I18n::text(Id::ccrTurnOk, VizuFormat::metres(lineM), name);
     }

@@ -1,6 +1,7 @@
 // The traffic-light verdict of a computed cave dive, with its headline.
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 
+#include "ostrakel/cave/engine/vizu_ccr_turn.hpp"
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
@@ -149,10 +150,17 @@ Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) 
     // diver out, and it passes when it reaches the target.
     const bool loop = plain == Level::unknown && result.input.isCCR() &&
                       track.verdict() == VizuTrack::Verdict::notApplicable;
-    std::optional<double> bailoutRangeM;
+    // The loop turns where its one turn says: the bailout reach, or the scrubber, oxygen or
+    // diluent when one of those runs out first.
+    std::optional<Vizu::CcrTurn> loopTurn;
     if (loop) {
-        bailoutRangeM = VizuResultsRows::rangeTargetM(result.input, result);
-        plain = bailoutRangeM ? Level::red : Level::green;
+        loopTurn = result.ccrTurn;
+        if (!loopTurn) {
+            if (const auto rangeM = VizuResultsRows::rangeTargetM(result.input, result)) {
+                loopTurn = Vizu::CcrTurn{Vizu::CcrLimit::bailout, *rangeM, 0, true};
+            }
+        }
+        plain = loopTurn && loopTurn->beforeTarget ? Level::red : Level::green;
     }
     Verdict v;
     switch (g) {
@@ -208,9 +216,14 @@ Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) 
     }
     if (loop) {
         const std::string target = VizuFormat::metres(points.empty() ? 0 : points.back().distanceM);
-        v.headline = bailoutRangeM
-                         ? I18n::text(loopShortText, VizuFormat::metres(*bailoutRangeM), target)
-                         : I18n::text(loopGreenText, target);
+        if (!loopTurn || !loopTurn->beforeTarget) {
+            v.headline = I18n::text(loopGreenText, target);
+        } else if (loopTurn->limit.value_or(Vizu::CcrLimit::bailout) == Vizu::CcrLimit::bailout) {
+            v.headline = I18n::text(loopShortText, VizuFormat::metres(loopTurn->atM), target);
+        } else {
+            v.headline = I18n::text(limitTurnText, VizuFormat::metres(loopTurn->atM),
+                                    I18n::text(Vizu::ccrLimitName(*loopTurn->limit)), target);
+        }
         return v;
     }
     switch (v.level) {

@@ -47,6 +47,14 @@ const std::vector<Case>& cases() {
         // A third of 0.1 L of oxygen at 207 bar lasts about 6 minutes.
         {"oxygen nearest", Vizu::CcrLimit::oxygen, VizuProfileText::ccrByO2,
          [](PlanInput& p) { p.settings.ccrO2CylinderL = 0.1; }},
+        // A loop losing 5 L a minute uses a tenth of the diluent about 8 minutes in.
+        {"diluent nearest", Vizu::CcrLimit::diluent, VizuProfileText::ccrByDil,
+         [](PlanInput& p) {
+             VizuPlan cave = *p.vizu;
+             cave.ccr = VizuCcrLimits{.diluentShare = 0.1};
+             p.vizu = cave;
+             p.settings.ccrDiluentLpm = 5;
+         }},
     };
     return list;
 }
@@ -163,6 +171,83 @@ TEST(PlanFiguresAgree, ARebreatherCavePlanHasOneTurnOnEveryOutput) {
             if (const auto track = VizuTrack::of(result)) {
                 EXPECT_DOUBLE_EQ(VizuVerdict::turnLimitM(*track, result), turn.atM) << which;
             }
+        }
+    }
+}
+
+// The verdict follows the one turn: a loop supply that runs out before the target fails the plan
+// as a short bailout does, and the headline, the danger warning and the turn line name the turn's
+// distance; a plan whose every limit lasts the line is green at the target.
+TEST(PlanFiguresAgree, ARebreatherCaveVerdictFollowsItsTurn) {
+    std::vector<Case> all = cases();
+    all.push_back(
+        {"nothing short", Vizu::CcrLimit::bailout, VizuProfileText::ccrByBailout, [](PlanInput& p) {
+             p = VizuEdit::simple(PlanInput::sampleCCR(), 4.572, 30.48, 45.72);
+             p.settings.bailoutTurnPoint = false;
+         }});
+    // The bailout brings the diver out from the whole short line; only the scrubber turns it.
+    all.push_back({"scrubber short, bailout reaching", Vizu::CcrLimit::scrubber,
+                   VizuProfileText::ccrByScrubber, [](PlanInput& p) {
+                       p = VizuEdit::simple(PlanInput::sampleCCR(), 4.572, 30.48, 45.72);
+                       p.settings.bailoutTurnPoint = false;
+                       VizuPlan cave = *p.vizu;
+                       cave.ccr = VizuCcrLimits{.scrubberMin = 12, .scrubberShare = 0.25};
+                       p.vizu = cave;
+                   }});
+    for (const auto& c : all) {
+        const bool holds = std::string(c.name) == "nothing short";
+        PlanInput input = caveRebreather();
+        c.change(input);
+        for (const auto& variant : variants()) {
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const std::string which = std::string(c.name) + " · " + variant.name;
+            Vizu::CalcOptions options;
+            options.checks = true;
+            const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+            ASSERT_FALSE(result.error) << which;
+            ASSERT_TRUE(result.ccrTurn) << which;
+            const Vizu::CcrTurn& turn = *result.ccrTurn;
+            ASSERT_EQ(turn.beforeTarget, !holds) << which;
+            if (!holds) {
+                EXPECT_EQ(turn.limit, c.limit) << which;
+            }
+            const auto track = VizuTrack::of(result);
+            ASSERT_TRUE(track) << which;
+            const auto verdict = VizuVerdict::shown(*track, result);
+            const std::string target = VizuFormat::metres(input.vizu->points.back().distanceM);
+            const std::string at = VizuFormat::metres(turn.atM);
+            EXPECT_DOUBLE_EQ(verdict.turnM, turn.atM) << which;
+            EXPECT_TRUE(contains(verdict.headline, target)) << which << ": " << verdict.headline;
+            std::vector<std::string> dangers;
+            for (const auto& w : result.warnings) {
+                if (w.severity == WarningSeverity::danger) {
+                    dangers.push_back(w.text);
+                }
+            }
+            const auto sentence = VizuSheet::ccrTurnLine(input, result);
+            ASSERT_TRUE(sentence) << which;
+            if (holds) {
+                EXPECT_EQ(verdict.level, VizuVerdict::Level::green) << which;
+                EXPECT_EQ(verdict.headline, I18n::text(TextId{30250}, target)) << which;
+                EXPECT_TRUE(dangers.empty()) << which << ": " << dangers.front();
+                EXPECT_TRUE(contains(*sentence, target)) << which << ": " << *sentence;
+                continue;
+            }
+            EXPECT_EQ(verdict.level, VizuVerdict::Level::red) << which;
+            EXPECT_FALSE(verdict.gated) << which;
+            EXPECT_TRUE(contains(verdict.headline, at)) << which << ": " << verdict.headline;
+            if (c.limit != Vizu::CcrLimit::bailout) {
+                EXPECT_TRUE(contains(verdict.headline, I18n::text(c.limitName)))
+                    << which << ": " << verdict.headline;
+            }
+            EXPECT_EQ(std::count_if(dangers.begin(), dangers.end(),
+                                    [&](const std::string& w) {
+                                        return contains(w, at) && contains(w, target);
+                                    }),
+                      1)
+                << which;
+            EXPECT_TRUE(contains(*sentence, at)) << which << ": " << *sentence;
         }
     }
 }

@@ -154,6 +154,12 @@ PlanTabView::PlanTabView(PlanTabSession& session, std::function<void()> openManu
                       StepTreeRules::gasAnswered(ctx_.vm().tree(*asked)))) {
             ctx_.update([](PlanTabState& s) { s.gasAsk.reset(); });
         }
+        // A stop's reason describes a plan not yet built: once the shown mode has its plan, the
+        // line would speak of a step that no longer blocks anything.
+        const auto active = ctx_.vm().activeMode();
+        if (!ctx_.state().gasAsk && active && ctx_.vm().tree(*active).summary) {
+            announcement_->hide();
+        }
         scheduleRedraw();
     });
     redraw();
