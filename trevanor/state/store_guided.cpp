@@ -607,7 +607,7 @@ PlanInput StoreGuided::savePlan(ostrakel::ProvMode mode, const std::string& name
             return plan;
         }
     }
-    store_.say(savedText, plan.name);
+    store_.say(savedText, ostrakel::PlanCodes::shownName(plan));
     return plan;
 }
 

@@ -102,6 +102,12 @@ private slots:
                          qPrintable(
                              QStringLiteral("%1, %2: %3 vs %4").arg(v.name, o.name, read, shown)));
             }
+            // The notice of a save names the plan as the list does.
+            session->plans().saveCurrent();
+            const auto notices = session->notices();
+            QVERIFY(!notices.empty());
+            const QString said = QString::fromStdString(notices.back());
+            QVERIFY2(said.contains(shown), qPrintable(said));
             // A typed name is the diver's and reads as typed everywhere.
             auto typed = session->tech();
             typed.name = "Blue hole 60 ft";
