@@ -9,6 +9,7 @@
 
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QDateTime>
@@ -113,7 +114,7 @@ void LastPlanView::refresh() {
         GuidedUi::tone(deleted, GuidedUi::Tone::orange);
         cardColumn->addWidget(deleted);
     }
-    auto* name = new QLabel(q(chosen->name), card);
+    auto* name = new QLabel(q(ostrakel::PlanCodes::shownName(*chosen)), card);
     name->setObjectName("plan.last.name");
     QFont bold = name->font();
     bold.setBold(true);
@@ -164,7 +165,8 @@ void LastPlanView::refresh() {
                 const bool mark = plan.id == chosen->id;
                 auto* row = new QPushButton(
                     (mark ? QStringLiteral("\u2714  ") : QStringLiteral("\u25cb  ")) +
-                        q(plan.name) + "\n      " + gases.join(QStringLiteral(" · ")),
+                        q(ostrakel::PlanCodes::shownName(plan)) + "\n      " +
+                        gases.join(QStringLiteral(" · ")),
                     content_);
                 row->setObjectName("plan.last.plan." + q(plan.id.text()));
                 row->setFlat(true);

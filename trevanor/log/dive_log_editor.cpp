@@ -26,6 +26,7 @@
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/places/vizu_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -541,7 +542,7 @@ QWidget* DiveLogEditor::buildCompare() {
     picker->setAccessibleName(q(text(11802)));
     picker->addItem(q(text(11801)), QString());
     for (const auto& plan : store_.saved()) {
-        picker->addItem(q(plan.name), q(plan.id.text()));
+        picker->addItem(q(ostrakel::PlanCodes::shownName(plan)), q(plan.id.text()));
     }
     const int current = entry_.planId ? picker->findData(q(entry_.planId->text())) : 0;
     picker->setCurrentIndex(std::max(current, 0));

@@ -16,6 +16,7 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -142,7 +143,7 @@ std::string vizuPlanText(const ostrakel::PlanInput& input, const ostrakel::Vizu:
         return ostrakel::PlatformWording::gasWords(text, input);
     };
     std::vector<std::string> lines;
-    lines.push_back(VizuPlaybackText::text("PLAN") + ": " + input.name);
+    lines.push_back(VizuPlaybackText::text("PLAN") + ": " + ostrakel::PlanCodes::shownName(input));
     lines.emplace_back();
     lines.push_back(VizuPlaybackText::text("MAP"));
     for (auto& line : citationLines(cave)) {

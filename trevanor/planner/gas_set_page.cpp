@@ -19,6 +19,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_draft_model.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -466,7 +467,8 @@ void GasSetPage::askCurrent() {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Question);
     box->setText(q(text(2501)));
-    const QString name = currentPlan_ ? q(currentPlan_->name) : QString::fromUtf8(noPlan);
+    const QString name =
+        currentPlan_ ? q(ostrakel::PlanCodes::shownName(*currentPlan_)) : QString::fromUtf8(noPlan);
     box->setInformativeText(q(text(2502, name.toStdString(), summaryOr(currentPlan_).toStdString(),
                                    ostrakel::GasProposal::setSummary(model().draft()))));
     auto* replace = box->addButton(q(text(2507)), QMessageBox::DestructiveRole);

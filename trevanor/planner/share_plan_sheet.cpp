@@ -13,6 +13,7 @@
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/docs/plan_share_qr.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
@@ -152,7 +153,7 @@ SharePlanSheet::SharePlanSheet(Store& store, ostrakel::PlanInput plan,
     connect(group, &QButtonGroup::idClicked, this, &SharePlanSheet::setTab);
     column->addLayout(header);
 
-    auto* name = new QLabel(q(plan_.name), this);
+    auto* name = new QLabel(q(ostrakel::PlanCodes::shownName(plan_)), this);
     name->setObjectName(QStringLiteral("plan.share.name"));
     TextStyles::headline(name);
     column->addWidget(name);
@@ -166,8 +167,9 @@ SharePlanSheet::SharePlanSheet(Store& store, ostrakel::PlanInput plan,
     auto* bottom = new QHBoxLayout;
     if (slateText_) {
         slate_ = tool({}, "text-x-generic", QStringLiteral("plan.share.slate"), this);
-        connect(slate_, &QToolButton::clicked, this,
-                [this] { MailShare::send(slate_, q(plan_.name), q(*slateText_)); });
+        connect(slate_, &QToolButton::clicked, this, [this] {
+            MailShare::send(slate_, q(ostrakel::PlanCodes::shownName(plan_)), q(*slateText_));
+        });
         bottom->addWidget(slate_);
         slateCopy_ = tool({}, "edit-paste", QStringLiteral("plan.share.slateCopy"), this);
         connect(slateCopy_, &QToolButton::clicked, this,
@@ -256,8 +258,9 @@ void SharePlanSheet::buildLinkPane(QVBoxLayout* column) {
         if (parsed.isValid() && !parsed.scheme().isEmpty()) {
             auto* share = tool(q(ostrakel::I18n::text(TextId{120})), "emblem-shared",
                                QStringLiteral("plan.share.shareLink"), pane_);
-            connect(share, &QToolButton::clicked, this,
-                    [this, share] { MailShare::send(share, q(plan_.name), q(link_->url)); });
+            connect(share, &QToolButton::clicked, this, [this, share] {
+                MailShare::send(share, q(ostrakel::PlanCodes::shownName(plan_)), q(link_->url));
+            });
             row->addWidget(share);
         }
         row->addStretch(1);
@@ -326,8 +329,9 @@ void SharePlanSheet::buildOfflinePane(QVBoxLayout* column) {
     row->addWidget(copyButton(message, true));
     auto* share = tool(q(ostrakel::I18n::text(TextId{1195})), "mail-send",
                        QStringLiteral("plan.share.sendText"), pane_);
-    connect(share, &QToolButton::clicked, this,
-            [this, share, message] { MailShare::send(share, q(plan_.name), q(message)); });
+    connect(share, &QToolButton::clicked, this, [this, share, message] {
+        MailShare::send(share, q(ostrakel::PlanCodes::shownName(plan_)), q(message));
+    });
     row->addWidget(share);
     row->addStretch(1);
     column->addLayout(row);

@@ -15,6 +15,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/team_planning.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -160,7 +161,7 @@ void TeamView::rebuild() {
 
     auto* planBox = group({}, "team.plan", content_);
     auto* planForm = new QFormLayout(planBox);
-    auto* planName = new QLabel(q(plan.name), planBox);
+    auto* planName = new QLabel(q(ostrakel::PlanCodes::shownName(plan)), planBox);
     planName->setObjectName("team.plan.name");
     planForm->addRow(q(ostrakel::I18n::text(TextId{909})), planName);
     auto* footer = new QLabel(q(ostrakel::I18n::text(TextId{1259})), planBox);

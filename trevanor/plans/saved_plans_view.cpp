@@ -599,7 +599,8 @@ void SavedPlansView::askDelete(const ostrakel::PlanInput& plan) {
     }
     auto* box =
         new QMessageBox(QMessageBox::Warning, QString(),
-                        q(ostrakel::I18n::text(deleteAsk, plan.name)), QMessageBox::NoButton, this);
+                        q(ostrakel::I18n::text(deleteAsk, ostrakel::PlanCodes::shownName(plan))),
+                        QMessageBox::NoButton, this);
     box->setObjectName("plans.deleteAsk");
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -189,7 +190,8 @@ GearRecalcSheet::GearRecalcSheet(Store& store, ostrakel::GearPending pending,
         auto* row = new QPushButton(this);
         row->setObjectName(QStringLiteral("gear.plan.") + q(plan.name));
         row->setCheckable(true);
-        row->setProperty("base", q(plan.name) + QStringLiteral("\n") + q(summary(plan)));
+        row->setProperty("base", q(ostrakel::PlanCodes::shownName(plan)) + QStringLiteral("\n") +
+                                     q(summary(plan)));
         // A button's own text never wraps: a plan of many levels would run past the sheet.
         row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         auto* inside = new QVBoxLayout(row);

@@ -24,6 +24,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -690,7 +691,7 @@ void ProfileHomeView::applyRecalc(const ostrakel::GearPending& pending,
     std::vector<std::string> uncalculated;
     for (const auto& plan : store_.saved()) {
         if (std::find(failed.begin(), failed.end(), plan.id) != failed.end()) {
-            uncalculated.push_back(plan.name);
+            uncalculated.push_back(ostrakel::PlanCodes::shownName(plan));
         }
     }
     // The pressure is applied again to each plan as it is now, so an edit made while the
@@ -714,7 +715,7 @@ void ProfileHomeView::applyRecalc(const ostrakel::GearPending& pending,
     }
     QStringList lines;
     for (const auto& plan : saved) {
-        lines << QStringLiteral("\u2713 ") + q(plan.name);
+        lines << QStringLiteral("\u2713 ") + q(ostrakel::PlanCodes::shownName(plan));
     }
     for (const auto& name : uncalculated) {
         lines << q(ostrakel::I18n::text(recalcUncalculatedText, name));

@@ -9,6 +9,7 @@
 #include "ostrakel/cave/route/vizu_atlas_choice.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 namespace trevanor {
@@ -32,7 +33,8 @@ bool StoreAtlas::applyAtlasRouteToCurrent(const ostrakel::VizuAtlasRoute& route)
     }
     store_.plans().setPlanBeforeChange(before);
     store_.wizard().vizuHistory().reset(store_.tech_.id);
-    store_.sayWithUndo(Said::keyed(&ostrakel::VizuAtlasChoice::text, "APPLIED", store_.tech_.name));
+    store_.sayWithUndo(Said::keyed(&ostrakel::VizuAtlasChoice::text, "APPLIED",
+                                   ostrakel::PlanCodes::shownName(store_.tech_)));
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/menu_three_actions.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -168,7 +169,7 @@ void StoreDrafts::gasSetToPlanner(const PlanInput& set) {
                                           ? std::make_optional(ostrakel::OwHanded181::key(plan))
                                           : std::nullopt;
     store_.setTech(plan.withMinimumSwitchTime());
-    store_.sayWithUndo(handedText, store_.tech_.name);
+    store_.sayWithUndo(handedText, ostrakel::PlanCodes::shownName(store_.tech_));
 }
 
 PlanInput StoreDrafts::gasSetDraft() const {
@@ -197,7 +198,7 @@ bool StoreDrafts::gasSetToCurrentPlan(const PlanInput& set) {
     }
     store_.plans().setPlanBeforeChange(store_.tech_);
     store_.writeTechInternally(merged->withMinimumSwitchTime());
-    store_.sayWithUndo(setInCurrentPlanText, store_.tech_.name);
+    store_.sayWithUndo(setInCurrentPlanText, ostrakel::PlanCodes::shownName(store_.tech_));
     return true;
 }
 

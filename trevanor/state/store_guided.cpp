@@ -602,11 +602,12 @@ PlanInput StoreGuided::savePlan(ostrakel::ProvMode mode, const std::string& name
         // The same plan saved again loses nothing; another version of the dive would.
         if (!sameFigures(*earlier, plan)) {
             store_.plans().offerReplacedBack(*earlier);
-            store_.sayWithUndo(replacedText, plan.name, ostrakel::PlanCodes::shownName(*earlier));
+            store_.sayWithUndo(replacedText, ostrakel::PlanCodes::shownName(plan),
+                               ostrakel::PlanCodes::shownName(*earlier));
             return plan;
         }
     }
-    store_.say(savedText, plan.name);
+    store_.say(savedText, ostrakel::PlanCodes::shownName(plan));
     return plan;
 }
 

@@ -26,6 +26,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -298,7 +299,7 @@ void StorePlans::saveCurrent() {
     setSaved(std::move(plans));
     cleanAs_ = store_.tech_;
     if (store_.persist()) {
-        store_.say(savedText, copy.name);
+        store_.say(savedText, ostrakel::PlanCodes::shownName(copy));
     }
 }
 
@@ -423,7 +424,7 @@ void StorePlans::startNewPlan() {
     newTechPlan(std::nullopt);
     if (unsaved) {
         setPlanBeforeChange(left);
-        store_.sayWithUndo(newPlanLeftUnsavedText, left.name);
+        store_.sayWithUndo(newPlanLeftUnsavedText, ostrakel::PlanCodes::shownName(left));
         return;
     }
     // An offer made for the plan left would now act on the new one: it goes with that plan.

@@ -6,6 +6,7 @@
 #include "trevanor/trips/trip_controls.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/log_trip_web_text.hpp"
 #include "ostrakel/trips/trip_book.hpp"
@@ -213,7 +214,8 @@ void TripDetailView::buildPlanned(const ostrakel::Trip& trip,
         row->setObjectName(q("planned-row-" + dive.id));
         const auto plan = ostrakel::TripBook::plan(dive.planId, plans);
         row->lines()->addWidget(
-            plain(q(plan ? (plan->name.empty() ? text(TripText::plannedPlan) : plan->name)
+            plain(q(plan ? (plan->name.empty() ? text(TripText::plannedPlan)
+                                               : ostrakel::PlanCodes::shownName(*plan))
                          : text(TripText::planMissing)),
                   row, 1.0, true));
         std::string when = TripUI::local(dive.at);

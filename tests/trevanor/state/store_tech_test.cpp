@@ -321,7 +321,8 @@ private slots:
         session->plans().saveCurrent();
         QCOMPARE(session->saved().size(), std::size_t{1});
         QVERIFY(session->showMessage());
-        QVERIFY(session->message().find(first.name) != std::string::npos);
+        QVERIFY(session->message().find(ostrakel::PlanCodes::shownName(first)) !=
+                std::string::npos);
         const auto firstSave = session->saved().front().savedAt;
 
         QVERIFY(waitUntil([&] { return ostrakel::Date::now() > firstSave; }));

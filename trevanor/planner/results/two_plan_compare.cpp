@@ -11,6 +11,7 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/result_charts.hpp"
 #include "ostrakel/docs/result_grids.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -199,7 +200,7 @@ void TwoPlanCompare::rebuildPicker() {
     } else {
         int current = -1;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            picker_->addItem(qs(list[i].name));
+            picker_->addItem(qs(ostrakel::PlanCodes::shownName(list[i])));
             if (savedId_ && list[i].id == *savedId_) {
                 current = int(i);
             }

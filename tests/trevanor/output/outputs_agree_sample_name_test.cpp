@@ -1,0 +1,127 @@
+// A sample plan's name reads the same, in the diver's units and language, on every screen that
+// lists or heads the plan; a name the diver typed reads as typed.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/planner/share_plan_sheet.hpp"
+#include "trevanor/planner/team_view.hpp"
+#include "trevanor/plans/saved_plans_view.hpp"
+#include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/tech/tech_planner_view.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <functional>
+
+namespace trevanor::tests::outputs_agree_sample_name_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::UnitSystem;
+
+namespace {
+
+struct Variant {
+    const char* name;
+    UnitSystem units;
+    const char* language;
+};
+
+constexpr Variant variants[] = {{"imperial ru", UnitSystem::imperial, "ru"},
+                                {"metric en", UnitSystem::metric, "en"}};
+
+QString labelText(QWidget& root, const char* name) {
+    auto* label = root.findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+/// Each output that shows the current plan's name, as it reads there.
+struct Output {
+    const char* name;
+    std::function<QString(Store&)> read;
+};
+
+const Output outputs[] = {
+    {"team header",
+     [](Store& store) {
+         TeamView view(store);
+         return labelText(view, "team.plan.name");
+     }},
+    {"share sheet",
+     [](Store& store) {
+         SharePlanSheet sheet(store, store.tech());
+         return labelText(sheet, "plan.share.name");
+     }},
+    {"planner toolbar",
+     [](Store& store) {
+         TechPlannerView view(store);
+         auto* field = view.findChild<QLineEdit*>(QStringLiteral("plan.toolbar.name"));
+         return field ? field->text() : QStringLiteral("<none>");
+     }},
+    {"my plans row",
+     [](Store& store) {
+         SavedPlansView view(store, {});
+         auto* table = view.findChild<QTableWidget*>(QStringLiteral("plans.table"));
+         return table && table->item(0, 0) ? table->item(0, 0)->text() : QStringLiteral("<none>");
+     }},
+};
+
+} // namespace
+
+class OutputsAgreeSampleNameTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aSampleNameReadsTheSameOnEveryOutput() {
+        for (const Variant& v : variants) {
+            LocaleGuard locale;
+            Folders folders;
+            Session session(folders);
+            ostrakel::Units::set(v.units);
+            session->kits().changeLanguage(v.language);
+            auto sample = ostrakel::PlanInput::sampleTech();
+            sample.id = ostrakel::Uuid::random();
+            session->plans().setSaved({sample});
+            session->plans().load(sample);
+            const QString shown =
+                QString::fromStdString(ostrakel::PlanCodes::shownName(session->tech()));
+            const QString unit = QString::fromStdString(
+                ostrakel::Units::label(ostrakel::UnitQuantity::depth, v.units));
+            QVERIFY2(shown.endsWith(QStringLiteral(" ") + unit), qPrintable(shown));
+            for (const Output& o : outputs) {
+                const QString read = o.read(*session.store);
+                QVERIFY2(read == shown,
+                         qPrintable(
+                             QStringLiteral("%1, %2: %3 vs %4").arg(v.name, o.name, read, shown)));
+            }
+            // The notice of a save names the plan as the list does.
+            session->plans().saveCurrent();
+            const auto notices = session->notices();
+            QVERIFY(!notices.empty());
+            const QString said = QString::fromStdString(notices.back());
+            QVERIFY2(said.contains(shown), qPrintable(said));
+            // A typed name is the diver's and reads as typed everywhere.
+            auto typed = session->tech();
+            typed.name = "Blue hole 60 ft";
+            session->plans().setSaved({typed});
+            session->plans().load(typed);
+            for (const Output& o : outputs) {
+                const QString read = o.read(*session.store);
+                QVERIFY2(read == QStringLiteral("Blue hole 60 ft"),
+                         qPrintable(QStringLiteral("%1, %2: %3").arg(v.name, o.name, read)));
+            }
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(OutputsAgreeSampleNameTest)
+} // namespace trevanor::tests::outputs_agree_sample_name_test
+#include "outputs_agree_sample_name_test.moc"
