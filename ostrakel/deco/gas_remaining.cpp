@@ -8,6 +8,7 @@
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/set_name.hpp"
+#include "ostrakel/deco/vizu_ccr_checks.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -258,6 +259,21 @@ std::string shownVolumeText(double shown, int digits) {
 std::string bailoutHeading(const PlanInput& plan) {
     if (!plan.isCCR() || plan.levels.empty()) {
         return I18n::text(GasLeftText::headBailout);
+    }
+    if (plan.vizu) {
+        // A cave line's bailout figures are its check's worst case: name where that case leaves
+        // the loop, never a level of the route.
+        const auto worst = Vizu::worstBailoutCase(plan);
+        if (!worst || worst->result.error) {
+            return I18n::text(GasLeftText::headTurn);
+        }
+        const auto& steps = worst->result.steps;
+        const auto first = std::find_if(steps.begin(), steps.end(),
+                                        [](const PlanStep& step) { return !step.isLoop; });
+        return first == steps.end()
+                   ? I18n::text(GasLeftText::headTurn)
+                   : I18n::text(GasLeftText::headLevel,
+                                Units::format(first->startDepth, UnitQuantity::depth));
     }
     const auto exit = plan.settings.exitMode();
     if (exit && (*exit == "free" || *exit == "retrace")) {
