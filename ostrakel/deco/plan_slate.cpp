@@ -404,7 +404,8 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
 }
 
 std::string slate(const PlanInput& input, const PlanResult& result, const PlanResult* bailout,
-                  const std::vector<std::string>& notes, const std::vector<std::string>* warnings) {
+                  const std::vector<std::string>& notes, const std::vector<std::string>* warnings,
+                  const std::vector<std::string>* totalLines) {
     if (result.error) {
         return I18n::text(WetNotesText::failed, *result.error);
     }
@@ -425,8 +426,14 @@ std::string slate(const PlanInput& input, const PlanResult& result, const PlanRe
     if (const auto assumption = CcrDescent::of(input.settings, input.env)) {
         lines.push_back(CcrDescent::shortText(*assumption));
     }
-    for (std::string& line : totals(result)) {
-        lines.push_back(std::move(line));
+    // A cave plan's totals are its time line's moments, named as its screen names them: the
+    // open-water minutes, each rounded alone, would not add up to the dive.
+    if (totalLines != nullptr) {
+        lines.insert(lines.end(), totalLines->begin(), totalLines->end());
+    } else {
+        for (std::string& line : PlanFormatter::totals(result)) {
+            lines.push_back(std::move(line));
+        }
     }
     for (const std::string& line : manualSetpointSummary(result)) {
         lines.push_back("⚠ " + line);

@@ -33,10 +33,12 @@ namespace PlanFormatter {
 /// per cylinder, and the bailout schedule when `bailout` is given. A failed plan gives its error
 /// line alone; a failed bailout its error line under the bailout heading. With `warnings`, the
 /// plan's warning lines as its screen lists them (each with its mark), they stand once after the
-/// plan's schedule in place of the plan's and the bailout's own.
+/// plan's schedule in place of the plan's and the bailout's own. With `totalLines`, the lines its
+/// screen shows (a cave plan's time lines), they stand in place of the open-water totals.
 std::string slate(const PlanInput& input, const PlanResult& result, const PlanResult* bailout,
                   const std::vector<std::string>& notes,
-                  const std::vector<std::string>* warnings = nullptr);
+                  const std::vector<std::string>* warnings = nullptr,
+                  const std::vector<std::string>* totalLines = nullptr);
 
 /// The schedule block: bottom line, column header, one row per shown step, totals, gas lines
 /// (gas left per cylinder with `input`, grouped use without) and warnings. Columns are padded

@@ -67,6 +67,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace trevanor {
 
@@ -655,19 +656,23 @@ void TechResults::refreshTab() {
         // carries the turn and the stages' drop pressures, as the cave's own slate does.
         ostrakel::PlanResult main = store_.plans().result();
         std::vector<std::string> notes;
+        std::optional<std::vector<std::string>> totals;
         if (const auto& cave = store_.vizu().vizuResult();
             plan.vizu && cave && !cave->error && cave->isFor(plan)) {
             main = cave->plan;
             main.warnings = ostrakel::PlatformWording::gasWords(cave->warnings, plan);
             notes = ostrakel::VizuSheet::turnLines(plan, *cave);
+            // The totals above the schedule and under it close on the screen's time line.
+            ostrakel::VizuTimePresentation::closeOnShownTimes(main, *cave);
+            totals = PlanTotalsView::lines(main, &*cave);
         }
         for (std::string& note : store_.plans().planNotes()) {
             notes.push_back(std::move(note));
         }
-        slate_->setSlate(
-            ostrakel::PlanFormatter::slate(
-                plan, main, plan.hasBailoutPlan() && bailout ? &*bailout : nullptr, notes),
-            ostrakel::PlanCodes::shownName(plan), false);
+        slate_->setSlate(ostrakel::PlanFormatter::slate(
+                             plan, main, plan.hasBailoutPlan() && bailout ? &*bailout : nullptr,
+                             notes, nullptr, totals ? &*totals : nullptr),
+                         ostrakel::PlanCodes::shownName(plan), false);
         slate_->setBuilt(store_.plans().built());
         break;
     }

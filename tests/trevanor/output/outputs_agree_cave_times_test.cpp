@@ -3,6 +3,7 @@
 // make the same dive time, in English and Russian, metric and imperial.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/wait_bounds.hpp"
+#include "trevanor/planner/results/slate_view.hpp"
 #include "trevanor/tech/tech_results.hpp"
 
 #include "tests/support/scoped_globals.hpp"
@@ -118,6 +119,19 @@ private slots:
             if (std::string_view(c.language) == "ru") {
                 QVERIFY2(!line.contains(QStringLiteral("min")), qPrintable(line));
                 QVERIFY2(!route.contains(QStringLiteral("min")), qPrintable(route));
+            }
+
+            // The slate's totals are the screen's lines to the letter: its open-water minutes,
+            // each rounded alone, read 100 + 4 beside a dive of 103.
+            pane.setTab(ResultTab::slate);
+            QString slate;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !(slate = QString::fromStdString(pane.slateView()->copiedText())).isEmpty(),
+                workBoundMs);
+            for (const char* name : {"totals.0", "totals.1", "totals.3"}) {
+                const QString shownLine = labelText(pane, name);
+                QVERIFY2(slate.split(QLatin1Char('\n')).contains(shownLine),
+                         qPrintable(QString::fromLatin1(c.name) + ": " + shownLine + "\n" + slate));
             }
         }
     }
