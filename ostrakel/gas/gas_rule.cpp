@@ -99,13 +99,21 @@ int phaseDigits(const PlanSettings& s, const Phase& p) {
     return baseDigits(p.base, std::span<const double>(&f, 1));
 }
 
+/// The rate's unit with its leading space (appended, not `" " + label`, which g++ 12 at -O3
+/// misreads as an overflow).
+std::string rateUnit() {
+    std::string unit(1, ' ');
+    unit += Units::label(UnitQuantity::gasRate, Units::system());
+    return unit;
+}
+
 std::string line(const PlanSettings& s, const Phase& p, TextId plain, TextId set) {
     if (p.calc) {
         return I18n::text(set, rmv(*p.calc), rmv(p.base));
     }
     const double f = factorOf(p);
     const int digits = phaseDigits(s, p);
-    const std::string unit = " " + Units::label(UnitQuantity::gasRate, Units::system());
+    const std::string unit = rateUnit();
     return I18n::text(plain, baseNumber(p.base, digits) + unit, factor(f),
                       productNumber(p.base, f, digits) + unit);
 }
@@ -225,7 +233,7 @@ std::string calcText(const PlanSettings& settings, bool bottom) {
         return rmv(p.base * f);
     }
     const int digits = phaseDigits(settings, p);
-    const std::string unit = " " + Units::label(UnitQuantity::gasRate, Units::system());
+    const std::string unit = rateUnit();
     return productNumber(p.base, f, digits) + unit + " (RMV " + baseNumber(p.base, digits) + unit +
            " \u00D7 " + factor(f) + ")";
 }
