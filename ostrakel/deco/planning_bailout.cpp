@@ -7,6 +7,7 @@
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/deco/vizu_bailout_need.hpp"
 #include "ostrakel/deco/vizu_ccr_checks.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -125,10 +126,15 @@ std::optional<PlanResult> bailout(const PlanInput& input, bool compareScenarios)
         // A cave line's check bails out from every point of the line: its bailout plan is the
         // case that needs the most bailout gas, else the bailout from its farthest point, never
         // the level an open-water plan chose.
+        // Its gas is what that check needs, the margin included, so that no output of the plan
+        // calls short by less, or counts fewer cylinders, than the check it is judged by.
         if (auto worst = Vizu::worstBailoutCase(input)) {
-            PlanResult result = std::move(worst->result);
+            PlanResult result = Vizu::checkedNeed(*worst);
             if (!settings.bailoutSAC) {
                 result.warnings.push_back(bailoutSacNote(settings));
+            }
+            if (!result.error) {
+                result.warnings.push_back(Vizu::needBasisNote(input.vizu->bailout));
             }
             return result;
         }

@@ -420,7 +420,12 @@ std::optional<WorstBailout> worstBailoutCase(const PlanInput& input) {
     if (!worst) {
         return std::nullopt;
     }
-    WorstBailout out{worst->result, worst->failure, 0, worst->failure};
+    WorstBailout out{.result = worst->result,
+                     .failureMin = worst->failure,
+                     .exitMin = worst->failure,
+                     .margin = checks->b.margin,
+                     .cylinders = worst->input.cylinders,
+                     .reserveBar = worst->input.settings.reserveBar};
     // The depth the loop fails at: that of the step under way at the failure.
     for (const PlanStep& step : worst->steps) {
         if (step.runtimeMin >= worst->failure - 1e-9) {

@@ -89,6 +89,12 @@ struct WorstBailout {
     double failureMin = 0;
     double depthM = 0;
     double exitMin = 0; ///< run time at the end of the line's last level
+    /// What the check counts on top of the run (the run itself breathes the stress rate): the
+    /// gas needed is the open-circuit gas breathed times `margin`.
+    double margin = 1;
+    /// The cylinders and the reserve the case was planned with, as its warnings name them.
+    std::vector<Cylinder> cylinders{};
+    double reserveBar = 0;
 };
 
 /// The bailout case that burns the most open-circuit gas (the earliest made on a tie), with the
