@@ -14,6 +14,7 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/set_fill.hpp"
@@ -449,7 +450,9 @@ std::vector<std::string> pairLines(const PlanInput& input, const Vizu::VizuResul
             continue;
         }
         const std::string label = Vizu::stageLabel(input, *input.vizu, info.stage);
-        if (info.pairLeftBar < -0.5 && input.vizu->outOfGas.enabled) {
+        if (info.pairLeftBar < -0.5 &&
+            Vizu::stageShortToldAsDonors(*input.vizu, result.outOfGas,
+                                         VizuRoute::returnIndex(*input.vizu, info.dropPoint))) {
             // The donor's back gas gives the rest: its litres are the out-of-gas line's figure.
             lines.push_back(I18n::text(pairCarriedText, label));
         } else if (info.pairLeftBar < -0.5) {

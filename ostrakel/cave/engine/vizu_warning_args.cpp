@@ -175,6 +175,22 @@ PlanWarning stageShortForTwo(const WarningArg& place, const WarningArg& label, d
                                    GasWords::moreArg(shortfall, fill)));
 }
 
+bool stageShortToldAsDonors(const VizuPlan& cave,
+                            const std::optional<std::vector<ScenarioRow>>& outOfGas,
+                            std::int64_t pickup) {
+    if (!cave.outOfGas.enabled) {
+        return false;
+    }
+    if (!cave.through()) {
+        return true;
+    }
+    // A through-trip keeps only the rows past its point of no return: a pick-up before it is
+    // judged by no row shown.
+    return outOfGas && std::ranges::any_of(*outOfGas, [pickup](const ScenarioRow& row) {
+               return row.point == pickup && !row.error && row.donorBar;
+           });
+}
+
 std::optional<PlanWarning> cylinderReserveWarning(const PlanInput& prepared,
                                                   const GasUsage& usage) {
     if (usage.cylinderIndex < 0 ||

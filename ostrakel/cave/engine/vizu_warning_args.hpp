@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ostrakel {
 
@@ -57,6 +58,13 @@ PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, 
 /// many cylinders at the fill it takes beyond one.
 PlanWarning stageShortForTwo(const WarningArg& place, const WarningArg& label, double leftBar,
                              const GasWords::Fill& fill, bool decoGas = false);
+/// Whether what a stage two divers share from point `pickup` lacks beyond its fill is told as
+/// the donor's back gas by the out-of-gas cases `outOfGas` of `cave`: always with those cases on
+/// an out-and-back line, on a through-trip only where a judged row stands at `pickup`. Where it
+/// is not, the stage's own shortfall is told.
+bool stageShortToldAsDonors(const VizuPlan& cave,
+                            const std::optional<std::vector<ScenarioRow>>& outOfGas,
+                            std::int64_t pickup);
 /// The reserve warning of `usage`'s cylinder in `prepared`, judged by the reserve and named by
 /// the rule its gas-left row names (`GasRemaining::reserveBar`); nothing when the cylinder keeps
 /// that reserve or the index is not one of the plan's cylinders.

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <set>
 
@@ -308,6 +309,7 @@ VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks,
         return failed(source, message, Planning::failure(source, std::move(reason)));
     }
     detail::Rows rows = detail::rows(source, prepared, main, stageCyl, pair, exitMin);
+    const std::size_t rowNotes = notes.size();
     notes.insert(notes.end(), rows.notes.begin(), rows.notes.end());
 
     const Cylinder& backCyl = prepared.cylinders[static_cast<std::size_t>(back)];
@@ -428,6 +430,13 @@ VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks,
             (*kept)[*w].worst = true;
         }
         forwardNote(source, cave, *kept, notes);
+    }
+    // A stage short for two from a pick-up the out-of-gas rows judge is back gas drawn, inside
+    // the donor's figure there: told once, as the stage table's pair line tells it.
+    for (auto it = rows.shortForTwo.rbegin(); it != rows.shortForTwo.rend(); ++it) {
+        if (Vizu::stageShortToldAsDonors(cave, kept, it->second)) {
+            notes.erase(notes.begin() + static_cast<std::ptrdiff_t>(rowNotes + it->first));
+        }
     }
 
     VizuResult result{.plan = main.result, .input = main.input};

@@ -38,6 +38,9 @@ struct Rows {
     std::vector<Vizu::StageInfo> stages;
     double stopMin = 0;
     std::vector<PlanWarning> notes;
+    /// Each note that a stage does not last for two divers: its place in `notes` and the point
+    /// the stage is picked up at.
+    std::vector<std::pair<std::size_t, std::int64_t>> shortForTwo;
 };
 
 /// Rows of `source`'s cave plan from the main run `main` of `prepared`; `exitMin` is the time

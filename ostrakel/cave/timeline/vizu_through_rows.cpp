@@ -150,6 +150,7 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
             kind(WarningSeverity::info, "STAGE_PICK",
                  {label, Vizu::pointNameArg(cave, d), Vizu::pointNameArg(cave, p)});
             if (stage.breatheOut && usedAfter > 0 && info.pairLeftBar < 0) {
+                out.shortForTwo.emplace_back(out.notes.size(), p);
                 out.notes.push_back(Vizu::stageShortForTwo(
                     Vizu::pointNameArg(cave, p), label, info.pairLeftBar,
                     fillOf(cyl).keeping(GasRemaining::reserveBar(prepared, c))));

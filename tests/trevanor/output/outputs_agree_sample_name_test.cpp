@@ -1,15 +1,24 @@
 // A sample plan's name reads the same, in the diver's units and language, on every screen that
-// lists or heads the plan; a name the diver typed reads as typed.
+// lists or heads the plan, the Plan home's last-plan card among them; a name the diver typed
+// reads as typed.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/guided/four/four_parts.hpp"
+#include "trevanor/guided/four/four_plan_pages.hpp"
+#include "trevanor/guided/pane/plan_tab_context.hpp"
+#include "trevanor/output/plan_print.hpp"
+#include "trevanor/planner/results/notes_view.hpp"
+#include "trevanor/planner/results/slate_view.hpp"
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/planner/team_view.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/tech/tech_planner_view.hpp"
+#include "trevanor/tech/tech_results.hpp"
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -20,6 +29,7 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <string>
 
 namespace trevanor::tests::outputs_agree_sample_name_test {
 
@@ -74,6 +84,31 @@ const Output outputs[] = {
      }},
 };
 
+/// The title of the newest plan's card on the Plan home, once the page has drawn it.
+QString lastPlanCard(Store& store) {
+    PlanTabContext ctx(store, [](AppSection) {});
+    FourPlanPages pages(ctx);
+    pages.resize(900, 1400);
+    pages.show();
+    const auto read = [&pages] {
+        auto* card =
+            pages.currentPage()->findChild<FourRowButton*>(QStringLiteral("nav.plan.last"));
+        return card && card->isVisibleTo(&pages) ? card->title() : QStringLiteral("<none>");
+    };
+    // The page may draw its rows once the state has settled after it was made; a card that
+    // never comes reads as none.
+    if (!QTest::qWaitFor([&read] { return read() != QStringLiteral("<none>"); }, workBoundMs)) {
+        return QStringLiteral("<none>");
+    }
+    return read();
+}
+
+QString myPlansRow(Store& store) {
+    SavedPlansView view(store, {});
+    auto* table = view.findChild<QTableWidget*>(QStringLiteral("plans.table"));
+    return table && table->item(0, 0) ? table->item(0, 0)->text() : QStringLiteral("<none>");
+}
+
 } // namespace
 
 class OutputsAgreeSampleNameTest : public QObject {
@@ -117,6 +152,62 @@ private slots:
                 const QString read = o.read(*session.store);
                 QVERIFY2(read == QStringLiteral("Blue hole 60 ft"),
                          qPrintable(QStringLiteral("%1, %2: %3").arg(v.name, o.name, read)));
+            }
+        }
+    }
+
+    // Back on the Plan home after working on a sample, kept as it is or renamed, its last-plan
+    // card names the plan as My plans and the planner's notes and slate do.
+    void thePlanHomesLastPlanCardNamesThePlanAsMyPlansDoes() {
+        for (const Variant& v : variants) {
+            LocaleGuard locale;
+            Folders folders;
+            Session session(folders);
+            ostrakel::Units::set(v.units);
+            session->kits().changeLanguage(v.language);
+            session->defaults().setBool(ostrakel::FourSectionNav::defaultsKey, true);
+            auto sample = ostrakel::PlanInput::sampleTech();
+            sample.id = ostrakel::Uuid::random();
+            session->plans().setSaved({sample});
+            session->plans().load(sample);
+            QVERIFY2(session.settled(), v.name);
+            const std::string typedName =
+                std::string(v.language) == "ru" ? "Голубая дыра" : "Blue hole";
+            const QString sampleName =
+                QString::fromStdString(ostrakel::PlanCodes::shownName(session->tech()));
+            const QString unit = QString::fromStdString(
+                ostrakel::Units::label(ostrakel::UnitQuantity::depth, v.units));
+            QVERIFY2(sampleName.endsWith(QStringLiteral(" ") + unit), qPrintable(sampleName));
+            for (const bool renamed : {false, true}) {
+                if (renamed) {
+                    auto typed = session->tech();
+                    typed.name = typedName;
+                    session->plans().setSaved({typed});
+                    session->plans().load(typed);
+                    QVERIFY2(session.settled(), v.name);
+                }
+                const QString shown = renamed ? QString::fromStdString(typedName) : sampleName;
+                const QString what =
+                    QStringLiteral("%1, %2").arg(v.name, renamed ? "renamed" : "kept");
+                QCOMPARE(QString::fromStdString(ostrakel::PlanCodes::shownName(session->tech())),
+                         shown);
+                const QString card = lastPlanCard(*session.store);
+                QVERIFY2(card == shown, qPrintable(what + ": card " + card + " vs " + shown));
+                const QString row = myPlansRow(*session.store);
+                QVERIFY2(row == shown, qPrintable(what + ": my plans " + row + " vs " + shown));
+
+                TechPlannerView view(*session.store);
+                view.resize(1400, 900);
+                view.show();
+                auto* pane = view.resultsPane();
+                const std::string title = PlanPrint::documentTitle(shown.toStdString());
+                pane->setTab(ResultTab::notes);
+                QTRY_VERIFY_WITH_TIMEOUT(pane->notesView()->text().find(shown.toStdString()) !=
+                                             std::string::npos,
+                                         workBoundMs);
+                QCOMPARE(pane->notesView()->documentTitle(), title);
+                pane->setTab(ResultTab::slate);
+                QTRY_COMPARE_WITH_TIMEOUT(pane->slateView()->documentTitle(), title, workBoundMs);
             }
         }
     }
