@@ -3,6 +3,7 @@
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
+#include "ostrakel/caveplan/vizu_drawing_text.hpp"
 #include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "tests/support/checkout_paths.hpp"
