@@ -1,6 +1,7 @@
 // Stage cylinders of a cave plan, stretches closed to stages, and the stage sizes on offer.
 #include "ostrakel/caveplan/vizu_stage.hpp"
 
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
 
 namespace ostrakel {
@@ -8,13 +9,18 @@ namespace ostrakel {
 using detail::RecordReader;
 using detail::RecordWriter;
 
-const std::vector<StageSize>& StageSize::defaults() {
-    static const std::vector<StageSize> sizes{
+std::vector<StageSize> StageSize::defaults(std::optional<UnitSystem> system) {
+    // The metric fills as the figures a diver of the units fills to: 207 bar is no imperial
+    // fill (3002 psi), the 3000 psi it stands for is.
+    std::vector<StageSize> sizes{
         {5.7, 207},
         {7.0, 232},
         {11.1, 207},
         {12.0, 232},
     };
+    for (StageSize& size : sizes) {
+        size.fillBar = Units::roundDefault(size.fillBar, UnitQuantity::pressure, system);
+    }
     return sizes;
 }
 

@@ -12,6 +12,8 @@
 
 namespace ostrakel {
 
+enum class UnitSystem;
+
 /// A cylinder of the plan input used as a stage: where it is dropped, by which rule, by whom.
 struct VizuStage {
     std::string cylinderId{};                 ///< required; matched case-insensitively
@@ -44,8 +46,9 @@ struct StageSize {
     bool operator==(const StageSize&) const = default;
 
     /// 5.7 L at 207 bar, 7 L at 232, 11.1 L at 207 and 12 L at 232, in that order: offered
-    /// when a plan names no sizes of its own.
-    static const std::vector<StageSize>& defaults();
+    /// when a plan names no sizes of its own. The fills are those `system` (the current one
+    /// when not given) fills to: 3000 psi and 3350 psi in imperial units.
+    static std::vector<StageSize> defaults(std::optional<UnitSystem> system = {});
 };
 
 /// "cylinderId" is required; "externalCacheDepthM" must be a number when present and not null;

@@ -44,7 +44,11 @@ using Rebuild::q;
 namespace {
 
 constexpr std::size_t maxSizes = 8;
-const StageSize fallbackSize{11.1, 207};
+
+/// An 11.1 L stage at the fill of the current units.
+StageSize fallbackSize() {
+    return StageSize::defaults()[2];
+}
 
 using Catalog::text;
 
@@ -106,7 +110,7 @@ void VizuAdviceView::setKey(const VizuAdvisorSection::Key& key, const ostrakel::
 VizuAdvisorSection::VizuAdvisorSection(Store& store, QWidget* parent)
     : QWidget(parent), store_(store),
       requested_(store.launchEnvironment().value("TREVANOR_VIZU_ADVISE").has_value()),
-      stock_{fallbackSize, fallbackSize} {
+      stock_{fallbackSize(), fallbackSize()} {
     setObjectName("vizu.advisor");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -130,7 +134,19 @@ VizuAdvisorSection::VizuAdvisorSection(Store& store, QWidget* parent)
 
     connect(&store_, &Store::techChanged, this, &VizuAdvisorSection::refresh);
     connect(&store_, &Store::languageChanged, this, &VizuAdvisorSection::refresh);
-    connect(&store_, &Store::unitsChanged, this, &VizuAdvisorSection::refresh);
+    connect(&store_, &Store::unitsChanged, this, [this] {
+        // The fixed sizes nobody changed take the fill of the new units, as the plan's own do.
+        const auto now = ostrakel::Units::system();
+        const auto before = now == ostrakel::UnitSystem::imperial ? ostrakel::UnitSystem::metric
+                                                                  : ostrakel::UnitSystem::imperial;
+        const StageSize was = StageSize::defaults(before)[2];
+        for (StageSize& size : stock_) {
+            if (size == was) {
+                size = fallbackSize();
+            }
+        }
+        refresh();
+    });
     // The team and the certification cards reach the key through the state's other fields.
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
         if (field != Store::Field::tech) {
@@ -284,7 +300,7 @@ QWidget* VizuAdvisorSection::sizes(const std::function<Sizes()>& read,
     connect(add, &QToolButton::clicked, this, [read, write] {
         Sizes now = read();
         if (now.size() < maxSizes) {
-            now.push_back(now.empty() ? fallbackSize : now.back());
+            now.push_back(now.empty() ? fallbackSize() : now.back());
             write(std::move(now));
         }
     });
@@ -305,8 +321,11 @@ void VizuAdvisorSection::showAdvice(QVBoxLayout* column, const StageAdvice& advi
         return;
     }
     const bool ccr = input.settings.mode == ostrakel::BreathingMode::ccr;
-    const auto closing = ostrakel::VizuAdviceCheck::closingLine(advice, applied);
-    if (advice.proposals.empty() && !ccr && closing) {
+    const auto closing = ostrakel::VizuAdviceCheck::closingLine(advice, applied, input);
+    // A proposal the plan already holds as it is would apply nothing: it is not offered, and an
+    // advice of nothing else reads as the plan's stages reaching the target.
+    const bool nothingNew = ostrakel::VizuStageAdvisor::onlyPlanStages(advice, input);
+    if ((advice.proposals.empty() || nothingNew) && !ccr && closing) {
         if (applied.passes) {
             auto* none = styled(q(*closing), parent, false, true);
             none->setObjectName("vizu.advisor.noneNeeded");
@@ -317,6 +336,9 @@ void VizuAdvisorSection::showAdvice(QVBoxLayout* column, const StageAdvice& advi
     }
     for (std::size_t i = 0; i < advice.proposals.size(); ++i) {
         const auto& proposal = advice.proposals[i];
+        if (ostrakel::VizuStageAdvisor::alreadyInPlan(proposal, input)) {
+            continue;
+        }
         const QString stem = QStringLiteral("vizu.advisor.proposal.%1").arg(i);
         auto* rule = new QFrame(parent);
         rule->setFrameShape(QFrame::HLine);
@@ -340,7 +362,7 @@ void VizuAdvisorSection::showAdvice(QVBoxLayout* column, const StageAdvice& advi
         buttons->addStretch(1);
         column->addLayout(buttons);
     }
-    if (!advice.proposals.empty()) {
+    if (!advice.proposals.empty() && !nothingNew) {
         auto* all = new QPushButton(text(1310), parent);
         all->setObjectName("vizu.advisor.applyAll");
         all->setDefault(true);

@@ -117,6 +117,12 @@ StageAdvice adviseCcr(const PlanInput& input, const VizuPlan& vizu,
 PlanInput apply(const Proposal& proposal, const PlanInput& input, bool keepExisting);
 /// Every proposal applied, stale dropped stages of the same family removed.
 PlanInput applyAll(const StageAdvice& advice, const PlanInput& input);
+/// Whether `proposal` is a stage `input` already holds as proposed: the cylinder it takes over,
+/// with the same size, fill, gas and role, dropped at the same distance by the same carrier.
+/// Applying it changes nothing, so it is no suggestion.
+bool alreadyInPlan(const Proposal& proposal, const PlanInput& input);
+/// Whether the advice proposes stages and every one of them is `alreadyInPlan`.
+bool onlyPlanStages(const StageAdvice& advice, const PlanInput& input);
 /// `input` without the stages at `positions` and their cylinders.
 PlanInput removeStages(const PlanInput& input, const std::set<std::size_t>& positions);
 /// `after` with every level pointing at the cylinder it pointed at in `before`.

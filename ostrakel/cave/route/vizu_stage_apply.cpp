@@ -189,6 +189,41 @@ PlanInput apply(const Proposal& p, const PlanInput& input, bool keepExisting) {
     return finished(reindex(input, changed));
 }
 
+bool alreadyInPlan(const Proposal& p, const PlanInput& input) {
+    if (!input.vizu || !p.replacesCylinderId) {
+        return false;
+    }
+    const auto at = cylinderIndexOf(input, *p.replacesCylinderId);
+    if (!at) {
+        return false;
+    }
+    const Cylinder& cyl = input.cylinders[*at];
+    // The figures apply writes, compared as apply writes them: anything else it would change.
+    const bool sameCylinder = cyl.enabled && cyl.gas == p.gas && cyl.role == p.role &&
+                              cyl.volumeL == p.size.volumeL &&
+                              cyl.startPressureBar == p.size.fillBar;
+    if (!sameCylinder) {
+        return false;
+    }
+    const VizuPlan& vizu = *input.vizu;
+    return std::any_of(vizu.stages.begin(), vizu.stages.end(), [&](const VizuStage& stage) {
+        if (!VizuRoute::sameId(cyl.id, stage.cylinderId) || !stage.dropPointId ||
+            stage.carrierId != p.carrierId) {
+            return false;
+        }
+        return std::any_of(vizu.points.begin(), vizu.points.end(), [&](const VizuPoint& point) {
+            return sameText(point.id, *stage.dropPointId) &&
+                   std::abs(point.distanceM - p.distanceM) <= 1e-6;
+        });
+    });
+}
+
+bool onlyPlanStages(const StageAdvice& advice, const PlanInput& input) {
+    return !advice.proposals.empty() &&
+           std::all_of(advice.proposals.begin(), advice.proposals.end(),
+                       [&](const Proposal& p) { return alreadyInPlan(p, input); });
+}
+
 PlanInput removeStages(const PlanInput& input, const std::set<std::size_t>& positions) {
     if (!input.vizu || positions.empty()) {
         return input;

@@ -19,6 +19,7 @@ constexpr int stagesReach = 1706;
 constexpr int backGasReaches = 1705;
 constexpr int stagesStillFail = 30130;
 constexpr int backGasStillFails = 30131;
+constexpr int stagesCarriedReach = 1980;
 
 /// The margins tried after the advisor's own layout fails: the back gas turned sooner first,
 /// then the stages dropped earlier as well; the advisor's gases first, then travel gas.
@@ -125,6 +126,15 @@ std::optional<std::string> closingLine(const VizuStageAdvisor::StageAdvice& advi
         return I18n::text(staged ? stagesReach : backGasReaches);
     }
     return I18n::text(staged ? stagesStillFail : backGasStillFails, outcome.failing.value_or(""));
+}
+
+std::optional<std::string> closingLine(const VizuStageAdvisor::StageAdvice& advice,
+                                       const Outcome& outcome, const PlanInput& input) {
+    if (outcome.passes && !advice.error && advice.reachesTarget &&
+        VizuStageAdvisor::onlyPlanStages(advice, input)) {
+        return I18n::text(stagesCarriedReach);
+    }
+    return closingLine(advice, outcome);
 }
 
 } // namespace ostrakel::VizuAdviceCheck

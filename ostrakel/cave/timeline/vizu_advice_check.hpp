@@ -47,5 +47,9 @@ Checked advise(const PlanInput& input, const std::optional<std::vector<TeamMembe
 /// that the plan still fails and the first failing check. None when the gas falls short.
 std::optional<std::string> closingLine(const VizuStageAdvisor::StageAdvice& advice,
                                        const Outcome& outcome);
+/// As above for the advice given on `input`: when every proposal is a stage `input` already
+/// holds as proposed and the plan passes, that the stages carried reach the target.
+std::optional<std::string> closingLine(const VizuStageAdvisor::StageAdvice& advice,
+                                       const Outcome& outcome, const PlanInput& input);
 
 } // namespace ostrakel::VizuAdviceCheck

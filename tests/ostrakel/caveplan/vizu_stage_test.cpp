@@ -6,6 +6,8 @@
 
 #include "ostrakel/util/json_errors.hpp"
 
+#include "ostrakel/text/units.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,7 +76,12 @@ TEST(StageZoneAndSize, Forms) {
     EXPECT_THROW(read<StageSize>(R"({"volumeL":7})"), DecodingError);
     EXPECT_EQ(read<StageSize>(R"({"volumeL":7,"fillBar":232})"), (StageSize{7, 232}));
     const std::vector<StageSize> expected{{5.7, 207}, {7.0, 232}, {11.1, 207}, {12.0, 232}};
-    EXPECT_EQ(StageSize::defaults(), expected);
+    EXPECT_EQ(StageSize::defaults(UnitSystem::metric), expected);
+    // In imperial units the fills are the 3000 and 3350 psi a diver fills to, not 3002 and 3365.
+    const double full = 3000 / Units::psiPerBar;
+    const double high = 3350 / Units::psiPerBar;
+    const std::vector<StageSize> imperial{{5.7, full}, {7.0, high}, {11.1, full}, {12.0, high}};
+    EXPECT_EQ(StageSize::defaults(UnitSystem::imperial), imperial);
 }
 
 TEST(VizuOutOfGas, DefaultsAndTolerance) {

@@ -446,6 +446,62 @@ private slots:
         QVERIFY(session->tech() == ostrakel::VizuStageAdvisor::applyAll(advice, before));
     }
 
+    void advisorAfterApplyAllOffersNoStageInsteadOfItself() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_VIZU_ADVISE", ""}});
+        session->setTech(threePoints());
+        VizuAdvisorSection section(*session.store);
+        QVERIFY(waitReady(section));
+        auto* all = child<QPushButton>(section, "vizu.advisor.applyAll");
+        QVERIFY(all);
+        all->click();
+        QVERIFY(waitReady(section));
+        const PlanInput applied = session->tech();
+        const auto key = section.key();
+        const auto again =
+            ostrakel::VizuAdviceCheck::advise(applied, key.team, key.fixed, key.stageCap);
+        QVERIFY(!again.advice.proposals.empty());
+        QVERIFY(again.applied.passes);
+        QVERIFY(ostrakel::VizuStageAdvisor::onlyPlanStages(again.advice, applied));
+        // The plan's own stages come back as they are: nothing to apply, and no stage offered
+        // "instead of" itself.
+        QVERIFY(!child<QPushButton>(section, "vizu.advisor.applyAll"));
+        QVERIFY(!child<QPushButton>(section, "vizu.advisor.proposal.0.apply"));
+        QVERIFY(!child<QLabel>(section, "vizu.advisor.proposal.0.text"));
+        auto* carried = child<QLabel>(section, "vizu.advisor.noneNeeded");
+        QVERIFY(carried);
+        QCOMPARE(carried->text(), QString::fromStdString(ostrakel::I18n::text(1980)));
+
+        // The same cylinder at another fill is a change again, offered with its mark.
+        PlanInput refilled = applied;
+        const auto& first = again.advice.proposals.front();
+        for (auto& cylinder : refilled.cylinders) {
+            if (cylinder.id.lowercaseText() == ostrakel::lowerCased(*first.replacesCylinderId)) {
+                cylinder.startPressureBar -= 30;
+            }
+        }
+        session->setTech(refilled);
+        QVERIFY(waitReady(section));
+        const auto changed =
+            ostrakel::VizuAdviceCheck::advise(refilled, key.team, key.fixed, key.stageCap).advice;
+        QVERIFY(!ostrakel::VizuStageAdvisor::onlyPlanStages(changed, refilled));
+        QVERIFY(child<QPushButton>(section, "vizu.advisor.applyAll"));
+        bool marked = false;
+        for (std::size_t i = 0; i < changed.proposals.size(); ++i) {
+            const auto& proposal = changed.proposals[i];
+            auto* line =
+                child<QLabel>(section, QStringLiteral("vizu.advisor.proposal.%1.text").arg(i));
+            if (ostrakel::VizuStageAdvisor::alreadyInPlan(proposal, refilled)) {
+                QVERIFY(!line);
+                continue;
+            }
+            QVERIFY(line);
+            const auto note = ostrakel::VizuFormatter::replacedNote(refilled, proposal);
+            marked = marked || (note && line->text().contains(QString::fromStdString(*note)));
+        }
+        QVERIFY(marked);
+    }
+
     void advisorShowsOnlyTheErrorOfABrokenLine() {
         Folders folders;
         Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_VIZU_ADVISE", "1"}});

@@ -1,11 +1,13 @@
 // Stage advice against the plan Apply all builds: the verdict it gives is that plan's verdict.
 #include "ostrakel/cave/timeline/vizu_advice_check.hpp"
 
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
 #include "ostrakel/util/text_case.hpp"
@@ -159,6 +161,119 @@ TEST(PlanFiguresAgree, AdviceBeyondItsStagesIsNotGraded) {
     EXPECT_TRUE(std::ranges::any_of(checked.advice.notes, [](const PlanWarning& w) {
         return w.severity == WarningSeverity::danger;
     }));
+}
+
+TEST(PlanFiguresAgree, AdviceOnTheAppliedPlanOffersNoStageInsteadOfItself) {
+    I18n::setLanguage("en");
+    struct Case {
+        const char* name;
+        double lengthM;
+        /// Proposals of the second advice that differ from the plan's, metric and imperial.
+        std::size_t changed[2];
+    };
+    // Where the stages written move the drops, a stage comes back at another size or drop: a
+    // real change, offered as the replacement it is.
+    const Case cases[] = {{"350 m, one stage", 350, {0, 0}},
+                          {"the walked 700 m line", 700, {0, 2}},
+                          {"1 200 m, six stages", 1200, {1, 0}}};
+    for (const UnitSystem units : {UnitSystem::metric, UnitSystem::imperial}) {
+        Units::set(units);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (units == UnitSystem::imperial ? ", imperial" : ", metric"));
+            const PlanInput input = walkedLine(c.lengthM);
+            const auto first =
+                VizuAdviceCheck::advise(input, std::nullopt, std::nullopt, std::nullopt);
+            ASSERT_TRUE(first.applied.passes) << first.applied.failing.value_or("");
+            EXPECT_FALSE(VizuStageAdvisor::onlyPlanStages(first.advice, input));
+            // Suggest stages again once Apply all has written them.
+            const PlanInput applied = VizuStageAdvisor::applyAll(first.advice, input);
+            const auto again =
+                VizuAdviceCheck::advise(applied, std::nullopt, std::nullopt, std::nullopt);
+            ASSERT_EQ(again.advice.proposals.size(), first.advice.proposals.size());
+            const std::size_t expected = c.changed[units == UnitSystem::imperial ? 1 : 0];
+            std::size_t changed = 0;
+            for (const auto& proposal : again.advice.proposals) {
+                if (VizuStageAdvisor::alreadyInPlan(proposal, applied)) {
+                    // Applying it changes nothing the plan holds.
+                    EXPECT_EQ(VizuStageAdvisor::apply(proposal, applied, false).cylinders,
+                              applied.cylinders);
+                    continue;
+                }
+                ++changed;
+                const auto note = VizuFormatter::replacedNote(applied, proposal);
+                ASSERT_TRUE(note);
+                EXPECT_NE(VizuFormatter::proposalText(applied, proposal).find(*note),
+                          std::string::npos);
+            }
+            EXPECT_EQ(changed, expected);
+            const auto line = VizuAdviceCheck::closingLine(again.advice, again.applied, applied);
+            ASSERT_TRUE(line);
+            EXPECT_EQ(VizuStageAdvisor::onlyPlanStages(again.advice, applied), expected == 0);
+            if (expected == 0 && again.applied.passes) {
+                EXPECT_EQ(*line, I18n::text(1980));
+            } else {
+                EXPECT_NE(*line, I18n::text(1980));
+            }
+
+            // The same cylinder at another fill or drop is a change: it stays offered, marked
+            // as the stage it replaces.
+            struct Moved {
+                const char* name;
+                double fillShiftBar;
+                double dropShiftM;
+            };
+            for (const Moved& m : {Moved{"other fill", -20, 0}, Moved{"other drop", 0, 10}}) {
+                SCOPED_TRACE(m.name);
+                auto proposal = again.advice.proposals.front();
+                proposal.size.fillBar += m.fillShiftBar;
+                proposal.distanceM += m.dropShiftM;
+                EXPECT_FALSE(VizuStageAdvisor::alreadyInPlan(proposal, applied));
+                const auto note = VizuFormatter::replacedNote(applied, proposal);
+                ASSERT_TRUE(note);
+                EXPECT_NE(VizuFormatter::proposalText(applied, proposal).find(*note),
+                          std::string::npos);
+            }
+        }
+    }
+    Units::set(UnitSystem::metric);
+}
+
+TEST(PlanFiguresAgree, ImperialStageFillsAreFillsAnImperialDiverNames) {
+    I18n::setLanguage("en");
+    Units::set(UnitSystem::imperial);
+    struct Case {
+        const char* name;
+        double lengthM;
+    };
+    const Case cases[] = {
+        {"350 m, one stage", 350}, {"the walked 700 m line", 700}, {"1 200 m, six stages", 1200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanInput input = walkedLine(c.lengthM);
+        const auto checked =
+            VizuAdviceCheck::advise(input, std::nullopt, std::nullopt, std::nullopt);
+        ASSERT_FALSE(checked.advice.error) << *checked.advice.error;
+        ASSERT_FALSE(checked.advice.proposals.empty());
+        for (const auto& proposal : checked.advice.proposals) {
+            const double psi = proposal.size.fillBar * Units::psiPerBar;
+            EXPECT_NEAR(psi, std::round(psi / 50) * 50, 1e-6) << psi;
+        }
+        // The grade is that of the plan with the rounded fills, and it still passes.
+        EXPECT_TRUE(checked.applied.passes) << checked.applied.failing.value_or("");
+        EXPECT_EQ(checked.applied, VizuAdviceCheck::check(checked.advice, input));
+        const PlanInput applied = VizuStageAdvisor::applyAll(checked.advice, input);
+        for (const VizuStage& stage : applied.vizu->stages) {
+            const auto cylinder = std::ranges::find_if(applied.cylinders, [&](const Cylinder& y) {
+                return y.id.lowercaseText() == lowerCased(stage.cylinderId);
+            });
+            ASSERT_NE(cylinder, applied.cylinders.end());
+            // 5.7 and 11.1 L at the 3000 psi an imperial cylinder takes, 7 and 12 L at 3350.
+            const double psi = std::round(cylinder->startPressureBar * Units::psiPerBar);
+            EXPECT_TRUE(psi == 3000 || psi == 3350) << psi;
+        }
+    }
+    Units::set(UnitSystem::metric);
 }
 
 } // namespace ostrakel_tests::vizu_advice_check_test_cpp
