@@ -19,6 +19,7 @@
 #include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
@@ -32,6 +33,7 @@
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -105,18 +107,26 @@ QString ppO2Text(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridViewMo
         ostrakel::I18n::decimal(settings.decoSwitchPpO2, ostrakel::Digits(1))));
 }
 
-/// {0} the bottom time in minutes that the cave route's swim gives, descent included.
-constexpr ostrakel::TextId routeTimeText{24801};
+/// {0} the bottom time the cave route's swim gives, descent included, with its unit.
+constexpr ostrakel::TextId routeTimeText{30550};
 
-/// The typed time, or on a route of a set penetration the bottom time its swim gives, which the
-/// plan's name and print name too.
-QString quickTimeText(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridViewModel& vm) {
+/// The typed time, or on a route of a set penetration the bottom time its swim gives: the built
+/// plan's, as its time line names it beside the way in and out; the route's levels until then.
+QString quickTimeText(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridViewModel& vm,
+                      ProvMode mode) {
     if (!ostrakel::DuzeduridMapper::routeSetsTime(tree)) {
         return q(PlanSummaryText::minutesText(tree.answers.time));
     }
-    const double bottom = ostrakel::PlanFormatter::bottomTimeMinutes(
-        ostrakel::DuzeduridMapper::input(tree, vm.context()));
-    return q(ostrakel::I18n::text(routeTimeText, ostrakel::roundedInt64(bottom).value_or(0)));
+    if (!tree.stale) {
+        if (const auto run = vm.cachedRun(mode); run && run->vizu && !run->vizu->error) {
+            if (const auto figure = ostrakel::VizuFormatter::routeBottomTime(*run->vizu)) {
+                return q(ostrakel::I18n::text(routeTimeText, *figure));
+            }
+        }
+    }
+    const double levels =
+        ostrakel::PlanFormatter::levelMinutes(ostrakel::DuzeduridMapper::input(tree, vm.context()));
+    return q(ostrakel::I18n::text(routeTimeText, ostrakel::PlanFormatter::momentClock(levels)));
 }
 
 /// {0} whole minutes: the no-stop limit offered as the time.
@@ -310,7 +320,7 @@ bool PlanSummaryView::answerTexts(const ostrakel::ModeTree& tree) {
         return false;
     }
     depth->setText(q(ostrakel::NodeValue::depth(tree.answers.depth)));
-    time->setText(quickTimeText(tree, store_.guided().duzedurid()));
+    time->setText(quickTimeText(tree, store_.guided().duzedurid(), mode_));
     if (auto* meaning = content_->findChild<QLabel*>(QStringLiteral("plan.quick.timeMeaning"))) {
         const QString text = quickTimeMeaning(tree, store_.guided().duzedurid());
         meaning->setText(text);
@@ -618,7 +628,7 @@ QWidget* PlanSummaryView::quickEdit() {
     row->addSpacing(12);
     row->addStretch(1);
     quick(minus, "plan.quick.timeMinus", &PlanSummaryText::timeDown);
-    value(quickTimeText(tree, store_.guided().duzedurid()), "plan.quick.time",
+    value(quickTimeText(tree, store_.guided().duzedurid(), mode_), "plan.quick.time",
           {q(PlanSummaryText::minutesText(300)), q(PlanSummaryText::minutesText(299.5))});
     quick(QStringLiteral("+"), "plan.quick.timePlus", &PlanSummaryText::timeUp);
     col->addLayout(row);

@@ -4,6 +4,7 @@
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/explainer_button.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -338,8 +339,8 @@ void GasSetPage::buildBottom(QVBoxLayout* column) {
         const auto low = gf->low;
         const auto high = gf->high;
         auto* gfRow = new QHBoxLayout;
-        auto* lowField = numField(QStringLiteral("GF low"), static_cast<double>(low), 5, 5, 100,
-                                  "%", 0, std::nullopt, "gasSet.gfLow", parent);
+        auto* lowField = numField(Catalog::text(30552), static_cast<double>(low), 5, 5, 100, "%", 0,
+                                  std::nullopt, "gasSet.gfLow", parent);
         connect(lowField, &NumField::valueEdited, this, [this, high](double value) {
             const auto whole = ostrakel::truncatedInt64(value);
             if (whole) {
@@ -350,8 +351,8 @@ void GasSetPage::buildBottom(QVBoxLayout* column) {
                     false);
             }
         });
-        auto* highField = numField(QStringLiteral("GF high"), static_cast<double>(high), 5, 10, 100,
-                                   "%", 0, std::nullopt, "gasSet.gfHigh", parent);
+        auto* highField = numField(Catalog::text(30553), static_cast<double>(high), 5, 10, 100, "%",
+                                   0, std::nullopt, "gasSet.gfHigh", parent);
         connect(highField, &NumField::valueEdited, this, [this, low](double value) {
             const auto whole = ostrakel::truncatedInt64(value);
             if (whole) {

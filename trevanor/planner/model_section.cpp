@@ -2,6 +2,7 @@
 #include "trevanor/planner/model_section.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
@@ -95,7 +96,7 @@ void ModelSection::rebuild() {
         });
         shallowRow->addWidget(shallow);
         if (settings.gfsHigh) {
-            auto* high = new IntField({.label = QStringLiteral("GF high"),
+            auto* high = new IntField({.label = Catalog::text(30553),
                                        .lower = 50,
                                        .upper = 100,
                                        .unit = QStringLiteral("%")},
@@ -112,14 +113,14 @@ void ModelSection::rebuild() {
         column->addLayout(shallowRow);
     } else if (const auto* gf = settings.model.buhlmann()) {
         auto* row = new QHBoxLayout;
-        auto* low = new IntField({.label = QStringLiteral("GF low"),
+        auto* low = new IntField({.label = Catalog::text(30552),
                                   .lower = 5,
                                   .upper = 100,
                                   .unit = QStringLiteral("%"),
                                   .help = QStringLiteral("gf_low")},
                                  static_cast<int>(gf->low), content_);
         low->setStem("plan.model.gfLow");
-        auto* high = new IntField({.label = QStringLiteral("GF high"),
+        auto* high = new IntField({.label = Catalog::text(30553),
                                    .lower = 5,
                                    .upper = 100,
                                    .unit = QStringLiteral("%"),

@@ -356,7 +356,7 @@ void SavedPlansView::rebuild() {
     table_->setObjectName("plans.table");
     table_->setColumnCount(7);
     table_->setHorizontalHeaderLabels({Catalog::text(427), Catalog::text(589), Catalog::text(175),
-                                       QStringLiteral("RT"), Catalog::text(194),
+                                       Catalog::text(30551), Catalog::text(194),
                                        Catalog::text(savedAt), QString()});
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);

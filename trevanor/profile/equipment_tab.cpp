@@ -156,7 +156,7 @@ void PlanDefaultsSection::build() {
     auto* gfRow = new QHBoxLayout;
     const auto gf = [&](bool low) {
         auto* field = new IntField(
-            IntField::Options{.label = low ? QStringLiteral("GF low") : QStringLiteral("GF high"),
+            IntField::Options{.label = low ? Catalog::text(30552) : Catalog::text(30553),
                               .lower = 5,
                               .upper = 100,
                               .unit = QStringLiteral("%"),

@@ -342,7 +342,7 @@ QWidget* RecPlannerView::buildEditor() {
     auto* modelBox = group(101, "rec.section.model", content);
     auto* modelColumn = new QVBoxLayout(modelBox);
     auto* gfRow = new FlowLayout(12, 6);
-    gfLow_ = new IntField({.label = QStringLiteral("GF low"),
+    gfLow_ = new IntField({.label = Catalog::text(30552),
                            .lower = 10,
                            .upper = 100,
                            .unit = QStringLiteral("%"),
@@ -351,7 +351,7 @@ QWidget* RecPlannerView::buildEditor() {
     gfLow_->setStem("rec.gfLow");
     connect(gfLow_, &IntField::valueEdited, this,
             [this](int gf) { edit([gf](RecState& s) { s.gfLow = gf; }); });
-    gfHigh_ = new IntField({.label = QStringLiteral("GF high"),
+    gfHigh_ = new IntField({.label = Catalog::text(30553),
                             .lower = 10,
                             .upper = 100,
                             .unit = QStringLiteral("%"),

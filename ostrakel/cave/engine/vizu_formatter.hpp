@@ -96,6 +96,10 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
                     bool ok);
 std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuResult& result);
 std::string timesLine(const Vizu::VizuResult& result);
+/// The bottom time `timesLine` names beside the route's in and out: the route's minutes and
+/// seconds where the levels last as long as the route to the second, else the whole minutes the
+/// plan's name gives. Nothing on a through-trip, without levels or for times that do not add up.
+std::optional<std::string> routeBottomTime(const Vizu::VizuResult& result);
 std::optional<std::string> sidemountLine(const PlanInput& input, const Vizu::VizuResult& result);
 std::vector<std::string> pairLines(const PlanInput& input, const Vizu::VizuResult& result);
 std::vector<std::string> lostLines(const PlanInput& input, const Vizu::VizuResult& result);

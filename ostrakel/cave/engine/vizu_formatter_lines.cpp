@@ -392,6 +392,38 @@ std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuRe
     return lines;
 }
 
+namespace {
+
+struct RouteBottom {
+    std::string figure;
+    bool onRoute = false; ///< the levels last as long as the route to the second
+};
+
+std::optional<RouteBottom> routeBottom(const Vizu::VizuResult& result,
+                                       const VizuTimePresentation::ShownTimes& shown) {
+    // The plan's name counts the minutes of its levels: named here with what they are.
+    const double bottom = PlanFormatter::bottomTimeMinutes(result.input);
+    if (result.through || !(bottom > 0)) {
+        return std::nullopt;
+    }
+    // Where nothing on the way parts the two, the levels last as long as the route to the
+    // second: named as the route's time and given as its figure, never the whole minute the
+    // name takes them up to, which would stand beside the in and out that add up to less.
+    if (PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input)) ==
+        shown.routeSec()) {
+        return RouteBottom{PlanFormatter::secondsClock(shown.routeSec()), true};
+    }
+    return RouteBottom{PlanFormatter::clock(bottom), false};
+}
+
+} // namespace
+
+std::optional<std::string> routeBottomTime(const Vizu::VizuResult& result) {
+    const auto shown = VizuTimePresentation::shown(result.times);
+    const auto found = shown ? routeBottom(result, *shown) : std::nullopt;
+    return found ? std::optional(found->figure) : std::nullopt;
+}
+
 std::string timesLine(const Vizu::VizuResult& result) {
     const Vizu::Times& t = result.times;
     // A through-trip has no way out: its time in the cave is the way in, and its parts add up
@@ -401,20 +433,15 @@ std::string timesLine(const Vizu::VizuResult& result) {
         const std::string line =
             I18n::text(VizuText::times, clock(shown->inSec), clock(shown->outSec),
                        clock(shown->afterExitSec), clock(shown->totalSec));
-        // The plan's name counts the minutes of its levels: named here with what they are.
-        const double bottom = PlanFormatter::bottomTimeMinutes(result.input);
-        if (result.through || !(bottom > 0)) {
+        const auto bottom = routeBottom(result, *shown);
+        if (!bottom) {
             return line;
         }
-        // Where nothing on the way parts the two, the levels last as long as the route to the
-        // second: named as the route's time and given as its figure, never the whole minute the
-        // name takes them up to, which would stand beside the in and out that add up to less.
-        if (PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input)) ==
-            shown->routeSec()) {
-            return I18n::text(bottomTimeOnRouteText, line, clock(shown->routeSec()));
+        if (bottom->onRoute) {
+            return I18n::text(bottomTimeOnRouteText, line, bottom->figure);
         }
         // Otherwise the name's whole minutes, named as the name's, beside what the levels take.
-        return I18n::text(bottomTimeAsNamedText, line, PlanFormatter::clock(bottom),
+        return I18n::text(bottomTimeAsNamedText, line, bottom->figure,
                           PlanFormatter::momentClock(PlanFormatter::levelMinutes(result.input)));
     }
     return I18n::text(VizuText::times, PlanFormatter::momentClock(t.inMin),

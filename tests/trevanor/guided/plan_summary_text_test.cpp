@@ -29,6 +29,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace trevanor::tests::plan_summary_text_test {
@@ -594,6 +596,18 @@ private slots:
             ostrakel::I18n::setLanguage(c.language);
             const auto shown = PlanSummaryText::stopsTable(run->result, &run->input);
             QCOMPARE(shown.rows.size(), english.rows.size());
+            // The Russian table's heads are Russian words, the run time's too.
+            if (std::string_view(c.language) == "ru") {
+                const auto& h = shown.header;
+                for (const auto& head : {h.depth, h.time, h.runtime, h.gas}) {
+                    QVERIFY2(std::none_of(head.begin(), head.end(),
+                                          [](char ch) {
+                                              return std::isalpha(static_cast<unsigned char>(ch)) !=
+                                                     0;
+                                          }),
+                             head.c_str());
+                }
+            }
             for (std::size_t i = 0; i < shown.rows.size(); ++i) {
                 const auto& gas = shown.rows[i].gas;
                 const auto& en = english.rows[i].gas;

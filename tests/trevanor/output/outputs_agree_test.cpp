@@ -399,14 +399,19 @@ private slots:
 
     void aCaveRouteNamesOneBottomTimeAndTypedTimeMovesNothing() {
         // The walked plan: 1,000 m at 20 m from a surface entry, by thirds, the set picked.
+        // At 310 m the route's levels last as long as its way in and out, to the second and not
+        // to the minute: the head gave the whole minute the name takes them up to.
         struct Case {
             const char* name;
             ostrakel::UnitSystem units;
             const char* language;
+            double penetrationM;
         };
-        const Case cases[] = {{"metric en", ostrakel::UnitSystem::metric, "en"},
-                              {"metric ru", ostrakel::UnitSystem::metric, "ru"},
-                              {"imperial en", ostrakel::UnitSystem::imperial, "en"}};
+        const Case cases[] = {{"metric en", ostrakel::UnitSystem::metric, "en", 1000},
+                              {"metric ru", ostrakel::UnitSystem::metric, "ru", 1000},
+                              {"imperial en", ostrakel::UnitSystem::imperial, "en", 1000},
+                              {"metric en 310 m", ostrakel::UnitSystem::metric, "en", 310},
+                              {"imperial ru 310 m", ostrakel::UnitSystem::imperial, "ru", 310}};
         const auto vizu = ostrakel::ProvMode::vizu;
         for (const auto& c : cases) {
             const ScopedUnits units(c.units);
@@ -415,8 +420,8 @@ private slots:
             Session session(folders);
             auto& model = session.store->guided().duzedurid();
             model.selectMode(vizu);
-            model.update(vizu, [](ostrakel::ModeTree t) {
-                t = ostrakel::Duzedurid::setRoute(t, 0.0, 1000.0);
+            model.update(vizu, [&c](ostrakel::ModeTree t) {
+                t = ostrakel::Duzedurid::setRoute(t, 0.0, c.penetrationM);
                 t.answers.gasRule = ostrakel::TurnRule::thirds;
                 t.answers.branch = ostrakel::GasBranch::calc;
                 return t;
@@ -448,9 +453,20 @@ private slots:
                          return shown && shown->isVisibleTo(&view);
                      }),
                      c.name);
-            // The head names the bottom time the name gives, and offers no time that does nothing.
-            QVERIFY2(shown->text().contains(bottom),
-                     qPrintable(QString::fromUtf8(c.name) + ": " + shown->text()));
+            // The head names the bottom time the result's time line names beside the way in and
+            // out, and offers no time that does nothing.
+            const auto figure = ostrakel::VizuFormatter::routeBottomTime(*at50->vizu);
+            QVERIFY2(figure, c.name);
+            QLabel* times = nullptr;
+            QVERIFY2(waitFor([&] {
+                         times = view.findChild<QLabel*>(QStringLiteral("plan.times"));
+                         return times != nullptr;
+                     }),
+                     c.name);
+            const QString said = shown->text() + " / " + times->text();
+            QVERIFY2(shown->text().contains(QString::fromStdString(*figure)) &&
+                         times->text().contains(QString::fromStdString(*figure)),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + said));
             for (const auto* button : {"plan.quick.timeMinus", "plan.quick.timePlus"}) {
                 const auto* b = view.findChild<QPushButton*>(QLatin1String(button));
                 QVERIFY2(b && !b->isVisibleTo(&view), button);

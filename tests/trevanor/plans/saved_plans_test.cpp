@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -333,6 +334,14 @@ private slots:
                 QVERIFY2(head->sectionSize(c) >=
                              head->fontMetrics().horizontalAdvance(words) + margins,
                          qPrintable(QString::fromLatin1(language) + ": " + words));
+            }
+            // A Russian screen's headers are Russian words, the run time's too.
+            if (std::string_view(language) == "ru") {
+                static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+                for (int c = 0; c < head->count(); ++c) {
+                    const QString words = table(view)->horizontalHeaderItem(c)->text();
+                    QVERIFY2(!words.contains(latin), qPrintable(words));
+                }
             }
         }
         session->kits().changeLanguage("en");

@@ -1,5 +1,6 @@
 // The gradient-factor step: three preset pairs, a pair of one's own with two steppers, and the
 // note shown while VPM-B is chosen.
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/editors/editor_controls.hpp"
 #include "trevanor/guided/editors/editor_texts.hpp"
 #include "trevanor/guided/editors/step_body.hpp"
@@ -102,8 +103,10 @@ public:
                                     !custom && !vpm && a.gfLow == p.low && a.gfHigh == p.high);
         }
         EditorControls::setChip(custom_, EditorTexts::text(EditorTexts::custom), custom);
-        low_->setValue(static_cast<double>(a.gfLow), QStringLiteral("GF low %1").arg(a.gfLow));
-        high_->setValue(static_cast<double>(a.gfHigh), QStringLiteral("GF high %1").arg(a.gfHigh));
+        low_->setValue(static_cast<double>(a.gfLow),
+                       QStringLiteral("%1 %2").arg(Catalog::text(30552)).arg(a.gfLow));
+        high_->setValue(static_cast<double>(a.gfHigh),
+                        QStringLiteral("%1 %2").arg(Catalog::text(30553)).arg(a.gfHigh));
         low_->setVisible(custom);
         high_->setVisible(custom);
         vpm_->setText(EditorTexts::text(EditorTexts::vpmNote));

@@ -3,6 +3,8 @@
 #include "tests/trevanor/guided/editors/editor_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "tests/support/scoped_globals.hpp"
+
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/editors/editor_controls.hpp"
 #include "trevanor/guided/editors/editor_texts.hpp"
@@ -258,6 +260,13 @@ private slots:
             QVERIFY(selected(*editor, "plan.gfCustom"));
             QVERIFY(visibleIn(*editor, "plan.gfHigh"));
             QCOMPARE(labelText(*editor, "plan.gfLow"), QString("GF low 35"));
+        }
+        {
+            // On a Russian screen the steppers' words are Russian; only the factors' letters stay.
+            const ostrakel::tests::ScopedLanguage russian("ru");
+            auto editor = bench.open(ProvMode::ocTech, ProvNode::gf);
+            QCOMPARE(labelText(*editor, "plan.gfLow"), QString::fromUtf8("GF нижний 35"));
+            QCOMPARE(labelText(*editor, "plan.gfHigh"), QString::fromUtf8("GF верхний 75"));
         }
         const struct {
             std::int64_t low, high;

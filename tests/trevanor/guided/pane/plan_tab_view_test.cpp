@@ -619,6 +619,66 @@ private slots:
         QTRY_COMPARE(place(pick), before);
     }
 
+    void aStopsReasonGoesOnceThePlanIsBuiltFromTheAnsweredStep() {
+        // The quick road stopped at the rebreather step and said which answers it waits for;
+        // with them given and the plan calculated, that line spoke of a plan not yet built.
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        const auto mode = ProvMode::ccrTech;
+        PaneRig rig(false);
+        rig.vm().setOnboardingDone();
+        rig.vm().selectMode(mode);
+        rig.vm().edit(mode, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 60;
+            a.time = 25;
+            return a;
+        });
+        rig.vm().edit(mode, ostrakel::ProvNode::dil, [](ostrakel::TreeAnswers a) {
+            a.diluent = "Tx 18/45";
+            a.setpointLow = 0.7;
+            a.setpointHigh = 1.3;
+            a.spDescentDepth = 12;
+            a.spAscentDepth = std::nullopt;
+            a.diluentVolumeL = 3;
+            a.o2VolumeL = 3;
+            a.o2Bar = 200;
+            return a;
+        });
+        // Depth and time, then the gradient factors passed; the diver goes back to the first.
+        rig.vm().next(mode);
+        rig.vm().next(mode);
+        rig.vm().open(mode, ostrakel::ProvNode::dt);
+        PlanTabView view(rig.pane, {});
+        view.show();
+        rig.update([](PlanTabState& s) { s.started = true; });
+        QTRY_COMPARE(view.shown().page, Page::tree);
+        const auto fast = [&view] {
+            for (auto* button : view.findChildren<QPushButton*>(QStringLiteral("plan.fast"))) {
+                if (button->isVisible()) {
+                    return button;
+                }
+            }
+            return static_cast<QPushButton*>(nullptr);
+        };
+        QTRY_VERIFY(fast() && fast()->isEnabled());
+        QTest::mouseClick(fast(), Qt::LeftButton);
+        auto* said = view.findChild<QLabel*>("plan.announcement");
+        const QString reason = QString::fromStdString(
+            ostrakel::I18n::text(28860, ostrakel::PT::node(ostrakel::ProvNode::dil, true)));
+        QTRY_VERIFY(said->isVisible());
+        QCOMPARE(said->text(), reason);
+        QCOMPARE(rig.vm().tree(mode).current, ostrakel::ProvNode::dil);
+
+        rig.vm().edit(mode, ostrakel::ProvNode::dil, [](ostrakel::TreeAnswers a) {
+            a.spAscentDepth = 3.0;
+            return a;
+        });
+        QTRY_VERIFY(fast() && fast()->isEnabled());
+        QTest::mouseClick(fast(), Qt::LeftButton);
+        QTRY_VERIFY(rig.vm().tree(mode).summary.has_value());
+        QTRY_VERIFY(!said->isVisible());
+    }
+
     void mainMenuEntriesAskForTheirSections() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");
