@@ -62,12 +62,6 @@ std::string pressureLeft(double bar, double fillBar) {
            ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
 }
 
-/// A stage's drop limit taken up, as every other output names it.
-std::string pressureLimit(double bar, double fillBar) {
-    return ostrakel::VizuFormat::turnPressure(bar, fillBar) + " " +
-           ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
-}
-
 std::string roleText(ostrakel::GasRole role) {
     switch (role) {
     case ostrakel::GasRole::bottom:
@@ -233,9 +227,10 @@ std::string vizuPlanText(const ostrakel::PlanInput& input, const ostrakel::Vizu:
                                                     ostrakel::PlanFormatter::clock(s.dropMin),
                                                     ostrakel::PlanFormatter::clock(s.pickupMin)) +
                     std::string(dot) +
-                    ostrakel::PlatformWording::text("PRINT_STAGE_BARS",
-                                                    pressureLeft(s.barAtDrop, fill),
-                                                    pressureLimit(s.ruleBar, fill));
+                    ostrakel::PlatformWording::text(
+                        "PRINT_STAGE_BARS",
+                        ostrakel::VizuFormat::onArrival(pressureLeft(s.barAtDrop, fill)),
+                        ostrakel::VizuFormat::dropPressure(s.ruleBar, fill));
                 if (s.overBreathed) {
                     line += std::string(dot) + VizuPlaybackText::text("ALERT_STAGE_OVER");
                 }

@@ -211,8 +211,7 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
             const std::string rule =
                 info.ruleBar < -0.5
                     ? GasWords::shortBy(-info.ruleBar, shortFill(input, info.cylinderIndex))
-                    : VizuFormat::turnPressure(info.ruleBar, fill(input, info.cylinderIndex)) +
-                          " " + pressureUnit();
+                    : VizuFormat::dropPressure(info.ruleBar, fill(input, info.cylinderIndex));
             parts.push_back(I18n::text(VizuText::stageDropLine,
                                        Vizu::stageLabel(input, plan, info.stage), rule));
         }
@@ -228,7 +227,7 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
         return std::nullopt;
     }
     const Vizu::TurnInfo& turn = *result.turn;
-    const std::string time = VizuFormat::latestMinutes(turn.maxPenetrationRt);
+    const std::string time = VizuFormat::turnMinutes(turn.maxPenetrationRt);
     if (turn.limit == Vizu::TurnLimit::rockBottom) {
         const std::string rule = result.input.vizu ? VizuFormat::ruleName(*result.input.vizu) : "";
         // The rule never takes the diver past the end of the line.
@@ -369,7 +368,7 @@ std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuRe
             s.reachesTarget
                 ? I18n::text(VizuText::bailoutRangeFull, VizuFormat::metres(s.distanceM))
                 : I18n::text(VizuText::bailoutRange, VizuFormat::metres(s.distanceM),
-                             PlanFormatter::clock(s.rt));
+                             VizuFormat::turnMinutes(s.rt));
         if (const auto& u = result.bailoutRange->team) {
             line += " · " +
                     I18n::text(VizuText::bailoutRangeTeam,

@@ -449,7 +449,7 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
         auto plan = run.input;
         plan.name = "Reference line";
         const std::string distance = VizuFormat::metres(turn.maxPenetrationM);
-        const std::string time = VizuFormat::latestMinutes(turn.maxPenetrationRt);
+        const std::string time = VizuFormat::turnMinutes(turn.maxPenetrationRt);
         // The pressure of the back gas at the turn, taken up to the shown step as every turn
         // pressure is; of the stage when one is breathed there.
         const auto back = VizuRoute::bottomCylinder(run.input, *run.input.vizu);
