@@ -4,9 +4,9 @@
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/route/vizu_kits.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -23,17 +23,7 @@ using VizuWhatIf::Kind;
 /// The walked plan: entry 5 m, 250 m of line to 20 m, 10 min at the target, thirds, EAN32
 /// twins of 12 L at 200 bar; its target moved to the Check's own turn, as the walker did.
 PlanInput walkedHeld() {
-    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
-    plan.cylinders.front().gas = Gas::nitrox(32);
-    VizuPlan cave = *plan.vizu;
-    cave.points[0].depthM = 5;
-    cave.points[0].depthKnown = true;
-    cave.points[1].distanceM = 250;
-    cave.points[1].depthM = 20;
-    cave.points[1].depthKnown = true;
-    cave.targetHoldMin = 10;
-    cave.turnRule = TurnRule::thirds;
-    const PlanInput held = VizuEdit::recompiled(plan, cave);
+    const PlanInput held = ostrakel::testing::heldAtTheTarget();
     const auto turn = VizuVerdict::passingTurnM(held, VizuVerdict::searchBudget);
     EXPECT_TRUE(turn) << "the walked plan turns short of its target";
     return turn ? VizuEdit::makeTarget(held, *turn) : held;
