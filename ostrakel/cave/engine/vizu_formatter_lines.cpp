@@ -258,6 +258,7 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
 
 std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row,
                     bool ok) {
+    // The donor's gas left is taken down, as the what-if row and the donor table read it.
     const double d = row.donorBar.value_or(0);
     const std::string name = Vizu::scenarioName(plan, row);
     const std::string floorText = plainPressure(plan.outOfGas.floorBar) + " " + pressureUnit();
@@ -267,12 +268,12 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
             GasWords::withMore(I18n::text(VizuText::r3Short, name, pressureWithUnit(-d), floorText),
                                -d, backShortFill(input, plan));
     } else if (d < plan.outOfGas.floorBar - 1e-9) {
-        main = I18n::text(VizuText::r3, name,
-                          plainPressure(std::max(d, 0.0)) + " " + pressureUnit(), floorText);
+        main = I18n::text(VizuText::r3, name, GasWords::left(d, backShortFill(input, plan)),
+                          floorText);
     } else {
         // At or above the floor: the words say so, whatever the mark after them.
         main = VizuExtraText::text("OOG_LINE_FLOOR_OK", name,
-                                   plainPressure(d) + " " + pressureUnit(), floorText);
+                                   GasWords::left(d, backShortFill(input, plan)), floorText);
     }
     std::optional<std::string> stageText;
     // A stage breathed empty is back gas drawn, already in the donor's figure: told once there.
