@@ -14,6 +14,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
@@ -193,10 +194,9 @@ std::string vizuPlanText(const ostrakel::PlanInput& input, const ostrakel::Vizu:
                 continue;
             }
             lines.push_back(std::to_string(i + 1) + ". " + ostrakel::GasWords::shown(c.gas.name()) +
-                            " (" + ostrakel::lowerCased(roleText(c.role)) + "): " +
-                            ostrakel::Units::number(c.volumeL, ostrakel::UnitQuantity::gasVolume) +
-                            " " + ostrakel::Units::label(ostrakel::UnitQuantity::gasVolume) +
-                            std::string(dot) + pressure(c.startPressureBar));
+                            " (" + ostrakel::lowerCased(roleText(c.role)) +
+                            "): " + ostrakel::SetName::of(c) + std::string(dot) +
+                            pressure(c.startPressureBar));
         }
     }
     if (const auto reserve = track.backReserveBar()) {
