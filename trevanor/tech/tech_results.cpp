@@ -693,10 +693,12 @@ void TechResults::refreshTab() {
         for (std::string& note : store_.plans().planNotes()) {
             notes.push_back(std::move(note));
         }
-        slate_->setSlate(ostrakel::PlanFormatter::slate(
-                             plan, main, plan.hasBailoutPlan() && bailout ? &*bailout : nullptr,
-                             notes, nullptr, totals ? &*totals : nullptr),
-                         ostrakel::PlanCodes::shownName(plan), false);
+        const std::string name = ostrakel::PlanCodes::shownName(plan);
+        slate_->setSlate(
+            ostrakel::PlanFormatter::slate(plan, name, main,
+                                           plan.hasBailoutPlan() && bailout ? &*bailout : nullptr,
+                                           notes, nullptr, totals ? &*totals : nullptr),
+            name, false);
         slate_->setBuilt(store_.plans().built());
         break;
     }
