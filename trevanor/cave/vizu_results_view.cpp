@@ -191,6 +191,11 @@ void VizuResultsView::offerSlate() {
         return;
     }
     const bool built = store_.plans().built();
+    // A focused button that goes off hands its focus on, and the scroll area follows the focus
+    // to another card: keep it here, so a recalculation moves nothing on the page.
+    if (!built && slate_->hasFocus()) {
+        setFocus(Qt::OtherFocusReason);
+    }
     slate_->setEnabled(built);
     slate_->setToolTip(built ? QString() : text(ResultWidgets::notBuiltText));
 }
