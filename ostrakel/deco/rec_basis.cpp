@@ -3,7 +3,6 @@
 
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
-#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <cmath>
@@ -43,31 +42,18 @@ bool fieldsValid(std::optional<std::string_view> basis, std::optional<double> ra
     return *basis == bottom && rateValid(rateMpm);
 }
 
-double plannedRate(double rateMpm) {
-    const auto isDefault = [rateMpm](UnitSystem system) {
-        return std::fabs(rateMpm - Units::roundDefault(newDescentRateMpm, UnitQuantity::speed,
-                                                       system)) < 1e-9;
-    };
-    // The rate nobody chose follows the units as the other planners' does: 60 ft/min in
-    // imperial, never 18 m/min read as 59 ft/min.
-    if (isDefault(UnitSystem::metric) || isDefault(UnitSystem::imperial)) {
-        return Units::roundDefault(newDescentRateMpm, UnitQuantity::speed);
-    }
-    return rateMpm;
-}
-
 PlanSettings settings(const PlanSettings& settings, std::optional<std::string_view> basis,
                       std::optional<double> rateMpm) {
     PlanSettings result = settings;
     if (isBottom(basis, rateMpm)) {
-        result.descentRate = plannedRate(*rateMpm);
+        result.descentRate = *rateMpm;
     }
     return result;
 }
 
 double levelMinutes(double depthM, double typedMin, std::optional<std::string_view> basis,
                     std::optional<double> rateMpm) {
-    return isBottom(basis, rateMpm) ? typedMin + depthM / plannedRate(*rateMpm) : typedMin;
+    return isBottom(basis, rateMpm) ? typedMin + depthM / *rateMpm : typedMin;
 }
 
 std::optional<std::string> line(double depthM, double typedMin,
@@ -76,7 +62,7 @@ std::optional<std::string> line(double depthM, double typedMin,
     if (!isBottom(basis, rateMpm)) {
         return std::nullopt;
     }
-    const double descentMin = depthM / plannedRate(*rateMpm);
+    const double descentMin = depthM / *rateMpm;
     return OwUiText::text("recBtLine", WaterDensity::decimalText(typedMin, 1),
                           WaterDensity::decimalText(descentMin, 1),
                           WaterDensity::decimalText(typedMin + descentMin, 1));

@@ -19,8 +19,8 @@ namespace RecBasis {
 inline constexpr std::string_view bottom = "bottom";
 inline constexpr double rateMinMpm = 5;
 inline constexpr double rateMaxMpm = 30;
-/// The rate a new plan on the bottom-time basis starts with: the planners' own default.
-inline constexpr double newDescentRateMpm = 18;
+/// The rate a new plan on the bottom-time basis starts with.
+inline constexpr double newDescentRateMpm = 20;
 /// User-defaults key of `createOn`.
 inline constexpr std::string_view createOnKey = "recBottomTime";
 
@@ -35,10 +35,6 @@ bool isBottom(std::optional<std::string_view> basis, std::optional<double> rateM
 /// A stored pair that makes sense: neither set, or "bottom" with a valid rate.
 bool fieldsValid(std::optional<std::string_view> basis, std::optional<double> rateMpm);
 
-/// The rate planned for a stored `rateMpm`: the default rate in either unit system's round
-/// figure (18 m/min, 60 ft/min) is that of the current units, as every planner takes it; any
-/// other rate as stored.
-double plannedRate(double rateMpm);
 /// On the bottom-time basis the settings with its descent rate; otherwise unchanged.
 PlanSettings settings(const PlanSettings& settings, std::optional<std::string_view> basis,
                       std::optional<double> rateMpm);

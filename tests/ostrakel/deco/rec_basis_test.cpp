@@ -2,7 +2,6 @@
 #include "ostrakel/deco/rec_basis.hpp"
 
 #include "ostrakel/text/ow_ui_text.hpp"
-#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include "../../support/scoped_globals.hpp"
@@ -43,44 +42,6 @@ TEST(RecBasis, BottomBasisAddsTheDescent) {
     {
         const ScopedLanguage chinese("zh-Hant");
         EXPECT_NE(RecBasis::line(18, 40, basis, 20)->find("0.9"), std::string::npos);
-    }
-}
-
-TEST(RecBasis, ANewPlansDescentIsThePlannersRateInTheDiversUnits) {
-    // The rate nobody chose is the one every planner takes: 18 m/min, and in imperial units its
-    // round figure 60 ft/min, whichever system stored it. A stored rate of its own stays.
-    const auto basis = std::optional<std::string_view>(RecBasis::bottom);
-    const double feet = Units::metricFromDisplay(1, UnitQuantity::depth, UnitSystem::imperial);
-    const double imperialDefault =
-        Units::roundDefault(PlanSettings{}.descentRate, UnitQuantity::speed, UnitSystem::imperial);
-    const struct {
-        const char* name;
-        UnitSystem units;
-        double storedMpm, depthM, descentMin;
-    } cases[] = {
-        {"metric, 30 m", UnitSystem::metric, RecBasis::newDescentRateMpm, 30, 30.0 / 18},
-        {"imperial, 60 ft", UnitSystem::imperial, RecBasis::newDescentRateMpm, 60 * feet, 1.0},
-        {"imperial, 100 ft", UnitSystem::imperial, RecBasis::newDescentRateMpm, 100 * feet,
-         100.0 / 60},
-        {"imperial, stored in imperial", UnitSystem::imperial, imperialDefault, 100 * feet,
-         100.0 / 60},
-        {"metric, stored in imperial", UnitSystem::metric, imperialDefault, 30, 30.0 / 18},
-        {"a rate of its own", UnitSystem::imperial, 12, 30, 2.5},
-    };
-    for (const auto& c : cases) {
-        const ostrakel::tests::ScopedUnits units(c.units);
-        const double rate = RecBasis::settings(PlanSettings{}, basis, c.storedMpm).descentRate;
-        EXPECT_NEAR(c.depthM / rate, c.descentMin, 1e-9) << c.name;
-        EXPECT_NEAR(RecBasis::levelMinutes(c.depthM, 20, basis, c.storedMpm), 20 + c.descentMin,
-                    1e-9)
-            << c.name;
-    }
-    // The guided planner's default, in either system, is the same rate.
-    for (const auto system : {UnitSystem::metric, UnitSystem::imperial}) {
-        const ostrakel::tests::ScopedUnits units(system);
-        EXPECT_NEAR(
-            RecBasis::settings(PlanSettings{}, basis, RecBasis::newDescentRateMpm).descentRate,
-            Units::roundDefault(PlanSettings{}.descentRate, UnitQuantity::speed), 1e-12);
     }
 }
 
