@@ -43,18 +43,6 @@ struct BailoutChoice {
     friend bool operator==(const BailoutChoice&, const BailoutChoice&) = default;
 };
 
-/// What a saved plan's tree keeps of that plan where no answer names it: the fill, reserve,
-/// travel rates and END limit the diver saved, never the round figures of units chosen after.
-struct KeptFigures {
-    std::optional<double> recFillBar{}; ///< the recreational cylinder's fill
-    std::optional<double> reserveBar{};
-    std::optional<double> descentRate{};
-    std::optional<double> ascentRate{};
-    std::optional<double> endLimit{};
-
-    friend bool operator==(const KeptFigures&, const KeptFigures&) = default;
-};
-
 /// Gives the identifiers of new cylinders and levels; tests pass a counting one.
 using IdSource = std::function<Uuid()>;
 
@@ -73,8 +61,6 @@ struct DuzeduridContext {
         return std::optional<PlanInput>{};
     };
     bool vizuCertMissing = false;
-    /// Per mode whose tree is a saved plan.
-    std::map<ProvMode, KeptFigures> kept{};
     IdSource newId = [] { return Uuid::random(); };
 
     DuzeduridContext(PlanSettings settings_, DiveEnvironment env_,

@@ -187,19 +187,6 @@ PlanSettings settings(const ModeTree& tree, const DuzeduridContext& context) {
         const double feet = Units::display(s.endLimit, UnitQuantity::depth);
         s.endLimit = Units::metricFromDisplay(std::round(feet / 10) * 10, UnitQuantity::depth);
     }
-    if (const auto kept = context.kept.find(tree.mode); kept != context.kept.end()) {
-        const auto& k = kept->second;
-        for (const auto& [figure, setting] :
-             {std::pair{&k.descentRate, &s.descentRate}, std::pair{&k.ascentRate, &s.ascentRate},
-              std::pair{&k.endLimit, &s.endLimit}}) {
-            if (*figure) {
-                *setting = **figure;
-            }
-        }
-        if (!a.reserveBar && k.reserveBar) {
-            s.reserveBar = *k.reserveBar;
-        }
-    }
     s.scr = std::nullopt;
     if (!Duzedurid::isCcr(tree.mode, a)) {
         s.mode = BreathingMode::oc;
@@ -351,15 +338,6 @@ PlanInput proposalBase(const ModeTree& tree, const DuzeduridContext& context) {
     return p;
 }
 
-double recFillBar(const ModeTree& tree, const DuzeduridContext& context) {
-    if (const auto kept = context.kept.find(tree.mode);
-        kept != context.kept.end() && kept->second.recFillBar) {
-        return *kept->second.recFillBar;
-    }
-    // Nobody chose the fill of a new plan: it is the round fill of the diver's units, as named.
-    return Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure);
-}
-
 std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContext& context) {
     const auto s = settings(tree, context);
     return {s.bottomPpO2Max, s.decoSwitchPpO2};
@@ -372,7 +350,9 @@ MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context) {
     PlanInput& p = out.input;
     if (tree.mode == ProvMode::rec) {
         auto cylinder = PlanInput::sampleRec().cylinders.front();
-        cylinder.startPressureBar = recFillBar(tree, context);
+        // Nobody chose the fill: it is the round fill of the diver's units, as named.
+        cylinder.startPressureBar =
+            Units::roundDefault(cylinder.startPressureBar, UnitQuantity::pressure);
         if (const auto gas = parseGas(a.recGas)) {
             cylinder.gas = *gas;
         }

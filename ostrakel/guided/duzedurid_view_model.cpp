@@ -341,23 +341,6 @@ DuzeduridContext DuzeduridViewModel::context() const {
         return old ? old(mode) : std::nullopt;
     };
     c.bailoutChoices = bailoutChoices_;
-    for (const auto& [mode, id] : savedIdFor_) {
-        const auto plan = std::find_if(plans->begin(), plans->end(), [&](const PlanInput& p) {
-            return DuzeduridStore::sameId(DuzeduridStore::key(p.id), id);
-        });
-        if (plan == plans->end()) {
-            continue;
-        }
-        KeptFigures kept;
-        kept.reserveBar = plan->settings.reserveBar;
-        kept.descentRate = plan->settings.descentRate;
-        kept.ascentRate = plan->settings.ascentRate;
-        kept.endLimit = plan->settings.endLimit;
-        if (mode == ProvMode::rec && !plan->cylinders.empty()) {
-            kept.recFillBar = plan->cylinders.front().startPressureBar;
-        }
-        c.kept.insert_or_assign(mode, kept);
-    }
     return c;
 }
 

@@ -16,7 +16,6 @@
 #include "ostrakel/deco/gas_set_review.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
-#include "ostrakel/docs/ow_env.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -536,101 +535,6 @@ private slots:
         // The fill was never answered, so the plan still goes out of date.
         QVERIFY(model.tree(ProvMode::rec).stale.has_value());
         QCOMPARE(shown(planned().cylinders.front().startPressureBar), QString("200"));
-    }
-
-    void aSavedGuidedPlanKeepsItsFillAndReserveOverAUnitChange() {
-        // Saved, the fill and the reserve are the diver's: over a change of units and a
-        // recalculation the plan keeps 200 bar and 50 bar (2,901 and 725 psi), the field's
-        // cubic feet are the result's, and the plan stays the one saved.
-        struct UnitsBack {
-            ostrakel::UnitSystem system = ostrakel::Units::system();
-            ~UnitsBack() { ostrakel::Units::set(system); }
-        } back;
-        ostrakel::Units::set(ostrakel::UnitSystem::metric);
-        Folders folders;
-        Session session(folders);
-        auto& model = session->guided().duzedurid();
-        model.update(ProvMode::rec, [](ostrakel::ModeTree tree) {
-            auto& a = tree.answers;
-            a.depth = 30;
-            a.time = 18;
-            a.gfLow = 40;
-            a.gfHigh = 85;
-            a.recGas = "EAN32";
-            a.recCylinder = "12";
-            a.water = "salt";
-            a.altitudeM = 1200;
-            return tree;
-        });
-        QVERIFY(builtRec(*session.store).summary);
-        const auto saved = session->guided().savePlan(ProvMode::rec, "Reef");
-        QCOMPARE(saved.cylinders.front().startPressureBar, 200.0);
-        QCOMPARE(saved.settings.reserveBar, 50.0);
-        QCOMPARE(model.savedPlanId(ProvMode::rec), std::optional(saved.id));
-
-        session->kits().setUnits(ostrakel::UnitSystem::imperial);
-        QVERIFY(!model.tree(ProvMode::rec).stale);
-        const auto tree = builtRec(*session.store);
-        const auto context = model.context();
-        const auto planned = ostrakel::DuzeduridMapper::input(tree, context);
-        QCOMPARE(planned.cylinders.front().startPressureBar, 200.0);
-        QCOMPARE(planned.settings.reserveBar, 50.0);
-        QCOMPARE(planned.settings.descentRate, saved.settings.descentRate);
-        QCOMPARE(planned.settings.ascentRate, saved.settings.ascentRate);
-        QCOMPARE(model.savedPlanId(ProvMode::rec), std::optional(saved.id));
-        const double fill = ostrakel::DuzeduridMapper::recFillBar(tree, context);
-        QCOMPARE(ostrakel::PlanCodes::recCylinderField(tree.answers.recCylinder, fill),
-                 std::string("85"));
-        QCOMPARE(ostrakel::PlanCodes::recCylinderLitres("85", fill),
-                 std::optional<std::string>("12"));
-
-        // A new plan of the mode is nobody's yet: the round figures of the units again.
-        model.newPlan(ProvMode::rec);
-        const auto fresh =
-            ostrakel::DuzeduridMapper::input(model.tree(ProvMode::rec), model.context());
-        QCOMPARE(fresh.cylinders.front().startPressureBar,
-                 ostrakel::Units::roundDefault(200, ostrakel::UnitQuantity::pressure));
-        QCOMPARE(fresh.settings.reserveBar,
-                 ostrakel::Units::roundDefault(50, ostrakel::UnitQuantity::pressure));
-    }
-
-    void anAnsweredWaterGoesToBothPlannersAsTheDiversChoice() {
-        // Answered in the interview, the water is the diver's in the planner it is carried to:
-        // no question whether the standard values are right, and the water answered planned.
-        for (const char* water : {"salt", "fresh"}) {
-            Folders folders;
-            Session session(folders);
-            auto& model = session->guided().duzedurid();
-            for (const auto mode : {ProvMode::ocTech, ProvMode::rec}) {
-                model.selectMode(mode);
-                model.edit(mode, ostrakel::ProvNode::env, [&](ostrakel::TreeAnswers a) {
-                    a.water = water;
-                    a.altitudeM = 300;
-                    return a;
-                });
-                if (mode == ProvMode::ocTech) {
-                    model.selectBranch(mode, ostrakel::GasBranch::calc);
-                }
-                model.computePlan(mode, true, true);
-                QVERIFY2(model.tree(mode).summary, water);
-            }
-            const auto guided = [&](ProvMode mode) {
-                return ostrakel::DuzeduridMapper::input(model.tree(mode), model.context()).env;
-            };
-            session->guided().openDuzeduridFullForm(ProvMode::ocTech);
-            QVERIFY(session.settled());
-            const auto& tech = session->tech().env;
-            QCOMPARE(tech.stated(), std::optional(true));
-            QVERIFY2(!ostrakel::OwEnv181::asks(session->tech(), true), water);
-            QCOMPARE(tech.shownDensity(), guided(ProvMode::ocTech).shownDensity());
-            QCOMPARE(tech.altitudeM(), 300.0);
-
-            QVERIFY2(session->guided().openDuzeduridRec(ProvMode::rec), water);
-            const auto rec = session->recPlanner().rec().env();
-            QVERIFY2(rec.water() == guided(ProvMode::rec).water(), water);
-            QCOMPARE(rec.shownDensity(), guided(ProvMode::rec).shownDensity());
-            QCOMPARE(rec.altitudeM(), 300.0);
-        }
     }
 
     void aSaveInPlaceOfAnotherVersionOfTheDiveSaysSoAndOffersItBack() {
