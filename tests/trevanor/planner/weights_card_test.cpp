@@ -230,8 +230,9 @@ private slots:
 
         f.session->kits().setUnits(ostrakel::UnitSystem::imperial);
         f.settle();
-        // The default reserve reads as the plan's does in imperial: 750 psi, never 725.
-        QCOMPARE(f.field("cylw.endBar")->text(), QString("750"));
+        // Unset, the end pressure is the plan's own reserve: this plan was edited, so it keeps
+        // 50 bar, 725 psi as on its gas tab.
+        QCOMPARE(f.field("cylw.endBar")->text(), QString("725"));
         QVERIFY(f.find<QLabel>("cylw.inplan")->text().contains("26.5 lb"));
         QVERIFY(
             f.find<CylDecimalField>("cylw.endBar")->findChild<QLabel*>()->text().contains("psi"));
