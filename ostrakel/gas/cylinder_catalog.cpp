@@ -517,10 +517,13 @@ bool isOn(const Settings& settings) {
     return settings.boolValue(gateKey).value_or(true);
 }
 
-double endBarSetting(const Settings& settings) {
-    // The default is the reserve's round figure in the diver's units, as the plan's own reserve
-    // is: 750 psi in imperial, never 725.
-    const double fallback = Units::roundDefault(defaultEndBar, UnitQuantity::pressure);
+double endBarSetting(const Settings& settings, std::optional<double> reserveBar) {
+    // The default is the plan's own reserve; without a plan, the reserve's round figure in the
+    // diver's units, as a new plan's is: 750 psi in imperial, never 725.
+    const double fallback =
+        reserveBar && std::isfinite(*reserveBar) && *reserveBar >= 0 && *reserveBar <= 300
+            ? *reserveBar
+            : Units::roundDefault(defaultEndBar, UnitQuantity::pressure);
     const auto stored = settings.doubleValue(endBarKey);
     if (!stored) {
         return fallback;

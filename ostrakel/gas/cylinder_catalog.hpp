@@ -163,9 +163,9 @@ inline constexpr double defaultEndBar = 50;
 
 /// Whether the catalogue pickers are shown: true unless a boolean false is stored.
 bool isOn(const Settings& settings);
-/// The stored end pressure when within 0 to 300 bar, else 50 bar as the current unit system
-/// rounds a default (750 psi in imperial).
-double endBarSetting(const Settings& settings);
+/// The stored end pressure when within 0 to 300 bar, else the plan's `reserveBar` when given,
+/// else 50 bar as the current unit system rounds a default (750 psi in imperial).
+double endBarSetting(const Settings& settings, std::optional<double> reserveBar = std::nullopt);
 /// The catalogue default when absent; the stored mass when above 0 and at most 5 kg; else
 /// nothing (no valve mass).
 std::optional<double> valveSetting(const Settings& settings,

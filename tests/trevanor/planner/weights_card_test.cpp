@@ -230,8 +230,9 @@ private slots:
 
         f.session->kits().setUnits(ostrakel::UnitSystem::imperial);
         f.settle();
-        // The default reserve reads as the plan's does in imperial: 750 psi, never 725.
-        QCOMPARE(f.field("cylw.endBar")->text(), QString("750"));
+        // Unset, the end pressure is the plan's own reserve: this plan was edited, so it keeps
+        // 50 bar, 725 psi as on its gas tab.
+        QCOMPARE(f.field("cylw.endBar")->text(), QString("725"));
         QVERIFY(f.find<QLabel>("cylw.inplan")->text().contains("26.5 lb"));
         QVERIFY(
             f.find<CylDecimalField>("cylw.endBar")->findChild<QLabel*>()->text().contains("psi"));
@@ -246,6 +247,34 @@ private slots:
                 1e-6);
         f.settle();
         QCOMPARE(f.field("cylw.endBar")->text(), QString("3000"));
+    }
+
+    void anUnsetEndPressureIsThePlansOwnReserve() {
+        // One reserve for one plan on every panel: a plan kept at 50 bar reads 725 psi here as
+        // on its gas tab, not the 750 of a new plan.
+        Fixture f;
+        const struct {
+            ostrakel::UnitSystem units;
+            double reserveBar;
+            const char* shown;
+        } cases[] = {
+            {ostrakel::UnitSystem::imperial, 50, "725"},
+            {ostrakel::UnitSystem::imperial, 750 / 14.503773773020923, "750"},
+            {ostrakel::UnitSystem::metric, 60, "60"},
+        };
+        for (const auto& c : cases) {
+            f.session->kits().setUnits(c.units);
+            auto plan = f.session->tech();
+            plan.settings.reserveBar = c.reserveBar;
+            f.session->setTech(plan);
+            f.settle();
+            QCOMPARE(f.field("cylw.endBar")->text(), QString(c.shown));
+            QCOMPARE(f.card()->advice().endBar, c.reserveBar);
+        }
+        // A figure typed here is the card's own and stays over the plan's.
+        f.type(f.field("cylw.endBar"), "40");
+        f.settle();
+        QCOMPARE(f.card()->advice().endBar, 40.0);
     }
 
     void russianImperialCardNamesItsUnitsInRussian() {

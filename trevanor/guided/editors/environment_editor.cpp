@@ -34,11 +34,10 @@ constexpr double highestAltitudeM = 6000;
 constexpr double ruleBottomFactor = 1.5;
 constexpr double ruleDecoFactor = 2.0;
 
-QString rateText(double litresPerMinute) {
-    if (Units::isImperial()) {
-        return q(Units::number(litresPerMinute, UnitQuantity::gasRate));
-    }
-    return q(ostrakel::I18n::number(GuidedUi::round1(litresPerMinute)));
+/// A phase's base rate as the rule lines below write it: 0.706 cu ft/min beside "0.706 × 1.5",
+/// never 0.71.
+QString rateText(const ostrakel::PlanSettings& settings, bool bottom) {
+    return q(ostrakel::GasRule::figures(settings, bottom).base);
 }
 
 /// The effective rates are those of the rule: factors 1.5 and 2 and no hand-set rate.
@@ -176,9 +175,9 @@ public:
 
         sacBottom_->setValue(settings.sacBottom, EditorTexts::text(EditorTexts::rmvBottom) +
                                                      QStringLiteral(": ") +
-                                                     rateText(settings.sacBottom));
+                                                     rateText(settings, true));
         sacDeco_->setValue(settings.sacDeco, EditorTexts::text(EditorTexts::rmvDeco) +
-                                                 QStringLiteral(": ") + rateText(settings.sacDeco));
+                                                 QStringLiteral(": ") + rateText(settings, false));
         showField(factorBottom_, settings.bottomSacFactor());
         showField(factorDeco_, settings.decoSacFactor());
 

@@ -222,7 +222,7 @@ void WeightsCard::setPlan(const ostrakel::PlanInput& plan,
 
 void WeightsCard::redraw() {
     using namespace ostrakel;
-    const double endBar = Cylinders::endBarSetting(defaults_);
+    const double endBar = Cylinders::endBarSetting(defaults_, plan_.settings.reserveBar);
     const auto valveKg = Cylinders::valveSetting(defaults_);
     const auto regulatorKg = Cylinders::regulatorSetting(defaults_);
     advice_ = Weights::advise(plan_, log_, endBar, valveKg, regulatorKg);

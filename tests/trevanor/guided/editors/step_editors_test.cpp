@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace trevanor::tests::step_editors_test {
@@ -447,6 +448,40 @@ private slots:
             return a;
         });
         QCOMPARE(labelText(*editor, "plan.sacBottom"), QString("RMV bottom, L/min: 18"));
+    }
+
+    void eachRateReadsOneFigureOnItsFieldAndItsRuleLine() {
+        // 20 L/min is 0.706 cu ft/min beside "× 1.5 = 1.06": the field above the line reads the
+        // line's figure, never 0.71.
+        EditorBench bench("en", ostrakel::UnitSystem::imperial);
+        auto editor = bench.open(ProvMode::ocTech, ProvNode::env);
+        const struct {
+            double bottom, deco;
+            const char* bottomShown;
+        } cases[] = {{20, 15, "0.706"}, {20, 20, "0.706"}, {18, 12, nullptr}, {25, 16, nullptr}};
+        for (const auto& c : cases) {
+            bench.vm().edit(ProvMode::ocTech, ProvNode::env, [&](TreeAnswers a) {
+                a.sacBottom = c.bottom;
+                a.sacDeco = c.deco;
+                return a;
+            });
+            QStringList lines;
+            for (const auto* label : editor->findChildren<QLabel*>()) {
+                lines << label->text();
+            }
+            for (const char* id : {"plan.sacBottom", "plan.sacDeco"}) {
+                const QString field = labelText(*editor, id);
+                const QString figure = field.section(QStringLiteral(": "), -1);
+                const QString inLine = figure + QStringLiteral(" cu ft/min \u00d7");
+                QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                                     [&](const QString& l) { return l.contains(inLine); }),
+                         qPrintable(field + " | " + lines.join(" | ")));
+            }
+            if (c.bottomShown) {
+                QCOMPARE(labelText(*editor, "plan.sacBottom"),
+                         QString("RMV bottom, cu ft/min: ") + c.bottomShown);
+            }
+        }
     }
 
     void ruleButtonPutsTheRatesUnderTheRule() {
