@@ -52,8 +52,8 @@ BENCHMARK(BM_ScheduleTimes);
 void BM_Slate(benchmark::State& state) {
     I18n::setLanguage("en");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            PlanFormatter::slate(computed().input, computed().result, nullptr, {}));
+        benchmark::DoNotOptimize(PlanFormatter::slate(computed().input, computed().input.name,
+                                                      computed().result, nullptr, {}));
     }
 }
 BENCHMARK(BM_Slate);

@@ -21,6 +21,7 @@ namespace ostrakel::VizuFormat {
 namespace {
 
 constexpr double cubicFootL = 28.316846592;
+constexpr TextId onArrivalText{30490}; ///< {0} the pressure held at the drop point
 
 bool pointMark() {
     const std::string language = I18n::language();
@@ -210,20 +211,30 @@ std::string minutes(double value) {
     return std::to_string(whole) + " " + Units::minuteLabel();
 }
 
-std::string latestMinute(double value) {
+std::string dropPressure(double ruleBar, double fillBar) {
+    return turnPressure(ruleBar, fillBar) + " " + Units::label(UnitQuantity::pressure);
+}
+
+std::string onArrival(const std::string& pressure) {
+    return I18n::text(onArrivalText, pressure);
+}
+
+std::string turnMinute(double value) {
     if (!std::isfinite(value)) {
         return "—";
     }
-    const std::int64_t whole = clampedInt64(std::floor(std::max(value, 0.0) + 1e-9), 0,
+    // Taken up as every cave run time is: a whole minute before the moment would name a turn
+    // the diver has not reached yet, and another output would name the next one.
+    const std::int64_t whole = clampedInt64(std::ceil(std::max(value, 0.0) - 0.001), 0,
                                             std::numeric_limits<std::int64_t>::max(), 0);
     return std::to_string(whole);
 }
 
-std::string latestMinutes(double value) {
+std::string turnMinutes(double value) {
     if (!std::isfinite(value)) {
         return "—";
     }
-    return latestMinute(value) + " " + Units::minuteLabel();
+    return turnMinute(value) + " " + Units::minuteLabel();
 }
 
 std::string cylinder(const Cylinder& c) {

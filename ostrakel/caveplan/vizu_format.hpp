@@ -68,14 +68,21 @@ std::string pressureLeft(double bar, double fillBar);
 /// `pressureFigure`, so the gauge reaches it no later than planned, but never above the fill's
 /// own figure (`Units::number`): a turn at the fill reads the fill exactly.
 std::string turnPressure(double bar, double fillBar);
+/// The pressure a stage is dropped at: `turnPressure` of the rule's limit with the unit. Every
+/// output names the drop by this figure, so the diver reads one number for one act.
+std::string dropPressure(double ruleBar, double fillBar);
+/// What a stage holds when the diver reaches its drop point, already written, labelled so it
+/// is never read as the drop pressure: "2 078 psi on arrival".
+std::string onArrival(const std::string& pressure);
 /// Whole minutes rounded up (0.001 tolerance), a space and the minute label; "—" when not
 /// finite.
 std::string minutes(double value);
-/// Whole minutes rounded down (1e-9 tolerance), a space and the minute label; "—" when not
-/// finite.
-std::string latestMinutes(double value);
-/// The figure of `latestMinutes` alone, for a table whose header names the unit.
-std::string latestMinute(double value);
+/// A moment the diver acts on (a turn, a limit reached) in whole minutes, taken up as
+/// `minutes` is (0.001 tolerance), a space and the minute label; "—" when not finite. Every
+/// output naming such a moment in minutes goes through this, so none reads another minute.
+std::string turnMinutes(double value);
+/// The figure of `turnMinutes` alone, for a table whose header names the unit.
+std::string turnMinute(double value);
 /// Litres and the volume label; imperial: cubic feet at the working (else start) pressure.
 std::string cylinder(const Cylinder& cylinder);
 /// `cylinder` followed by " · " and the fill pressure, unless the size already states that

@@ -2,8 +2,7 @@
 // deco gas for open circuit, sized by running the planner on probe plans.
 #include "ostrakel/deco/bailout_advisor.hpp"
 
-#include "ostrakel/deco/vizu_ccr_checks.hpp"
-
+#include "ostrakel/deco/bailout_line_grade.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
@@ -14,6 +13,7 @@
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/set_name.hpp"
+#include "ostrakel/deco/vizu_ccr_checks.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
@@ -527,7 +527,14 @@ AdviceResult AdviceRun::advise() {
         }
     }
     ownId_ = own ? own->id : Uuid::random();
-    margin_ = ccr_ && !s_.bailoutSAC && !(s_.sacRuleStored && *s_.sacRuleStored > 0) ? margin : 1.0;
+    if (ccr_ && in_.vizu) {
+        // A cave line's check takes its own margin on top of every rate it plans with.
+        const double line = in_.vizu->bailout.margin;
+        margin_ = std::isfinite(line) && line > 1 ? line : 1.0;
+    } else {
+        margin_ =
+            ccr_ && !s_.bailoutSAC && !(s_.sacRuleStored && *s_.sacRuleStored > 0) ? margin : 1.0;
+    }
 
     // Steps 11 and 12: size the probe, once more with nitrox 50 when one gas leaves long stops.
     PlanInput probePlan = probe();
@@ -780,7 +787,9 @@ AdviceResult AdviceRun::advise() {
     if (worstScenario) {
         notes_.push_back(sizingText(*worstScenario, scenarios));
     }
-    const double bottomRate = s_.bailoutSAC ? *s_.bailoutSAC : s_.calcSacBottom();
+    const std::optional<double> swim =
+        ccr_ && in_.vizu ? in_.vizu->bailout.swimRmv : std::optional<double>();
+    const double bottomRate = swim ? *swim : s_.bailoutSAC ? *s_.bailoutSAC : s_.calcSacBottom();
     const double decoRate = s_.bailoutSAC ? *s_.bailoutSAC : s_.calcSacDeco();
     notes_.push_back(I18n::text(CcrText::adviceBasis, rateText(bottomRate), rateText(decoRate),
                                 I18n::decimal(margin_, Digits(1)), pressureText(fill_),
@@ -805,6 +814,12 @@ AdviceResult AdviceRun::advise() {
                          std::move(notes_),  main,
                          std::move(missing), std::move(scenarios),
                          worstScenario,      std::move(certification_)};
+    if (ccr_ && in_.vizu) {
+        if (auto refused =
+                gradeOnLine(advice, original_, GradeBasis{set_, reserve, margin_, maxCylinders})) {
+            return AdviceResult{std::move(advice), std::move(refused)};
+        }
+    }
     if (mainOverCap) {
         advice.mainBeyondSetsL = mainLitres;
         // The cylinders would hold the gas, only not above the reserve: say which limit it breaks.

@@ -27,6 +27,8 @@ inline constexpr TextId purposeBottom{276};  ///< breathed from the moment of ba
 inline constexpr TextId purposeTravel{277};  ///< a helium gas switched to on the way up
 inline constexpr TextId singleGasStops{280}; ///< {0} stop time on the one bailout gas
 inline constexpr TextId worstPoint{1695};    ///< second half of the cave scenario's name
+/// {0} the line check's need, {1} its gas, {2} the gas the bailout set holds of it.
+inline constexpr TextId lineCheckShort{30710};
 } // namespace BailoutAdviceText
 
 /// Pure functions on values; the plan passed in is never changed. A call runs the planner

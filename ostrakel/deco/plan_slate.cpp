@@ -403,8 +403,9 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
     return lines;
 }
 
-std::string slate(const PlanInput& input, const PlanResult& result, const PlanResult* bailout,
-                  const std::vector<std::string>& notes, const std::vector<std::string>* warnings,
+std::string slate(const PlanInput& input, std::string_view name, const PlanResult& result,
+                  const PlanResult* bailout, const std::vector<std::string>& notes,
+                  const std::vector<std::string>* warnings,
                   const std::vector<std::string>* totalLines) {
     if (result.error) {
         return I18n::text(WetNotesText::failed, *result.error);
@@ -413,7 +414,9 @@ std::string slate(const PlanInput& input, const PlanResult& result, const PlanRe
     const std::string minLabel = headerWords.size() > 1 ? headerWords[1] : std::string("min");
 
     std::vector<std::string> lines;
-    lines.push_back(input.name + " · " + result.modelLabel);
+    // The stored name may carry the units and language it was made in; the caller's is the one
+    // the plan's other outputs show.
+    lines.push_back(std::string(name) + " · " + result.modelLabel);
     const std::vector<PlanStep> display = ScheduleDisplay::steps(result);
     const ScheduleTimes times = scheduleTimes(display);
     const auto rows = levelRows(display, input);

@@ -5,6 +5,7 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrakel {
@@ -28,15 +29,16 @@ inline constexpr TextId caveTotals{29910};
 
 namespace PlanFormatter {
 
-/// The whole slate, lines joined with "\n" and no final line break: name and model, bottom
+/// The whole slate, lines joined with "\n" and no final line break: `name` (the plan's name as
+/// its other outputs show it, in the diver's units and language) and model, bottom
 /// levels, totals, manual setpoint changes, `notes` as given, the schedule with the gas left
 /// per cylinder, and the bailout schedule when `bailout` is given. A failed plan gives its error
 /// line alone; a failed bailout its error line under the bailout heading. With `warnings`, the
 /// plan's warning lines as its screen lists them (each with its mark), they stand once after the
 /// plan's schedule in place of the plan's and the bailout's own. With `totalLines`, the lines its
 /// screen shows (a cave plan's time lines), they stand in place of the open-water totals.
-std::string slate(const PlanInput& input, const PlanResult& result, const PlanResult* bailout,
-                  const std::vector<std::string>& notes,
+std::string slate(const PlanInput& input, std::string_view name, const PlanResult& result,
+                  const PlanResult* bailout, const std::vector<std::string>& notes,
                   const std::vector<std::string>* warnings = nullptr,
                   const std::vector<std::string>* totalLines = nullptr);
 

@@ -279,6 +279,15 @@ std::vector<ScenarioRow> CcrChecks::pointRows(VizuBailoutMode mode,
     return rows;
 }
 
+RunPtr CcrChecks::runOf(const ScenarioRow& row) const {
+    if (!row.inbound) {
+        return runAt(std::nullopt, row.point);
+    }
+    return row.point == n
+               ? runAt(std::nullopt, std::nullopt)
+               : runAt(vizu.points[static_cast<std::size_t>(row.point)].distanceM, std::nullopt);
+}
+
 bool CcrChecks::passes(double x, VizuBailoutMode mode) const {
     const double target = vizu.points[static_cast<std::size_t>(n)].distanceM;
     const RunPtr r =
@@ -395,35 +404,69 @@ bailoutRows(const PlanInput& input, const std::vector<TeamMember>& team, VizuBai
     return checks->pointRows(mode);
 }
 
-std::optional<WorstBailout> worstBailoutCase(const PlanInput& input) {
-    auto checks = CcrChecks::make(input, defaultTeam(input));
+std::optional<std::size_t> worstRow(const std::vector<ScenarioRow>& rows) {
+    std::optional<std::size_t> worst;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].error && (!worst || rows[i].margin < rows[*worst].margin)) {
+            worst = i;
+        }
+    }
+    if (!worst && !rows.empty()) {
+        worst = 0;
+    }
+    return worst;
+}
+
+std::vector<TeamMember> checkTeam(const PlanInput& input) {
+    if (auto team = planTeam(input)) {
+        return std::move(*team);
+    }
+    return defaultTeam(input);
+}
+
+namespace {
+
+/// The check of `input` with its rows in the plan's mode, and the worst of them.
+struct Judged {
+    CcrChecks checks;
+    std::vector<ScenarioRow> rows;
+    std::optional<std::size_t> worst;
+};
+
+std::optional<Judged> judged(const PlanInput& input) {
+    auto checks = CcrChecks::make(input, checkTeam(input));
     if (!checks) {
         return std::nullopt;
     }
-    checks->pointRows(checks->b.effectiveMode());
-    const Run* worst = nullptr;
-    double most = 0;
-    for (const auto& key : checks->cache->order) {
-        const Run& r = *checks->cache->runs.at(key);
-        if (r.result.error || r.failure < 0) {
-            continue;
-        }
-        const double failure = r.failure;
-        const double litres = r.until(endOfDive, [failure](const PlanStep& step) {
-            return !step.isLoop && step.runtimeMin > failure + 1e-9;
-        });
-        if (!worst || litres > most) {
-            worst = &r;
-            most = litres;
-        }
-    }
-    if (!worst) {
+    auto rows = checks->pointRows(checks->b.effectiveMode());
+    const auto worst = worstRow(rows);
+    return Judged{std::move(*checks), std::move(rows), worst};
+}
+
+} // namespace
+
+std::optional<ScenarioRow> worstBailoutRow(const PlanInput& input) {
+    const auto j = judged(input);
+    if (!j || !j->worst) {
         return std::nullopt;
     }
+    return j->rows[*j->worst];
+}
+
+std::optional<WorstBailout> worstBailoutCase(const PlanInput& input) {
+    const auto j = judged(input);
+    if (!j || !j->worst || j->rows[*j->worst].error) {
+        return std::nullopt;
+    }
+    const RunPtr run = j->checks.runOf(j->rows[*j->worst]);
+    if (run->result.error || run->failure < 0) {
+        return std::nullopt;
+    }
+    const Run* worst = run.get();
     WorstBailout out{.result = worst->result,
                      .failureMin = worst->failure,
                      .exitMin = worst->failure,
-                     .margin = checks->b.margin,
+                     .margin = j->checks.b.margin,
                      .cylinders = worst->input.cylinders,
                      .reserveBar = worst->input.settings.reserveBar};
     // The depth the loop fails at: that of the step under way at the failure.

@@ -64,6 +64,8 @@ public:
     Margin margin(const Run& run, double at, VizuBailoutMode mode) const;
     std::vector<ScenarioRow> pointRows(VizuBailoutMode mode,
                                        const std::function<void()>& progress = {}) const;
+    /// The run a row of `pointRows` was judged on.
+    RunPtr runOf(const ScenarioRow& row) const;
     RangeInfo range(VizuBailoutMode mode) const;
     std::optional<std::string> gasAt(double distanceM, VizuBailoutMode mode) const;
     /// Some team member cannot give the gas a stressed diver breathes (never in mode `self`).
@@ -75,6 +77,13 @@ private:
     bool passes(double x, VizuBailoutMode mode) const;
 };
 
+/// The row the check judges worst: the smallest margin among rows that ran, else the first;
+/// nothing without rows.
+std::optional<std::size_t> worstRow(const std::vector<ScenarioRow>& rows);
+
+/// The team the check counts: the plan's own, else two divers carrying the plan's cylinders.
+std::vector<TeamMember> checkTeam(const PlanInput& input);
+
 /// The bailout range of `mode`, or nothing without a cave plan or when preparation fails.
 std::optional<RangeInfo> bailoutRange(const PlanInput& input, const std::vector<TeamMember>& team,
                                       VizuBailoutMode mode);
@@ -82,8 +91,8 @@ std::optional<std::string> limitingGas(const PlanInput& input, const std::vector
                                        VizuBailoutMode mode);
 std::optional<std::vector<ScenarioRow>>
 bailoutRows(const PlanInput& input, const std::vector<TeamMember>& team, VizuBailoutMode mode);
-/// The bailout case that burns the most open-circuit gas: its planner result, where and when
-/// the loop fails and when the way back reaches the exit.
+/// The bailout case the check judges worst: its planner result, where and when the loop fails
+/// and when the way back reaches the exit.
 struct WorstBailout {
     PlanResult result;
     double failureMin = 0;
@@ -97,9 +106,11 @@ struct WorstBailout {
     double reserveBar = 0;
 };
 
-/// The bailout case that burns the most open-circuit gas (the earliest made on a tie), with the
-/// default team; nothing when no case qualifies.
+/// The case of the check's worst row in the plan's bailout mode, with the team it counts;
+/// nothing when that row's run failed or no row ran.
 std::optional<WorstBailout> worstBailoutCase(const PlanInput& input);
+/// That row itself; nothing without a cave plan or when preparation fails.
+std::optional<ScenarioRow> worstBailoutRow(const PlanInput& input);
 /// Its planner result.
 std::optional<PlanResult> worstBailout(const PlanInput& input);
 

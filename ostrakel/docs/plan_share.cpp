@@ -201,8 +201,8 @@ bool containsPlan(std::string_view text) {
     return findPayload(text).has_value() || linkId(text).has_value();
 }
 
-std::string message(const PlanInput& plan, std::string_view payload) {
-    std::string out = I18n::text(ShareText::message, plan.name);
+std::string message(std::string_view name, std::string_view payload) {
+    std::string out = I18n::text(ShareText::message, std::string(name));
     out += '\n';
     out += payload;
     return out;

@@ -87,8 +87,9 @@ std::optional<std::string> linkId(std::string_view text);
 /// True when `text` holds a share payload or a share link; decodes nothing.
 bool containsPlan(std::string_view text);
 
-/// The share message: catalogue text 1200 naming the plan, a line feed, then `payload`.
-std::string message(const PlanInput& plan, std::string_view payload);
+/// The share message: catalogue text 1200 naming the plan by `name` (as the plan's other outputs
+/// show it), a line feed, then `payload`.
+std::string message(std::string_view name, std::string_view payload);
 
 } // namespace PlanShare
 

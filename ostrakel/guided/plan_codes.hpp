@@ -58,11 +58,11 @@ std::string modeTitle(ProvMode mode, bool ru);
 /// "Tech · OC · 45 m / 40 min": the site answer or the mode's title, depth and bottom time
 /// (descent included, as the plan's result and print name it).
 std::string planName(const ModeTree& tree, const DuzeduridContext& context, bool ru);
-/// The name a saved plan is listed by. A name `planName` made for this very plan (a mode's title
-/// in one of the languages, the unit words of that rule, and the plan's own deepest depth in
-/// metres or feet and its bottom time), with or without a version's " · vN", is made again in
-/// the language and units of the moment, and so is a sample plan's name ("Tx 45 м", "Tx 148
-/// ft"); any other name, a site's or one the diver typed, as it is.
+/// The name a plan is listed, printed and shared by. A name `planName` made for this very plan
+/// (a site's name or a mode's title, the unit words of that rule, and the plan's own deepest
+/// depth in metres or feet and its bottom time), with or without a version's " · vN", is made
+/// again in the language and units of the moment, a site's name kept as written; so is a sample
+/// plan's name ("Tx 45 м", "Tx 148 ft"). Any other name, one the diver typed, as it is.
 std::string shownName(const PlanInput& plan);
 /// Equal names, or names of the plan-name form with the same title.
 bool sameDive(std::string_view a, std::string_view b);

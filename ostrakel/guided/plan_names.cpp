@@ -182,8 +182,12 @@ std::string shownName(const PlanInput& plan) {
     if (deco) {
         mode = ProvMode::rec;
     }
+    // A site's name stands where the mode's title would: the title is the diver's and stays as
+    // written, while the figures after it are the planner's and read in today's units.
+    const std::string& title = (*parts)[1];
     const auto trimmed = [](const std::string& word) { return trimmedBlanks(word); };
-    if (!mode || !ruleWord(trimmed((*parts)[3]), false) || !ruleWord(trimmed((*parts)[5]), true)) {
+    if (trimmed(title).empty() || !ruleWord(trimmed((*parts)[3]), false) ||
+        !ruleWord(trimmed((*parts)[5]), true)) {
         return plan.name;
     }
     // Only the figures this plan's own name was made with: a name that reads otherwise was
@@ -200,8 +204,11 @@ std::string shownName(const PlanInput& plan) {
     }
     const bool ru = isRu();
     const std::string language = ru ? std::string("ru") : std::string(I18n::language());
-    std::string made = (deco ? decoTitleIn(language) : modeTitleIn(*mode, language)) + " \u00B7 " +
-                       nameDepth(depthM, ru) + " / " + plainNumber(minutes) + " " + minuteWord(ru);
+    std::string made = (deco   ? decoTitleIn(language)
+                        : mode ? modeTitleIn(*mode, language)
+                               : title) +
+                       " \u00B7 " + nameDepth(depthM, ru) + " / " + plainNumber(minutes) + " " +
+                       minuteWord(ru);
     made += version;
     return made;
 }

@@ -172,7 +172,8 @@ void outOfGasReason(std::vector<Item>& items, const Vizu::VizuResult& result,
         text = *row->hazard;
     } else {
         const double donor = row->donorBar ? std::max(*row->donorBar, 0.0) : 0.0;
-        text = I18n::text(VizuText::r3, Vizu::scenarioName(cave, *row), detail::pressureText(donor),
+        text = I18n::text(VizuText::r3, Vizu::scenarioName(cave, *row),
+                          GasWords::left(donor, VizuFormatter::backShortFill(result.input, cave)),
                           detail::pressureText(cave.outOfGas.floorBar));
     }
     items.push_back({Kind::oog, std::move(text), outOfGasList, Level::red});

@@ -21,6 +21,7 @@
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/vizu_passing_target.hpp"
 
@@ -163,6 +164,9 @@ VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, 
     connect(&store_, &Store::techChanged, this, later);
     connect(&store_, &Store::unitsChanged, this, later);
     connect(&store_, &Store::languageChanged, this, later);
+    // The planner's own run decides too whether the plan is built.
+    connect(&store_, &Store::busyChanged, this, &VizuResultsView::offerSlate);
+    connect(&store_, &Store::resultChanged, this, &VizuResultsView::offerSlate);
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
         if (field == Store::Field::vizuChecking) {
             scheduleScroll();
@@ -180,6 +184,20 @@ void VizuResultsView::scheduleScroll() {
         return;
     }
     scroll_->start();
+}
+
+void VizuResultsView::offerSlate() {
+    if (slate_ == nullptr) {
+        return;
+    }
+    const bool built = store_.plans().built();
+    // A focused button that goes off hands its focus on, and the scroll area follows the focus
+    // to another card: keep it here, so a recalculation moves nothing on the page.
+    if (!built && slate_->hasFocus()) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    slate_->setEnabled(built);
+    slate_->setToolTip(built ? QString() : text(ResultWidgets::notBuiltText));
 }
 
 void VizuResultsView::makeTarget(double distanceM) {
@@ -221,6 +239,8 @@ void VizuResultsView::rebuild() {
         }
     });
     buttons->addWidget(slate);
+    slate_ = slate;
+    offerSlate();
     buttons->addWidget(new ExplainerButton([this] { return store_.tech(); }, content));
     buttons->addStretch(1);
     column->addLayout(buttons);

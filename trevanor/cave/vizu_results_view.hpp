@@ -34,6 +34,8 @@ public:
 private:
     void rebuild();
     void scheduleScroll();
+    /// The slate is offered only for a built plan; otherwise the button says why not.
+    void offerSlate();
 
     Store& store_;
     std::function<void()> openSlate_;
@@ -43,6 +45,7 @@ private:
     VizuSheetCard* sheet_;
     VizuMaxResultCards* max_;
     AtlasRouteResultSection* atlas_;
+    QPushButton* slate_ = nullptr;
     // Where the diver was in the last result shown: the short page of a calculation under way
     // cannot hold that place, and the result that follows goes back to it.
     int resultScroll_ = 0;

@@ -435,10 +435,10 @@ void DiluentNode::refresh() {
     // the planner's stand-in would read as the diver's own.
     const bool judged = check.valid() && a.diluent.has_value();
     if (judged) {
-        line_->setText(
-            q(ostrakel::PT::diluentLine(ostrakel::NodeValue::depth(a.depth),
-                                        ostrakel::I18n::decimal(check.ppO2, ostrakel::Digits{2}),
-                                        ostrakel::NodeValue::depth(check.endM))));
+        line_->setText(q(ostrakel::PT::diluentLine(
+            ostrakel::NodeValue::depth(a.depth),
+            ostrakel::I18n::decimal(check.ppO2, ostrakel::Digits{2}),
+            ostrakel::Units::format(check.endM, ostrakel::UnitQuantity::depth))));
         GuidedUi::tone(line_, check.warn() ? GuidedUi::Tone::orange : GuidedUi::Tone::secondary);
     } else {
         const std::string dash = "\u2014";

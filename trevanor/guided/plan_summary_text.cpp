@@ -21,6 +21,7 @@
 #include "ostrakel/guided/mode_tree.hpp"
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -377,8 +378,8 @@ std::string slate(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& s
     const auto warnings = slateWarnings(
         shortageSplit(run.summary, &run, ostrakel::PlanCodes::cylinderNames(shown, run.input)),
         ndlOverLine(run.summary, shown));
-    return ostrakel::PlanFormatter::slate(plan, run.result, run.bailout ? &*run.bailout : nullptr,
-                                          notes, &warnings);
+    return ostrakel::PlanFormatter::slate(plan, ostrakel::PlanCodes::shownName(plan), run.result,
+                                          run.bailout ? &*run.bailout : nullptr, notes, &warnings);
 }
 
 std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode,

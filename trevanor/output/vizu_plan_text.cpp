@@ -14,6 +14,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
@@ -59,12 +60,6 @@ std::string pressure(double bar) {
 /// What a stage holds at its drop, as the stage table reads it: never above the fill's figure.
 std::string pressureLeft(double bar, double fillBar) {
     return ostrakel::VizuFormat::pressureLeft(bar, fillBar) + " " +
-           ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
-}
-
-/// A stage's drop limit taken up, as every other output names it.
-std::string pressureLimit(double bar, double fillBar) {
-    return ostrakel::VizuFormat::turnPressure(bar, fillBar) + " " +
            ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
 }
 
@@ -199,10 +194,9 @@ std::string vizuPlanText(const ostrakel::PlanInput& input, const ostrakel::Vizu:
                 continue;
             }
             lines.push_back(std::to_string(i + 1) + ". " + ostrakel::GasWords::shown(c.gas.name()) +
-                            " (" + ostrakel::lowerCased(roleText(c.role)) + "): " +
-                            ostrakel::Units::number(c.volumeL, ostrakel::UnitQuantity::gasVolume) +
-                            " " + ostrakel::Units::label(ostrakel::UnitQuantity::gasVolume) +
-                            std::string(dot) + pressure(c.startPressureBar));
+                            " (" + ostrakel::lowerCased(roleText(c.role)) +
+                            "): " + ostrakel::SetName::of(c) + std::string(dot) +
+                            pressure(c.startPressureBar));
         }
     }
     if (const auto reserve = track.backReserveBar()) {
@@ -233,9 +227,10 @@ std::string vizuPlanText(const ostrakel::PlanInput& input, const ostrakel::Vizu:
                                                     ostrakel::PlanFormatter::clock(s.dropMin),
                                                     ostrakel::PlanFormatter::clock(s.pickupMin)) +
                     std::string(dot) +
-                    ostrakel::PlatformWording::text("PRINT_STAGE_BARS",
-                                                    pressureLeft(s.barAtDrop, fill),
-                                                    pressureLimit(s.ruleBar, fill));
+                    ostrakel::PlatformWording::text(
+                        "PRINT_STAGE_BARS",
+                        ostrakel::VizuFormat::onArrival(pressureLeft(s.barAtDrop, fill)),
+                        ostrakel::VizuFormat::dropPressure(s.ruleBar, fill));
                 if (s.overBreathed) {
                     line += std::string(dot) + VizuPlaybackText::text("ALERT_STAGE_OVER");
                 }

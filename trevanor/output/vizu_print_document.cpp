@@ -18,6 +18,7 @@
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
 #include "ostrakel/drawing/vizu_map.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QFontDatabase>
@@ -211,7 +212,10 @@ std::optional<std::string> noteOf(const ostrakel::PlanInput& input) {
 }
 
 std::string slateText(const ostrakel::PlanInput& input, const ostrakel::Vizu::VizuResult& result) {
-    return ostrakel::PlatformWording::gasWords(ostrakel::VizuInventorySheet::slate(input, result),
+    // Titled by the name the screens show: a name made in other units reads in today's.
+    auto named = input;
+    named.name = ostrakel::PlanCodes::shownName(input);
+    return ostrakel::PlatformWording::gasWords(ostrakel::VizuInventorySheet::slate(named, result),
                                                input);
 }
 
@@ -339,7 +343,9 @@ VizuPrintDocument vizuDocument(const ostrakel::PlanInput& input,
     if (input.vizu) {
         const auto format =
             input.vizu->slate ? input.vizu->slate->format : ostrakel::VizuSlateFormat::a5;
-        for (const auto& page : ostrakel::VizuMaxSlate::pages(input, result, format,
+        auto named = input;
+        named.name = ostrakel::PlanCodes::shownName(input);
+        for (const auto& page : ostrakel::VizuMaxSlate::pages(named, result, format,
                                                               slateText(input, result), false)) {
             const QImage image = drawingImage(page);
             if (!image.isNull()) {

@@ -114,10 +114,13 @@ void PlannerToolbar::refresh() {
     auto* save = findChild<QToolButton*>("plan.toolbar.save");
     save->setEnabled(built);
     save->setToolTip(built ? QString() : q(ostrakel::I18n::text(notBuiltSaveText)));
-    // The wizard's slate is a step of its own that tells how far the plan is.
+    // Notes and a slate of a plan not built would carry figures of another plan, or none.
+    auto* copy = findChild<QToolButton*>("plan.toolbar.copy");
+    copy->setEnabled(built);
+    copy->setToolTip(built ? QString() : q(ostrakel::I18n::text(notBuiltOutputText)));
     auto* slate = findChild<QToolButton*>("plan.toolbar.slate");
-    slate->setEnabled(built || wizard_);
-    slate->setToolTip(q(ostrakel::I18n::text(built || wizard_ ? TextId{831} : notBuiltOutputText)));
+    slate->setEnabled(built);
+    slate->setToolTip(q(ostrakel::I18n::text(built ? TextId{831} : notBuiltOutputText)));
     auto* share = findChild<QToolButton*>("plan.toolbar.share");
     share->setEnabled(built);
     share->setToolTip(q(ostrakel::I18n::text(built ? TextId{1181} : notBuiltOutputText)));

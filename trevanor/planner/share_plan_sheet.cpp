@@ -324,7 +324,8 @@ void SharePlanSheet::buildOfflinePane(QVBoxLayout* column) {
     } else {
         column->addWidget(new QrView(token, pane_));
     }
-    const std::string message = ostrakel::PlanShare::message(plan_, token);
+    const std::string message =
+        ostrakel::PlanShare::message(ostrakel::PlanCodes::shownName(plan_), token);
     auto* row = new QHBoxLayout;
     row->addWidget(copyButton(message, true));
     auto* share = tool(q(ostrakel::I18n::text(TextId{1195})), "mail-send",

@@ -764,9 +764,12 @@ QWidget* MainWindow::buildSectionPage(AppSection section) {
     }
     case AppSection::ocTech:
     case AppSection::ccr:
-        // The cave line flow leads back to its start on the plan pane.
-        return new TechPlannerView(
-            store_, detail_, [this] { navigate([](Navigation& nav) { nav.leaveVizuLine(); }); });
+        // The cave line flow leads back to its start, the cave start page of the plan pane;
+        // the pane's own last page would leave the line with no step of it shown.
+        return new TechPlannerView(store_, detail_, [this] {
+            planSession().context().showCaveStart();
+            navigate([](Navigation& nav) { nav.leaveVizuLine(); });
+        });
     case AppSection::team:
         return new TeamView(store_, detail_);
     case AppSection::caves:

@@ -69,14 +69,12 @@ std::optional<std::string> StorePlans::wetNotesText() const {
     const bool bailoutShown = showBailout_ && store_.tech_.hasBailoutPlan();
     // The bailout view shows the open-circuit escape, which has no cave part of its own.
     const bool cave = store_.tech_.vizu.has_value() && !bailoutShown;
-    if (techBusy_)
+    // A cave result left from an earlier version of the plan would be copied as this one.
+    if (!built())
         return std::nullopt;
     const ostrakel::Vizu::VizuResult* caveResult = nullptr;
     std::optional<ostrakel::PlanResult> selected;
     if (cave) {
-        if (!store_.vizu().vizuResult() || store_.vizu().vizuBusy() ||
-            store_.vizu().vizuResult()->error)
-            return std::nullopt;
         caveResult = &*store_.vizu().vizuResult();
     } else {
         selected = selectedResult();

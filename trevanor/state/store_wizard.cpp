@@ -143,9 +143,10 @@ void StoreWizard::recordTechEdit(const PlanInput& before) {
 
 std::string StoreWizard::vizuWetNotes() const {
     if (store_.tech_.vizu && store_.vizu().vizuResult()) {
+        auto named = store_.tech_;
+        named.name = ostrakel::PlanCodes::shownName(store_.tech_);
         const std::string slate = ostrakel::PlatformWording::gasWords(
-            ostrakel::VizuInventorySheet::slate(store_.tech_, *store_.vizu().vizuResult()),
-            store_.tech_);
+            ostrakel::VizuInventorySheet::slate(named, *store_.vizu().vizuResult()), store_.tech_);
         return ostrakel::PrintFailMark::shareText(slate, *store_.vizu().vizuResult());
     }
     std::string text = ostrakel::I18n::text(wetNotesHeadingText);

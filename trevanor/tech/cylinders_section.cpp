@@ -80,6 +80,24 @@ std::string freeGas(double litres) {
     return ostrakel::Units::format(litres, ostrakel::UnitQuantity::gasVolume, 0);
 }
 
+/// A set is sized per cylinder, as its name counts it ("2 × 88 cu ft"); the count is read
+/// from the cylinder each time, so a set resized to one cylinder reads as one.
+QString eachMark(std::int64_t count) {
+    return count > 1 ? QStringLiteral("%1 \u00d7").arg(count) : QString();
+}
+
+QString sizeTip(std::int64_t count) {
+    return q(text(count > 1 ? TextId{29021} : TextId{463}));
+}
+
+/// The gas a cylinder holds at its fill; a set's whole, named as the set's, never its count
+/// times a rounded figure.
+QString heldGas(const Cylinder& c) {
+    const auto count = ostrakel::GasProposal::setParts(c).first;
+    return q(
+        text(count > 1 ? TextId{30530} : TextId{429}, freeGas(c.volumeL * c.startPressureBar)));
+}
+
 // Only a number that differs is shown again: rewriting an equal one would drop typed text.
 void refreshNumber(NumField* field, double value) {
     if (!(field->value() == value)) {
@@ -383,17 +401,22 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
         sizeLine->addWidget(new HelpInfo("diluent", content_));
     }
 
-    auto* size = new CylinderSizeField(
-        {.lowerLitres = 1,
-         .upperLitres = 50,
-         .width = 52,
-         .help = firstRow ? QStringLiteral("cyl_volume") : QString()},
-        snapshot.volumeL, snapshot.workingPressureBar.value_or(snapshot.startPressureBar),
-        content_);
+    const auto [count, each] = ostrakel::GasProposal::setParts(snapshot);
+    auto* size =
+        new CylinderSizeField({.label = eachMark(count),
+                               .lowerLitres = 1,
+                               .upperLitres = 50,
+                               .width = 52,
+                               .help = firstRow ? QStringLiteral("cyl_volume") : QString()},
+                              each.volumeL, each.sizePressureBar(), content_);
     size->setStem(stem + ".volume");
-    size->setToolTip(q(text(TextId{463})));
-    connect(size, &CylinderSizeField::litresEdited, this,
-            [write](double litres) { write([&](Cylinder& c) { c.volumeL = litres; }); });
+    size->setToolTip(sizeTip(count));
+    // The count is the cylinder's as it stands when the size is typed, not as the row was built.
+    connect(size, &CylinderSizeField::litresEdited, this, [write](double litres) {
+        write([&](Cylinder& c) {
+            c.volumeL = litres * static_cast<double>(ostrakel::GasProposal::setParts(c).first);
+        });
+    });
     sizeLine->addWidget(size);
 
     auto* pressure = new NumField({.label = CylinderSizeField::fillMark(),
@@ -412,8 +435,7 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
             [write](double bar) { write([&](Cylinder& c) { c.startPressureBar = bar; }); });
     sizeLine->addWidget(pressure);
 
-    auto* free = new QLabel(
-        q(text(TextId{429}, freeGas(snapshot.volumeL * snapshot.startPressureBar))), content_);
+    auto* free = new QLabel(heldGas(snapshot), content_);
     free->setObjectName(stem + ".free");
     TextStyles::caption(free);
     free->setMinimumWidth(52);
@@ -448,12 +470,15 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
         if (!(gas->gas() == c.gas)) {
             gas->setGas(c.gas);
         }
-        const double fill = c.workingPressureBar.value_or(c.startPressureBar);
-        if (!(size->litres() == c.volumeL) || !(size->fillBar() == fill)) {
-            size->setValue(c.volumeL, fill);
+        const auto [parts, one] = ostrakel::GasProposal::setParts(c);
+        size->setLabel(eachMark(parts));
+        size->setToolTip(sizeTip(parts));
+        const double fill = one.sizePressureBar();
+        if (!(size->litres() == one.volumeL) || !(size->fillBar() == fill)) {
+            size->setValue(one.volumeL, fill);
         }
         refreshNumber(pressure, c.startPressureBar);
-        free->setText(q(text(TextId{429}, freeGas(c.volumeL * c.startPressureBar))));
+        free->setText(heldGas(c));
         if (enabled->isChecked() != c.enabled) {
             const QSignalBlocker quiet(enabled);
             enabled->setChecked(c.enabled);

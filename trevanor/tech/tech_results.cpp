@@ -222,6 +222,7 @@ void TechResults::build() {
         if (at >= 0) {
             setTab(allResultTabs[std::size_t(tabBar_->tabData(at).toInt())]);
         }
+        offerSlateTab();
     });
     outerColumn->addWidget(tabBar_);
 
@@ -449,7 +450,21 @@ void TechResults::refresh() {
     }
     warnings_->setWarnings(isBusy ? std::vector<ostrakel::PlanWarning>{}
                                   : ostrakel::ShownWarnings::once(r.warnings));
+    offerSlateTab();
     refreshTab();
+}
+
+void TechResults::offerSlateTab() {
+    const bool offered = !store_.tech().vizu || store_.plans().built();
+    for (int at = 0; at < tabBar_->count(); ++at) {
+        if (tabBar_->tabData(at).toInt() != int(indexOf(ResultTab::slate))) {
+            continue;
+        }
+        // The tab in front stays, its page telling why there is no slate: a tab bar moves off
+        // a tab it disables, and the diver's page would change under them at each calculation.
+        tabBar_->setTabEnabled(at, offered || tabBar_->currentIndex() == at);
+        tabBar_->setTabToolTip(at, offered ? QString() : text(TextId{notBuiltText}));
+    }
 }
 
 void TechResults::buildSummary(const ostrakel::PlanResult& r) {
@@ -657,8 +672,17 @@ void TechResults::refreshTab() {
         ostrakel::PlanResult main = store_.plans().result();
         std::vector<std::string> notes;
         std::optional<std::vector<std::string>> totals;
-        if (const auto& cave = store_.vizu().vizuResult();
-            plan.vizu && cave && !cave->error && cave->isFor(plan)) {
+        const auto& cave = store_.vizu().vizuResult();
+        const bool caveIn = plan.vizu && cave && !cave->error && cave->isFor(plan);
+        if (plan.vizu && !caveIn) {
+            // The planner's own run of a cave plan's levels is not its slate: none until the
+            // line's result is in for this plan.
+            slate_->setSlate(ostrakel::I18n::text(TextId{notBuiltText}),
+                             ostrakel::PlanCodes::shownName(plan), true);
+            slate_->setBuilt(false);
+            break;
+        }
+        if (caveIn) {
             main = cave->plan;
             main.warnings = ostrakel::PlatformWording::gasWords(cave->warnings, plan);
             notes = ostrakel::VizuSheet::turnLines(plan, *cave);
@@ -669,10 +693,12 @@ void TechResults::refreshTab() {
         for (std::string& note : store_.plans().planNotes()) {
             notes.push_back(std::move(note));
         }
-        slate_->setSlate(ostrakel::PlanFormatter::slate(
-                             plan, main, plan.hasBailoutPlan() && bailout ? &*bailout : nullptr,
-                             notes, nullptr, totals ? &*totals : nullptr),
-                         ostrakel::PlanCodes::shownName(plan), false);
+        const std::string name = ostrakel::PlanCodes::shownName(plan);
+        slate_->setSlate(
+            ostrakel::PlanFormatter::slate(plan, name, main,
+                                           plan.hasBailoutPlan() && bailout ? &*bailout : nullptr,
+                                           notes, nullptr, totals ? &*totals : nullptr),
+            name, false);
         slate_->setBuilt(store_.plans().built());
         break;
     }

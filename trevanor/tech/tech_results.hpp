@@ -86,6 +86,8 @@ private:
     void build();
     void refresh();
     void refreshTab();
+    /// A cave plan's slate tab is offered only once the plan is built; it says why not.
+    void offerSlateTab();
     void buildSummary(const ostrakel::PlanResult& r);
 
     Store& store_;

@@ -86,6 +86,11 @@ void CylinderSizeField::setValue(double litres, double fillBar) {
     }
 }
 
+void CylinderSizeField::setLabel(const QString& label) {
+    options_.label = label;
+    field_->setLabel(label);
+}
+
 QString CylinderSizeField::fillMark() {
     return ostrakel::Units::isImperial() ? QStringLiteral("@") : QStringLiteral("\u00d7");
 }

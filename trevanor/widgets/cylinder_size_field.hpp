@@ -29,6 +29,8 @@ public:
     double fillBar() const { return fillBar_; }
     /// New litres or fill pressure from the owner; the field is rebuilt for them.
     void setValue(double litres, double fillBar);
+    /// A new name for the field in place, so the number box keeps its focus and typed text.
+    void setLabel(const QString& label);
     /// Cubic feet say the pressure they are counted at ("cu ft @ 3000 psi"), for a size whose
     /// fill stands nowhere beside it.
     void setNamesFill(bool names);

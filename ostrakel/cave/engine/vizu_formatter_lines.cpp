@@ -211,8 +211,7 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
             const std::string rule =
                 info.ruleBar < -0.5
                     ? GasWords::shortBy(-info.ruleBar, shortFill(input, info.cylinderIndex))
-                    : VizuFormat::turnPressure(info.ruleBar, fill(input, info.cylinderIndex)) +
-                          " " + pressureUnit();
+                    : VizuFormat::dropPressure(info.ruleBar, fill(input, info.cylinderIndex));
             parts.push_back(I18n::text(VizuText::stageDropLine,
                                        Vizu::stageLabel(input, plan, info.stage), rule));
         }
@@ -228,7 +227,7 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
         return std::nullopt;
     }
     const Vizu::TurnInfo& turn = *result.turn;
-    const std::string time = VizuFormat::latestMinutes(turn.maxPenetrationRt);
+    const std::string time = VizuFormat::turnMinutes(turn.maxPenetrationRt);
     if (turn.limit == Vizu::TurnLimit::rockBottom) {
         const std::string rule = result.input.vizu ? VizuFormat::ruleName(*result.input.vizu) : "";
         // The rule never takes the diver past the end of the line.
@@ -259,6 +258,7 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
 
 std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row,
                     bool ok) {
+    // The donor's gas left is taken down, as the what-if row and the donor table read it.
     const double d = row.donorBar.value_or(0);
     const std::string name = Vizu::scenarioName(plan, row);
     const std::string floorText = plainPressure(plan.outOfGas.floorBar) + " " + pressureUnit();
@@ -268,12 +268,12 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
             GasWords::withMore(I18n::text(VizuText::r3Short, name, pressureWithUnit(-d), floorText),
                                -d, backShortFill(input, plan));
     } else if (d < plan.outOfGas.floorBar - 1e-9) {
-        main = I18n::text(VizuText::r3, name,
-                          plainPressure(std::max(d, 0.0)) + " " + pressureUnit(), floorText);
+        main = I18n::text(VizuText::r3, name, GasWords::left(d, backShortFill(input, plan)),
+                          floorText);
     } else {
         // At or above the floor: the words say so, whatever the mark after them.
         main = VizuExtraText::text("OOG_LINE_FLOOR_OK", name,
-                                   plainPressure(d) + " " + pressureUnit(), floorText);
+                                   GasWords::left(d, backShortFill(input, plan)), floorText);
     }
     std::optional<std::string> stageText;
     // A stage breathed empty is back gas drawn, already in the donor's figure: told once there.
@@ -369,7 +369,7 @@ std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuRe
             s.reachesTarget
                 ? I18n::text(VizuText::bailoutRangeFull, VizuFormat::metres(s.distanceM))
                 : I18n::text(VizuText::bailoutRange, VizuFormat::metres(s.distanceM),
-                             PlanFormatter::clock(s.rt));
+                             VizuFormat::turnMinutes(s.rt));
         if (const auto& u = result.bailoutRange->team) {
             line += " · " +
                     I18n::text(VizuText::bailoutRangeTeam,

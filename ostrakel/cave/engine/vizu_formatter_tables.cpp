@@ -69,7 +69,7 @@ std::string rulePressure(const PlanInput& input, double ruleBar, std::int64_t cy
     if (ruleBar < -0.5) {
         return GasWords::shortBy(-ruleBar, shortFill(input, cylinder));
     }
-    return pressureFigure(ruleBar);
+    return VizuFormat::turnPressure(ruleBar, fill(input, cylinder));
 }
 
 /// The stages dropped at a row's point.
@@ -320,8 +320,10 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
         } else {
             // The drop is this row's: its pressure is the row's, as the gas left counts it.
             const double atDrop = carrier >= 0 && info.actualBar < 0 ? barAt(k) : info.actualBar;
+            const std::string held = atDrop < -0.5 ? planL(atDrop, input, k)
+                                                   : VizuFormat::onArrival(barL(atDrop, input, k));
             pieces.push_back(label + " ≥" + rulePressure(input, info.ruleBar, info.cylinderIndex) +
-                             " (" + planL(atDrop, input, k) + ")");
+                             " (" + held + ")");
         }
     }
     if (input.isCCR()) {
@@ -419,8 +421,8 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             }
         }
         if (info.dropPoint > 0 && !input.isCCR()) {
-            pressure =
-                "≥" + rulePressure(input, info.ruleBar, info.cylinderIndex) + " (" + pressure + ")";
+            pressure = "≥" + rulePressure(input, info.ruleBar, info.cylinderIndex) + " (" +
+                       VizuFormat::onArrival(pressure) + ")";
         }
         std::string pickup = "—";
         const bool passes = plan.kind() == VizuRouteKind::outAndBack ||
@@ -449,7 +451,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             // not reach.
             const bool turnsShort = turnMin || result.turn->beforeTarget;
             const std::string minute =
-                VizuFormat::latestMinutes(turnMin.value_or(result.turn->maxPenetrationRt));
+                VizuFormat::turnMinutes(turnMin.value_or(result.turn->maxPenetrationRt));
             if (turnsShort && t.cylinderIndex != b && validCylinder(input, t.cylinderIndex)) {
                 // A stage still breathed at the turn: the turn line names the stage's turn
                 // pressure; this row is the back gas's and names what the back gas holds there.

@@ -133,6 +133,8 @@ constexpr TextId limitTurnText{21470};
 /// {0} the cylinder, {1} its pressure: a turn short of the target, where no turn pressure of
 /// the plan as written applies.
 constexpr TextId plainTurnText{27650};
+/// {0} the stage, {1} its drop pressure, {2} what it holds on arrival.
+constexpr TextId dropAtText{30491};
 
 /// What sets a turn short of the target, as the turn's other outputs name it.
 std::string limitName(const VizuPlan& cave, Vizu::TurnLimit limit) {
@@ -496,7 +498,12 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
                 t = text("IT_START", name, bar);
                 break;
             case Kind::drop:
-                t = text("IT_DROP", name, bar, rule(ev.ruleBar));
+                // The drop pressure is the rule's, as the turn line names it; what the stage
+                // holds on reaching the point is told beside it, labelled as such.
+                t = I18n::text(dropAtText, name,
+                               ev.ruleBar ? turnBarC(*ev.ruleBar, input, ev.cylinder)
+                                          : std::string("—"),
+                               VizuFormat::onArrival(bar));
                 break;
             case Kind::switchTo:
                 t = text("IT_SWITCH", name, bar);

@@ -25,16 +25,7 @@ void ccrChecks(Context& ctx) {
                      std::make_shared<CcrChecks::Cache>());
     std::vector<ScenarioRow> rows = checks.pointRows(m0, [&ctx] { ctx.tick(); });
 
-    // The worst row: the smallest margin among rows that ran, else the first.
-    std::optional<std::size_t> worst;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].error && (!worst || rows[i].margin < rows[*worst].margin)) {
-            worst = i;
-        }
-    }
-    if (!worst && !rows.empty()) {
-        worst = 0;
-    }
+    const auto worst = worstRow(rows);
     if (worst) {
         ScenarioRow& w = rows[*worst];
         w.worst = true;

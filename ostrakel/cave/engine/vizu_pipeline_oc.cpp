@@ -106,9 +106,12 @@ void outOfGasStep(Context& ctx) {
                                                            pressureArg(floorBar))),
                             deficit, VizuFormatter::backShortFill(ctx.input, cave))));
                 } else {
-                    ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r3,
-                                        warningArgs(name, pressureArg(std::max(0.0, *row.donorBar)),
-                                                    pressureArg(floorBar))));
+                    ctx.add(PlanWarning(
+                        WarningSeverity::danger, VizuText::r3,
+                        warningArgs(name,
+                                    GasWords::leftArg(*row.donorBar, VizuFormatter::backShortFill(
+                                                                         ctx.input, cave)),
+                                    pressureArg(floorBar))));
                 }
             }
             if (uncarriedShortBar(row)) {

@@ -225,11 +225,8 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
                                             depth(at), VizuFormat::metres(lineM)));
             sheet.turnOk = false;
         } else if (t.usedL > t.allowedL + 1e-6) {
-            sheet.turn.push_back(VizuExtraText::text(
-                "TURN_HOLD_LIMIT",
-                std::isfinite(t.maxPenetrationRt)
-                    ? PlanFormatter::clock(std::floor(std::max(t.maxPenetrationRt, 0.0) + 1e-9))
-                    : std::string("—")));
+            sheet.turn.push_back(VizuExtraText::text("TURN_HOLD_LIMIT",
+                                                     VizuFormat::turnMinutes(t.maxPenetrationRt)));
             sheet.turnOk = false;
         } else if (demoLine(input)) {
             sheet.turn.push_back(VizuAtlasRoutes::text("TARGET_DEMO"));

@@ -84,7 +84,7 @@ std::string turnSentence(const PlanInput& input, const VizuPlan& pc, double line
             reads += " " + Units::label(UnitQuantity::pressure);
         }
         return I18n::text(turnWhenText, VizuFormat::metres(turn->atM), place, depth(at),
-                          PlanFormatter::clock(turn->rt), reads, name);
+                          VizuFormat::turnMinutes(turn->rt), reads, name);
     }
     return I18n::text(Id::ccrTurn, VizuFormat::metres(turn->atM), place, depth(at), name);
 }

@@ -381,7 +381,9 @@ std::string limitOf(const PlanInput& input, const PlanInput& v,
         // rock-bottom search would read farther than the plan itself may go.
         const Vizu::VizuResult res = Vizu::planCalculated(shown, options, VizuFullEngine::hooks());
         if (const auto track = VizuTrack::of(res); track && !res.error) {
-            const double limit = VizuVerdict::turnLimitM(*track, res);
+            // The turn the Check gives the changed plan, its time at the target counted.
+            const double limit = std::min(VizuVerdict::turnLimitM(*track, res),
+                                          VizuWhatIf::heldTurnM(v, res).value_or(HUGE_VAL));
             if (!shown.vizu->points.empty() && limit < shown.vizu->points.back().distanceM - 1e-6) {
                 return VizuFormat::metres(limit);
             }

@@ -244,7 +244,7 @@ Card plansCard(const VizuPlan& plan, const VizuMax::Result& m) {
         std::string reach = row.range.reachesTarget
                                 ? I18n::text(VizuMaxText::toTargetShort)
                                 : VizuFormat::metres(row.range.distanceM) + " · " +
-                                      PlanFormatter::clock(row.range.rt);
+                                      VizuFormat::turnMinutes(row.range.rt);
         std::string worst = "—";
         std::string margin = "—";
         if (row.worst) {

@@ -199,9 +199,10 @@ void forwardNote(const PlanInput& source, const VizuPlan& cave,
     const double floorBar = cave.outOfGas.floorBar;
     const double donor = *found->donorBar;
     if (donor >= -0.5) {
-        notes.emplace_back(WarningSeverity::danger, VizuRouteKinds::tableName, "FWD_OOG",
-                           warningArgs(place, WarningArg::measure(donor, UnitQuantity::pressure),
-                                       WarningArg::measure(floorBar, UnitQuantity::pressure)));
+        notes.emplace_back(
+            WarningSeverity::danger, VizuRouteKinds::tableName, "FWD_OOG",
+            warningArgs(place, GasWords::leftArg(donor, VizuFormatter::backShortFill(source, cave)),
+                        WarningArg::measure(floorBar, UnitQuantity::pressure)));
         return;
     }
     const double shortBy = -donor;

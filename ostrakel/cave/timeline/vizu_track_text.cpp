@@ -209,8 +209,8 @@ std::vector<Line> summary(const VizuTrack& track) {
         }
     } else {
         const std::string distance = VizuFormat::metres(*fromM);
-        // The latest whole minute, as the turn names the same moment: never later than it is.
-        const std::string clock = VizuFormat::latestMinutes(*fromMin);
+        // The minute every output names the turn by.
+        const std::string clock = VizuFormat::turnMinutes(*fromMin);
         std::string text;
         switch (track.redSource().value_or(VizuTrack::RedSource::allGas)) {
         case VizuTrack::RedSource::turnRule:
@@ -401,7 +401,7 @@ std::optional<std::string> limitTurnLine(const Vizu::VizuResult& result) {
         return std::nullopt;
     }
     return I18n::text(limitTurnText, VizuFormat::metres(turn.limitM), *label,
-                      VizuFormat::latestMinutes(reachedMin(*turn.track, turn.limitM)));
+                      VizuFormat::turnMinutes(reachedMin(*turn.track, turn.limitM)));
 }
 
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result) {

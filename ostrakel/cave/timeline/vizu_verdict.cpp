@@ -35,10 +35,8 @@ std::string pressure(const VizuTrack& track, std::optional<double> bar) {
 std::string redHeadline(const VizuTrack& track, const Vizu::VizuResult& result) {
     const auto& turn = result.turn;
     if (turn && turn->holdLimited()) {
-        const double rt = turn->maxPenetrationRt;
-        const std::string clock =
-            std::isfinite(rt) ? PlanFormatter::clock(std::floor(std::max(rt, 0.0) + 1e-9)) : "—";
-        return VizuExtraText::text("TURN_HOLD_LIMIT", clock);
+        return VizuExtraText::text("TURN_HOLD_LIMIT",
+                                   VizuFormat::turnMinutes(turn->maxPenetrationRt));
     }
     if (result.through && !result.through->valid) {
         return VizuRouteKinds::text("V_NO_PNR", VizuFormat::metres(result.through->backM),

@@ -4,6 +4,8 @@
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/plan/vizu_demo_line.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_limits.hpp"
@@ -159,6 +161,18 @@ PlanInput gf100(const PlanInput& input) {
 bool offersGf100(const PlanInput& input) {
     const auto* buhlmann = input.settings.model.buhlmann();
     return buhlmann && (buhlmann->low != gf || buhlmann->high != gf || input.settings.gfsHigh);
+}
+
+std::optional<double> heldTurnM(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (result.error || result.through || !input.vizu || input.isCCR() ||
+        !(input.vizu->targetHoldMin > 0)) {
+        return std::nullopt;
+    }
+    const auto track = VizuTrack::of(result);
+    if (!track || VizuVerdict::of(*track, result).level != VizuVerdict::Level::red) {
+        return std::nullopt;
+    }
+    return VizuVerdict::passingTurnM(input, VizuVerdict::searchBudget);
 }
 
 std::optional<std::vector<TeamMember>> sacTeam(const std::optional<std::vector<TeamMember>>& team) {

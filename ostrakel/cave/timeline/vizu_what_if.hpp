@@ -101,6 +101,12 @@ PlanInput gf100(const PlanInput& input);
 /// Whether the table offers the 100/100 row: only a Bühlmann plan has gradient factors to
 /// open, and one already at 100/100 would plan itself again.
 bool offersGf100(const PlanInput& input);
+/// The turn the Check proposes for a red out-and-back open-circuit plan with time at its target:
+/// the farthest target that passes with that time held there. The line's own red start leaves
+/// the time out and reads farther than the plan may go. None for a plan without time at the
+/// target, one that is not red, a through-trip, a rebreather, or when no passing turn is found.
+/// Throws only `CancellationError`.
+std::optional<double> heldTurnM(const PlanInput& input, const Vizu::VizuResult& result);
 /// Every team member's breathing rate 30 % higher, without a cap; absent stays absent.
 std::optional<std::vector<TeamMember>> sacTeam(const std::optional<std::vector<TeamMember>>& team);
 

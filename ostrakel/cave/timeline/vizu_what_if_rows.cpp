@@ -51,6 +51,8 @@ Turn turnOf(double target, const Vizu::VizuResult& result, const VizuTrack* trac
     return {turn};
 }
 
+constexpr TextId heldTurnText{30590}; ///< the turn with the time at the target counted
+
 } // namespace
 
 Turn baseTurn(const VizuPlan& cave, const Vizu::VizuResult& result) {
@@ -175,6 +177,14 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
     row.turnM = turn.distanceM;
     row.reach = turn.reach;
     row.reason = input.vizu ? gasReason(input, *result, t, row.level) : VizuExtraText::text("R_NA");
+    // A changed plan turns where the Check would turn it, its time at the target held there;
+    // the base row keeps the headline's turn.
+    if (kind != Kind::base && row.level == Level::red) {
+        if (const auto held = heldTurnM(input, *result); held && *held < turn.distanceM - 1e-6) {
+            row.turnM = *held;
+            row.reason = I18n::text(heldTurnText, VizuFormat::metres(*held));
+        }
+    }
     if (t) {
         row.backExitBar = t->backExitBar();
         row.backEndBar = t->backEndBar();

@@ -108,6 +108,22 @@ inline PlanInput advisedLine(double lengthM, double depthM, bool staged = true) 
                   : plan;
 }
 
+/// A new plan's kit with EAN32 twins of 12 L at 200 bar, from 5 m at the entry along 250 m of
+/// line to 20 m, 10 min at the target, by thirds: the time at the target fails the plan.
+inline PlanInput heldAtTheTarget() {
+    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
+    plan.cylinders.front().gas = Gas::nitrox(32);
+    VizuPlan cave = *plan.vizu;
+    cave.points[0].depthM = 5;
+    cave.points[0].depthKnown = true;
+    cave.points[1].distanceM = 250;
+    cave.points[1].depthM = 20;
+    cave.points[1].depthKnown = true;
+    cave.targetHoldMin = 10;
+    cave.turnRule = TurnRule::thirds;
+    return VizuEdit::recompiled(plan, cave);
+}
+
 /// `heldLine` ridden on a scooter of `burnMin`: the battery turns the dive while the gas would
 /// carry it to the target.
 inline PlanInput scooterLine(double burnMin, double holdMin) {

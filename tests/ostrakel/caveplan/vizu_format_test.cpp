@@ -61,10 +61,13 @@ TEST(VizuFormat, NumbersInEveryLanguage) {
                          "13 " + Units::minuteLabel()});
             c.push_back(
                 {"minutes of -5", lang, VizuFormat::minutes(-5), "0 " + Units::minuteLabel()});
-            c.push_back({"latest minutes of 12.9", lang, VizuFormat::latestMinutes(12.9),
+            // A turn is never named by a minute before it is reached.
+            c.push_back({"turn minutes of 12.9", lang, VizuFormat::turnMinutes(12.9),
+                         "13 " + Units::minuteLabel()});
+            c.push_back({"turn minutes of 12.0004", lang, VizuFormat::turnMinutes(12.0004),
                          "12 " + Units::minuteLabel()});
-            c.push_back({"latest minutes a hair below 12", lang,
-                         VizuFormat::latestMinutes(11.9999999999), "12 " + Units::minuteLabel()});
+            c.push_back({"turn minutes a hair below 12", lang,
+                         VizuFormat::turnMinutes(11.9999999999), "12 " + Units::minuteLabel()});
             c.push_back({"minutes not finite", lang, VizuFormat::minutes(std::nan("")), "—"});
         }
         return c;

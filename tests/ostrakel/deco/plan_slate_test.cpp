@@ -153,7 +153,7 @@ TEST(PlanSlate, ShortLevelsAreNamed) {
     for (const auto& [language, text] :
          {std::pair{"en", "18.3 min"}, std::pair{"ru", "18,3 мин"}, std::pair{"de", "18,3 min"}}) {
         tests::ScopedLanguage scoped(language);
-        const auto all = lines(PF::slate(p, whole, nullptr, {}));
+        const auto all = lines(PF::slate(p, p.name, whole, nullptr, {}));
         EXPECT_TRUE(has(all, OwText::text("SLATE_BOTTOM", text))) << language;
     }
     tests::ScopedLanguage en("en");
@@ -161,12 +161,12 @@ TEST(PlanSlate, ShortLevelsAreNamed) {
     const PlanResult exact =
         result({step(StepKind::descent, 0, 30, 1.6666666666666667, 1.6666666666666667),
                 step(StepKind::level, 30, 30, 18.333333333333332, 20)});
-    auto all = lines(PF::slate(p, exact, nullptr, {}));
+    auto all = lines(PF::slate(p, p.name, exact, nullptr, {}));
     EXPECT_FALSE(has(all, OwText::text("SLATE_BOTTOM", "18.3 min")));
     // A cave plan never gets the line.
     PlanInput cave = p;
     cave.vizu = VizuPlan{};
-    all = lines(PF::slate(cave, whole, nullptr, {}));
+    all = lines(PF::slate(cave, cave.name, whole, nullptr, {}));
     EXPECT_FALSE(has(all, OwText::text("SLATE_BOTTOM", "18.3 min")));
 }
 
@@ -191,7 +191,7 @@ TEST(PlanSlate, PlanLinesNotesAndFailures) {
              {level(40, 20), level(30, 10, 5)});
     p.name = "";
     const PlanResult r = result(decoSteps(), {GasUsage(0, "Air", 2000, 120, 80, true)});
-    const std::string slate = PF::slate(p, r, nullptr, {"Buddy: Ann", "Boat 9:00"});
+    const std::string slate = PF::slate(p, p.name, r, nullptr, {"Buddy: Ann", "Boat 9:00"});
     EXPECT_NE(slate.back(), '\n');
     const auto all = lines(slate);
     EXPECT_EQ(all[0], " · ZHL-16C GF 30/70");
@@ -204,9 +204,9 @@ TEST(PlanSlate, PlanLinesNotesAndFailures) {
 
     PlanResult failed = r;
     failed.error = "no gas";
-    EXPECT_EQ(PF::slate(p, failed, nullptr, {}), I18n::text(292, "no gas"));
+    EXPECT_EQ(PF::slate(p, p.name, failed, nullptr, {}), I18n::text(292, "no gas"));
 
-    const std::string withBailout = PF::slate(p, r, &failed, {});
+    const std::string withBailout = PF::slate(p, p.name, r, &failed, {});
     const auto tail = lines(withBailout);
     ASSERT_GE(tail.size(), 3u);
     EXPECT_EQ(tail[tail.size() - 3], "");
@@ -220,7 +220,7 @@ TEST(PlanSlate, TrimixCard) {
     const PlanInput input = PlanInput::sampleTech();
     const PlanResult r = Planning::plan(input);
     ASSERT_FALSE(r.error) << *r.error;
-    const auto all = lines(PF::slate(input, r, nullptr, {}));
+    const auto all = lines(PF::slate(input, input.name, r, nullptr, {}));
     EXPECT_EQ(all[0], input.name + " · " + r.modelLabel);
     EXPECT_EQ(all[1].rfind(I18n::text(822) + ": ", 0), 0u);
     const auto totalsLine =
@@ -259,7 +259,7 @@ TEST(PlanSlate, ALoopSwitchedByDepthNamesEachSetpointItRunsOn) {
     input.settings.ascentLowSetpoint = 0.7;
     const PlanResult r = Planning::plan(input);
     ASSERT_FALSE(r.error) << *r.error;
-    const auto all = lines(PF::slate(input, r, nullptr, {}));
+    const auto all = lines(PF::slate(input, input.name, r, nullptr, {}));
     ASSERT_GT(all.size(), 1u);
     EXPECT_NE(all[1].find(" · SP 0,7/1,2"), std::string::npos) << all[1];
     EXPECT_EQ(all[1].find("1,2/1,2"), std::string::npos) << all[1];
@@ -272,7 +272,7 @@ TEST(PlanSlate, RebreatherCardWithBailout) {
     ASSERT_FALSE(r.error) << *r.error;
     const auto bailout = Planning::bailout(input, false);
     ASSERT_TRUE(bailout);
-    const auto all = lines(PF::slate(input, r, &*bailout, {}));
+    const auto all = lines(PF::slate(input, input.name, r, &*bailout, {}));
     EXPECT_NE(all[1].find(" · SP " + I18n::decimal(input.settings.bottomSetpoint, Digits(1)) + "/" +
                           I18n::decimal(input.settings.decoSetpoint, Digits(1))),
               std::string::npos)
@@ -332,7 +332,7 @@ TEST(PlanSlate, ABailoutThatStaysToDecideNamesThePlansBottomBesideItsOwn) {
                                             PF::slateMinutes(end(*bailout) - end(r))));
         EXPECT_NE(block.front().find("(" + own + " "), std::string::npos) << block.front();
         // The whole slate carries the same line.
-        const auto all = lines(PF::slate(input, r, &*bailout, {}));
+        const auto all = lines(PF::slate(input, input.name, r, &*bailout, {}));
         EXPECT_TRUE(has(all, block.front()));
     }
 }
@@ -357,7 +357,7 @@ TEST(PlanSlate, EachTotalIsNamedForWhatItCounts) {
         for (const char* language : {"en", "ru"}) {
             tests::ScopedLanguage scoped(language);
             const auto all = c.cave ? PF::slateSchedule(r, &c.input, GasRemaining::Scenario::plan)
-                                    : lines(PF::slate(c.input, r, nullptr, {}));
+                                    : lines(PF::slate(c.input, c.input.name, r, nullptr, {}));
             for (const std::string& line : all) {
                 for (const char* word : {"Deco", "Деко"}) {
                     EXPECT_NE(line.rfind(word, 0), 0u) << c.name << " " << language << ": " << line;

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace ostrakel_tests::vizu_ccr_checks_test_cpp {
 
 using namespace ostrakel;
@@ -172,27 +175,43 @@ TEST(VizuCcrChecks, PipelineMarksTheWorstRowAndWarnsOnTheRange) {
     }));
 }
 
-TEST(VizuCcrChecks, WorstBailoutBurnsTheMostOpenCircuitGas) {
+TEST(VizuCcrChecks, WorstBailoutIsTheRowTheCheckJudgesWorst) {
+    // The bailout plan, its heading and the advice take the case of the check's worst row, the
+    // one with the smallest margin, in every mode: the team's gas joins a hybrid check only after
+    // a pickup, so the case burning the most gas need not be the worst there.
+    const struct {
+        const char* name;
+        std::function<PlanInput()> plan;
+    } cases[] = {
+        {"own bailout", [] { return ccrLine(); }},
+        {"short own bailout", [] { return ccrLine(5); }},
+        {"an air stage dropped at P1, hybrid",
+         [] {
+             PlanInput input = ccrLine(24, 5.5);
+             input.cylinders.push_back(cylinderOf(3, GasRole::bailout, Gas::air, 3, 200));
+             input.vizu.mutate().stages = {stageOn(3, "P1")};
+             input.vizu.mutate().bailout.mode = VizuBailoutMode::hybrid;
+             return input;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanInput input = c.plan();
+        const auto result = Vizu::plan(input, {.checks = true});
+        ASSERT_TRUE(result.bailout);
+        const auto row = std::find_if(result.bailout->begin(), result.bailout->end(),
+                                      [](const auto& r) { return r.worst; });
+        ASSERT_NE(row, result.bailout->end());
+        const auto worst = Vizu::worstBailoutCase(input);
+        ASSERT_TRUE(worst);
+        EXPECT_DOUBLE_EQ(worst->failureMin, row->rt);
+        const auto own = Vizu::worstBailoutRow(input);
+        ASSERT_TRUE(own);
+        EXPECT_EQ(own->point, row->point);
+        EXPECT_EQ(own->inbound, row->inbound);
+        EXPECT_DOUBLE_EQ(own->margin, row->margin);
+    }
     const PlanInput input = ccrLine();
-    const auto worst = Vizu::worstBailout(input);
-    ASSERT_TRUE(worst);
-    auto checks = Vizu::CcrChecks::make(input, Vizu::defaultTeam(input));
-    (void)checks->pointRows(VizuBailoutMode::self);
-    double most = 0;
-    for (const auto& key : checks->cache->order) {
-        const auto& run = *checks->cache->runs.at(key);
-        const double f = run.failure;
-        most = std::max(most, run.until(Vizu::endOfDive, [f](const PlanStep& s) {
-            return !s.isLoop && s.runtimeMin > f + 1e-9;
-        }));
-    }
-    double litres = 0;
-    for (const auto& usage : worst->gasUsage) {
-        if (usage.cylinderIndex > 0) {
-            litres += usage.litres;
-        }
-    }
-    EXPECT_NEAR(litres, most, most * 0.05);
     PlanInput noCave = input;
     noCave.vizu.reset();
     EXPECT_FALSE(Vizu::worstBailout(noCave));

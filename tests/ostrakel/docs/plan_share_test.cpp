@@ -291,11 +291,11 @@ TEST(PlanShare, BuildsTheMessage) {
     const tests::ScopedLanguage english("en");
     PlanInput plan = sharedPlan();
     plan.name = std::string(500, 'n') + " 45 m";
-    const std::string message = PlanShare::message(plan, "TRVAN1.payload");
+    const std::string message = PlanShare::message(plan.name, "TRVAN1.payload");
     EXPECT_NE(message.find(plan.name), std::string::npos);
     EXPECT_TRUE(message.ends_with("\nTRVAN1.payload"));
     const tests::ScopedUnits imperial(UnitSystem::imperial);
-    EXPECT_NE(PlanShare::message(plan, "x").find(plan.name), std::string::npos);
+    EXPECT_NE(PlanShare::message(plan.name, "x").find(plan.name), std::string::npos);
 }
 
 TEST(PlanShareQR, DrawsASquareCodeWithAQuietZone) {

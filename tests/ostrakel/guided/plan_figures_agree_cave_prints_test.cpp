@@ -114,7 +114,7 @@ TEST(PlanFiguresAgree, CaveSlateLevelsReadEachLegAsTheScheduleSwimsIt) {
     // the entry's depth, and one figure short of the same leg in.
     forEachPlan([](const std::string& name, const PlanInput& input,
                    const Vizu::VizuResult& result) {
-        const std::string slate = PlanFormatter::slate(input, result.plan, nullptr, {});
+        const std::string slate = PlanFormatter::slate(input, input.name, result.plan, nullptr, {});
         const auto lines = linesOf(slate);
         ASSERT_GE(lines.size(), 2U) << name;
         const std::string levels = lines[1];
@@ -160,16 +160,16 @@ TEST(PlanFiguresAgree, CaveSlateLevelsReadEachLegAsTheScheduleSwimsIt) {
 TEST(PlanFiguresAgree, CaveSlateBottomEndsWithItsBottomTime) {
     // "Bottom time 45 min" stood above "Bottom until 23 min", the end of the way in; with
     // stages, "Bottom until" named the last pick-up on the way out.
-    forEachPlan(
-        [](const std::string& name, const PlanInput& input, const Vizu::VizuResult& result) {
-            const std::string slate = PlanFormatter::slate(input, result.plan, nullptr, {});
-            const double bottom = PlanFormatter::bottomTimeMinutes(result.plan);
-            const std::string until = I18n::text(SlateText::bottom, PlanFormatter::minutes(bottom));
-            EXPECT_TRUE(hasLine(slate, until)) << name << "\n" << slate;
-            const std::string time = PlanFormatter::totals(result.plan).front();
-            EXPECT_NE(time.find(PlanFormatter::clock(bottom)), std::string::npos)
-                << name << ": " << time;
-        });
+    forEachPlan([](const std::string& name, const PlanInput& input,
+                   const Vizu::VizuResult& result) {
+        const std::string slate = PlanFormatter::slate(input, input.name, result.plan, nullptr, {});
+        const double bottom = PlanFormatter::bottomTimeMinutes(result.plan);
+        const std::string until = I18n::text(SlateText::bottom, PlanFormatter::minutes(bottom));
+        EXPECT_TRUE(hasLine(slate, until)) << name << "\n" << slate;
+        const std::string time = PlanFormatter::totals(result.plan).front();
+        EXPECT_NE(time.find(PlanFormatter::clock(bottom)), std::string::npos)
+            << name << ": " << time;
+    });
 }
 
 /// How often `part` occurs in `text`.
@@ -198,7 +198,7 @@ TEST(PlanFiguresAgree, CaveStageChangeOfOneGasIsNoSwitch) {
             (steps[i].gasName == steps[i - 1].gasName ? sameGas : otherGas) += 1;
         }
         changes += sameGas;
-        const std::string slate = PlanFormatter::slate(input, result.plan, nullptr, {});
+        const std::string slate = PlanFormatter::slate(input, input.name, result.plan, nullptr, {});
         const std::string notes = PlanFormatter::wetNotes(input, result.plan, &result, input.name);
         std::size_t warned = 0;
         std::size_t told = 0;

@@ -448,7 +448,7 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             // made on a stage, it names what the back gas holds there, never the stage.
             const auto stages = VizuFormatter::stageCells(plan, *run.vizu, &named);
             ASSERT_FALSE(stages.empty()) << name;
-            const std::string minute = VizuFormat::latestMinutes(run.vizu->turn->maxPenetrationRt);
+            const std::string minute = VizuFormat::turnMinutes(run.vizu->turn->maxPenetrationRt);
             const std::string backRow = stages.back()[5];
             if (turnCase.stage) {
                 EXPECT_FALSE(contains(backRow, label)) << name << ": " << backRow;

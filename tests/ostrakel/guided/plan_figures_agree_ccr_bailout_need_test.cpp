@@ -151,7 +151,8 @@ TEST(PlanFiguresAgree, ARebreatherCaveBailoutNeedIsTheChecksOnEveryOutput) {
             EXPECT_EQ(std::count_if(bailout->warnings.begin(), bailout->warnings.end(),
                                     [&](const PlanWarning& w) { return w.text == basis; }),
                       1);
-            const std::string slate = PlanFormatter::slate(plan, result.plan, &*bailout, {});
+            const std::string slate =
+                PlanFormatter::slate(plan, plan.name, result.plan, &*bailout, {});
             EXPECT_EQ(occurrences(slate, basis), 1u) << slate;
         }
     }

@@ -115,7 +115,7 @@ TEST(PlanFiguresAgree, ARebreatherCavePlanHasOneTurnOnEveryOutput) {
                 if (contains(line, limitName) && contains(line, at)) {
                     ++turnLines;
                     // When the diver gets there and what the diluent gauge reads, from the turn.
-                    EXPECT_TRUE(contains(line, PlanFormatter::clock(turn.rt)))
+                    EXPECT_TRUE(contains(line, VizuFormat::turnMinutes(turn.rt)))
                         << which << ": " << line;
                     ASSERT_TRUE(turn.diluentBar) << which;
                     EXPECT_TRUE(contains(

@@ -59,7 +59,7 @@ TEST(PlanFiguresAgree, AUseReadsOneFigureOnTheResultTheSlateAndTheWarnings) {
             const auto rows = GasRemaining::rows(run.input, judged, c.scenario);
             ASSERT_FALSE(rows.empty()) << name;
             const std::string slateText = PlanFormatter::slate(
-                run.input, run.result, run.bailout ? &*run.bailout : nullptr, {});
+                run.input, run.input.name, run.result, run.bailout ? &*run.bailout : nullptr, {});
             const std::string notes =
                 PlanFormatter::wetNotes(run.input, run.result, nullptr, run.input.name);
             for (const auto& r : rows) {

@@ -106,8 +106,9 @@ TEST(PlanFiguresAgree, ASwitchTypedAtTheLastStopPlansOneDiveInEitherPlanner) {
             } else {
                 EXPECT_TRUE(switches.empty()) << table(tech.steps);
             }
-            const std::string slate = PlanFormatter::slate(typed, tech, nullptr, {});
-            EXPECT_EQ(slate, PlanFormatter::slate(run.input, run.result, nullptr, {}));
+            const std::string slate = PlanFormatter::slate(typed, typed.name, tech, nullptr, {});
+            EXPECT_EQ(slate,
+                      PlanFormatter::slate(run.input, run.input.name, run.result, nullptr, {}));
         }
     }
 }

@@ -70,8 +70,8 @@ TEST(PlanFiguresAgree, AScooterTurnIsNamedWithItsOwnDistanceTimeAndPressure) {
         const std::string gasAt = VizuFormat::metres(result.turn->maxPenetrationM);
         const auto reached = VizuTrackText::nearerTurnMin(result);
         ASSERT_TRUE(reached);
-        const std::string minute = VizuFormat::latestMinutes(*reached);
-        ASSERT_NE(minute, VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
+        const std::string minute = VizuFormat::turnMinutes(*reached);
+        ASSERT_NE(minute, VizuFormat::turnMinutes(result.turn->maxPenetrationRt));
         const auto turnLine = VizuTrackText::turnLine(input, result);
         ASSERT_TRUE(turnLine);
         const auto named = VizuTrackText::turnCylinders(result);

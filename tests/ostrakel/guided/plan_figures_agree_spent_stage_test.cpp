@@ -119,7 +119,7 @@ TEST(PlanFiguresAgree, AStageSpentBeforeItsDropLeavesOneTurnOnEveryOutput) {
             const std::string& backRow = stageRows.back()[5];
             const std::string stageLabel = Vizu::stageLabel(plan, cave, 0);
             EXPECT_FALSE(contains(backRow, stageLabel)) << name << ": " << backRow;
-            EXPECT_TRUE(contains(backRow, VizuFormat::latestMinutes(result.turn->maxPenetrationRt)))
+            EXPECT_TRUE(contains(backRow, VizuFormat::turnMinutes(result.turn->maxPenetrationRt)))
                 << name << ": " << backRow;
             EXPECT_TRUE(contains(slate, backRow)) << name << "\n" << slate;
 
@@ -136,11 +136,15 @@ TEST(PlanFiguresAgree, AStageSpentBeforeItsDropLeavesOneTurnOnEveryOutput) {
                 blocks, [&](const auto& b) { return b.head.rfind(turnHead, 0) == 0; });
             ASSERT_NE(turnBlock, blocks.end()) << name;
             const std::string& head = turnBlock->head;
-            EXPECT_TRUE(
-                contains(head, I18n::text(TextId{29790}, "",
-                                          VizuFormat::latestMinute(result.turn->maxPenetrationRt))))
+            // The head's run time is the itinerary's clock, to the second.
+            const auto clockOf = [](double minutes) {
+                return PlanFormatter::clockText(
+                    static_cast<std::int64_t>(std::floor(minutes * 60 + 1e-6)), 0);
+            };
+            EXPECT_TRUE(contains(
+                head, I18n::text(TextId{29790}, "", clockOf(result.turn->maxPenetrationRt))))
                 << name << ": " << head;
-            const std::string targetRt = VizuFormat::latestMinute(result.points.back().rtIn);
+            const std::string targetRt = clockOf(result.points.back().rtIn);
             EXPECT_FALSE(contains(head, I18n::text(TextId{29790}, "", targetRt)))
                 << name << ": " << head;
             const auto& turned = named.front();

@@ -16,6 +16,9 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 
+/// {0} the stage, {1} its drop pressure, {2} what it holds on arrival.
+constexpr TextId dropAtText{30491};
+
 /// A 1,000 m line at 20 m on twin 12 L, with an 11 L EAN40 stage filled to 232 bar and dropped
 /// by thirds at `dropM`.
 DuzeduridRun droppedAt(UnitSystem units, double dropM) {
@@ -81,24 +84,32 @@ void expectOneDropFigure(const std::string& name, const PlanInput& input,
         const auto row = std::ranges::find_if(
             cells, [&](const auto& r) { return !r.empty() && r.front() == label; });
         ASSERT_NE(row, cells.end()) << at;
-        EXPECT_EQ((*row)[5], "≥" + limit + " (" + arrival + ")") << at;
+        // What the stage holds on arrival is labelled as such, in the itinerary's words.
+        EXPECT_EQ((*row)[5], "≥" + limit + " (" + VizuFormat::onArrival(arrival) + ")") << at;
         // Where the turn line names the drop, it names the limit the table does.
         const std::string dropWords = I18n::text(VizuText::stageDropLine, label, "");
         if (turn && contains(*turn, dropWords)) {
             EXPECT_TRUE(contains(*turn, I18n::text(VizuText::stageDropLine, label, limit + unit)))
                 << at << ": " << *turn;
         }
-        // The itinerary's drop names both, as the table does.
+        // The itinerary drops the stage at the limit the turn line names, never at what it
+        // holds on arrival: that figure is told beside it, labelled as the table labels it.
+        const std::string drop =
+            I18n::text(dropAtText, label, limit + unit, VizuFormat::onArrival(arrival + unit));
         std::size_t told = 0;
         for (const auto& r : itinerary) {
             for (const auto& cell : r) {
-                if (contains(cell, label) && contains(cell, arrival + unit) &&
-                    contains(cell, limit + unit)) {
+                if (contains(cell, drop)) {
                     ++told;
                 }
+                // Never the arrival as the drop, where the two figures differ.
+                EXPECT_FALSE(arrival != limit &&
+                             contains(cell, I18n::text(VizuText::stageDropLine, label,
+                                                       arrival + unit + " (")))
+                    << at << ": " << cell;
             }
         }
-        EXPECT_GT(told, 0u) << at;
+        EXPECT_GT(told, 0u) << at << ": " << drop;
     }
 }
 

@@ -191,7 +191,7 @@ TEST(PlanFiguresAgree, AStageBreathedAtTheTurnLeavesTheBackGasRowItsOwnFigure) {
         const auto rows = VizuFormatter::stageCells(run.input, *run.vizu, &named);
         ASSERT_FALSE(rows.empty()) << name;
         const std::string& backRow = rows.back()[5];
-        const std::string minute = VizuFormat::latestMinutes(run.vizu->turn->maxPenetrationRt);
+        const std::string minute = VizuFormat::turnMinutes(run.vizu->turn->maxPenetrationRt);
         EXPECT_FALSE(contains(backRow, "S1")) << name << ": " << backRow;
         EXPECT_FALSE(contains(backRow, figure)) << name << ": " << backRow;
         const std::string words = I18n::text(TextId{29372}, "\x01", minute);

@@ -36,8 +36,8 @@ TEST(PlanFiguresAgree, TheSummaryCarriesTheResultsFigures) {
         // The slate names the run time the result holds.
         auto plan = run.input;
         plan.name = "Reference";
-        const auto slate =
-            PlanFormatter::slate(plan, run.result, run.bailout ? &*run.bailout : nullptr, {});
+        const auto slate = PlanFormatter::slate(plan, plan.name, run.result,
+                                                run.bailout ? &*run.bailout : nullptr, {});
         EXPECT_TRUE(contains(slate, PlanFormatter::clock(run.result.runtimeMin))) << name << "\n"
                                                                                   << slate;
     });
@@ -296,7 +296,7 @@ TEST(PlanFiguresAgree, OneBottomTimeOnTheNameTheResultAndThePrint) {
         const auto totals = PlanFormatter::totals(run.result);
         ASSERT_FALSE(totals.empty()) << name;
         EXPECT_TRUE(contains(totals.front(), PlanFormatter::clock(bottom))) << name;
-        const auto slate = PlanFormatter::slate(plan, run.result, nullptr, {});
+        const auto slate = PlanFormatter::slate(plan, plan.name, run.result, nullptr, {});
         EXPECT_TRUE(contains(slate, totals.front())) << name << "\n" << slate;
     });
 }
@@ -337,7 +337,8 @@ TEST(PlanFiguresAgree, OneDescentAndOneLevelTimeInTheHeadingTheSlateAndTheTable)
                 << name << ": " << heading;
             EXPECT_TRUE(contains(heading, PlanFormatter::holdClock(level->runtimeMin)))
                 << name << ": " << heading;
-            const auto slate = PlanFormatter::slate(run.input, run.result, nullptr, {});
+            const auto slate =
+                PlanFormatter::slate(run.input, run.input.name, run.result, nullptr, {});
             // The level holds on to the run's next whole minute: the typed time at depth is
             // named only beside the hold the table shows, as one level's two figures.
             const auto display = ScheduleDisplay::steps(run.result);
@@ -449,7 +450,7 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
         auto plan = run.input;
         plan.name = "Reference line";
         const std::string distance = VizuFormat::metres(turn.maxPenetrationM);
-        const std::string time = VizuFormat::latestMinutes(turn.maxPenetrationRt);
+        const std::string time = VizuFormat::turnMinutes(turn.maxPenetrationRt);
         // The pressure of the back gas at the turn, taken up to the shown step as every turn
         // pressure is; of the stage when one is breathed there.
         const auto back = VizuRoute::bottomCylinder(run.input, *run.input.vizu);
@@ -693,8 +694,8 @@ TEST(PlanFiguresAgree, AGuidedSlateNamesItsGasesInTheDiversLanguage) {
         }
         auto plan = run.input;
         plan.name = "Reference";
-        const auto slate =
-            PlanFormatter::slate(plan, run.result, run.bailout ? &*run.bailout : nullptr, {});
+        const auto slate = PlanFormatter::slate(plan, plan.name, run.result,
+                                                run.bailout ? &*run.bailout : nullptr, {});
         EXPECT_FALSE(contains(slate, "Air")) << name << "\n" << slate;
     });
 }
@@ -707,8 +708,8 @@ TEST(PlanFiguresAgree, ANoStopPlansSlateAndNotesNameNoDecompression) {
         }
         auto plan = run.input;
         plan.name = "Reference";
-        const auto slate =
-            PlanFormatter::slate(plan, run.result, run.bailout ? &*run.bailout : nullptr, {});
+        const auto slate = PlanFormatter::slate(plan, plan.name, run.result,
+                                                run.bailout ? &*run.bailout : nullptr, {});
         const auto notes = PlanFormatter::wetNotes(plan, run.result, nullptr, plan.name);
         // The slate's figure is the time to surface, which a plan without stops has too.
         noStop += PlanFormatter::hasDecoStops(run.result) ? 0 : 1;

@@ -77,8 +77,8 @@ TEST(PlanFiguresAgree, BothPlannersHoldATypedTimeAtDepthAlike) {
         EXPECT_EQ(levelHold(guided.result), c.hold);
         EXPECT_EQ(levelHold(techResult), c.hold);
         for (const std::string& slate :
-             {PlanFormatter::slate(guided.input, guided.result, nullptr, {}),
-              PlanFormatter::slate(tech, techResult, nullptr, {})}) {
+             {PlanFormatter::slate(guided.input, guided.input.name, guided.result, nullptr, {}),
+              PlanFormatter::slate(tech, tech.name, techResult, nullptr, {})}) {
             EXPECT_NE(slate.find(std::string(c.hold) + " "), std::string::npos) << slate;
         }
     }

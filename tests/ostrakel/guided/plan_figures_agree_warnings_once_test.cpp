@@ -51,7 +51,8 @@ TEST(PlanFiguresAgree, ABottomGasTooDenseIsWarnedOnceOnTheSlateTheNotesAndInTheI
                 return w.textId == PlannerText::densityHigh.value;
             });
 
-        const std::string slateText = PlanFormatter::slate(run.input, run.result, nullptr, {});
+        const std::string slateText =
+            PlanFormatter::slate(run.input, run.input.name, run.result, nullptr, {});
         EXPECT_EQ(occurrences(slateText, bottom->text) + occurrences(slateText, repeat->text), 1u)
             << variant.name << "\n"
             << slateText;

@@ -145,7 +145,7 @@ TEST(PlanRunSetpoints, EveryOutputNamesTheStopsOnTheLowSetpointOnce) {
             const PlanResult tech = Planning::plan(run.input);
             const auto named = plannerLowStops(tech);
             const std::string slate = PlanFormatter::slate(
-                run.input, run.result, run.bailout ? &*run.bailout : nullptr, {});
+                run.input, run.input.name, run.result, run.bailout ? &*run.bailout : nullptr, {});
             const auto issues = PlanIssues::analyze(run.input, tech, nullptr, {}, {});
             if (!c.named) {
                 EXPECT_TRUE(named.empty());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace ostrakel_tests::russian_words_test_cpp {
 
@@ -48,6 +49,29 @@ TEST(RussianWords, TheDiluentHasOneSpellingInEveryText) {
         diluents += text.find("илюент") != std::string::npos ? 1 : 0;
     }
     EXPECT_GE(diluents, 10);
+}
+
+TEST(RussianWords, NarcoticAndOperatingDepthsKeepTheirOneAbbreviation) {
+    // One gas read "ЭНГ 21 м" on its set's card and "END 21 м" on its cylinder's card: two names
+    // for one figure read as two figures. The Latin END and MOD stand beside ppO₂ and CNS.
+    const auto& russian = I18n::catalog("ru");
+    struct Term {
+        const char* kept;
+        std::vector<const char*> others;
+        int least;
+    };
+    const Term terms[] = {{"END", {"ЭНГ", "ЭЭГ"}, 10}, {"MOD", {"МОД", "МРГ", "МДГ"}, 5}};
+    for (const auto& term : terms) {
+        int uses = 0;
+        for (std::size_t id = 0; id < russian.size(); ++id) {
+            const std::string& text = russian[id];
+            for (const char* other : term.others) {
+                EXPECT_EQ(text.find(other), std::string::npos) << id << ": " << text;
+            }
+            uses += text.find(term.kept) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_GE(uses, term.least) << term.kept;
+    }
 }
 
 } // namespace ostrakel_tests::russian_words_test_cpp

@@ -8,6 +8,7 @@
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -453,6 +454,50 @@ private slots:
             const double planned = 0.21 * input.env.pressureAtDepth(c.depthM);
             QCOMPARE(QString::fromStdString(ostrakel::I18n::decimal(planned, ostrakel::Digits{2})),
                      QString(c.ppO2));
+        }
+    }
+
+    void theDiluentsEndReadsInWholeUnitsAsTheGasToolsReadIt() {
+        // "END 25,6 м" on the step beside "END 26 м" on the gas cards: one figure, one rounding.
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem system;
+            double depthM;
+            const char* diluent;
+            double fO2;
+            double fHe;
+        };
+        const Case cases[] = {
+            {"ru", ostrakel::UnitSystem::metric, 45, "Tx 21/35", 0.21, 0.35},
+            {"ru", ostrakel::UnitSystem::imperial, 45, "Tx 21/35", 0.21, 0.35},
+            {"en", ostrakel::UnitSystem::metric, 40, "Air", 0.21, 0},
+            {"en", ostrakel::UnitSystem::imperial, 60, "Tx 18/45", 0.18, 0.45},
+        };
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.system);
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dt, [&c](ostrakel::TreeAnswers a) {
+                a.depth = c.depthM;
+                a.water = "fresh";
+                a.diluent = c.diluent;
+                return a;
+            });
+            DiluentNode view(session->guided(), ProvMode::ccrTech);
+            const QString line = textOf(view, "plan.dil.line");
+            const auto env =
+                ostrakel::DuzeduridMapper::input(model.tree(ProvMode::ccrTech), model.context())
+                    .env;
+            const std::string tools = ostrakel::Units::format(
+                ostrakel::GasTools::end(ostrakel::Gas(c.fO2, c.fHe), c.depthM, env, true),
+                ostrakel::UnitQuantity::depth);
+            const QString what = QStringLiteral("%1 %2: ").arg(c.language, c.diluent) + line;
+            QVERIFY2(line.endsWith(QStringLiteral("END ") + QString::fromStdString(tools)),
+                     qPrintable(what));
+            QVERIFY2(!line.contains(QRegularExpression("END [0-9]+[.,]")), qPrintable(what));
         }
     }
 

@@ -221,7 +221,8 @@ private slots:
             QVERIFY(note);
             QVERIFY2(note->text().contains(QString::fromStdString(said)), qPrintable(note->text()));
             QVERIFY2(note->text().contains(QStringLiteral(" 25 ")), qPrintable(note->text()));
-            const auto slate = ostrakel::PlanFormatter::slate(run->input, run->result, nullptr, {});
+            const auto slate = ostrakel::PlanFormatter::slate(run->input, run->input.name,
+                                                              run->result, nullptr, {});
             QVERIFY2(slate.find(said) != std::string::npos, slate.c_str());
         }
         ostrakel::Units::set(ostrakel::UnitSystem::metric);

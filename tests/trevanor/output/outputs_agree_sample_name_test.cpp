@@ -1,16 +1,18 @@
-// A sample plan's name reads the same, in the diver's units and language, on every screen that
-// lists or heads the plan, the Plan home's last-plan card among them; a name the diver typed
-// reads as typed.
+// A sample plan's name, and the figures of a name the planner made, read the same in the diver's
+// units and language on every screen, slate and print that lists or heads the plan, the Plan
+// home's last-plan card among them; a name the diver typed reads as typed.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/guided/four/four_parts.hpp"
 #include "trevanor/guided/four/four_plan_pages.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
+#include "trevanor/guided/plan_slate_sheet.hpp"
 #include "trevanor/output/plan_print.hpp"
 #include "trevanor/planner/results/notes_view.hpp"
 #include "trevanor/planner/results/slate_view.hpp"
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/planner/team_view.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/tech/tech_planner_view.hpp"
@@ -19,6 +21,8 @@
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -46,6 +50,7 @@ struct Variant {
 };
 
 constexpr Variant variants[] = {{"imperial ru", UnitSystem::imperial, "ru"},
+                                {"metric ru", UnitSystem::metric, "ru"},
                                 {"metric en", UnitSystem::metric, "en"}};
 
 QString labelText(QWidget& root, const char* name) {
@@ -208,8 +213,79 @@ private slots:
                 QCOMPARE(pane->notesView()->documentTitle(), title);
                 pane->setTab(ResultTab::slate);
                 QTRY_COMPARE_WITH_TIMEOUT(pane->slateView()->documentTitle(), title, workBoundMs);
+                // The slate's own first line names the plan as its title does: "Tx 45 m" under
+                // a title of "Tx 45 м" reads as a second plan.
+                const QString firstLine =
+                    QString::fromStdString(pane->slateView()->copiedText()).section('\n', 0, 0);
+                QVERIFY2(firstLine.startsWith(shown + QStringLiteral(" \u00B7 ")),
+                         qPrintable(what + ": slate " + firstLine + " vs " + shown));
             }
         }
+    }
+
+    // A guided plan named after its site was listed as "Кордон · 30 м / 20 мин" in feet, beside
+    // a slate of "Кордон · 98 фт / 20 мин": the site is the diver's, the figures the planner's.
+    void aSiteNamedPlanReadsOneNameInMyPlansTheSlateAndThePlanner() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        ostrakel::Units::set(UnitSystem::metric);
+        session->kits().changeLanguage("ru");
+        auto& model = session->guided().duzedurid();
+        const auto mode = ostrakel::ProvMode::rec;
+        model.selectMode(mode);
+        model.edit(mode, ostrakel::ProvNode::site, [](ostrakel::TreeAnswers a) {
+            a.depth = 30;
+            a.time = 20;
+            a.site = "Кордон";
+            return a;
+        });
+        model.computePlan(mode, true, false);
+        const auto made = [&] {
+            return ostrakel::PlanCodes::planName(model.shownTree(mode), model.context(),
+                                                 ostrakel::PlanCodes::isRu());
+        };
+        const auto saved = session->guided().savePlan(mode, made());
+        const QString metric = QString::fromStdString(saved.name);
+        QVERIFY2(metric.startsWith(QStringLiteral("Кордон · 30 м / ")), qPrintable(metric));
+        const QString minutes = metric.section(QStringLiteral(" / "), 1);
+        const auto run = ostrakel::DuzeduridMapper::run(model.shownTree(mode), model.context());
+        QVERIFY(!run.result.error);
+
+        ostrakel::Units::set(UnitSystem::imperial);
+        const QString name = QString::fromStdString(made());
+        QCOMPARE(name, QStringLiteral("Кордон · 98 фт / ") + minutes);
+        const QString row = myPlansRow(*session.store);
+        QVERIFY2(row == name, qPrintable("my plans " + row + " vs " + name));
+        PlanSlateSheet sheet(*session.store, run, model.shownTree(mode), made(), {});
+        QCOMPARE(sheet.windowTitle(), name);
+        const QString sheetLine = QString::fromStdString(sheet.slateText()).section('\n', 0, 0);
+        QVERIFY2(sheetLine.startsWith(name + QStringLiteral(" \u00B7 ")),
+                 qPrintable("guided slate " + sheetLine));
+
+        // Opened in the planner, its toolbar, slate and slate title read the same name.
+        session->plans().load(session->saved().front());
+        QVERIFY(session.settled());
+        TechPlannerView view(*session.store);
+        view.resize(1400, 900);
+        view.show();
+        auto* field = view.findChild<QLineEdit*>(QStringLiteral("plan.toolbar.name"));
+        QVERIFY(field);
+        QCOMPARE(field->text(), name);
+        auto* pane = view.resultsPane();
+        pane->setTab(ResultTab::slate);
+        QTRY_COMPARE_WITH_TIMEOUT(pane->slateView()->documentTitle(),
+                                  PlanPrint::documentTitle(name.toStdString()), workBoundMs);
+        const QString plannerLine =
+            QString::fromStdString(pane->slateView()->copiedText()).section('\n', 0, 0);
+        QVERIFY2(plannerLine.startsWith(name + QStringLiteral(" \u00B7 ")),
+                 qPrintable("planner slate " + plannerLine));
+
+        // A name the diver typed over it stays as typed, in any units.
+        auto typed = session->saved().front();
+        typed.name = saved.name + " у стенки";
+        session->plans().setSaved({typed});
+        QCOMPARE(myPlansRow(*session.store), QString::fromStdString(typed.name));
     }
 };
 

@@ -29,6 +29,7 @@ private slots:
         // The print read "156 bar at the drop, ≥ 155 by the rule" beside the table's
         // "≥155 (155)": the arrival rounded to the nearest bar where the table leaves what
         // the gauge shows, and a limit rounded to the nearest where every output takes it up.
+        // It also led with the arrival where the turn line leads with the drop.
         for (const auto units : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
             for (const char* language : {"en", "ru"}) {
                 const ScopedUnits scopedUnits(units);
@@ -50,12 +51,22 @@ private slots:
                     " " + ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
                 for (const auto& info : result.stages) {
                     const double fill = ostrakel::VizuFormatter::fill(input, info.cylinderIndex);
+                    // The drop is the limit, as the turn line and the itinerary name it; the
+                    // arrival is labelled with the itinerary's and the table's words.
+                    const std::string limit =
+                        ostrakel::VizuFormat::dropPressure(info.ruleBar, fill);
+                    QCOMPARE(limit, ostrakel::VizuFormat::turnPressure(info.ruleBar, fill) + unit);
                     const std::string bars = ostrakel::PlatformWording::text(
                         "PRINT_STAGE_BARS",
-                        ostrakel::VizuFormat::pressureLeft(info.actualBar, fill) + unit,
-                        ostrakel::VizuFormat::turnPressure(info.ruleBar, fill) + unit);
+                        ostrakel::VizuFormat::onArrival(
+                            ostrakel::VizuFormat::pressureLeft(info.actualBar, fill) + unit),
+                        limit);
                     QVERIFY2(print.find(bars) != std::string::npos,
                              qPrintable(QString::fromStdString(bars + "\n" + print)));
+                    if (std::string(language) == "en") {
+                        QVERIFY2(bars.starts_with("drop at " + limit),
+                                 qPrintable(QString::fromStdString(bars)));
+                    }
                 }
             }
         }

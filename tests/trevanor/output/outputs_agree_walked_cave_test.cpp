@@ -29,6 +29,7 @@
 #include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -37,6 +38,8 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 
 namespace trevanor::tests::outputs_agree_walked_cave_test {
@@ -183,7 +186,9 @@ private slots:
             // The run time as the heads name it, in the language shown.
             const auto runTime = [](double minutes) {
                 return QString::fromStdString(ostrakel::I18n::text(
-                    ostrakel::TextId{29790}, "", ostrakel::VizuFormat::latestMinute(minutes)));
+                    ostrakel::TextId{29790}, "",
+                    ostrakel::PlanFormatter::clockText(
+                        static_cast<std::int64_t>(std::floor(minutes * 60 + 1e-6)), 0)));
             };
             const auto turnRt = runTime(result.turn->maxPenetrationRt);
             const auto targetRt = runTime(result.points.back().rtIn);
@@ -229,7 +234,7 @@ private slots:
                 ostrakel::VizuFormat::turnPressure(
                     named.front().turnBar,
                     ostrakel::VizuFormatter::fill(plan, named.front().cylinderIndex)),
-                ostrakel::VizuFormat::latestMinutes(result.turn->maxPenetrationRt)));
+                ostrakel::VizuFormat::turnMinutes(result.turn->maxPenetrationRt)));
             QVERIFY2(!pages.contains(flowing(words(stageTurn.toStdString()))), qPrintable(pages));
             const auto ruleTurn = QString::fromStdString(ostrakel::I18n::text(
                 ostrakel::VizuText::r1, ostrakel::VizuFormat::ruleName(*plan.vizu),
@@ -297,7 +302,7 @@ private slots:
             const auto limit = QString::fromStdString(ostrakel::I18n::text(
                 ostrakel::TextId{29570},
                 ostrakel::VizuFormat::metres(ostrakel::VizuVerdict::turnLimitM(*track, result)),
-                *label, ostrakel::VizuFormat::latestMinutes(*reached)));
+                *label, ostrakel::VizuFormat::turnMinutes(*reached)));
             const auto words = [&plan](const std::string& text) {
                 return flowing(
                     QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan)));
@@ -343,7 +348,7 @@ private slots:
             const auto limit = QString::fromStdString(ostrakel::I18n::text(
                 ostrakel::TextId{29570},
                 ostrakel::VizuFormat::metres(ostrakel::VizuVerdict::turnLimitM(*track, result)),
-                *label, ostrakel::VizuFormat::latestMinutes(*reached)));
+                *label, ostrakel::VizuFormat::turnMinutes(*reached)));
             VizuResultsView results(*session.store);
             results.resize(1100, 1600);
             results.show();

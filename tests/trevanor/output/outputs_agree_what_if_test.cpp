@@ -1,5 +1,7 @@
 // The what-if screen of a guided cave line with a stage dropped on the way in: the card of the
 // stage found missing names the minutes of its run as the headline and the slate name a run's.
+// With time at the target, a changed plan's card turns where that plan's Check turns it.
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/trevanor/output/outputs_agree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/wait_bounds.hpp"
@@ -9,7 +11,10 @@
 
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
@@ -109,6 +114,48 @@ private slots:
             QVERIFY2(
                 times->text().contains(expected),
                 qPrintable(QString::fromUtf8(c.name) + ": " + times->text() + " / " + expected));
+        }
+    }
+
+    void aChangedPlansCardTurnsWhereItsCheckTurnsIt() {
+        // "Target farther: 208 m, hold 11 min: turn 208 m" while that plan's Check said "Turn
+        // earlier, at 185 m": the card named the line's red start, the time at the target left out.
+        const ScopedUnits units(ostrakel::UnitSystem::metric);
+        const ScopedLanguage language("en");
+        const auto held = ostrakel::testing::heldAtTheTarget();
+        const auto turn =
+            ostrakel::VizuVerdict::passingTurnM(held, ostrakel::VizuVerdict::searchBudget);
+        QVERIFY(turn);
+        const auto input = ostrakel::VizuEdit::makeTarget(held, *turn);
+        ostrakel::Vizu::CalcOptions options;
+        options.checks = true;
+        options.ndl = true;
+        const auto result = ostrakel::Vizu::plan(input, options, ostrakel::VizuFullEngine::hooks());
+        QVERIFY(!result.error);
+        const auto farther = ostrakel::VizuVerdict::passingTurnM(
+            ostrakel::VizuWhatIf::longer(input), ostrakel::VizuVerdict::searchBudget);
+        QVERIFY(farther);
+        const auto metres = QString::fromStdString(ostrakel::VizuFormat::metres(*farther));
+
+        VizuWhatIfView view(input, result);
+        view.resize(640, 900);
+        view.show();
+        QVERIFY(QTest::qWaitFor([&view] { return view.table().has_value(); }, workBoundMs));
+        const auto& rows = view.table()->rows;
+        const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) {
+            return r.kind == ostrakel::VizuWhatIf::Kind::longer;
+        });
+        QVERIFY(row != rows.end());
+        const auto index = static_cast<qulonglong>(row - rows.begin());
+        QWidget* card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (card = view.findChild<QWidget*>(QStringLiteral("vizu.whatif.%1.longer").arg(index))),
+            workBoundMs);
+        for (const char* name : {"vizu.whatif.times", "vizu.whatif.reason"}) {
+            auto* label = card->findChild<QLabel*>(name);
+            QVERIFY2(label, name);
+            QVERIFY2(label->text().contains(metres),
+                     qPrintable(QString::fromUtf8(name) + ": " + label->text() + " / " + metres));
         }
     }
 };

@@ -19,6 +19,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace trevanor::tests::vizu_plan_text_test {
 
 using namespace trevanor;
@@ -91,6 +93,36 @@ private slots:
         QVERIFY(split(PlanPrint::vizuPlanText(input, result, *track, false))[0].rfind(
                     "Пещерный план: ", 0) == 0);
         ostrakel::I18n::setLanguage("en");
+    }
+
+    // Each cylinder is named as the stage table and the slate name it: cubic feet of gas each
+    // holds in imperial units, litres of water in metric, never its water read as gas.
+    void cylindersReadAsTheirSetName() {
+        ostrakel::I18n::setLanguage("en");
+        auto input = cavePlan();
+        auto& twin = input.cylinders.front();
+        twin.volumeL = 24;
+        twin.startPressureBar = 3000 / ostrakel::Units::psiPerBar;
+        twin.workingPressureBar.reset();
+        twin.body.reset();
+        const auto result = ostrakel::Vizu::plan(input, {.checks = true, .ndl = true});
+        const auto track = ostrakel::VizuTrack::of(result);
+        QVERIFY(track);
+        const struct {
+            ostrakel::UnitSystem units;
+            const char* size;
+        } cases[] = {{ostrakel::UnitSystem::imperial, "): 2 \u00d7 88 cu ft \u00b7 3"},
+                     {ostrakel::UnitSystem::metric, "): 2 \u00d7 12 L \u00b7 207 bar"}};
+        for (const auto& c : cases) {
+            ostrakel::Units::set(c.units);
+            const auto lines = split(PlanPrint::vizuPlanText(input, result, *track, false));
+            const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+                return l.rfind("1. ", 0) == 0;
+            });
+            QVERIFY(line != lines.end());
+            QVERIFY2(line->find(c.size) != std::string::npos, line->c_str());
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void sourcesNameTheirSheetAndRoute() {

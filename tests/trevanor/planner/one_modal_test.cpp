@@ -520,7 +520,7 @@ private slots:
             {"details open, then the check", Sheet::details, true},
             {"check, then the editor", Sheet::editor, false},
             {"check, then the details", Sheet::details, false},
-            {"check, then the slate from the toolbar", Sheet::slate, false},
+            {"check, then the slate", Sheet::slate, false},
             {"check, then what if", Sheet::whatIf, false},
             {"check, then a point's depth", Sheet::depth, false},
         };
@@ -571,7 +571,9 @@ private slots:
                     wizard->setDetailsOpen(true);
                     break;
                 case Sheet::slate:
-                    window.findChild<QAbstractButton*>("plan.toolbar.slate")->click();
+                    // The toolbar offers no slate of this plan, which is not built: the
+                    // wizard's own slate sheet.
+                    wizard->setSlateOpen(true);
                     break;
                 case Sheet::whatIf:
                     wizard->setWhatIfOpen(true);

@@ -117,7 +117,7 @@ private slots:
         shared.name = "Offline share";
         const std::string payload = ostrakel::PlanShare::encode(shared);
         for (const std::string& text :
-             {ostrakel::PlanShare::message(shared, payload), payload, "  " + payload + "\n"}) {
+             {ostrakel::PlanShare::message(shared.name, payload), payload, "  " + payload + "\n"}) {
             session->setTech(PlanInput::sampleCCR());
             session->links().open(text);
             QCOMPARE(session->tech().name, std::string("Offline share"));

@@ -8,14 +8,17 @@
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace trevanor::tests::cylinders_section_test {
 
@@ -75,6 +78,95 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(section.findChild<QLineEdit*>(
             QStringLiteral("cyl.%1.pressure.field").arg(plan.cylinders.size() - 1)));
+    }
+
+    // A set's size field holds one of its cylinders, as the set's name counts them, so the
+    // field reads 88 beside "2 × 88 cu ft" and the set's whole gas is its true total; the count
+    // follows the cylinder when its size changes, without a new field.
+    void aSetIsSizedPerCylinderAsItsNameCountsIt() {
+        Folders folders;
+        Session session{folders};
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        QVERIFY(session.settled());
+        const double psi3000 = 3000 / ostrakel::Units::psiPerBar;
+        auto plan = session->tech();
+        plan.cylinders[0].volumeL = 24;
+        plan.cylinders[0].startPressureBar = psi3000;
+        plan.cylinders[0].workingPressureBar.reset();
+        plan.cylinders[0].body.reset();
+        session->setTech(plan);
+        QVERIFY(session.settled());
+        CylindersSection section(*session.store);
+        section.show();
+
+        auto* volume = section.findChild<QLineEdit*>("cyl.0.volume.field");
+        auto* free = section.findChild<QLabel*>("cyl.0.free");
+        QVERIFY(volume && free);
+        const struct {
+            const char* name;
+            ostrakel::UnitSystem units;
+            double litres;
+            const char* setName;
+            const char* field;
+            const char* mark;
+            const char* held;
+        } cases[] = {
+            {"imperial twin", ostrakel::UnitSystem::imperial, 24, "2 \u00d7 88 cu ft", "88",
+             "2 \u00d7", "175 cu ft of gas in the set"},
+            {"imperial single", ostrakel::UnitSystem::imperial, 15, "110 cu ft", "110", "",
+             "110 cu ft of gas"},
+            {"imperial twin again", ostrakel::UnitSystem::imperial, 24, "2 \u00d7 88 cu ft", "88",
+             "2 \u00d7", "175 cu ft of gas in the set"},
+            {"metric twin", ostrakel::UnitSystem::metric, 24, "2 \u00d7 12 L", "12.0", "2 \u00d7",
+             "4\u202f964 L of gas in the set"},
+        };
+        QLineEdit* const built = volume;
+        for (const auto& c : cases) {
+            if (c.units != ostrakel::Units::system()) {
+                const QPointer<QLineEdit> old = volume;
+                ostrakel::Units::set(c.units);
+                emit session.store->unitsChanged();
+                QTRY_VERIFY(!old);
+            }
+            plan = session->tech();
+            plan.cylinders[0].volumeL = c.litres;
+            session->setTech(plan);
+            QVERIFY2(session.settled(), c.name);
+            volume = section.findChild<QLineEdit*>("cyl.0.volume.field");
+            free = section.findChild<QLabel*>("cyl.0.free");
+            QVERIFY2(volume && free, c.name);
+            QCOMPARE(QString::fromStdString(ostrakel::SetName::of(session->tech().cylinders[0])),
+                     QString::fromUtf8(c.setName));
+            QTRY_COMPARE(volume->text(), QString::fromUtf8(c.field));
+            QCOMPARE(volume->accessibleName(), QString::fromUtf8(c.mark));
+            QCOMPARE(free->text(), QString::fromUtf8(c.held));
+            if (c.units == ostrakel::UnitSystem::imperial) {
+                QVERIFY2(volume == built, c.name);
+            }
+        }
+
+        // A size typed into a set's field is each cylinder's: the set keeps its count.
+        const QPointer<QLineEdit> old = volume;
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        emit session.store->unitsChanged();
+        QTRY_VERIFY(!old);
+        volume = section.findChild<QLineEdit*>("cyl.0.volume.field");
+        QVERIFY(volume);
+        QTRY_COMPARE(volume->text(), QString("88"));
+        volume->setFocus();
+        volume->selectAll();
+        QTest::keyClicks(volume, "80");
+        QTest::keyClick(volume, Qt::Key_Return);
+        QVERIFY(session.settled());
+        const auto& edited = session->tech().cylinders[0];
+        QCOMPARE(QString::fromStdString(ostrakel::SetName::of(edited)),
+                 QString::fromUtf8("2 \u00d7 80 cu ft"));
+        QVERIFY(std::fabs(edited.volumeL - 2 * 80 * ostrakel::Units::litresPerCubicFoot / psi3000) <
+                1e-9);
+        QCOMPARE(section.findChild<QLineEdit*>("cyl.0.volume.field"), volume);
+        QCOMPARE(volume->text(), QString("80"));
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     // A deco gas's END and density are read where it is first breathed, as the gas set reads

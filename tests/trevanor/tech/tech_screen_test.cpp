@@ -300,7 +300,8 @@ private slots:
         QCOMPARE(copyText(*sheet), QString::fromStdString(ostrakel::I18n::text(1186)));
         visible<QToolButton>(*sheet, "plan.share.copy")->click();
         const std::string copied = QApplication::clipboard()->text().toStdString();
-        QCOMPARE(copied, ostrakel::PlanShare::message(session->tech(), token));
+        QCOMPARE(copied, ostrakel::PlanShare::message(
+                             ostrakel::PlanCodes::shownName(session->tech()), token));
         const auto back = ostrakel::PlanShare::decode(copied);
         QVERIFY(back);
         QCOMPARE(back->name, session->tech().name);
@@ -517,7 +518,8 @@ private slots:
         QVERIFY(!visible<QrView>(tooLong, "plan.share.qr"));
         visible<QToolButton>(tooLong, "plan.share.copy")->click();
         QCOMPARE(QApplication::clipboard()->text().toStdString(),
-                 ostrakel::PlanShare::message(wordy, ostrakel::PlanShare::encode(wordy)));
+                 ostrakel::PlanShare::message(ostrakel::PlanCodes::shownName(wordy),
+                                              ostrakel::PlanShare::encode(wordy)));
     }
 
     void signedInSheetMakesALinkThatBringsThePlanBack() {

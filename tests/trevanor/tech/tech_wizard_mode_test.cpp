@@ -212,24 +212,32 @@ private slots:
     void theSlateButtonAsksTheWizardForItsSlate() {
         Folders folders;
         Session session(folders);
-        session->setTech(placeholder());
+        session->setTech(routed());
+        QVERIFY(session.settled());
         TechPlannerView view(*session.store);
         auto* slate = view.findChild<QToolButton*>("plan.toolbar.slate");
+        QTRY_VERIFY(slate->isEnabled());
         const auto before = session->wizard().vizuBoardUI().fields().slateRequest;
         slate->click();
         QCOMPARE(session->wizard().vizuBoardUI().fields().slateRequest, before + 1);
         QVERIFY(view.resultsPane()->tab() == ResultTab::table);
         QVERIFY(view.wizardHost()->view()->slateOpen());
 
-        // In the classic form the slate is a tab of the results: a plan not built has none to
-        // show, and the button says so.
-        view.toggleClassic();
+        // A plan not built has no slate to show, in the wizard or in the classic form, and the
+        // button says so.
+        session->setTech(placeholder());
         QVERIFY(!session->plans().built());
-        QVERIFY(!slate->isEnabled());
-        QCOMPARE(slate->toolTip(), QString::fromStdString(ostrakel::I18n::text(30191)));
-        slate->click();
-        QCOMPARE(session->wizard().vizuBoardUI().fields().slateRequest, before + 1);
-        QVERIFY(view.resultsPane()->tab() == ResultTab::table);
+        for (const bool classic : {false, true}) {
+            if (classic) {
+                view.toggleClassic();
+            }
+            QVERIFY(view.classic() == classic);
+            QTRY_VERIFY(!slate->isEnabled());
+            QCOMPARE(slate->toolTip(), QString::fromStdString(ostrakel::I18n::text(30191)));
+            slate->click();
+            QCOMPARE(session->wizard().vizuBoardUI().fields().slateRequest, before + 1);
+            QVERIFY(view.resultsPane()->tab() == ResultTab::table);
+        }
     }
 };
 

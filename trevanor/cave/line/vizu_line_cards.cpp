@@ -14,6 +14,7 @@
 #include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/set_name.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
@@ -307,11 +308,12 @@ void VizuLinePrintButton::run() {
     const auto& input = shown_->input();
     try {
         const auto backdrops = PlanPrint::backdropsOf(ctx_.backdrops.get(), ctx_.input.id);
-        const auto document = PlanPrint::vizuDocument(input, shown_->result(), *shown_->track(),
-                                                      input.name, backdrops);
-        const bool blank = input.name.find_first_not_of(" \t") == std::string::npos;
+        const std::string name = ostrakel::PlanCodes::shownName(input);
+        const auto document =
+            PlanPrint::vizuDocument(input, shown_->result(), *shown_->track(), name, backdrops);
+        const bool blank = name.find_first_not_of(" \t") == std::string::npos;
         if (printer_) {
-            printer_(document, blank ? VizuPlaybackText::text("PLAN") : input.name);
+            printer_(document, blank ? VizuPlaybackText::text("PLAN") : name);
         }
     } catch (const std::exception& e) {
         note_ = e.what();

@@ -97,9 +97,8 @@ std::optional<std::string> legend(const ostrakel::VizuTrack& track,
     std::vector<std::string> parts;
     if (!reds.empty()) {
         const auto [start, end] = reds.front();
-        // The red zone starts at the turn: its minute is the turn's, the latest whole one, as
-        // the turn names it; it ends at the next whole minute.
-        const auto from = ostrakel::VizuFormat::latestMinutes(start);
+        // The red zone starts at the turn: its minute is the one the turn is named by.
+        const auto from = ostrakel::VizuFormat::turnMinutes(start);
         parts.push_back(end >= totalMin - 0.05 ? VizuUxText::text("LEGEND_RED_FROM", from)
                                                : VizuUxText::text("LEGEND_RED", from, clock(end)));
     }

@@ -32,6 +32,7 @@
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -643,11 +644,12 @@ void VizuCheckStep::printPlan() {
     if (!data_ || !data_->result.checked) {
         return;
     }
+    const std::string name = ostrakel::PlanCodes::shownName(data_->input);
     VizuCheckPrint::Job job{data_->input,
                             data_->result,
                             data_->track,
-                            data_->input.name,
-                            VizuCheckPrint::jobTitle(data_->input.name),
+                            name,
+                            VizuCheckPrint::jobTitle(name),
                             VizuCheckPrint::backdrops(ui() ? ui()->fields().planId : std::nullopt,
                                                       actions_.backdrops.get())};
     try {

@@ -91,11 +91,12 @@ void VizuSlatePage::refresh() {
         slate_->setMinimumHeight(slateMinHeight);
         column_->insertWidget(1, slate_);
     }
+    // Titled, printed and saved under the name the screens show, in the diver's units and words.
+    auto named = plan;
+    named.name = ostrakel::PlanCodes::shownName(plan);
     const std::string text = ostrakel::PlatformWording::gasWords(
-        ostrakel::VizuInventorySheet::slate(plan, *result), plan);
-    // Printed and saved under the name the screens show, in the diver's units and words.
-    slate_->setSlate(text, ostrakel::PlanCodes::shownName(plan),
-                     ostrakel::PrintFailMark::fails(*result));
+        ostrakel::VizuInventorySheet::slate(named, *result), plan);
+    slate_->setSlate(text, named.name, ostrakel::PrintFailMark::fails(*result));
     slate_->setBuilt(store_.plans().built());
     slate_->show();
 

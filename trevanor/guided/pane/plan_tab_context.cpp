@@ -38,6 +38,17 @@ void PlanTabContext::pick(ostrakel::ProvMode mode) {
     vm().selectMode(mode);
 }
 
+void PlanTabContext::showCaveStart() {
+    pick(ostrakel::ProvMode::vizu);
+    // Each of these would put another page of the pane in front of the start page.
+    update([](PlanTabState& s) {
+        s.showModes = false;
+        s.started = false;
+        s.menuOff = true;
+        s.fourPage = FourPage::vizu;
+    });
+}
+
 void PlanTabContext::newVizuPlan(bool ccr) {
     store_.wizard().newVizuWizardPlan(ccr);
     // The planner follows the plan that was opened, whatever was asked for.

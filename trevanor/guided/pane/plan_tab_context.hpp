@@ -64,6 +64,9 @@ public:
     void go(AppSection section) const;
     /// Makes `mode` the active one.
     void pick(ostrakel::ProvMode mode);
+    /// Puts the cave start page in front, the first step of the cave line, whatever page of
+    /// the pane was last shown; the open plan and every answer stay as they are.
+    void showCaveStart();
     /// Starts a new cave plan and opens the planner of the breathing mode it was opened with.
     void newVizuPlan(bool ccr);
 

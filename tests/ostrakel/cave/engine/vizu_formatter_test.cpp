@@ -162,7 +162,7 @@ TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
     // headline does, and no planned reading at a target the diver never reaches.
     ASSERT_TRUE(limited.turn->beforeTarget);
     const std::string headline = *VizuFormatter::maxPenetrationLine(limited);
-    const std::string minute = VizuFormat::latestMinutes(limited.turn->maxPenetrationRt);
+    const std::string minute = VizuFormat::turnMinutes(limited.turn->maxPenetrationRt);
     ASSERT_NE(headline.find(minute), std::string::npos) << headline;
     const std::string turnPressure =
         detail::vizu::pressureFigure(limited.turn->cylinders[0].turnBar);

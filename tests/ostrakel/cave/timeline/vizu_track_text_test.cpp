@@ -281,7 +281,7 @@ TEST(VizuTrackText, TheBackGasShortfallAtTheEndHasOneCount) {
 
 TEST(VizuTrackText, TheRedZoneStartsAtTheTurnsOwnTime) {
     // Where the red zone starts at the turn the plan names, both give one time for that moment:
-    // the latest whole minute, never a later one for the red zone.
+    // the turn's minute, never another one for the red zone.
     struct Case {
         const char* name;
         double backL;
@@ -302,7 +302,7 @@ TEST(VizuTrackText, TheRedZoneStartsAtTheTurnsOwnTime) {
             continue;
         }
         const std::string distance = VizuFormat::metres(*fromM);
-        const std::string time = VizuFormat::latestMinutes(*fromMin);
+        const std::string time = VizuFormat::turnMinutes(*fromMin);
         const auto lines = summary(*track);
         const bool named = std::any_of(lines.begin(), lines.end(), [&](const Line& l) {
             return l.text.find(distance) != std::string::npos &&

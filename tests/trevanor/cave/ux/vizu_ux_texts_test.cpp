@@ -217,16 +217,16 @@ private slots:
              {{20, 59.94}},
              VizuUxText::text("LEGEND_RED", clock(20), clock(59.94))},
             {"none", {}, std::nullopt},
-            // Where the turn card says "at 12 min", the red zone does not begin at 13.
+            // The red zone begins at the minute the turn card names, taken up as it is.
             {"from within a minute",
              {{12.07, 59.94}},
-             VizuUxText::text("LEGEND_RED", ostrakel::VizuFormat::latestMinutes(12.07),
+             VizuUxText::text("LEGEND_RED", ostrakel::VizuFormat::turnMinutes(12.07),
                               clock(59.94))},
         };
         for (const auto& c : cases) {
             QVERIFY2(VizuUxFix::legend(*track, c.reds, 60) == c.expected, c.name);
         }
-        QVERIFY(ostrakel::VizuFormat::latestMinutes(12.07) != clock(12.07));
+        QCOMPARE(ostrakel::VizuFormat::turnMinutes(12.07), clock(12.07));
         const auto staged = ostrakel::VizuTrack::of(fx::calculated(fx::ocLineWithStage()));
         QVERIFY(staged && !staged->stages().empty());
         const auto& stage = staged->stages().front();

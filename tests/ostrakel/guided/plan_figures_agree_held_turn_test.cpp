@@ -1,0 +1,181 @@
+// Cave plans with time at the target: a what-if row and the sheet's reach turn where the Check
+// turns the changed plan, that time held there, and the buddy out-of-gas case reads one donor
+// pressure on every output.
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace ostrakel_tests::plan_figures_agree_held_turn_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+using VizuWhatIf::Kind;
+
+/// The walked plan: entry 5 m, 250 m of line to 20 m, 10 min at the target, thirds, EAN32
+/// twins of 12 L at 200 bar; its target moved to the Check's own turn, as the walker did.
+PlanInput walkedHeld() {
+    const PlanInput held = ostrakel::testing::heldAtTheTarget();
+    const auto turn = VizuVerdict::passingTurnM(held, VizuVerdict::searchBudget);
+    EXPECT_TRUE(turn) << "the walked plan turns short of its target";
+    return turn ? VizuEdit::makeTarget(held, *turn) : held;
+}
+
+/// A plan whose turn rock bottom sets, with 10 min at the target.
+PlanInput rockBottomHeld() {
+    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) +
+                     "/plan_record/walked_cave_carried_stage.json");
+    PlanInput input = planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
+    input.vizu.mutate().targetHoldMin = 10;
+    return input;
+}
+
+Vizu::VizuResult checked(const PlanInput& input) {
+    Vizu::CalcOptions options;
+    options.checks = true;
+    options.ndl = true;
+    return Vizu::plan(input, options, VizuFullEngine::hooks());
+}
+
+struct Plan {
+    const char* name;
+    PlanInput input;
+};
+
+const std::vector<Plan>& heldPlans() {
+    static const std::vector<Plan> plans{{"thirds, turned as the Check said", walkedHeld()},
+                                         {"rock bottom", rockBottomHeld()}};
+    return plans;
+}
+
+const VizuWhatIf::Row& rowOf(const VizuWhatIf::Table& table, Kind kind) {
+    const auto it =
+        std::ranges::find_if(table.rows, [kind](const auto& r) { return r.kind == kind; });
+    EXPECT_NE(it, table.rows.end()) << rawValue(kind);
+    return *it;
+}
+
+struct Changed {
+    Kind kind;
+    PlanInput (*change)(const PlanInput&);
+};
+
+PlanInput slowerOut(const PlanInput& input) {
+    return VizuWhatIf::slowerExit(input);
+}
+
+constexpr Changed changes[]{{Kind::deeper, &VizuWhatIf::deeper},
+                            {Kind::longer, &VizuWhatIf::longer},
+                            {Kind::slowerExit, &slowerOut},
+                            {Kind::sacUp, &VizuWhatIf::sacUp}};
+
+TEST(PlanFiguresAgree, AWhatIfRowTurnsWhereTheCheckTurnsThatPlan) {
+    // The walk read "Target farther: 208 m, hold 11 min: turn 208 m" while that very plan's
+    // Check said "Turn earlier, at 185 m": the row took the line's red start, the hold left out.
+    const tests::ScopedUnits units(UnitSystem::metric);
+    std::size_t heldShort = 0;
+    for (const char* language : {"en", "ru"}) {
+        const tests::ScopedLanguage scoped(language);
+        for (const auto& plan : heldPlans()) {
+            const auto table = VizuWhatIf::table(plan.input, nullptr, std::nullopt);
+            ASSERT_FALSE(table.error) << plan.name << ": " << *table.error;
+            for (const auto& change : changes) {
+                const std::string name = std::string(language) + ", " + plan.name + ", " +
+                                         std::string(rawValue(change.kind));
+                const auto& row = rowOf(table, change.kind);
+                if (row.level != VizuVerdict::Level::red) {
+                    continue;
+                }
+                const auto check =
+                    VizuVerdict::passingTurnM(change.change(plan.input), VizuVerdict::searchBudget);
+                ASSERT_TRUE(check && row.turnM) << name;
+                EXPECT_NEAR(*row.turnM, *check, 1e-6) << name << ": " << row.reason;
+                const std::string turn = VizuFormat::metres(*check);
+                EXPECT_TRUE(contains(VizuWhatIf::turnText(row), turn)) << name;
+                EXPECT_TRUE(contains(row.reason, turn)) << name << ": " << row.reason;
+                ++heldShort;
+            }
+        }
+    }
+    EXPECT_GE(heldShort, 8u) << "the changed plans must fail on their time at the target";
+}
+
+TEST(PlanFiguresAgree, TheSheetsReachWhenBreathingHarderIsTheChecksTurn) {
+    // By hand the walked plan's gas to the turn is about 465 + 4.85x + 0.006x² L against a third
+    // of 4 800 L; at 1.3 times the rate the limit is 1 231 L, so about 135 m, not the 188 m read.
+    const tests::ScopedUnits units(UnitSystem::metric);
+    const tests::ScopedLanguage language("en");
+    const PlanInput& input = heldPlans().front().input;
+    const auto result = checked(input);
+    ASSERT_FALSE(result.error) << *result.error;
+    const auto harder =
+        VizuVerdict::passingTurnM(VizuWhatIf::sacUp(input), VizuVerdict::searchBudget);
+    const auto slower = VizuVerdict::passingTurnM(slowerOut(input), VizuVerdict::searchBudget);
+    ASSERT_TRUE(harder && slower);
+    EXPECT_NEAR(*harder, 135, 10);
+    const auto table = VizuWhatIf::table(input, &result, std::nullopt);
+    // The reach with the table's rows and without them, worked out by the sheet itself.
+    for (const VizuWhatIf::Table* rows : {&table, static_cast<const VizuWhatIf::Table*>(nullptr)}) {
+        const auto sheet = VizuSheet::build(input, result, nullptr, nullptr, true, rows);
+        ASSERT_TRUE(sheet.sensitivity);
+        const std::string expected = I18n::text(
+            VizuProfileText::sensOc, VizuFormat::metres(*harder), VizuFormat::metres(*slower));
+        EXPECT_EQ(*sheet.sensitivity, expected) << (rows ? "with" : "without") << " the rows";
+    }
+}
+
+TEST(PlanFiguresAgree, TheBuddyOutOfGasCaseReadsOneDonorPressure) {
+    // The card and the slate said 43 bar where the what-if row said 42 bar: the card rounded the
+    // donor's gas left to the nearest bar, the row took it down.
+    const tests::ScopedUnits units(UnitSystem::metric);
+    for (const char* language : {"en", "ru"}) {
+        const tests::ScopedLanguage scoped(language);
+        // The walked line at the first target where rounding and taking down differ: only there
+        // does the fixture show the fault.
+        std::optional<PlanInput> found;
+        std::optional<Vizu::VizuResult> kept;
+        double donor = 0;
+        for (const double targetM : {250.0, 240.0, 230.0, 220.0, 210.0, 200.0, 190.0, 180.0}) {
+            PlanInput input = VizuEdit::makeTarget(heldPlans().front().input, targetM);
+            kept = checked(input);
+            ASSERT_FALSE(kept->error) << *kept->error;
+            ASSERT_TRUE(kept->outOfGas && !kept->outOfGas->empty());
+            const auto worst =
+                std::ranges::find_if(*kept->outOfGas, [](const auto& r) { return r.worst; });
+            ASSERT_NE(worst, kept->outOfGas->end());
+            ASSERT_TRUE(worst->donorBar);
+            donor = *worst->donorBar;
+            if (donor > 0 && donor - std::floor(donor) >= 0.5) {
+                found = std::move(input);
+                break;
+            }
+        }
+        ASSERT_TRUE(found) << "no target rounds the donor's gas up";
+        const PlanInput& input = *found;
+        const Vizu::VizuResult& result = *kept;
+        const std::string shown =
+            GasWords::left(donor, VizuFormatter::backShortFill(input, *input.vizu));
+        const std::string nearest = Units::format(std::round(donor), UnitQuantity::pressure);
+        const auto card = VizuFormatter::outOfGasLine(input, result);
+        ASSERT_TRUE(card);
+        EXPECT_TRUE(contains(*card, shown)) << *card << " / " << shown;
+        EXPECT_FALSE(contains(*card, nearest)) << *card;
+        const std::string slate = VizuSheet::slate(input, result);
+        EXPECT_FALSE(contains(slate, nearest)) << language;
+        const auto table = VizuWhatIf::table(input, &result, std::nullopt);
+        const auto& row = rowOf(table, Kind::outOfGas);
+        EXPECT_TRUE(contains(row.reason, shown)) << row.reason << " / " << shown;
+    }
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::plan_figures_agree_held_turn_test_cpp

@@ -1,0 +1,122 @@
+// A turn named in whole minutes is one minute on every output, and never one before the moment
+// the diver reaches it: the turn line, the stage table, the penetration line, the sheet and the
+// rebreather's turn sentences take the figure from one rounding.
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/caveplan/vizu_rules.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace ostrakel_tests::plan_figures_agree_turn_minute_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+
+/// The whole-minute text a minute taken down would give: no output may name the turn by it
+/// when it lies before the moment.
+std::string minuteBefore(double rt) {
+    return std::to_string(static_cast<long long>(std::floor(rt))) + " " + Units::minuteLabel();
+}
+
+void expectTheTurnsMinute(const std::string& which, double rt,
+                          const std::vector<std::string>& outputs) {
+    const std::string minute = VizuFormat::turnMinutes(rt);
+    EXPECT_GE(std::stod(VizuFormat::turnMinute(rt)), rt - 0.001) << which;
+    for (const auto& text : outputs) {
+        EXPECT_TRUE(contains(text, minute)) << which << ": " << minute << " in " << text;
+        if (rt - std::floor(rt) > 0.001) {
+            EXPECT_FALSE(contains(text, minuteBefore(rt))) << which << ": " << text;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, AnOpenCircuitTurnIsOneMinuteNeverBeforeIt) {
+    // The walk's plan: Tx21/35 twins to 2,300 ft at 70 ft, the advised stages applied. The
+    // itinerary read "RT 23:55" where the penetration line and the stage table read "23 min".
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const PlanInput input = ostrakel::testing::advisedLine(700, 21);
+        Vizu::CalcOptions options;
+        options.checks = true;
+        options.ndl = true;
+        const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+        ASSERT_FALSE(result.error) << variant.name;
+        ASSERT_TRUE(result.turn) << variant.name;
+        const double rt =
+            VizuTrackText::nearerTurnMin(result).value_or(result.turn->maxPenetrationRt);
+        std::vector<std::string> outputs;
+        const auto maxLine = VizuFormatter::maxPenetrationLine(result);
+        ASSERT_TRUE(maxLine) << variant.name;
+        if (std::abs(rt - result.turn->maxPenetrationRt) < 1e-9) {
+            outputs.push_back(*maxLine);
+        }
+        const auto named = VizuTrackText::turnCylinders(result);
+        const auto stages = VizuFormatter::stageCells(input, result, &named);
+        ASSERT_FALSE(stages.empty()) << variant.name;
+        if (result.turn->beforeTarget || VizuTrackText::nearerTurnMin(result)) {
+            outputs.push_back(stages.back()[5]);
+        }
+        if (const auto line = VizuTrackText::limitTurnLine(result)) {
+            outputs.push_back(*line);
+        }
+        ASSERT_FALSE(outputs.empty()) << variant.name;
+        expectTheTurnsMinute(std::string("open circuit · ") + variant.name, rt, outputs);
+        // The sheet prints those lines as they are.
+        const auto sheet = VizuSheet::text(VizuSheet::build(input, result));
+        for (const auto& text : outputs) {
+            if (contains(sheet, text.substr(0, text.find(' ')))) {
+                EXPECT_FALSE(contains(sheet, minuteBefore(rt)) && rt - std::floor(rt) > 0.001)
+                    << variant.name << "\n"
+                    << sheet;
+            }
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, ARebreatherTurnIsOneMinuteNeverBeforeIt) {
+    // 3,000 ft at 100 ft from an entry at 15 ft on the sample rebreather; a third of 24 minutes
+    // of scrubber sets the turn, reached within a minute the sentence used to take down.
+    auto input = VizuEdit::simple(PlanInput::sampleCCR(), 4.572, 30.48, 914.4);
+    input.settings.bailoutTurnPoint = false;
+    VizuPlan cave = *input.vizu;
+    cave.ccr = VizuCcrLimits{.scrubberMin = 24};
+    input.vizu = cave;
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        Vizu::CalcOptions options;
+        options.checks = true;
+        const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+        ASSERT_FALSE(result.error) << variant.name;
+        ASSERT_TRUE(result.ccrTurn) << variant.name;
+        const double rt = result.ccrTurn->rt;
+        std::vector<std::string> outputs;
+        const auto sentence = VizuSheet::ccrTurnLine(input, result);
+        ASSERT_TRUE(sentence) << variant.name;
+        outputs.push_back(*sentence);
+        // The warning that the scrubber sets the turn names the same minute.
+        const std::string limitAt = VizuFormat::metres(result.ccrTurn->atM);
+        for (const auto& w : result.warnings) {
+            if (w.severity == WarningSeverity::danger && contains(w.text, limitAt)) {
+                outputs.push_back(w.text);
+            }
+        }
+        ASSERT_GE(outputs.size(), 2u) << variant.name;
+        if (const auto line = VizuTrackText::limitTurnLine(result)) {
+            outputs.push_back(*line);
+        }
+        expectTheTurnsMinute(std::string("rebreather · ") + variant.name, rt, outputs);
+    }
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::plan_figures_agree_turn_minute_test_cpp
