@@ -6,12 +6,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 
 #include <algorithm>
 #include <optional>
@@ -25,20 +22,6 @@ const QColor refusedRed(0xd7, 0x26, 0x1e);
 const char* const cardProperty = "trevanor.fieldNoteCard";
 constexpr double captionScale = 0.85;
 constexpr int noteMargin = 3;
-
-/// Where a group box draws its title: no child of it stands there to be seen as taken.
-struct GroupTitle : QGroupBox {
-    static QRect of(const QGroupBox* box) {
-        if (box->title().isEmpty()) {
-            return {};
-        }
-        QStyleOptionGroupBox option;
-        void (QGroupBox::*init)(QStyleOptionGroupBox*) const = &GroupTitle::initStyleOption;
-        (box->*init)(&option);
-        return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
-                                            box);
-    }
-};
 
 /// The page a scroll area scrolls, when `widget` is one.
 bool isScrolledPage(const QWidget* widget) {
@@ -251,12 +234,6 @@ void FieldNote::place() {
                 dynamic_cast<const FieldRing*>(inner) == nullptr) {
                 leaf = false;
                 break;
-            }
-        }
-        if (const auto* group = qobject_cast<const QGroupBox*>(other)) {
-            const QRect title = GroupTitle::of(group);
-            if (!title.isEmpty()) {
-                taken.push_back({title.translated(group->mapTo(page, QPoint(0, 0))), 1LL});
             }
         }
         if (!leaf) {

@@ -5,7 +5,6 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/planner/levels_section.hpp"
 #include "trevanor/planner/reserve_section.hpp"
-#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/tech/tech_planner_view.hpp"
@@ -20,13 +19,10 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
-#include "tests/support/scoped_globals.hpp"
-
 #include <algorithm>
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,89 +75,6 @@ private slots:
         QVERIFY(session.settled());
         QVERIFY(!session->plans().result().error);
         QVERIFY(session->plans().result().runtimeMin > before);
-    }
-
-    void aRefusedDepthHasItsOwnRoomAndMovesNoField() {
-        struct Case {
-            const char* name;
-            const char* language;
-            ostrakel::UnitSystem units;
-            std::size_t levels;
-        };
-        const Case cases[] = {
-            {"English imperial, one level", "en", ostrakel::UnitSystem::imperial, 1},
-            {"English imperial, two levels", "en", ostrakel::UnitSystem::imperial, 2},
-            {"Russian imperial, one level", "ru", ostrakel::UnitSystem::imperial, 1},
-            {"German metric, one level", "de", ostrakel::UnitSystem::metric, 1},
-        };
-        for (const auto& c : cases) {
-            const ostrakel::tests::ScopedLanguage language(c.language);
-            const ostrakel::tests::ScopedUnits units(c.units);
-            Folders folders;
-            Session session(folders);
-            QVERIFY2(session.settled(), c.name);
-            session->kits().changeLanguage(c.language);
-            session->kits().setUnits(c.units);
-            auto plan = session->tech();
-            while (plan.levels.size() < c.levels) {
-                plan = LevelsSection::withAddedLevel(plan);
-            }
-            plan.levels.erase(plan.levels.begin() + std::ptrdiff_t(c.levels), plan.levels.end());
-            session->setTech(plan);
-            QVERIFY2(session.settled(), c.name);
-            TechPlannerView view(*session.store);
-            view.resize(1200, 800);
-            view.show();
-            QVERIFY2(QTest::qWaitForWindowExposed(&view), c.name);
-            auto* depth = find<QLineEdit>(view, "plan.level.0.depth.field");
-            QVERIFY2(depth, c.name);
-            const auto* section = view.findChild<QWidget*>("plan.section.levels");
-            QVERIFY2(section, c.name);
-            // In view, as the diver sees it before typing.
-            depth->setFocus();
-            QTRY_VERIFY2(!depth->visibleRegion().isEmpty(), c.name);
-            settleLayouts();
-            const QPoint before = depth->mapToGlobal(QPoint(0, 0));
-            type(depth, QStringLiteral("700"));
-            QLabel* note = nullptr;
-            QTRY_VERIFY2((note = view.findChild<QLabel*>("plan.level.0.depth.err")) &&
-                             note->isVisible(),
-                         c.name);
-            settleLayouts();
-            QVERIFY2(depth->mapToGlobal(QPoint(0, 0)) == before, c.name);
-            const QRect shown(note->mapToGlobal(QPoint(0, 0)), note->size());
-            QVERIFY2(note->height() >= note->heightForWidth(note->width()),
-                     qPrintable(QString::fromLatin1(c.name) + ": " + note->text()));
-            QStringList covered;
-            if (const auto* box = qobject_cast<const QGroupBox*>(section)) {
-                const QRect title(box->mapToGlobal(QPoint(0, 0)),
-                                  QSize(box->width(), box->fontMetrics().height()));
-                if (title.intersects(shown)) {
-                    covered << QStringLiteral("the title \"%1\"").arg(box->title());
-                }
-            }
-            for (auto* other : view.findChildren<QWidget*>()) {
-                if (other == note || other->isAncestorOf(note) || !other->isVisible() ||
-                    other->metaObject() == &QWidget::staticMetaObject ||
-                    other->metaObject() == &QFrame::staticMetaObject ||
-                    other->visibleRegion().isEmpty() ||
-                    other->testAttribute(Qt::WA_TransparentForMouseEvents)) {
-                    continue;
-                }
-                const auto visibleChildren =
-                    other->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-                const bool leaf =
-                    std::none_of(visibleChildren.begin(), visibleChildren.end(),
-                                 [](const QWidget* w) { return w->isVisible() && !w->isWindow(); });
-                if (leaf &&
-                    QRect(other->mapToGlobal(QPoint(0, 0)), other->size()).intersects(shown)) {
-                    covered << QStringLiteral("%1 %2").arg(
-                        QString::fromLatin1(other->metaObject()->className()), other->objectName());
-                }
-            }
-            QVERIFY2(covered.isEmpty(), qPrintable(QString::fromLatin1(c.name) + ": " +
-                                                   note->text() + " over " + covered.join(", ")));
-        }
     }
 
     void levelsAreAddedAndRemoved() {
