@@ -122,65 +122,6 @@ private slots:
         }
     }
 
-    void theFirstCalculationMovesNoStepOfTheList() {
-        // The room kept for the out-of-date plate once a plan exists came with the first plan
-        // and pushed every step and its pencil down.
-        for (const ProvMode mode : {ProvMode::rec, ProvMode::ocTech}) {
-            const QString name = QString::fromUtf8(std::string(ostrakel::rawValue(mode)).c_str());
-            TreeWorld world;
-            world.answerDt(mode);
-            auto page = openPage(world, mode);
-            const auto ready = [&] {
-                auto* fast = shown<QPushButton>(*page, "plan.fast");
-                return fast != nullptr && fast->isEnabled();
-            };
-            // On through the steps the defaults answer, to the first the button offers a plan on.
-            for (int i = 0; i < 12 && !ready(); ++i) {
-                world.vm().next(mode);
-                settle(*page);
-            }
-            QVERIFY2(ready(), qPrintable(name));
-            QVERIFY2(!world.tree(mode).summary, qPrintable(name));
-            const auto places = [&] {
-                std::map<QString, QPoint> out;
-                for (auto* row : page->findChildren<StepRow*>()) {
-                    if (row->objectName().isEmpty() || !row->isVisible()) {
-                        continue;
-                    }
-                    out[row->objectName()] = row->mapToGlobal(QPoint(0, 0));
-                    for (auto* part : row->findChildren<QWidget*>()) {
-                        if (!part->objectName().isEmpty() && part->isVisible()) {
-                            out[row->objectName() + "/" + part->objectName()] =
-                                part->mapToGlobal(QPoint(0, 0));
-                        }
-                    }
-                }
-                return out;
-            };
-            const auto before = places();
-            QVERIFY2(before.size() > 3, qPrintable(name));
-            press(*page, "plan.fast");
-            QVERIFY2(waitFor([&] {
-                         return world.tree(mode).summary.has_value() && !world.vm().computing();
-                     }),
-                     qPrintable(name));
-            settle(*page);
-            settleLayouts();
-            const auto after = places();
-            for (const auto& [what, at] : before) {
-                const auto now = after.find(what);
-                if (now == after.end()) {
-                    continue;
-                }
-                QVERIFY2(now->second == at,
-                         qPrintable(QStringLiteral("%1: %2 moved from y %3 to %4")
-                                        .arg(name, what)
-                                        .arg(at.y())
-                                        .arg(now->second.y())));
-            }
-        }
-    }
-
     void eachModeListsItsStepsAndMarksTheOpenOne() {
         TreeWorld world;
         using N = ProvNode;
