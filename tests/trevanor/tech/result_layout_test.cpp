@@ -216,9 +216,12 @@ private slots:
                                               .arg(code, cell->objectName(), line->text())
                                               .arg(line->width())
                                               .arg(line->height());
+                    // Top-aligned: centred in a rect as tall as a widget may be, the height
+                    // is rounded at a float's precision and comes out a pixel too tall.
                     const QRect needed = line->fontMetrics().boundingRect(
                         QRect(0, 0, line->width(), QWIDGETSIZE_MAX),
-                        Qt::AlignCenter | (line->wordWrap() ? Qt::TextWordWrap : 0), line->text());
+                        Qt::AlignHCenter | Qt::AlignTop | (line->wordWrap() ? Qt::TextWordWrap : 0),
+                        line->text());
                     QVERIFY2(needed.width() <= line->contentsRect().width(), qPrintable(where));
                     QVERIFY2(needed.height() <= line->contentsRect().height(), qPrintable(where));
                     QVERIFY2(cell->rect().contains(line->geometry()), qPrintable(where));
