@@ -4,6 +4,9 @@
 #include "trevanor/controls/fit_scroll_area.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/warnings_view.hpp"
+#include "trevanor/planner/results/calculated_view.hpp"
+#include "trevanor/planner/results/contingency_view.hpp"
+#include "trevanor/planner/results/result_tab.hpp"
 #include "trevanor/planner/results/runtime_table.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
@@ -19,8 +22,10 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -179,6 +184,57 @@ private slots:
                 }
             }
         }
+    }
+
+    void reserveGridCellsShowBothLinesWholeInEveryLanguage() {
+        Folders folders;
+        Session session(folders);
+        session->setTech(PlanInput::sampleTech());
+        QVERIFY(session.settled());
+        for (const auto& language : ostrakel::I18n::languages) {
+            const QString code =
+                QString::fromUtf8(language.code.data(), qsizetype(language.code.size()));
+            session->kits().changeLanguage(std::string(language.code));
+            QVERIFY(session.settled());
+            TechResults pane(*session.store);
+            pane.resize(900, 900);
+            pane.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&pane));
+            pane.setTab(ResultTab::contingency);
+            auto* view = pane.contingencyView();
+            QVERIFY2(waitUntil([&] { return view->state() == CalculatedView::State::ready; }),
+                     qPrintable(code));
+            const auto cells = view->findChildren<QFrame*>(
+                QRegularExpression(QStringLiteral("^contingencyView\\.cell\\.\\d+\\.\\d+$")));
+            QVERIFY2(!cells.isEmpty(), qPrintable(code));
+            settleLayouts();
+            int seconds = 0;
+            for (auto* cell : cells) {
+                const auto lines = cell->findChildren<QLabel*>();
+                for (auto* line : lines) {
+                    const QString where = QString("%1 %2 \"%3\" in %4x%5")
+                                              .arg(code, cell->objectName(), line->text())
+                                              .arg(line->width())
+                                              .arg(line->height());
+                    // Top-aligned: centred in a rect as tall as a widget may be, the height
+                    // is rounded at a float's precision and comes out a pixel too tall.
+                    const QRect needed = line->fontMetrics().boundingRect(
+                        QRect(0, 0, line->width(), QWIDGETSIZE_MAX),
+                        Qt::AlignHCenter | Qt::AlignTop | (line->wordWrap() ? Qt::TextWordWrap : 0),
+                        line->text());
+                    QVERIFY2(needed.width() <= line->contentsRect().width(), qPrintable(where));
+                    QVERIFY2(needed.height() <= line->contentsRect().height(), qPrintable(where));
+                    QVERIFY2(cell->rect().contains(line->geometry()), qPrintable(where));
+                    for (auto* other : lines) {
+                        QVERIFY2(other == line || !other->geometry().intersects(line->geometry()),
+                                 qPrintable(where + " overlaps \"" + other->text() + "\""));
+                    }
+                }
+                seconds += lines.size() > 1 ? 1 : 0;
+            }
+            QVERIFY2(seconds > 0, qPrintable(code));
+        }
+        session->kits().changeLanguage("en");
     }
 
     void planFormKeepsItsWidthForEverySample() {

@@ -13,11 +13,19 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace trevanor {
 
 using namespace ResultWidgets;
+
+namespace {
+
+constexpr int minCellWidth = 70;
+
+} // namespace
 
 ContingencyView::ContingencyView(Store& store, QWidget* parent)
     : CalculatedView(parent), store_(store) {
@@ -84,6 +92,8 @@ void ContingencyView::showGrid(const ostrakel::ContingencyGrid::Grid& grid,
                          Qt::AlignCenter);
     }
     const QColor primary = palette().color(QPalette::WindowText);
+    std::vector<QFrame*> boxes;
+    int widest = 0;
     for (std::size_t d = 0; d < grid_.depthHeads.size(); ++d) {
         cells->addWidget(bold(label(qs(grid_.depthHeads[d]), holder)), int(d) + 1, 0,
                          Qt::AlignCenter);
@@ -91,7 +101,6 @@ void ContingencyView::showGrid(const ostrakel::ContingencyGrid::Grid& grid,
             const auto& cell = grid_.cells[d][t];
             auto* box = new QFrame(holder);
             box->setObjectName(QString("contingencyView.cell.%1.%2").arg(d).arg(t));
-            box->setFixedWidth(70);
             QColor fill = cell.highlight ? palette().color(QPalette::Highlight) : secondary(this);
             fill.setAlphaF(cell.highlight ? 0.15f : 0.08f);
             box->setStyleSheet(QString("QFrame#%1 { background: %2; border-radius: 6px; }")
@@ -106,14 +115,25 @@ void ContingencyView::showGrid(const ostrakel::ContingencyGrid::Grid& grid,
             main->setFont(big);
             colour(main, cell.present && !cell.gasOk ? Colours::red : primary);
             lines->addWidget(main);
+            widest = std::max(widest, main->sizeHint().width());
             if (cell.present) {
                 auto* second = caption(qs(cell.second), box);
                 second->setObjectName(box->objectName() + ".second");
                 second->setAlignment(Qt::AlignCenter);
+                // One line: wrapped in a narrow cell it is cut off under the figure above.
+                second->setWordWrap(false);
                 lines->addWidget(second);
+                widest = std::max(widest, second->sizeHint().width());
             }
+            boxes.push_back(box);
             cells->addWidget(box, int(d) + 1, int(t) + 1, Qt::AlignCenter);
         }
+    }
+    // One width for every cell, the widest line's in the diver's language, so the columns stay
+    // even.
+    const QMargins edges = boxes.empty() ? QMargins() : boxes.front()->layout()->contentsMargins();
+    for (auto* box : boxes) {
+        box->setFixedWidth(std::max(minCellWidth, widest + edges.left() + edges.right()));
     }
     stack->addLayout(cells);
     stack->addWidget(caption(text(ostrakel::ResultGridText::contingencyNote), holder));
