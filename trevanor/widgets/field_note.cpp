@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 #include <algorithm>
 #include <optional>
@@ -23,11 +26,49 @@ const char* const cardProperty = "trevanor.fieldNoteCard";
 constexpr double captionScale = 0.85;
 constexpr int noteMargin = 3;
 
+/// Where a group box draws its title: no child of it stands there to be seen as taken.
+struct GroupTitle : QGroupBox {
+    static QRect of(const QGroupBox* box) {
+        if (box->title().isEmpty()) {
+            return {};
+        }
+        QStyleOptionGroupBox option;
+        void (QGroupBox::*init)(QStyleOptionGroupBox*) const = &GroupTitle::initStyleOption;
+        (box->*init)(&option);
+        return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
+                                            box);
+    }
+};
+
 /// The page a scroll area scrolls, when `widget` is one.
 bool isScrolledPage(const QWidget* widget) {
     const QWidget* view = widget->parentWidget();
     const auto* area = view != nullptr ? qobject_cast<QScrollArea*>(view->parentWidget()) : nullptr;
     return area != nullptr && area->widget() == widget;
+}
+
+/// `view` (in `page`'s coordinates) less the cards that lie over the scroll area's viewport at
+/// its foot or head, as a coach card does: a note under one is never read.
+QRect beyondOverlays(const QWidget* page, QRect view) {
+    const QWidget* viewport = page->parentWidget();
+    const QWidget* area = viewport->parentWidget();
+    for (const QObject* child : area->children()) {
+        const auto* over = qobject_cast<const QWidget*>(child);
+        if (over == nullptr || over == viewport || over->isWindow() || !over->isVisible()) {
+            continue;
+        }
+        const QRect box(page->mapFrom(area, over->pos()), over->size());
+        if (!box.intersects(view)) {
+            continue;
+        }
+        // A card kept a few pixels off the edge still takes the view up to it.
+        if (box.center().y() >= view.center().y()) {
+            view.setBottom(std::max(view.top(), box.top()) - 1);
+        } else {
+            view.setTop(std::min(view.bottom(), box.bottom()) + 1);
+        }
+    }
+    return view;
 }
 
 bool holds(const QWidget* outer, const QObject* inner) {
@@ -167,6 +208,7 @@ void FieldNote::place() {
     if (page != field_ && isScrolledPage(page)) {
         const QWidget* viewport = page->parentWidget();
         view &= QRect(page->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+        view = beyondOverlays(page, view);
     }
     // Inside a card the note never crosses the card's edge onto its title or its neighbour.
     const QWidget* within = page != field_ ? card() : nullptr;
@@ -234,6 +276,12 @@ void FieldNote::place() {
                 dynamic_cast<const FieldRing*>(inner) == nullptr) {
                 leaf = false;
                 break;
+            }
+        }
+        if (const auto* group = qobject_cast<const QGroupBox*>(other)) {
+            const QRect title = GroupTitle::of(group);
+            if (!title.isEmpty()) {
+                taken.push_back({title.translated(group->mapTo(page, QPoint(0, 0))), 1LL});
             }
         }
         if (!leaf) {
