@@ -208,7 +208,6 @@ void FieldNote::place() {
     if (page != field_ && isScrolledPage(page)) {
         const QWidget* viewport = page->parentWidget();
         view &= QRect(page->mapFrom(viewport, QPoint(0, 0)), viewport->size());
-        view = beyondOverlays(page, view);
     }
     // Inside a card the note never crosses the card's edge onto its title or its neighbour.
     const QWidget* within = page != field_ ? card() : nullptr;
@@ -313,6 +312,13 @@ void FieldNote::place() {
     const int least = fontMetrics().averageCharWidth() * 32;
     const int width = std::max(1, std::min(std::max(row.width(), least), view.width()));
     const int height = heightForWidth(width);
+    // A coach card lying over the view hides a note under it: the note keeps to the part it
+    // leaves, where that holds it (a field under the card still has its note in the view).
+    if (page != field_ && isScrolledPage(page)) {
+        if (const QRect readable = beyondOverlays(page, view); readable.height() >= height) {
+            view = readable;
+        }
+    }
     const int x =
         std::clamp(row.left(), view.left(), std::max(view.left(), view.right() + 1 - width));
     const int gap = 2;
