@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
@@ -279,9 +280,9 @@ Chain vizu(const Vizu::VizuResult& result) {
     }
     detail::addExposure(items, result.plan, rebreather ? exposureCcrList : exposureOcList);
     if (result.plan.decoTimeMin > 0) {
-        items.push_back({Kind::deco,
-                         HelpText::text("why.deco", PlanFormatter::clock(result.plan.decoTimeMin),
-                                        PlanFormatter::clock(result.plan.runtimeMin)),
+        // The figures the time lines show: minutes taken up would read a 5:17 ascent as 6.
+        const auto clocks = VizuTimePresentation::surfaceClocks(result);
+        items.push_back({Kind::deco, HelpText::text("why.deco", clocks.toSurface, clocks.total),
                          decoList, Level::green});
     }
     return Chain{verdict.level, verdict.gated, verdict.headline, detail::ordered(std::move(items)),

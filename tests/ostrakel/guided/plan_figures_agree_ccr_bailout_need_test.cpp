@@ -47,6 +47,18 @@ const std::vector<Case>& cases() {
              return plan;
          },
          false},
+        // Short by less than a fill: the gas left counted a cylinder to add, the check none.
+        {"490 ft, 50 cu ft bailout cylinders",
+         [] {
+             auto plan = sampleLine(150);
+             for (auto& c : plan.cylinders) {
+                 if (c.role == GasRole::bailout) {
+                     c.volumeL = Units::cylinderLitres(50, c.startPressureBar);
+                 }
+             }
+             return plan;
+         },
+         false},
         {"300 ft, the sample's bailout", [] { return sampleLine(91.44); }, true},
     };
     return list;
