@@ -367,8 +367,7 @@ private slots:
             {"standard water", ostrakel::WaterType::en13319, ostrakel::UnitSystem::metric, 0},
             {"standard water", ostrakel::WaterType::en13319, ostrakel::UnitSystem::metric, 40},
             {"salt water, imperial", ostrakel::WaterType::salt, ostrakel::UnitSystem::imperial, 0},
-            {"salt water, imperial", ostrakel::WaterType::salt, ostrakel::UnitSystem::imperial,
-             40},
+            {"salt water, imperial", ostrakel::WaterType::salt, ostrakel::UnitSystem::imperial, 40},
         };
         for (const auto& c : cases) {
             const int scrolled = c.scrolled;

@@ -154,9 +154,7 @@ private slots:
             open.vizu.reset();
             session->setTech(ostrakel::VizuEdit::empty(open));
         };
-        const auto wizardNew = [](Session& session) {
-            session->wizard().newVizuWizardPlan(false);
-        };
+        const auto wizardNew = [](Session& session) { session->wizard().newVizuWizardPlan(false); };
         const Case cases[] = {
             {"wizard, emptied", false, emptied},
             {"all tabs, emptied", true, emptied},
@@ -179,7 +177,8 @@ private slots:
                 view.toggleClassic();
             }
             c.empty(session);
-            QVERIFY2(session->tech().vizu && ostrakel::VizuEdit::isEmptyRoute(*session->tech().vizu),
+            QVERIFY2(session->tech().vizu &&
+                         ostrakel::VizuEdit::isEmptyRoute(*session->tech().vizu),
                      c.name);
             QVERIFY2(session.settled(), c.name);
             QVERIFY2(!session->plans().built(), c.name);
