@@ -85,6 +85,9 @@ void Store::setTech(PlanInput plan) {
     ++techWriteDepth_;
     PlanInput old = std::exchange(tech_, std::move(plan));
     publish(Field::tech);
+    if (old.id != tech_.id) {
+        dropNoticesOfOtherPlans();
+    }
     emit techChanged(old);
     ++techHookDepth_;
     techHook(old);
