@@ -41,9 +41,17 @@ TEST(PlanFiguresAgree, AStageIsJudgedByTheReserveItsRuleLeaves) {
             ++stages;
             // Out on the gas it took in: by thirds a third of the fill, as the back gas keeps.
             const double fill = row->startBar;
-            const double drop =
-                cave.dropPressure(fill, cave.stages[i].rule, cave.stages[i].dropFraction);
-            EXPECT_NEAR(row->reserveBar, std::max(0.0, 2 * drop - fill), 1e-9) << name;
+            // Twice the exact drop less the fill, taken up once: twice the shown drop would take
+            // the rounding twice (200 bar by thirds: 68 beside the back gas's 67).
+            EXPECT_NEAR(
+                row->reserveBar,
+                cave.stageReservePressure(fill, cave.stages[i].rule, cave.stages[i].dropFraction),
+                1e-9)
+                << name;
+            if (!cave.stages[i].rule && !cave.stages[i].dropFraction && !cave.backReserveFraction &&
+                cave.stageRule == StageRule::thirds) {
+                EXPECT_NEAR(row->reserveBar, cave.backReservePressure(fill), 1e-9) << name;
+            }
             EXPECT_NE(row->reserveBar, run.input.settings.reserveBar) << name;
             // The slate's gas left names that reserve, never the plan's general one beside it.
             const std::string line = GasRemaining::reserveBarText(*row);
