@@ -320,10 +320,41 @@ std::optional<double> sampleNameDepthM(const PlanInput& plan) {
     return deepest;
 }
 
+namespace {
+
+/// The gas family the open-circuit sample's name gives its bottom gases: "Tx" while one holds
+/// helium, "EAN" while one is richer than air, else "Air". Stored names keep "Tx", so a name
+/// nobody typed follows the gas the diver sets.
+std::string_view bottomGasFamily(const PlanInput& plan) {
+    bool nitrox = false;
+    bool any = false;
+    for (const auto& cylinder : plan.cylinders) {
+        if (cylinder.role != GasRole::bottom || !cylinder.gas.isValid()) {
+            continue;
+        }
+        any = true;
+        const std::string name = cylinder.gas.name();
+        if (name.starts_with("Tx") || name.starts_with("Hx")) {
+            return sampleNames[0].words;
+        }
+        nitrox = nitrox || name != "Air";
+    }
+    if (!any) {
+        return sampleNames[0].words;
+    }
+    return nitrox ? "EAN" : "Air";
+}
+
+} // namespace
+
 std::optional<std::string> shownSampleName(const PlanInput& plan) {
     auto named = PlanInput::sampleNameNow(plan.name, sampleNameDepthM(plan));
     if (!named) {
         return std::nullopt;
+    }
+    const std::string tech = std::string(sampleNames[0].words) + " ";
+    if (!plan.isCCR() && named->starts_with(tech)) {
+        *named = std::string(bottomGasFamily(plan)) + named->substr(tech.size() - 1);
     }
     // The stored name keeps the symbol every language shares, so a sample made before the diver
     // chose a language or units still reads in those chosen.
