@@ -4,6 +4,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/model/units_planning.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/hash.hpp"
@@ -323,9 +324,10 @@ std::optional<double> sampleNameDepthM(const PlanInput& plan) {
 namespace {
 
 /// The gas family the open-circuit sample's name gives its bottom gases: "Tx" while one holds
-/// helium, "EAN" while one is richer than air, else "Air". Stored names keep "Tx", so a name
-/// nobody typed follows the gas the diver sets.
-std::string_view bottomGasFamily(const PlanInput& plan) {
+/// helium, "EAN" while one is richer than air, else air in the diver's language. Stored names
+/// keep "Tx", so a name nobody typed follows the gas the diver sets.
+std::string bottomGasFamily(const PlanInput& plan) {
+    constexpr TextId airName{95};
     bool nitrox = false;
     bool any = false;
     for (const auto& cylinder : plan.cylinders) {
@@ -333,16 +335,15 @@ std::string_view bottomGasFamily(const PlanInput& plan) {
             continue;
         }
         any = true;
-        const std::string name = cylinder.gas.name();
-        if (name.starts_with("Tx") || name.starts_with("Hx")) {
-            return sampleNames[0].words;
+        if (cylinder.gas.fHe > 0) {
+            return std::string(sampleNames[0].words);
         }
-        nitrox = nitrox || name != "Air";
+        nitrox = nitrox || cylinder.gas.name() != "Air";
     }
     if (!any) {
-        return sampleNames[0].words;
+        return std::string(sampleNames[0].words);
     }
-    return nitrox ? "EAN" : "Air";
+    return nitrox ? std::string("EAN") : I18n::text(airName);
 }
 
 } // namespace
@@ -354,7 +355,7 @@ std::optional<std::string> shownSampleName(const PlanInput& plan) {
     }
     const std::string tech = std::string(sampleNames[0].words) + " ";
     if (!plan.isCCR() && named->starts_with(tech)) {
-        *named = std::string(bottomGasFamily(plan)) + named->substr(tech.size() - 1);
+        *named = bottomGasFamily(plan) + named->substr(tech.size() - 1);
     }
     // The stored name keeps the symbol every language shares, so a sample made before the diver
     // chose a language or units still reads in those chosen.

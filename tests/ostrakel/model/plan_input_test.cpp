@@ -428,7 +428,7 @@ TEST(PlanInput, ASampleNameNamesTheFamilyOfItsBottomGas) {
     const Case cases[] = {
         {"en", Gas::nitrox(32), "EAN 45 m"}, {"en", Gas::air, "Air 45 m"},
         {"en", Gas(0.18, 0.45), "Tx 45 m"},  {"ru", Gas::nitrox(32), "EAN 45 м"},
-        {"ru", Gas::air, "Air 45 м"},        {"ru", Gas(0.10, 0.90), "Tx 45 м"},
+        {"ru", Gas::air, "Воздух 45 м"},     {"ru", Gas(0.10, 0.90), "Tx 45 м"},
     };
     for (const auto& c : cases) {
         const tests::ScopedLanguage language(c.language);
