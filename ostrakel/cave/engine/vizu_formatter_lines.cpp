@@ -436,7 +436,11 @@ std::optional<RouteBottom> routeBottom(const Vizu::VizuResult& result,
         shown.routeSec()) {
         return RouteBottom{PlanFormatter::secondsClock(shown.routeSec()), true};
     }
-    return RouteBottom{PlanFormatter::clock(bottom), false};
+    // Otherwise the levels' own time, the one bottom time every output names; the name's whole
+    // minutes only beside it, as the name's.
+    return RouteBottom{PlanFormatter::secondsClock(
+                           PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input))),
+                       false};
 }
 
 } // namespace
@@ -466,20 +470,20 @@ std::string timesLine(const Vizu::VizuResult& result) {
         // Otherwise one bottom time, the levels', with what the rest of in and out is, so the
         // three never read as three figures for one time. The name's whole minutes only where
         // the name states them.
-        const bool statesMinutes =
-            nameStatesMinutes(result.input.name, PlanFormatter::bottomTimeMinutes(result.input));
+        const double named = PlanFormatter::bottomTimeMinutes(result.input);
+        const bool statesMinutes = nameStatesMinutes(result.input.name, named);
         const std::int64_t levelsSec =
             PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input));
         const std::int64_t otherSec = shown->routeSec() - levelsSec;
         if (otherSec > 0) {
             return statesMinutes
-                       ? I18n::text(bottomTimeNamedOtherText, line, clock(levelsSec),
-                                    clock(otherSec), bottom->figure)
-                       : I18n::text(bottomTimeOtherText, line, clock(levelsSec), clock(otherSec));
+                       ? I18n::text(bottomTimeNamedOtherText, line, bottom->figure, clock(otherSec),
+                                    PlanFormatter::clock(named))
+                       : I18n::text(bottomTimeOtherText, line, bottom->figure, clock(otherSec));
         }
-        return statesMinutes
-                   ? I18n::text(bottomTimeAsNamedText, line, bottom->figure, clock(levelsSec))
-                   : I18n::text(bottomTimeLevelsText, line, clock(levelsSec));
+        return statesMinutes ? I18n::text(bottomTimeAsNamedText, line, PlanFormatter::clock(named),
+                                          bottom->figure)
+                             : I18n::text(bottomTimeLevelsText, line, bottom->figure);
     }
     return I18n::text(VizuText::times, PlanFormatter::momentClock(t.inMin),
                       PlanFormatter::momentClock(t.outMin), PlanFormatter::momentClock(t.decoMin),
