@@ -298,14 +298,14 @@ double reserveBar(const PlanInput& plan, std::int64_t index) {
     const VizuPlan& cave = *plan.vizu;
     const double fill = plan.cylinders[static_cast<std::size_t>(index)].startPressureBar;
     if (isBackGas(plan, cave, index)) {
-        return cave.backReserve() * fill;
+        return cave.backReservePressure(fill);
     }
     const auto stages = VizuRoute::stageCylinders(plan, cave);
     for (std::size_t i = 0; i < stages.size() && i < cave.stages.size(); ++i) {
         if (stages[i] == index) {
             const VizuStage& stage = cave.stages[i];
-            const double drop = cave.dropPressure(fill, stage.rule, stage.dropFraction);
-            return std::isfinite(drop) ? std::max(0.0, 2 * drop - fill) : plan.settings.reserveBar;
+            const double reserve = cave.stageReservePressure(fill, stage.rule, stage.dropFraction);
+            return std::isfinite(reserve) ? reserve : plan.settings.reserveBar;
         }
     }
     return plan.settings.reserveBar;

@@ -44,6 +44,9 @@ namespace {
 constexpr TextId bottomTimeAsNamedText{30230};
 /// {0} the time line, {1} the levels' time, which is also the time on the route.
 constexpr TextId bottomTimeOnRouteText{28880};
+constexpr TextId bottomTimeLevelsText{24201};
+constexpr TextId bottomTimeOtherText{30610};      ///< the line, the levels, the rest
+constexpr TextId bottomTimeNamedOtherText{30611}; ///< as 30610, then the name's minutes
 
 constexpr TextId errorLine{292};
 constexpr TextId maxPenAtLineEnd{23700}; ///< 3 arguments
@@ -394,6 +397,26 @@ std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuRe
 
 namespace {
 
+/// Whether `name` states `minutes` as a time: the whole figure followed by a minute word, as
+/// the names the planners make do ("Caves · 20 m / 81 min"). A typed "Thirds test" states none.
+bool nameStatesMinutes(std::string_view name, double minutes) {
+    const std::string figure = PlanFormatter::clock(minutes);
+    const auto blank = figure.find(' ');
+    if (blank == std::string::npos) {
+        return false;
+    }
+    const std::string number = figure.substr(0, blank + 1);
+    for (std::size_t at = name.find(number); at != std::string_view::npos;
+         at = name.find(number, at + 1)) {
+        const bool starts = at == 0 || name[at - 1] == ' ' || name[at - 1] == '/';
+        const auto rest = name.substr(at + number.size());
+        if (starts && (rest.starts_with("min") || rest.starts_with("мин"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct RouteBottom {
     std::string figure;
     bool onRoute = false; ///< the levels last as long as the route to the second
@@ -413,7 +436,11 @@ std::optional<RouteBottom> routeBottom(const Vizu::VizuResult& result,
         shown.routeSec()) {
         return RouteBottom{PlanFormatter::secondsClock(shown.routeSec()), true};
     }
-    return RouteBottom{PlanFormatter::clock(bottom), false};
+    // Otherwise the levels' own time, the one bottom time every output names; the name's whole
+    // minutes only beside it, as the name's.
+    return RouteBottom{PlanFormatter::secondsClock(
+                           PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input))),
+                       false};
 }
 
 } // namespace
@@ -440,9 +467,23 @@ std::string timesLine(const Vizu::VizuResult& result) {
         if (bottom->onRoute) {
             return I18n::text(bottomTimeOnRouteText, line, bottom->figure);
         }
-        // Otherwise the name's whole minutes, named as the name's, beside what the levels take.
-        return I18n::text(bottomTimeAsNamedText, line, bottom->figure,
-                          PlanFormatter::momentClock(PlanFormatter::levelMinutes(result.input)));
+        // Otherwise one bottom time, the levels', with what the rest of in and out is, so the
+        // three never read as three figures for one time. The name's whole minutes only where
+        // the name states them.
+        const double named = PlanFormatter::bottomTimeMinutes(result.input);
+        const bool statesMinutes = nameStatesMinutes(result.input.name, named);
+        const std::int64_t levelsSec =
+            PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input));
+        const std::int64_t otherSec = shown->routeSec() - levelsSec;
+        if (otherSec > 0) {
+            return statesMinutes
+                       ? I18n::text(bottomTimeNamedOtherText, line, bottom->figure, clock(otherSec),
+                                    PlanFormatter::clock(named))
+                       : I18n::text(bottomTimeOtherText, line, bottom->figure, clock(otherSec));
+        }
+        return statesMinutes ? I18n::text(bottomTimeAsNamedText, line, PlanFormatter::clock(named),
+                                          bottom->figure)
+                             : I18n::text(bottomTimeLevelsText, line, bottom->figure);
     }
     return I18n::text(VizuText::times, PlanFormatter::momentClock(t.inMin),
                       PlanFormatter::momentClock(t.outMin), PlanFormatter::momentClock(t.decoMin),

@@ -41,9 +41,17 @@ TEST(PlanFiguresAgree, AStageIsJudgedByTheReserveItsRuleLeaves) {
             ++stages;
             // Out on the gas it took in: by thirds a third of the fill, as the back gas keeps.
             const double fill = row->startBar;
-            const double drop =
-                cave.dropPressure(fill, cave.stages[i].rule, cave.stages[i].dropFraction);
-            EXPECT_NEAR(row->reserveBar, std::max(0.0, 2 * drop - fill), 1e-9) << name;
+            // Twice the exact drop less the fill, taken up once: twice the shown drop would take
+            // the rounding twice (200 bar by thirds: 68 beside the back gas's 67).
+            EXPECT_NEAR(
+                row->reserveBar,
+                cave.stageReservePressure(fill, cave.stages[i].rule, cave.stages[i].dropFraction),
+                1e-9)
+                << name;
+            if (!cave.stages[i].rule && !cave.stages[i].dropFraction && !cave.backReserveFraction &&
+                cave.stageRule == StageRule::thirds) {
+                EXPECT_NEAR(row->reserveBar, cave.backReservePressure(fill), 1e-9) << name;
+            }
             EXPECT_NE(row->reserveBar, run.input.settings.reserveBar) << name;
             // The slate's gas left names that reserve, never the plan's general one beside it.
             const std::string line = GasRemaining::reserveBarText(*row);
@@ -225,25 +233,35 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
             PlanCodes::planName(tree, context(Units::system()), I18n::language() == "ru");
         // Levels that last the route's time to the second are named as the route and given as
         // its figure: "134 min (on the route's levels in and out)" once stood beside in and out
-        // that made 133:45. Levels the route outlasts give the name's whole minutes, named as
-        // the name's, beside the levels' own time.
+        // that made 133:45. Levels the route outlasts give one bottom time, the levels', and
+        // what the rest of in and out is, so the two add up to in plus out.
         const auto shown = VizuTimePresentation::shown(run.vizu->times);
         ASSERT_TRUE(shown) << name;
         const std::string routeClock = PlanFormatter::secondsClock(shown->routeSec());
         const std::string onRoute = I18n::text(TextId{28880}, std::string(), routeClock);
-        const std::string apart =
-            I18n::text(TextId{30230}, std::string(), PlanFormatter::clock(bottom),
-                       PlanFormatter::momentClock(PlanFormatter::levelMinutes(run.input)));
         const auto times = VizuFormatter::timesLine(*run.vizu);
         const bool asRoute = contains(times, onRoute);
-        EXPECT_NE(asRoute, contains(times, apart)) << name << ": " << times;
-        const std::string meaning = asRoute ? onRoute : apart;
-        const double levelsSec = PlanFormatter::levelMinutes(run.input) * 60;
+        const std::int64_t levelsSec =
+            PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(run.input));
+        const std::int64_t otherSec = shown->routeSec() - levelsSec;
         if (asRoute) {
-            EXPECT_NEAR(levelsSec, static_cast<double>(shown->routeSec()), 0.5) << name;
+            EXPECT_EQ(levelsSec, shown->routeSec()) << name;
         } else {
-            EXPECT_GT(std::abs(levelsSec - static_cast<double>(shown->routeSec())), 0.5) << name;
+            EXPECT_NE(levelsSec, shown->routeSec()) << name;
+            EXPECT_TRUE(contains(times, PlanFormatter::secondsClock(levelsSec)))
+                << name << ": " << times;
+            if (otherSec > 0) {
+                EXPECT_TRUE(contains(times, PlanFormatter::secondsClock(otherSec)))
+                    << name << ": " << times;
+            }
         }
+        const std::string line =
+            I18n::text(VizuText::times, PlanFormatter::secondsClock(shown->inSec),
+                       PlanFormatter::secondsClock(shown->outSec),
+                       PlanFormatter::secondsClock(shown->afterExitSec),
+                       PlanFormatter::secondsClock(shown->totalSec));
+        ASSERT_TRUE(times.starts_with(line)) << name << ": " << times;
+        const std::string meaning = times.substr(line.size());
         // The headline's route line names its levels only where the times line does.
         const auto route = VizuTimePresentation::totals(*run.vizu, false).front();
         EXPECT_TRUE(contains(route, routeClock)) << name << ": " << route;

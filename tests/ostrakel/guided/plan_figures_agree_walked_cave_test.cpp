@@ -274,7 +274,11 @@ TEST(PlanFiguresAgree, RouteTimeAndBottomTimeAreNamedApart) {
     for (const auto& text : {totals[0], times}) {
         EXPECT_TRUE(contains(text, "gas switches")) << text;
     }
-    EXPECT_TRUE(contains(times, "not counted")) << times;
+    // One bottom time, the levels', and the rest of in and out named as what it is.
+    const std::int64_t levelsSec = PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(input));
+    EXPECT_TRUE(contains(times, "bottom time " + PlanFormatter::secondsClock(levelsSec))) << times;
+    EXPECT_TRUE(contains(times, PlanFormatter::secondsClock(minutes->routeSec() - levelsSec)))
+        << times;
 }
 
 TEST(PlanFiguresAgree, TheItineraryTurnsWhereTheTurnLineTurns) {
@@ -387,20 +391,23 @@ TEST(PlanFiguresAgree, OneMinuteFigureOfTheRouteIsNamedOneWay) {
             const auto times = VizuFormatter::timesLine(result);
             const auto heading = VizuTimePresentation::totals(result, false).at(0);
             ASSERT_TRUE(contains(heading, route)) << heading;
-            ASSERT_FALSE(tail(times).empty() || tail(heading).empty()) << times << heading;
             // Levels that last the route to the second are the route, in its figure and words;
-            // others are the whole minutes typed, named as leaving out what the route holds.
+            // others are the levels' own time, beside the rest of in and out, never the route's
+            // figure under another name.
             const std::string bottom = times.substr(times.rfind(" · "));
-            if (PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(c.input)) ==
-                minutes->routeSec()) {
+            const std::int64_t levelsSec =
+                PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(c.input));
+            if (levelsSec == minutes->routeSec()) {
                 ++same;
+                ASSERT_FALSE(tail(times).empty() || tail(heading).empty()) << times << heading;
                 EXPECT_TRUE(contains(bottom, route)) << times;
                 EXPECT_EQ(tail(times), tail(heading)) << times << " / " << heading;
             } else {
-                EXPECT_TRUE(contains(
-                    bottom, PlanFormatter::clock(PlanFormatter::bottomTimeMinutes(c.input))))
+                EXPECT_TRUE(contains(bottom, PlanFormatter::secondsClock(levelsSec))) << times;
+                EXPECT_TRUE(
+                    contains(bottom, PlanFormatter::secondsClock(minutes->routeSec() - levelsSec)))
                     << times;
-                EXPECT_NE(tail(times), tail(heading)) << times << " / " << heading;
+                EXPECT_FALSE(contains(bottom, route)) << times;
             }
         }
         EXPECT_EQ(same, 1u) << variant.name << ": the cases must tell the two apart";

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ostrakel_tests::help_why_vizu_test_cpp {
 
 namespace {
@@ -119,7 +121,8 @@ TEST_F(HelpWhyVizu, ThroughTripsRockBottomAndTightMargins) {
 
     PlanInput tight = fx::comfortableLine();
     const auto easyEnd = *VizuTrack::of(fx::calculated(fx::comfortableLine()))->backEndBar();
-    tight.vizu.mutate().backReserveFraction = (easyEnd - 10) / 232;
+    // A whole-bar reserve, which its rounding keeps, 10 bar below the end to the nearest bar.
+    tight.vizu.mutate().backReserveFraction = std::round(easyEnd - 10) / 232;
     const auto tightItem = find(HelpWhy::vizu(fx::calculated(tight)), Kind::tight);
     ASSERT_TRUE(tightItem);
     EXPECT_EQ(tightItem->level, Level::yellow);
