@@ -51,6 +51,7 @@ constexpr TextId bottomTimeNamedOtherText{30611}; ///< as 30610, then the name's
 constexpr TextId errorLine{292};
 constexpr TextId maxPenAtLineEnd{23700}; ///< 3 arguments
 constexpr TextId pairCarriedText{29670}; ///< the stage
+constexpr TextId heldTurnText{30590};    ///< the turn with the time at the target counted
 
 std::string pressureUnit() {
     return Units::label(UnitQuantity::pressure);
@@ -228,6 +229,11 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
 std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
     if (!result.turn) {
         return std::nullopt;
+    }
+    // The time at the target turns the dive nearer than the gas alone would: that is the
+    // penetration the diver may make.
+    if (result.heldTurnM) {
+        return I18n::text(heldTurnText, VizuFormat::metres(*result.heldTurnM));
     }
     const Vizu::TurnInfo& turn = *result.turn;
     const std::string time = VizuFormat::turnMinutes(turn.maxPenetrationRt);
