@@ -64,22 +64,6 @@ const std::vector<Case>& cases() {
     return list;
 }
 
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
-const Vizu::ScenarioRow* worstRow(const Vizu::VizuResult& result) {
-    if (!result.bailout) {
-        return nullptr;
-    }
-    const auto found = std::find_if(result.bailout->begin(), result.bailout->end(),
-                                    [](const Vizu::ScenarioRow& row) { return row.worst; });
-    return found == result.bailout->end() ? nullptr : &*found;
-}
-
 /// The count of cylinders a sentence closes with, "(that takes … )"; empty without one.
 std::string countOf(const std::string& sentence) {
     const auto open = sentence.rfind('(');

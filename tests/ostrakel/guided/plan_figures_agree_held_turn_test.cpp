@@ -39,13 +39,6 @@ PlanInput rockBottomHeld() {
     return input;
 }
 
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
 struct Plan {
     const char* name;
     PlanInput input;

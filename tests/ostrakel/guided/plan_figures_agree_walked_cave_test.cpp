@@ -36,13 +36,6 @@ PlanInput carriedStageLine() {
 }
 
 /// As the planner screen shows it once the full check has run.
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
 TEST(PlanFiguresAgree, AFailedCheckIsTheVerdictOfTheSlateAndTheDetails) {
     // A walk read "Red: this plan is not safe to dive" on the headline and "PLAN FAILS THE
     // CHECK" on the slate's stamp, yet "Green: you can turn at 300 m and surface with 131 bar"
