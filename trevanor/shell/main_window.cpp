@@ -445,6 +445,7 @@ void MainWindow::buildMenus() {
     connect(wetNotes, &QAction::triggered, this, [this] { store_.plans().copyWetNotes(); });
     // The reason an action is off shows over it.
     file->setToolTipsVisible(true);
+    newPlan_ = newPlan;
     savePlan_ = save;
     copyWetNotes_ = wetNotes;
     offerPlanActions();
@@ -476,16 +477,16 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::offerPlanActions() {
-    if (savePlan_ == nullptr || copyWetNotes_ == nullptr) {
+    if (newPlan_ == nullptr || savePlan_ == nullptr || copyWetNotes_ == nullptr) {
         return;
     }
-    // Saved or copied from another page, the planner's plan is one the diver does not see
-    // there: on the recreational or guided planner it would stand for the plan on screen.
+    // Replaced, saved or copied from another page, the planner's plan is one the diver does
+    // not see there: on the recreational or guided planner it would pass for the plan shown.
     const bool planner =
         pageBuilt_ && pageShown_.isOld() &&
         (pageShown_.section == AppSection::ocTech || pageShown_.section == AppSection::ccr);
     const QString reason = planner ? QString() : q(ostrakel::I18n::text(TextId{30850}));
-    for (QAction* action : {savePlan_, copyWetNotes_}) {
+    for (QAction* action : {newPlan_, savePlan_, copyWetNotes_}) {
         action->setEnabled(planner);
         action->setToolTip(reason.isEmpty() ? action->text() : reason);
         action->setStatusTip(reason);

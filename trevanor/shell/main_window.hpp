@@ -102,8 +102,8 @@ private:
     void openGuidedResult(ostrakel::ProvMode mode);
 
     void buildMenus();
-    /// The File menu's Save and Copy wet notes on the planner's plan only while its planner is
-    /// the page shown; elsewhere they are off and say why.
+    /// The File menu's New, Save and Copy wet notes on the planner's plan only while its planner
+    /// is the page shown; elsewhere they are off and say why.
     void offerPlanActions();
     void buildSidebar();
     void rebuildDetail();
@@ -135,6 +135,7 @@ private:
     Navigation nav_;
     bool fourSection_;
 
+    QAction* newPlan_ = nullptr;
     QAction* savePlan_ = nullptr;
     QAction* copyWetNotes_ = nullptr;
     QWidget* sidebar_ = nullptr;

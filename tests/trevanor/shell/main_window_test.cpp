@@ -748,7 +748,7 @@ private slots:
         QCOMPARE(session->tech().id, before.id);
     }
 
-    void theFileMenuSavesAndCopiesOnlyThePlanOfThePlannerShown() {
+    void theFileMenuActsOnlyOnThePlanOfThePlannerShown() {
         // From the recreational planner the menu saved and copied the technical plan, which
         // that page does not show, and said so as if it were the plan on screen.
         struct Case {
@@ -776,12 +776,14 @@ private slots:
                 }
             });
             QVERIFY2(session.settled(), c.name);
+            auto* newPlan = window.findChild<QAction*>("menu.new");
             auto* save = window.findChild<QAction*>("menu.save");
             auto* wetNotes = window.findChild<QAction*>("menu.wetNotes");
-            QVERIFY2(save && wetNotes, c.name);
+            QVERIFY2(newPlan && save && wetNotes, c.name);
             QGuiApplication::clipboard()->setText(before);
             save->trigger();
             wetNotes->trigger();
+            const auto shown = session->tech().id;
             if (c.acts) {
                 QVERIFY2(save->isEnabled() && wetNotes->isEnabled(), c.name);
                 const auto id = session->tech().id;
@@ -791,14 +793,18 @@ private slots:
                 const auto notes = session->plans().wetNotesText();
                 QVERIFY2(notes, c.name);
                 QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(*notes));
+                newPlan->trigger();
+                QVERIFY2(session->tech().id != shown, c.name);
             } else {
+                newPlan->trigger();
                 const QString reason = QString::fromStdString(ostrakel::I18n::text(30850));
-                for (QAction* action : {save, wetNotes}) {
+                for (QAction* action : {newPlan, save, wetNotes}) {
                     QVERIFY2(!action->isEnabled(), c.name);
                     QCOMPARE(action->toolTip(), reason);
                 }
                 QVERIFY2(session->saved().empty(), c.name);
                 QCOMPARE(QGuiApplication::clipboard()->text(), before);
+                QVERIFY2(session->tech().id == shown, c.name);
             }
         }
         // The page changed: the actions follow it.
