@@ -43,7 +43,9 @@ inline constexpr TextId r3Stage{1582}; ///< 3 arguments
 inline constexpr TextId r3StageMissing{27750};
 /// As `r3StageMissing` for a deco gas carried, which is no stage: 4 arguments.
 inline constexpr TextId r3DecoMissing{29693};
-inline constexpr TextId r4{1583};      ///< 5 arguments
+inline constexpr TextId r4{1583}; ///< 5 arguments
+/// `r4` with the need above the reserve and {5} that reserve, named as the gas rows name it.
+inline constexpr TextId r4Reserve{30910};
 inline constexpr TextId r4Range{1584}; ///< 3 arguments
 /// A loop supply that runs out short of the target: where, when the diver gets there, the
 /// target. One per supply, in the order of `CcrLimit` after the bailout.

@@ -78,8 +78,8 @@ AtlasRouteNumber::AtlasRouteNumber(Setup setup, AtlasRouteBadFields* fields,
                                    std::function<void(std::optional<double>)> onChange,
                                    QWidget* parent)
     : QWidget(parent), quantity_(setup.quantity), key_(setup.key.value_or(setup.id.toStdString())),
-      fields_(fields), onChange_(std::move(onChange)), edit_(new QLineEdit(this)),
-      caption_(new QLabel(this)), invalid_(new QLabel(this)) {
+      fields_(fields), onChange_(std::move(onChange)), holdsValue_(setup.value.has_value()),
+      edit_(new QLineEdit(this)), caption_(new QLabel(this)), invalid_(new QLabel(this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -130,6 +130,12 @@ void AtlasRouteNumber::edited(const QString& text) {
         if (fields_) {
             fields_->set(key_, typed);
         }
+        // The value read before the text went bad ("4" of "4O0") is no figure anyone typed: the
+        // route holds none from this field until it reads again.
+        if (holdsValue_ && onChange_) {
+            holdsValue_ = false;
+            onChange_(std::nullopt);
+        }
         return;
     }
     if (fields_) {
@@ -139,6 +145,7 @@ void AtlasRouteNumber::edited(const QString& text) {
     if (metric && quantity_) {
         metric = ostrakel::Units::metricFromDisplay(*metric, *quantity_);
     }
+    holdsValue_ = metric.has_value();
     if (onChange_) {
         onChange_(metric);
     }

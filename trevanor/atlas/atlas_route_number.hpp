@@ -46,8 +46,8 @@ public:
         std::optional<std::string> key;
     };
 
-    /// `onChange` gets each valid new value (metric with a quantity), or none when emptied.
-    /// Showing the field changes nothing.
+    /// `onChange` gets each valid new value (metric with a quantity), or none when emptied or
+    /// when a value it gave stops reading as a number. Showing the field changes nothing.
     AtlasRouteNumber(Setup setup, AtlasRouteBadFields* fields,
                      std::function<void(std::optional<double>)> onChange,
                      QWidget* parent = nullptr);
@@ -66,6 +66,8 @@ private:
     std::string key_;
     QPointer<AtlasRouteBadFields> fields_;
     std::function<void(std::optional<double>)> onChange_;
+    /// Whether the route holds a value from this field, so that a bad text clears it only once.
+    bool holdsValue_ = false;
     QLineEdit* edit_;
     QLabel* caption_;
     QLabel* invalid_;

@@ -92,6 +92,9 @@ std::string total(const ostrakel::VizuAtlasRoute& route) {
 
 AtlasRouteStep::AtlasRouteStep(Hooks hooks, AtlasRouteBadFields* fields, QWidget* parent)
     : QWidget(parent), hooks_(std::move(hooks)), fields_(fields) {
+    if (fields_) {
+        connect(fields_, &AtlasRouteBadFields::changed, this, &AtlasRouteStep::showState);
+    }
     setObjectName("atlas-route-step");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -342,7 +345,10 @@ void AtlasRouteStep::showState() {
         state_->deleteLater();
     }
     const auto problems = Routes::problems(route_);
-    if (problems.empty()) {
+    // A field that does not read as a number leaves the route unfinished even where its own
+    // value may be left unknown.
+    const bool unread = fields_ && !fields_->empty();
+    if (problems.empty() && !unread) {
         auto* ready = new QLabel(QStringLiteral("✔ ") + routeText("READY"), this);
         ready->setObjectName("atlas-route-ready");
         ready->setWordWrap(true);
@@ -358,10 +364,19 @@ void AtlasRouteStep::showState() {
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
-        auto* head = new QLabel(
-            q(Routes::text("MISSING_HEAD", static_cast<std::int64_t>(problems.size()))), box);
+        auto* head =
+            new QLabel(q(Routes::text("MISSING_HEAD", static_cast<std::int64_t>(problems.size()) +
+                                                          (unread ? 1 : 0))),
+                       box);
         stepSemibold(head);
         column->addWidget(head);
+        if (unread) {
+            auto* line = new QLabel(QStringLiteral("• ") + routeText("FIX_FIELDS"), box);
+            line->setObjectName("atlas-route-unread");
+            line->setWordWrap(true);
+            TextStyles::caption(line);
+            column->addWidget(line);
+        }
         for (const auto& p : problems) {
             auto* line = new QLabel(QStringLiteral("• ") + q(Routes::describe(route_, p)), box);
             line->setWordWrap(true);

@@ -324,7 +324,8 @@ std::optional<BailoutFigures> bailoutFigures(const PlanInput& input, const Scena
 }
 
 WarningArg needArg(const BailoutFigures& figures) {
-    return WarningArg::format("pressureUp", figures.needBar);
+    // Named above the reserve, which every sentence names beside it, as the gas rows do.
+    return WarningArg::format("pressureUp", figures.needBar - figures.reserveBar);
 }
 
 WarningArg haveArg(const BailoutFigures& figures) {
@@ -372,9 +373,10 @@ WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const S
     }
     WarningArg factor = WarningArg::format("factor", cave.bailout.margin);
     if (const auto figures = bailoutFigures(input, row)) {
-        WarningArg sentence =
-            WarningArg::nested(VizuText::r4, {std::move(name), std::move(gas), needArg(*figures),
-                                              std::move(factor), haveArg(*figures)});
+        WarningArg sentence = WarningArg::nested(
+            VizuText::r4Reserve,
+            {std::move(name), std::move(gas), needArg(*figures), std::move(factor),
+             haveArg(*figures), WarningArg::measure(figures->reserveBar, UnitQuantity::pressure)});
         // The cylinders to add wherever the gas left counts them (a use beyond the fill): the
         // shortfall is of gas above the reserve, so the supply carried keeps its own and each
         // cylinder added gives its fill less it.

@@ -62,7 +62,8 @@ WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const S
 
 /// The pressures a bailout row's sentence names, each with the plan's reserve kept in it, exact
 /// and never the gas carried above the fill: the need (its margin factor included) reads taken
-/// up, the gas carried as a pressure left in that fill (`needArg`, `haveArg`, and the figures
+/// up and, as words, above the reserve the sentence names beside it; the gas carried as a
+/// pressure left in that fill (`needArg`, `haveArg`, and the figures
 /// those show, `shownNeed`, `shownHave`, in the unit of the moment). The row's margin is of the
 /// gas above that reserve. Nothing without a bailout cylinder.
 struct BailoutFigures {

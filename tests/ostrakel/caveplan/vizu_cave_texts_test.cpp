@@ -384,6 +384,7 @@ TEST(VizuCaveTexts, PlaceholdersMatchTheArgumentsCallersPass) {
         {VizuText::r3StageMissing, 4},
         {VizuText::r3DecoMissing, 4},
         {VizuText::r4, 5},
+        {VizuText::r4Reserve, 6},
         {VizuText::r4Range, 3},
         {VizuText::r7, 2},
         {VizuText::r8Oc, 3},

@@ -140,6 +140,17 @@ TEST(PlanFiguresAgree, ARebreatherCaveBailoutNeedIsTheChecksOnEveryOutput) {
                 };
                 EXPECT_EQ(warned(group->row.usedBar), 1);
                 EXPECT_EQ(warned(group->row.usedBar / plan.vizu->bailout.margin), 0);
+                // The check names that need as the gas left does, above the reserve it names
+                // beside it; a walk read "needs 367 bar" there against "317 bar needed … plus the
+                // 50 bar reserve" on the slate.
+                const double reserve = plan.settings.reserveBar;
+                const std::string need = GasWords::shortBarArg(group->row.usedBar).shownText();
+                EXPECT_TRUE(contains(check, need)) << need << "\n" << check;
+                EXPECT_TRUE(contains(check, Units::format(reserve, UnitQuantity::pressure)))
+                    << check;
+                EXPECT_FALSE(contains(
+                    check, GasWords::shortBarArg(group->row.usedBar + reserve).shownText()))
+                    << check;
             }
 
             // The basis of the need is said once, on the bailout and on its slate.

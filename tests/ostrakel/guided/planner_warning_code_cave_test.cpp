@@ -165,7 +165,7 @@ std::vector<Case> cases() {
         {"a rebreather whose bailout runs short",
          ccrLine(1500, 30, "stage"),
          {},
-         idOf(VizuText::r4)},
+         idOf(VizuText::r4Reserve)},
         {"a rebreather without a bailout gas", ccrLine(1500, 30, "deco"), {}, idOf(noBailoutGas)},
         // Plans the cave engine refuses before it calculates.
         {"points out of order", caveLine(900, 20, twins()),

@@ -112,8 +112,10 @@ private slots:
         QVERIFY(got.values[0]);
         QVERIFY(std::abs(*got.values[0] - 12.5 * 0.3048) < 1e-9);
 
+        // Text that does not read leaves the value unknown rather than the one read before it.
         edit->setText("12,5,3");
-        QCOMPARE(got.values.size(), std::size_t{1});
+        QCOMPARE(got.values.size(), std::size_t{2});
+        QVERIFY(!got.values[1]);
         QVERIFY(fields.find("s1/depth"));
         QCOMPARE(*fields.find("s1/depth"), std::string("12,5,3"));
         QVERIFY(field.bad());
@@ -123,8 +125,8 @@ private slots:
         QCOMPARE(edit->palette().color(QPalette::Text), QColor(0xc6, 0x28, 0x28));
 
         edit->setText("");
-        QCOMPARE(got.values.size(), std::size_t{2});
-        QVERIFY(!got.values[1]);
+        QCOMPARE(got.values.size(), std::size_t{3});
+        QVERIFY(!got.values[2]);
         QVERIFY(fields.empty());
         QVERIFY(invalid->isHidden());
         QCOMPARE(edit->placeholderText(), key("UNKNOWN_VALUE"));

@@ -224,6 +224,52 @@ private slots:
         QVERIFY(!host.visible("atlas-route-add"));
     }
 
+    void anUnreadableNumberLeavesTheRouteUnfinishedAndPlansNoPartOfIt() {
+        // Typing "4O0" once planned the "4" read before the letter: a route of 4 m, marked
+        // complete, while the field said it held no number.
+        struct Case {
+            const char* name;
+            const char* field;
+            bool openRow;
+        };
+        for (const Case& c : {Case{"section length", "atlas-route-length-0", true},
+                              Case{"entry depth", "atlas-route-entry-depth", false}}) {
+            Host host(atlasRoute(5.0, {atlasSection("a", 400.0, 25.0)}));
+            if (c.openRow) {
+                host.find<QAbstractButton>("atlas-route-section-0")->click();
+            }
+            auto* edit = host.find<QLineEdit>(c.field);
+            QVERIFY2(edit, c.name);
+            const VizuAtlasRoute before = host.route;
+            for (const char* typed : {"4", "4O", "4O0"}) {
+                edit->setText(QString::fromLatin1(typed));
+            }
+            flushDeletes();
+            QVERIFY2(!host.find<QWidget>("atlas-route-ready"), c.name);
+            QVERIFY2(host.visible("atlas-route-missing"), c.name);
+            QVERIFY2(host.visible("atlas-route-unread"), c.name);
+            QCOMPARE(host.find<QLabel>("atlas-route-unread")->text(), "• " + key("FIX_FIELDS"));
+            if (c.openRow) {
+                QCOMPARE(host.find<QLabel>("atlas-route-total")->text(), key("TOTAL_UNKNOWN"));
+                QVERIFY2(!host.route.sections[0].lengthM, c.name);
+                QVERIFY2(!host.find<QAbstractButton>("atlas-route-section-0")
+                              ->text()
+                              .contains(QString::fromStdString(ostrakel::VizuFormat::metres(4))),
+                         c.name);
+            } else {
+                QVERIFY2(!host.route.entryDepthM, c.name);
+            }
+            QCOMPARE(edit->text(), QStringLiteral("4O0")); // the text typed stays to be mended
+
+            edit->setText(c.openRow ? QStringLiteral("400") : QStringLiteral("5"));
+            flushDeletes();
+            QVERIFY2(host.find<QWidget>("atlas-route-ready"), c.name);
+            QVERIFY2(!host.find<QWidget>("atlas-route-unread"), c.name);
+            QCOMPARE(host.route.sections[0].lengthM, before.sections[0].lengthM);
+            QCOMPARE(host.route.entryDepthM, before.entryDepthM);
+        }
+    }
+
     void cutLineAndItsReset() {
         auto route =
             atlasRoute(5.0, {atlasSection("a", 100.0, 10.0), atlasSection("b", 100.0, 12.0)});

@@ -247,11 +247,11 @@ TEST(VizuOutOfGas, BailoutShortfallInBarOfTheGasCylinders) {
     row.needL = 1400;
     row.haveL = 700;
     // Two 7 L cylinders of EAN50 are one supply named once with its count: 1400 L is 100 bar
-    // of each, plus the 50 bar reserve; 700 L is 50. The 700 L missing, less than a fill, still
-    // take a cylinder, as the gas left counts it.
+    // of each, named above the 50 bar reserve as the gas rows name it; 700 L is 50. The 700 L
+    // missing, less than a fill, still take a cylinder, as the gas left counts it.
     const std::string expected =
-        I18n::text(VizuText::r4, I18n::text(VizuText::atTarget), "2 × EAN50", "150 bar",
-                   VizuFormat::factor(1.5), "100 bar");
+        I18n::text(VizuText::r4Reserve, I18n::text(VizuText::atTarget), "2 × EAN50", "100 bar",
+                   VizuFormat::factor(1.5), "100 bar", "50 bar");
     ASSERT_EQ(expected.back(), '.');
     EXPECT_EQ(Vizu::bailoutShortText(input, cave, row),
               expected.substr(0, expected.size() - 1) +
@@ -270,7 +270,7 @@ TEST(VizuOutOfGas, BailoutShortfallInBarOfTheGasCylinders) {
     row.gas = "Tx 18/45";
     row.needL = 11.1 * 400;
     const std::string text = Vizu::bailoutShortText(input, cave, row);
-    EXPECT_NE(text.find("450 bar"), std::string::npos) << text;
+    EXPECT_NE(text.find("needs 400 bar plus the 50 bar reserve"), std::string::npos) << text;
     // 700 L are 63 bar above the reserve; the 3740 L short take three cylinders giving 1665 L
     // each above theirs.
     EXPECT_NE(text.find("113 bar available"), std::string::npos) << text;
