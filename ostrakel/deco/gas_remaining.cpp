@@ -110,7 +110,8 @@ bool sameCylinder(const Row& a, const Row& b) {
     return a.index >= 0 && b.index >= 0 && a.gas == b.gas && a.role == b.role &&
            a.volumeL == b.volumeL && a.startBar == b.startBar && wpA == wpB &&
            a.breathed == b.breathed && a.perSet == b.perSet && a.reserveKind == b.reserveKind &&
-           a.givesRest == b.givesRest && std::fabs(a.usedL - b.usedL) < 1e-6;
+           a.givesRest == b.givesRest && a.sharedSupply == b.sharedSupply &&
+           std::fabs(a.usedL - b.usedL) < 1e-6;
 }
 
 GasWords::Fill rowFill(const Row& row) {
@@ -130,7 +131,9 @@ std::string moreSuffix(const Row& row, std::int64_t alike) {
     if (!overFilled(row)) {
         return {};
     }
-    return GasWords::moreForUse(row.usedBar, rowFill(row).keeping(row.reserveBar), alike);
+    const GasWords::Fill fill = rowFill(row).keeping(row.reserveBar);
+    return row.sharedSupply ? GasWords::moreForSharedUse(row.usedBar, fill, alike)
+                            : GasWords::moreForUse(row.usedBar, fill, alike);
 }
 
 /// The gas-words key of a reserve sentence, named by its rule where a plan has more than one.
@@ -404,6 +407,9 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
                            reserveKind(plan, index)});
         list.back().givesRest =
             scenario == Scenario::plan && hasUse && givesItsFill(plan, index, entry->second);
+        list.back().sharedSupply =
+            scenario == Scenario::bailout && ccr &&
+            (cylinder.role == GasRole::deco || cylinder.role == GasRole::bailout);
     }
     return list;
 }
@@ -611,6 +617,7 @@ std::size_t std::hash<ostrakel::GasRemaining::Row>::operator()(
     hashCombine(seed, static_cast<std::size_t>(row.reserveKind));
     hashCombine(seed, row.breathed ? 1u : 0u);
     hashCombine(seed, row.givesRest ? 1u : 0u);
+    hashCombine(seed, row.sharedSupply ? 1u : 0u);
     ostrakel::hashOptionalDouble(seed, row.workingPressureBar);
     return seed;
 }

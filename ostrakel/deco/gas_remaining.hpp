@@ -85,6 +85,9 @@ struct Row {
     /// A cave stage breathed past its fill: it gives its fill, and the back gas's row counts
     /// the rest and any shortfall it makes, so this row names no second figure for it.
     bool givesRest = false;
+    /// A rebreather's bailout cylinder: identical ones are one supply whose further need is
+    /// counted one cylinder at a time over their whole use, as the line check counts it.
+    bool sharedSupply = false;
 
     double startL() const { return volumeL * startBar; }
     /// Negative when more was used than the cylinder held.

@@ -6,7 +6,9 @@
 #include "ostrakel/model/warning_args.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace ostrakel::Vizu {
 
@@ -14,6 +16,12 @@ namespace {
 
 bool bailoutGas(const Cylinder& cylinder) {
     return cylinder.role == GasRole::bailout || cylinder.role == GasRole::deco;
+}
+
+/// Cylinders the diver breathes as one supply of their gas: alike in gas, size and fill.
+bool sharesSupply(const Cylinder& a, const Cylinder& b) {
+    return a.gas == b.gas && a.role == b.role && a.volumeL == b.volumeL &&
+           a.startPressureBar == b.startPressureBar && a.sizePressureBar() == b.sizePressureBar();
 }
 
 /// The planner's own reserve warning of a cylinder's use, as it words it.
@@ -30,30 +38,68 @@ PlanResult checkedNeed(const WorstBailout& worst) {
     if (result.error || !(worst.margin > 1 + 1e-9)) {
         return result;
     }
-    for (GasUsage& usage : result.gasUsage) {
+    const auto cylinderOf = [&](const GasUsage& usage) -> const Cylinder* {
         if (usage.cylinderIndex < 0 ||
             static_cast<std::size_t>(usage.cylinderIndex) >= worst.cylinders.size()) {
-            continue;
+            return nullptr;
         }
         const Cylinder& cylinder = worst.cylinders[static_cast<std::size_t>(usage.cylinderIndex)];
-        if (!bailoutGas(cylinder)) {
+        return bailoutGas(cylinder) ? &cylinder : nullptr;
+    };
+    // Where each shortage warning stood, so that the need's takes its place.
+    std::vector<std::ptrdiff_t> places(result.gasUsage.size(), -1);
+    for (std::size_t i = 0; i < result.gasUsage.size(); ++i) {
+        GasUsage& usage = result.gasUsage[i];
+        const Cylinder* cylinder = cylinderOf(usage);
+        if (!cylinder) {
             continue;
         }
-        auto at = result.warnings.end();
         if (!usage.sufficient) {
-            at = std::find(result.warnings.begin(), result.warnings.end(),
-                           reserveWarning(cylinder, usage, worst.reserveBar));
+            const auto at = std::find(result.warnings.begin(), result.warnings.end(),
+                                      reserveWarning(*cylinder, usage, worst.reserveBar));
             if (at != result.warnings.end()) {
-                at = result.warnings.erase(at);
+                places[i] = at - result.warnings.begin();
+                result.warnings.erase(at);
             }
         }
         usage.litres *= worst.margin;
         usage.barUsed *= worst.margin;
-        usage.barRemaining = cylinder.startPressureBar - usage.barUsed;
+        usage.barRemaining = cylinder->startPressureBar - usage.barUsed;
         usage.sufficient = usage.barRemaining >= worst.reserveBar;
-        if (!usage.sufficient) {
-            result.warnings.insert(at, reserveWarning(cylinder, usage, worst.reserveBar));
+    }
+    // Identical cylinders sharing one use are one supply, short together: said once of them all.
+    std::vector<bool> said(result.gasUsage.size(), false);
+    for (std::size_t i = 0; i < result.gasUsage.size(); ++i) {
+        const GasUsage& usage = result.gasUsage[i];
+        const Cylinder* cylinder = cylinderOf(usage);
+        if (!cylinder || said[i] || usage.sufficient) {
+            continue;
         }
+        std::int64_t sharing = 0;
+        std::ptrdiff_t place = -1;
+        for (std::size_t j = i; j < result.gasUsage.size(); ++j) {
+            const Cylinder* other = cylinderOf(result.gasUsage[j]);
+            if (other && !said[j] && sharesSupply(*cylinder, *other) &&
+                std::fabs(result.gasUsage[j].litres - usage.litres) < 1e-6) {
+                said[j] = true;
+                ++sharing;
+                if (places[j] >= 0 && (place < 0 || places[j] < place)) {
+                    place = places[j];
+                }
+            }
+        }
+        const PlanWarning warning = GasWords::sharedReserveWarning(
+            usage.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
+            GasWords::usageGas(*cylinder, true), usage.barUsed, fillOf(*cylinder), worst.reserveBar,
+            sharing);
+        if (std::find(result.warnings.begin(), result.warnings.end(), warning) !=
+            result.warnings.end()) {
+            continue;
+        }
+        const auto at = place >= 0 && place <= static_cast<std::ptrdiff_t>(result.warnings.size())
+                            ? result.warnings.begin() + place
+                            : result.warnings.end();
+        result.warnings.insert(at, warning);
     }
     return result;
 }

@@ -161,6 +161,23 @@ std::string moreForUse(double usedBar, const Fill& fill, std::int64_t alike) {
     return moreForUseArg(usedBar, fill, alike).shownText();
 }
 
+WarningArg moreForSharedUseArg(double usedBar, const Fill& fill, std::int64_t sharing) {
+    if (!(fill.bar > 0.5) || !(usedBar > fill.bar + 0.5)) {
+        return plain({});
+    }
+    // The whole use is counted at once: each share rounded up on its own would add a cylinder
+    // per share that the supply as a whole does not need.
+    const std::int64_t k = std::clamp<std::int64_t>(sharing, 1, 64);
+    const std::int64_t perSet = std::clamp<std::int64_t>(fill.perSet, 1, 64);
+    const std::int64_t n =
+        std::max<std::int64_t>(count(usedBar * static_cast<double>(k), fill) - perSet * k, 0);
+    return WarningArg::joined({plain(" "), cylindersOf("MORE_CYL", moreCylSet, n, fill)});
+}
+
+std::string moreForSharedUse(double usedBar, const Fill& fill, std::int64_t sharing) {
+    return moreForSharedUseArg(usedBar, fill, sharing).shownText();
+}
+
 std::string more(double needBar, const Fill& fill) {
     return moreArg(needBar, fill).shownText();
 }
@@ -309,8 +326,10 @@ ShortageTexts shortageTexts(ReserveRule rule) {
     return {reserveShort, overFillReserve, overFillReserveSet};
 }
 
+/// `sharing` cylinders of `entry` that each need `needBar` from one supply are counted together.
 PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double needBar,
-                     const Fill& entry, double reserveBar, ReserveRule rule) {
+                     const Fill& entry, double reserveBar, ReserveRule rule,
+                     std::int64_t sharing = 1) {
     const ShortageTexts texts = shortageTexts(rule);
     const double fill = entry.bar;
     // Each figure is written as the gas-left lines and the cylinder rows write it, once, in the
@@ -322,8 +341,10 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
     if (std::isfinite(needBar) && fill > 0.5 && needBar > fill + 0.5) {
         // Beyond the fill the need is counted in cylinders as the gas-left lines count the use.
         // The sentence adds the reserve to the count, so the count keeps it in every cylinder.
-        auto args = warningArgs(name, shortBarArg(needBar), pressure(fill),
-                                count(needBar, entry.keeping(reserveBar)), pressure(reserveBar));
+        auto args =
+            warningArgs(name, shortBarArg(needBar), pressure(fill),
+                        count(needBar * static_cast<double>(sharing), entry.keeping(reserveBar)),
+                        pressure(reserveBar));
         if (entry.isSet()) {
             args.push_back(eachSize(entry));
             return PlanWarning(severity, texts.overSet, std::move(args));
@@ -355,6 +376,16 @@ WarningArg usageGas(const Cylinder& cylinder, bool rebreather) {
 PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
                            const Fill& fill, double reserveBar, ReserveRule rule) {
     return shortage(severity, gas, needBar, fill, reserveBar, rule);
+}
+
+PlanWarning sharedReserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
+                                 const Fill& fill, double reserveBar, std::int64_t sharing) {
+    if (sharing < 2) {
+        return shortage(severity, gas, needBar, fill, reserveBar, ReserveRule::plan);
+    }
+    const std::int64_t k = std::min<std::int64_t>(sharing, 64);
+    return shortage(severity, WarningArg::joined({plain(std::to_string(k) + " × "), gas}), needBar,
+                    fill, reserveBar, ReserveRule::plan, k);
 }
 
 } // namespace ostrakel::GasWords

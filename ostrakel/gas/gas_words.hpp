@@ -118,6 +118,10 @@ std::string moreForUse(double usedBar, const Fill& fill);
 /// line): the cylinders all of them take, so that the count is never read as one entry's.
 WarningArg moreForUseArg(double usedBar, const Fill& fill, std::int64_t alike);
 std::string moreForUse(double usedBar, const Fill& fill, std::int64_t alike);
+/// The same for `sharing` cylinders of `fill` that draw one supply, each `usedBar` of it: the
+/// cylinders the whole use takes less those carried, as the rebreather's bailout check counts.
+WarningArg moreForSharedUseArg(double usedBar, const Fill& fill, std::int64_t sharing);
+std::string moreForSharedUse(double usedBar, const Fill& fill, std::int64_t sharing);
 /// The word for `count` cylinders in the right grammatical number.
 std::string cylWord(std::int64_t count);
 /// " " and how many cylinders at the fill the need takes, when it is more than one fill;
@@ -179,6 +183,11 @@ enum class ReserveRule { plan, backGas, stage, decoGas };
 PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
                            const Fill& fill, double reserveBar,
                            ReserveRule rule = ReserveRule::plan);
+/// That warning said once of `sharing` cylinders of one supply, each needing `needBar`: named
+/// "n × gas" and beyond the fill counting the cylinders the whole need takes. One cylinder's
+/// warning for a `sharing` below 2.
+PlanWarning sharedReserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
+                                 const Fill& fill, double reserveBar, std::int64_t sharing);
 
 } // namespace GasWords
 

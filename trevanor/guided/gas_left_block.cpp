@@ -43,8 +43,12 @@ std::string groupCounted(const ostrakel::GasRemaining::Group& group, std::string
     }
     const std::string own =
         ostrakel::GasWords::moreForUse(row.usedBar, setFill(row, 1).keeping(row.reserveBar));
-    const std::string all = ostrakel::GasWords::moreForUse(
-        row.usedBar, setFill(row, group.count).keeping(row.reserveBar));
+    // A rebreather's bailout cylinders are one supply counted one cylinder at a time.
+    const std::string all =
+        row.sharedSupply ? ostrakel::GasWords::moreForSharedUse(
+                               row.usedBar, setFill(row, 1).keeping(row.reserveBar), group.count)
+                         : ostrakel::GasWords::moreForUse(
+                               row.usedBar, setFill(row, group.count).keeping(row.reserveBar));
     if (const auto at = text.find(own); !own.empty() && at != std::string::npos) {
         text.replace(at, own.size(), all);
     }

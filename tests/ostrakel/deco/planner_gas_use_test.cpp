@@ -301,11 +301,19 @@ TEST(PlannerGasUse, PoolsIdenticalMixesByGasAboveReserve) {
         }
     }
 
-    // A cave plan keeps each cylinder's own use.
+    // A cave plan shares out the deco gas the diver carries, but a stage placed on the line
+    // keeps its own use.
     {
         PlanInput cave = input;
         cave.vizu = VizuPlan{};
         std::vector<double> litres = {2000, 1000, 0};
+        planner(cave).poolIdenticalCylinders(litres);
+        EXPECT_NEAR(litres[1], 600, 1e-9);
+        EXPECT_NEAR(litres[2], 400, 1e-9);
+        VizuPlan staged;
+        staged.stages.push_back(VizuStage{.cylinderId = cave.cylinders[2].id.text()});
+        cave.vizu = staged;
+        litres = {2000, 1000, 0};
         planner(cave).poolIdenticalCylinders(litres);
         EXPECT_EQ(litres, (std::vector<double>{2000, 1000, 0}));
     }

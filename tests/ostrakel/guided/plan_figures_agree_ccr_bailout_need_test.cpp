@@ -35,6 +35,11 @@ PlanInput sampleLine(double lengthM) {
     return VizuEdit::simple(PlanInput::sampleCCR(), 4.572, 21.336, lengthM);
 }
 
+/// The line with its bailout two cylinders of EAN50 alone, each of `volumeL`.
+PlanInput twoOfOneGas(double lengthM, double volumeL) {
+    return plan_figures::twoOfOneGas(sampleLine(lengthM), 2, volumeL, volumeL);
+}
+
 const std::vector<Case>& cases() {
     static const std::vector<Case> list{
         // The walk: "7 779 psi" needed and 3 more cylinders by the check, "2 more" on the gas
@@ -60,6 +65,12 @@ const std::vector<Case>& cases() {
          },
          false},
         {"300 ft, the sample's bailout", [] { return sampleLine(91.44); }, true},
+        // The walk: the bailout breathed the first cylinder alone, so the gas left called the
+        // second "not breathed" and counted one cylinder more to add than the check.
+        {"1 200 ft, 2 x 50 cu ft EAN50", [] { return twoOfOneGas(365.76, 6.85); }, false},
+        {"1 380 ft, 2 x 50 cu ft EAN50", [] { return twoOfOneGas(420.6, 6.85); }, false},
+        {"400 m, 2 x 7 L EAN50", [] { return twoOfOneGas(400, 7); }, false},
+        {"100 m, 2 x 7 L EAN50", [] { return twoOfOneGas(100, 7); }, true},
     };
     return list;
 }
@@ -105,6 +116,8 @@ TEST(PlanFiguresAgree, ARebreatherCaveBailoutNeedIsTheChecksOnEveryOutput) {
             for (const auto& r : rows) {
                 if (r.gas.name() == *row->gas) {
                     usedL += r.usedL;
+                    // Cylinders of one gas are one supply: none of them is left untouched.
+                    EXPECT_TRUE(r.breathed) << r.id;
                 }
             }
             EXPECT_NEAR(usedL, row->needL, 1e-6 * row->needL);
@@ -132,14 +145,18 @@ TEST(PlanFiguresAgree, ARebreatherCaveBailoutNeedIsTheChecksOnEveryOutput) {
                 ASSERT_GE(group->row.index, 0);
                 const Cylinder& cylinder =
                     plan.cylinders[static_cast<std::size_t>(group->row.index)];
-                const auto warned = [&](double usedBar) {
-                    const auto warning = GasWords::reserveWarning(
+                // Cylinders of one gas are short together: one warning counts them all.
+                const auto warned = [&](double usedBar, std::int64_t sharing) {
+                    const auto warning = GasWords::sharedReserveWarning(
                         WarningSeverity::danger, GasWords::usageGas(cylinder, true), usedBar,
-                        fillOf(cylinder), plan.settings.reserveBar);
+                        fillOf(cylinder), plan.settings.reserveBar, sharing);
                     return std::count(bailout->warnings.begin(), bailout->warnings.end(), warning);
                 };
-                EXPECT_EQ(warned(group->row.usedBar), 1);
-                EXPECT_EQ(warned(group->row.usedBar / plan.vizu->bailout.margin), 0);
+                EXPECT_EQ(warned(group->row.usedBar, group->count), 1);
+                EXPECT_EQ(warned(group->row.usedBar / plan.vizu->bailout.margin, group->count), 0);
+                if (group->count > 1) {
+                    EXPECT_EQ(warned(group->row.usedBar, 1), 0);
+                }
                 // The check names that need as the gas left does, above the reserve it names
                 // beside it; a walk read "needs 367 bar" there against "317 bar needed … plus the
                 // 50 bar reserve" on the slate.

@@ -42,6 +42,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_text.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/uuid.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 
@@ -120,6 +121,34 @@ inline ModeTree caveLineFromTheSurface() {
     tree.answers.routeEntry = 0;
     tree.answers.routePenetration = 1000;
     return tree;
+}
+
+/// `plan` keeping its first cylinder, the rest replaced by two of the gas of cylinder `from`:
+/// the first of `firstL`, the second of `secondL` water volume.
+inline PlanInput twoOfOneGas(PlanInput plan, std::size_t from, double firstL, double secondL) {
+    Cylinder first = plan.cylinders[from];
+    first.volumeL = firstL;
+    Cylinder second = first;
+    second.id = Uuid::random();
+    second.volumeL = secondL;
+    plan.cylinders.erase(plan.cylinders.begin() + 1, plan.cylinders.end());
+    plan.cylinders.push_back(first);
+    plan.cylinders.push_back(second);
+    return plan;
+}
+
+/// `check(c, plan)` for every case of `cases` (each with `name` and `plan()`) in every variant,
+/// traced by both.
+template <typename Cases, typename Check>
+inline void forEachPlanCase(const Cases& cases, Check check) {
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(variant.name) + ", " + c.name);
+            check(c, c.plan());
+        }
+    }
 }
 
 struct Reference {
