@@ -113,6 +113,10 @@ StageAdvice adviseCcr(const PlanInput& input, const VizuPlan& vizu,
                       const std::optional<std::vector<TeamMember>>& team,
                       std::optional<std::int64_t> cap);
 
+/// `proposal` carrying `size` instead, dropped where it was: its rule pressure taken at the same
+/// share of the rule, and the pressure the plan expects at the drop after the same use.
+Proposal resized(const Proposal& proposal, const StageSize& size, const VizuPlan& vizu);
+
 /// `input` with `proposal` applied: drop point, cylinder and stage entry.
 PlanInput apply(const Proposal& proposal, const PlanInput& input, bool keepExisting);
 /// Every proposal applied, stale dropped stages of the same family removed.

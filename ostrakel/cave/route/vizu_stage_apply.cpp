@@ -149,6 +149,20 @@ PlanInput reindex(const PlanInput& before, const PlanInput& after) {
     return out;
 }
 
+Proposal resized(const Proposal& proposal, const StageSize& size, const VizuPlan& vizu) {
+    Proposal out = proposal;
+    out.size = size;
+    const double fill = proposal.size.fillBar;
+    const double allowed = fill - ruleBar(vizu.stageRule, fill, vizu.turnReserveBar);
+    const double share = allowed > 1e-9 ? (fill - proposal.ruleBar) / allowed : 1.0;
+    out.ruleBar =
+        size.fillBar -
+        (size.fillBar - ruleBar(vizu.stageRule, size.fillBar, vizu.turnReserveBar)) * share;
+    const double usedL = (fill - proposal.planBar) * proposal.size.volumeL;
+    out.planBar = size.fillBar - usedL / std::max(size.volumeL, 0.1);
+    return out;
+}
+
 PlanInput apply(const Proposal& p, const PlanInput& input, bool keepExisting) {
     if (!input.vizu) {
         return input;

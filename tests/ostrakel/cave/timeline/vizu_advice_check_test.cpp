@@ -137,9 +137,18 @@ TEST(PlanFiguresAgree, AdvisedStagesPassOnceAppliedWhereALayoutDoes) {
         if (c.passes) {
             EXPECT_EQ(*line, I18n::text(1706));
         } else {
-            // Nothing passes: the advisor's own layout stays, with the first check it fails.
-            EXPECT_EQ(checked.advice.proposals, own.proposals);
-            EXPECT_EQ(checked.applied, VizuAdviceCheck::check(own, input));
+            // Nothing passes: the advisor's own layout stays, with the first check it fails; a
+            // stage its plan leaves below its reserve is only taken up to a size that keeps it.
+            ASSERT_EQ(checked.advice.proposals.size(), own.proposals.size());
+            for (std::size_t i = 0; i < own.proposals.size(); ++i) {
+                const auto& kept = checked.advice.proposals[i];
+                const auto& laid = own.proposals[i];
+                EXPECT_EQ(kept.distanceM, laid.distanceM) << i;
+                EXPECT_EQ(kept.gas, laid.gas) << i;
+                EXPECT_GE(kept.size.volumeL * kept.size.fillBar,
+                          laid.size.volumeL * laid.size.fillBar)
+                    << i;
+            }
             ASSERT_TRUE(checked.applied.failing);
             EXPECT_NE(line->find(*checked.applied.failing), std::string::npos) << *line;
         }
@@ -174,8 +183,8 @@ TEST(PlanFiguresAgree, AdviceOnTheAppliedPlanOffersNoStageInsteadOfItself) {
     // Where the stages written move the drops, a stage comes back at another size or drop: a
     // real change, offered as the replacement it is.
     const Case cases[] = {{"350 m, one stage", 350, {0, 0}},
-                          {"the walked 700 m line", 700, {0, 2}},
-                          {"1 200 m, six stages", 1200, {1, 0}}};
+                          {"the walked 700 m line", 700, {0, 0}},
+                          {"1 200 m, six stages", 1200, {1, 1}}};
     for (const UnitSystem units : {UnitSystem::metric, UnitSystem::imperial}) {
         Units::set(units);
         for (const Case& c : cases) {
