@@ -396,7 +396,7 @@ namespace {
 
 struct RouteBottom {
     std::string figure;
-    bool onRoute = false; ///< the levels last as long as the route to the second
+    bool onRoute = false; ///< the levels last the route's time and the name's whole minutes
 };
 
 std::optional<RouteBottom> routeBottom(const Vizu::VizuResult& result,
@@ -406,11 +406,12 @@ std::optional<RouteBottom> routeBottom(const Vizu::VizuResult& result,
     if (result.through || !(bottom > 0)) {
         return std::nullopt;
     }
-    // Where nothing on the way parts the two, the levels last as long as the route to the
-    // second: named as the route's time and given as its figure, never the whole minute the
-    // name takes them up to, which would stand beside the in and out that add up to less.
-    if (PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input)) ==
-        shown.routeSec()) {
+    // Only where the levels, the route and the name's whole minutes are one time can the line
+    // give it once. Otherwise the name's minutes are given, named as the name's, with the levels'
+    // own time beside them: a route of 51:10 once read "51:10" here and "52 min" in the name.
+    const std::int64_t levelsSec =
+        PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input));
+    if (levelsSec == shown.routeSec() && levelsSec == PlanFormatter::momentSeconds(bottom)) {
         return RouteBottom{PlanFormatter::secondsClock(shown.routeSec()), true};
     }
     return RouteBottom{PlanFormatter::clock(bottom), false};

@@ -214,7 +214,8 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
     // A walk read "20 m / 134 min" in the name beside "In 67 min · out 87 min · total 154 min"
     // and nothing that said what the 134 minutes were.
     std::size_t lines = 0;
-    forEachRun([&lines](const ModeTree& tree, const DuzeduridRun& run, const std::string& name) {
+    std::size_t apartFromTheName = 0;
+    forEachRun([&](const ModeTree& tree, const DuzeduridRun& run, const std::string& name) {
         if (!run.vizu || run.vizu->error || run.vizu->through) {
             return;
         }
@@ -238,16 +239,19 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
         const bool asRoute = contains(times, onRoute);
         EXPECT_NE(asRoute, contains(times, apart)) << name << ": " << times;
         const std::string meaning = asRoute ? onRoute : apart;
-        const double levelsSec = PlanFormatter::levelMinutes(run.input) * 60;
-        if (asRoute) {
-            EXPECT_NEAR(levelsSec, static_cast<double>(shown->routeSec()), 0.5) << name;
-        } else {
-            EXPECT_GT(std::abs(levelsSec - static_cast<double>(shown->routeSec())), 0.5) << name;
+        // One figure stands for the route only where it is also the name's whole minutes: levels
+        // of 51:10 beside a name of 52 min give the name's 52, with the 51:10 they take.
+        const auto levelsSec = PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(run.input));
+        const bool levelsAreRoute = levelsSec == shown->routeSec();
+        EXPECT_EQ(asRoute, levelsAreRoute && levelsSec == PlanFormatter::momentSeconds(bottom))
+            << name << ": " << times;
+        if (levelsAreRoute && !asRoute) {
+            ++apartFromTheName;
         }
-        // The headline's route line names its levels only where the times line does.
+        // The headline's route line names its levels where they last the route.
         const auto route = VizuTimePresentation::totals(*run.vizu, false).front();
         EXPECT_TRUE(contains(route, routeClock)) << name << ": " << route;
-        EXPECT_EQ(route == VizuExtraText::text("TIME_ROUTE_LEVELS", routeClock), asRoute)
+        EXPECT_EQ(route == VizuExtraText::text("TIME_ROUTE_LEVELS", routeClock), levelsAreRoute)
             << name << ": " << route;
         auto plan = run.input;
         plan.name = planName;
@@ -262,6 +266,47 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
         }
     });
     EXPECT_GE(lines, 20u);
+    // The runs hold levels that last their route to a second short of a whole minute.
+    EXPECT_GE(apartFromTheName, 1u);
+}
+
+TEST(PlanFiguresAgree, ALineOfTypedTimeGivesTheNamesMinutesOnItsResultAndSlate) {
+    // A walk read "30 m / 52 min" in the name and on the time step beside "bottom time 51:10
+    // (on the route's levels in and out)" on the result, the slate and the print.
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        const char* language;
+    };
+    const Case cases[] = {{"metric en", UnitSystem::metric, "en"},
+                          {"metric ru", UnitSystem::metric, "ru"},
+                          {"imperial en", UnitSystem::imperial, "en"}};
+    for (const auto& c : cases) {
+        const tests::ScopedUnits units(c.units);
+        const tests::ScopedLanguage language(c.language);
+        const auto tree = withRows(ProvMode::vizu, {row("EAN32", {}, 12.0, 4, "bottom")}, 30, 50);
+        const auto run = DuzeduridMapper::run(tree, context(c.units));
+        ASSERT_TRUE(run.vizu && !run.vizu->error) << c.name;
+        const double bottom = PlanFormatter::bottomTimeMinutes(run.input);
+        const auto levelsSec = PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(run.input));
+        // The fault needs levels short of a whole minute; the name takes them up to the next.
+        ASSERT_NE(levelsSec % 60, 0) << c.name;
+        const auto minutes = std::to_string(static_cast<std::int64_t>(bottom));
+        const auto planName =
+            PlanCodes::planName(tree, context(c.units), std::string_view(c.language) == "ru");
+        ASSERT_TRUE(contains(planName, " " + minutes + " ")) << c.name << ": " << planName;
+        const std::string named =
+            I18n::text(TextId{30230}, std::string(), PlanFormatter::clock(bottom),
+                       PlanFormatter::secondsClock(levelsSec));
+        const auto times = VizuFormatter::timesLine(*run.vizu);
+        EXPECT_TRUE(contains(times, named)) << c.name << ": " << times;
+        EXPECT_EQ(VizuFormatter::routeBottomTime(*run.vizu), PlanFormatter::clock(bottom))
+            << c.name;
+        auto plan = run.input;
+        plan.name = planName;
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        EXPECT_TRUE(contains(slate, named)) << c.name << "\n" << slate;
+    }
 }
 
 TEST(PlanFiguresAgree, TheWhatIfRowAsPlannedNamesTheHeadlinesMinutes) {
