@@ -388,14 +388,22 @@ TEST(PlanFiguresAgree, OneMinuteFigureOfTheRouteIsNamedOneWay) {
             const auto heading = VizuTimePresentation::totals(result, false).at(0);
             ASSERT_TRUE(contains(heading, route)) << heading;
             ASSERT_FALSE(tail(times).empty() || tail(heading).empty()) << times << heading;
-            // Levels that last the route to the second are the route, in its figure and words;
-            // others are the whole minutes typed, named as leaving out what the route holds.
+            // Levels that last the route to the second are the route, in its figure and words,
+            // where that figure is also the name's whole minutes; short of a whole minute the
+            // name's minutes lead, the levels' time beside them the route's figure. Others are
+            // the whole minutes typed, named as leaving out what the route holds.
             const std::string bottom = times.substr(times.rfind(" · "));
-            if (PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(c.input)) ==
-                minutes->routeSec()) {
+            const auto levelsSec =
+                PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(c.input));
+            const double named = PlanFormatter::bottomTimeMinutes(c.input);
+            if (levelsSec == minutes->routeSec()) {
                 ++same;
-                EXPECT_TRUE(contains(bottom, route)) << times;
-                EXPECT_EQ(tail(times), tail(heading)) << times << " / " << heading;
+                EXPECT_TRUE(contains(tail(times), route)) << times;
+                if (levelsSec == PlanFormatter::momentSeconds(named)) {
+                    EXPECT_EQ(tail(times), tail(heading)) << times << " / " << heading;
+                } else {
+                    EXPECT_TRUE(contains(bottom, PlanFormatter::clock(named))) << times;
+                }
             } else {
                 EXPECT_TRUE(contains(
                     bottom, PlanFormatter::clock(PlanFormatter::bottomTimeMinutes(c.input))))
