@@ -124,6 +124,13 @@ struct VizuPlan {
                         std::optional<double> fraction) const;
     /// The share of the back gas held as reserve: `backReserveFraction`, else one third.
     double backReserve() const { return backReserveFraction.value_or(1.0 / 3.0); }
+    /// The back-gas reserve of a cylinder started at `startBar`: its `backReserve` share, taken
+    /// up to the shown step.
+    double backReservePressure(double startBar) const;
+    /// What a stage started at `startBar` keeps at the end under its drop rule (twice its exact
+    /// drop pressure less its fill), taken up to the shown step; never below 0.
+    double stageReservePressure(double startBar, std::optional<StageRule> rule,
+                                std::optional<double> fraction) const;
 
     /// The rendered message of the first check the plan fails, or nothing when it may be
     /// calculated. Checks run in a fixed order, so a plan with several faults shows the first.

@@ -12,6 +12,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -55,6 +56,15 @@ double exactDropPressure(const VizuPlan& plan, double startBar, std::optional<St
         return startBar - (startBar - reserve) * fraction.value_or(third);
     }
     return startBar - (startBar - reserve) / 3;
+}
+
+/// A reserve as the outputs read it: the exact share taken up once. Built from the drop as
+/// shown it would take its rounding twice (200 bar by thirds: 68, beside the back gas's 67).
+double reserveUp(double exactBar) {
+    if (!std::isfinite(exactBar)) {
+        return exactBar;
+    }
+    return Units::wholeUp(std::max(0.0, exactBar), UnitQuantity::pressure);
 }
 
 } // namespace
@@ -125,6 +135,15 @@ double VizuPlan::dropPressure(double startBar, std::optional<StageRule> rule,
     // step above, on the safe side.
     return Units::wholeUp(exactDropPressure(*this, startBar, rule, fraction),
                           UnitQuantity::pressure);
+}
+
+double VizuPlan::backReservePressure(double startBar) const {
+    return reserveUp(backReserve() * startBar);
+}
+
+double VizuPlan::stageReservePressure(double startBar, std::optional<StageRule> rule,
+                                      std::optional<double> fraction) const {
+    return reserveUp(2 * exactDropPressure(*this, startBar, rule, fraction) - startBar);
 }
 
 } // namespace ostrakel

@@ -41,6 +41,9 @@ double gasLimitM(double targetM, const Vizu::VizuResult& result, std::optional<d
     if (redFromM && std::isfinite(*redFromM)) {
         limit = std::min(limit, *redFromM);
     }
+    if (result.heldTurnM) {
+        limit = std::min(limit, *result.heldTurnM);
+    }
     return limit;
 }
 

@@ -18,7 +18,8 @@ std::optional<std::pair<double, TextId>> nearestTurn(const Result& max);
 
 /// The gas limit of a line whose target lies `targetM` from the entry: the nearest of the target,
 /// the turn of `result` when it comes before the target (the back gas's, or the rebreather's),
-/// and the start of the red zone `redFromM`.
+/// the start of the red zone `redFromM`, and the turn with the time at the target held
+/// (`heldTurnM`).
 double gasLimitM(double targetM, const Vizu::VizuResult& result, std::optional<double> redFromM);
 
 /// Where the dive turns: the nearer of the gas limit `gasM` and the limits of `nearestTurn`.

@@ -178,6 +178,9 @@ struct VizuResult {
     std::optional<std::string> error{};
     std::optional<VizuMax::Result> max{};
     bool checked = false;
+    /// Of a checked out-and-back plan that its time at the target fails: the farthest turn
+    /// that passes with that time held there, which every output names as the turn.
+    std::optional<double> heldTurnM{};
     std::vector<VizuItinerary::Row> itinerary{};
     std::optional<VizuItinerary::Check> stageCheck{};
     std::optional<VizuThrough::Info> through{};

@@ -2,6 +2,7 @@
 // deco gas for open circuit, sized by running the planner on probe plans.
 #include "ostrakel/deco/bailout_advisor.hpp"
 
+#include "ostrakel/deco/bailout_advisor_internal.hpp"
 #include "ostrakel/deco/bailout_line_grade.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
@@ -41,8 +42,9 @@ using detail::volumeText;
 using Code = GasSetImpossible::Code;
 
 constexpr double eps = 1e-9;
-constexpr double densityCap = 6.200000001;
-constexpr double minBottomPpO2 = 0.18;
+constexpr double densityCap = detail::bailoutDensityCap;
+using detail::minBottomPpO2;
+using detail::ocDensity;
 constexpr double deepNoteDepth = 90;
 constexpr double singleGasStopLimitMin = 5;
 constexpr std::int64_t maxCylinders = PlanSettings::maxBailoutCylinders;
@@ -57,10 +59,6 @@ void pollCancellation() {
     if (CancellationToken::current().isCancelled()) {
         throw Cancelled{};
     }
-}
-
-double ocDensity(const Gas& gas, double depth, const DiveEnvironment& env) {
-    return env.pressureAtDepth(depth) * (0.1786 * gas.fHe + 1.251 * gas.fN2() + 1.428 * gas.fO2);
 }
 
 /// The open-circuit mix with helium added in steps of 5 %, its oxygen kept, until the
@@ -882,117 +880,6 @@ AdviceResult adviseResult(const PlanInput& input, const std::optional<GasCapabil
         return adviseOnce(input, caps, mixes, true, kitMain);
     }
     return first;
-}
-
-bool sameMix(const Gas& a, const Gas& b) {
-    return detail::sameGasMix(a, b);
-}
-
-bool bottomSuits(const Gas& gas, double maxDepth, const PlanSettings& settings,
-                 const DiveEnvironment& env, bool density) {
-    const double ppO2 = env.pressureAtDepth(maxDepth) * gas.fO2;
-    return ppO2 <= settings.bottomPpO2Max + eps &&
-           detail::narcoticDepth(gas, maxDepth, settings, env) <= settings.endLimit + eps &&
-           (!density || ocDensity(gas, maxDepth, env) <= densityCap) && ppO2 >= minBottomPpO2;
-}
-
-bool diluentSuits(const Gas& gas, double maxDepth, const PlanSettings& settings,
-                  const DiveEnvironment& env, bool density) {
-    const double ppO2 = env.pressureAtDepth(maxDepth) * gas.fO2;
-    return ppO2 <= settings.bottomPpO2Max + eps &&
-           detail::narcoticDepth(gas, maxDepth, settings, env) <= settings.endLimit + eps &&
-           (!density ||
-            GasSelection::loopDensity(gas, settings.bottomSetpoint, maxDepth, env) <= densityCap) &&
-           gas.fHe + gas.fN2() > 1e-6;
-}
-
-std::string misfit(const Gas& gas, double maxDepth, const PlanSettings& settings,
-                   const DiveEnvironment& env, bool density, bool loop) {
-    const double ppO2 = env.pressureAtDepth(maxDepth) * gas.fO2;
-    const std::string depth = detail::depthText(maxDepth);
-    const auto twoDecimals = [](double value) { return I18n::decimal(value, Digits(2)); };
-    // Figures as the row's own line writes them; one more decimal only where that would read
-    // the same as the limit it passes.
-    if (ppO2 > settings.bottomPpO2Max + eps) {
-        const std::string limit = twoDecimals(settings.bottomPpO2Max);
-        const std::string shown = twoDecimals(ppO2);
-        return I18n::text(GasSetText::misfitPpO2High,
-                          shown == limit ? I18n::decimal(ppO2, Digits(3)) : shown, depth, limit);
-    }
-    const double end = detail::narcoticDepth(gas, maxDepth, settings, env);
-    if (end > settings.endLimit + eps) {
-        const std::string limit = detail::depthText(settings.endLimit);
-        std::string shown = detail::depthText(end);
-        if (shown == limit) {
-            shown = Units::format(end, UnitQuantity::depth, 1);
-        }
-        return I18n::text(GasSetText::misfitEnd, shown, depth, limit);
-    }
-    if (density) {
-        const double gl =
-            loop ? GasSelection::loopDensity(gas, settings.bottomSetpoint, maxDepth, env)
-                 : ocDensity(gas, maxDepth, env);
-        if (gl > densityCap) {
-            const std::string limit = I18n::decimal(6.2, Digits(1));
-            std::string shown = I18n::decimal(roundHalfAway(gl * 10) / 10, Digits(1));
-            if (shown == limit) {
-                shown = twoDecimals(gl);
-            }
-            return I18n::text(GasSetText::misfitDensity, shown, depth, limit);
-        }
-    }
-    if (!loop && ppO2 < minBottomPpO2) {
-        return I18n::text(GasSetText::misfitPpO2Low, twoDecimals(ppO2), depth,
-                          twoDecimals(minBottomPpO2));
-    }
-    return {};
-}
-
-CylinderCount cylindersFor(double litres, double reserveBar, const ProposalCylinders& set) {
-    const double usablePressure = set.fillBar - reserveBar;
-    const std::int64_t count =
-        clampedInt64(std::ceil(litres / (set.largestL() * usablePressure) - eps), 1,
-                     std::numeric_limits<std::int32_t>::max(), 1);
-    const double n = static_cast<double>(count);
-    for (const double size : set.sizesL) {
-        if (size * n * usablePressure >= litres - eps) {
-            return CylinderCount{count, size};
-        }
-    }
-    return CylinderCount{count, set.largestL()};
-}
-
-BailoutAdvice::Proposal proposal(GasRole role, const Gas& gas, double volume, double pressure,
-                                 double switchDepth, double useDepth, const PlanSettings& settings,
-                                 const DiveEnvironment& env, std::optional<Uuid> replaces,
-                                 std::optional<double> switchPpO2, std::optional<double> loopSp) {
-    return BailoutAdvice::Proposal{role,
-                                   gas,
-                                   volume,
-                                   pressure,
-                                   switchDepth,
-                                   replaces,
-                                   switchPpO2,
-                                   useDepth,
-                                   env.pressureAtDepth(useDepth) * gas.fO2,
-                                   detail::narcoticDepth(gas, useDepth, settings, env),
-                                   loopSp ? GasSelection::loopDensity(gas, *loopSp, useDepth, env)
-                                          : ocDensity(gas, useDepth, env),
-                                   0,
-                                   false};
-}
-
-std::string singleGasStopsNote(const PlanResult& result) {
-    double total = 0;
-    for (const auto& hold : ScheduleDisplay::holdMinutesByDepth(result)) {
-        total += hold.minutes;
-    }
-    total = std::max(total, 0.0);
-    const std::int64_t seconds = PlanFormatter::javaRound(total * 60);
-    if (seconds % 60 != 0) {
-        return I18n::text(BailoutAdviceText::singleGasStops, PlanFormatter::clockText(seconds, 0));
-    }
-    return I18n::text(BailoutAdviceText::singleGasStops, seconds / 60);
 }
 
 } // namespace ostrakel::BailoutAdvisor

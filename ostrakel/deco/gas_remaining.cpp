@@ -162,29 +162,23 @@ double positive(double value) {
 }
 
 /// The reserve as it reads.
-double shownReserveBar(const Row& row) {
-    const double reserve = Units::display(row.reserveBar, UnitQuantity::pressure);
+double shownReserveBar(double reserveBar) {
+    const double reserve = Units::display(reserveBar, UnitQuantity::pressure);
     return std::isfinite(reserve)
                ? Units::metricFromDisplay(roundHalfAway(reserve), UnitQuantity::pressure)
-               : row.reserveBar;
+               : reserveBar;
 }
 
-/// The pressure left as it reads: the fill less the use as it reads, so the two add up. It
-/// stays on the side of the reserve as it reads that the plan's verdict on the real figures
-/// puts it: a cylinder below its reserve never reads a left level with it, nor one above it
-/// a left under it.
+double shownReserveBar(const Row& row) {
+    return shownReserveBar(row.reserveBar);
+}
+
+/// The pressure left as it reads.
 double shownLeftBar(const Row& row) {
-    const double left = Units::shownLeft(positive(row.leftBar()), row.startBar);
     if (row.empty() || row.givesRest) {
-        return left;
+        return Units::shownLeft(positive(row.leftBar()), row.startBar);
     }
-    const double reserve = shownReserveBar(row);
-    if (row.belowReserve()) {
-        const double below = reserve - Units::metricFromDisplay(1, UnitQuantity::pressure);
-        return below < left ? std::max(below, 0.0) : left;
-    }
-    // Above the real reserve the real left is within half a unit of the reserve as it reads.
-    return std::min(std::max(left, reserve), row.startBar);
+    return leftBesideReserveBar(row.leftBar(), row.startBar, row.reserveBar);
 }
 
 /// A use is gas the dive needs: taken up on every output, as the shortfall is. Beyond the fill
@@ -290,6 +284,20 @@ std::string bailoutHeading(const PlanInput& plan) {
 
 } // namespace
 
+double leftBesideReserveBar(double leftBar, double fillBar, double reserveBar) {
+    const double left = Units::shownLeft(positive(leftBar), fillBar);
+    if (leftBar < -1e-9 || !std::isfinite(reserveBar)) {
+        return left;
+    }
+    const double reserve = shownReserveBar(reserveBar);
+    if (leftBar - reserveBar < -1e-9) {
+        const double below = reserve - Units::metricFromDisplay(1, UnitQuantity::pressure);
+        return below < left ? std::max(below, 0.0) : left;
+    }
+    // Above the real reserve the real left is within half a unit of the reserve as it reads.
+    return std::min(std::max(left, reserve), fillBar);
+}
+
 double reserveBar(const PlanInput& plan, std::int64_t index) {
     if (!plan.vizu || plan.isCCR() || index < 0 ||
         index >= static_cast<std::int64_t>(plan.cylinders.size())) {
@@ -298,14 +306,14 @@ double reserveBar(const PlanInput& plan, std::int64_t index) {
     const VizuPlan& cave = *plan.vizu;
     const double fill = plan.cylinders[static_cast<std::size_t>(index)].startPressureBar;
     if (isBackGas(plan, cave, index)) {
-        return cave.backReserve() * fill;
+        return cave.backReservePressure(fill);
     }
     const auto stages = VizuRoute::stageCylinders(plan, cave);
     for (std::size_t i = 0; i < stages.size() && i < cave.stages.size(); ++i) {
         if (stages[i] == index) {
             const VizuStage& stage = cave.stages[i];
-            const double drop = cave.dropPressure(fill, stage.rule, stage.dropFraction);
-            return std::isfinite(drop) ? std::max(0.0, 2 * drop - fill) : plan.settings.reserveBar;
+            const double reserve = cave.stageReservePressure(fill, stage.rule, stage.dropFraction);
+            return std::isfinite(reserve) ? reserve : plan.settings.reserveBar;
         }
     }
     return plan.settings.reserveBar;

@@ -124,6 +124,11 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
 /// after the same gas out as in (a third of the fill by thirds, never below nothing); every
 /// other cylinder, and an index outside the plan, the plan's reserve pressure.
 double reserveBar(const PlanInput& plan, std::int64_t index);
+/// The pressure left as every output reads it beside a reserve of `reserveBar`: the fill less
+/// the use taken up, kept on the side of the reserve as it reads that the real figures put it,
+/// so a cylinder above its reserve never reads a left under it, nor one below it a left level
+/// with it.
+double leftBesideReserveBar(double leftBar, double fillBar, double reserveBar);
 /// The rule `reserveBar` judges that cylinder by.
 ReserveKind reserveKind(const PlanInput& plan, std::int64_t index);
 /// That rule as a reserve warning names it.

@@ -260,6 +260,15 @@ std::optional<std::int64_t> Trevanorner::betterGas(double depth, std::int64_t th
         return std::nullopt;
     }
     const Gas& current = gas(than);
+    // On a cave line the stops breathe the deco gas carried for them rather than a stage of the
+    // same mix: the stage keeps the reserve its rule leaves for the way out.
+    const bool caveStage = input.vizu && !isDecoCylinder(than) &&
+                           input.cylinders[static_cast<std::size_t>(than)].role == GasRole::bottom;
+    const auto better = [&](const Gas& candidate) {
+        return candidate.fO2 > current.fO2 + 1e-6 ||
+               (caveStage && std::abs(candidate.fO2 - current.fO2) <= 1e-6 &&
+                std::abs(candidate.fHe - current.fHe) <= 1e-6);
+    };
     std::optional<std::int64_t> best;
     for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
         const auto cyl = static_cast<std::int64_t>(i);
@@ -268,7 +277,7 @@ std::optional<std::int64_t> Trevanorner::betterGas(double depth, std::int64_t th
         }
         const Gas& candidate = gas(cyl);
         if (!(depth - 1e-6 <= switchDepth(cyl)) || !passesGasTests(cyl, depth) ||
-            !(candidate.fO2 > current.fO2 + 1e-6)) {
+            !better(candidate)) {
             continue;
         }
         // Leaving helium for a lean helium-free gas risks counter-diffusion.

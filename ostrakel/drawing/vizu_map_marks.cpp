@@ -204,7 +204,10 @@ std::vector<Mark> marks(const PlanInput& input, const Vizu::VizuResult& result,
         }
     }
 
-    if (result.turn && result.turn->beforeTarget) {
+    if (result.heldTurnM) {
+        // The time at the target sets the turn nearer than the gas alone: the one turn drawn.
+        out.push_back({*result.heldTurnM, I18n::text(VizuText::evTurn), Style::turn, std::nullopt});
+    } else if (result.turn && result.turn->beforeTarget) {
         const bool rockBottom = result.turn->limit == Vizu::TurnLimit::rockBottom;
         // A team, scooter or current limit nearer than the gas limit is the one turn the diver
         // acts on; the gas limit is only how far the gas alone would carry.

@@ -43,6 +43,15 @@ struct BailoutChoice {
     friend bool operator==(const BailoutChoice&, const BailoutChoice&) = default;
 };
 
+/// What a saved plan's tree keeps of that plan where no answer names it: the settings and the
+/// fills the diver saved, never the round figures of units chosen after.
+struct KeptFigures {
+    PlanSettings settings{};
+    std::vector<Cylinder> cylinders{};
+
+    friend bool operator==(const KeptFigures&, const KeptFigures&) = default;
+};
+
 /// Gives the identifiers of new cylinders and levels; tests pass a counting one.
 using IdSource = std::function<Uuid()>;
 
@@ -61,6 +70,8 @@ struct DuzeduridContext {
         return std::optional<PlanInput>{};
     };
     bool vizuCertMissing = false;
+    /// Per mode whose tree is a saved plan.
+    std::map<ProvMode, KeptFigures> kept{};
     IdSource newId = [] { return Uuid::random(); };
 
     DuzeduridContext(PlanSettings settings_, DiveEnvironment env_,

@@ -180,10 +180,24 @@ PlanSettings settings(const ModeTree& tree, const DuzeduridContext& context) {
     if (tree.mode != ProvMode::rec) {
         s.lastStopDepth = a.lastStop;
     }
-    // The untouched END limit is the imperial round figure in feet, as the depths typed against
-    // it are: 30 m is 98.4 ft, and a 100 ft dive on nitrox would be offered a trimix for it.
-    if (Units::system() == UnitSystem::imperial &&
-        std::fabs(s.endLimit - PlanSettings{}.endLimit) < 1e-9) {
+    const auto kept = context.kept.find(tree.mode);
+    if (kept != context.kept.end()) {
+        // Every figure a change of units restates as a round default stays the saved plan's.
+        const auto& k = kept->second.settings;
+        s.endLimit = k.endLimit;
+        s.descentRate = k.descentRate;
+        s.ascentRate = k.ascentRate;
+        s.descentSwitchDepth = k.descentSwitchDepth;
+        s.ascentSwitchDepth = k.ascentSwitchDepth;
+        if (!a.reserveBar) {
+            s.reserveBar = k.reserveBar;
+        }
+        s.ccrO2CylinderBar = k.ccrO2CylinderBar;
+    } else if (Units::system() == UnitSystem::imperial &&
+               std::fabs(s.endLimit - PlanSettings{}.endLimit) < 1e-9) {
+        // The untouched END limit is the imperial round figure in feet, as the depths typed
+        // against it are: 30 m is 98.4 ft, and a 100 ft dive on nitrox would be offered a trimix
+        // for it.
         const double feet = Units::display(s.endLimit, UnitQuantity::depth);
         s.endLimit = Units::metricFromDisplay(std::round(feet / 10) * 10, UnitQuantity::depth);
     }
@@ -329,6 +343,29 @@ bool routeSetsTime(const ModeTree& tree) {
     return tree.mode == ProvMode::vizu && tree.answers.effectivePenetration().has_value();
 }
 
+namespace {
+
+/// A saved plan's cylinder keeps its fill where the mapping gave it only the round fill of the
+/// units: the same cylinder (gas, role, size) in the same place is the one the diver filled.
+void keepSavedFills(PlanInput& p, const ModeTree& tree, const DuzeduridContext& context) {
+    const auto kept = context.kept.find(tree.mode);
+    if (kept == context.kept.end()) {
+        return;
+    }
+    const double roundFill = Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure);
+    const auto& saved = kept->second.cylinders;
+    for (std::size_t i = 0; i < std::min(p.cylinders.size(), saved.size()); ++i) {
+        Cylinder& c = p.cylinders[i];
+        const Cylinder& was = saved[i];
+        if (std::fabs(c.startPressureBar - roundFill) < 1e-9 && c.gas == was.gas &&
+            c.role == was.role && c.volumeL == was.volumeL) {
+            c.startPressureBar = was.startPressureBar;
+        }
+    }
+}
+
+} // namespace
+
 PlanInput proposalBase(const ModeTree& tree, const DuzeduridContext& context) {
     PlanInput p = base(tree, context);
     if (tree.mode == ProvMode::vizu) {
@@ -336,6 +373,15 @@ PlanInput proposalBase(const ModeTree& tree, const DuzeduridContext& context) {
         p = VizuEdit::simple(p, entry, tree.answers.depth, penetration);
     }
     return p;
+}
+
+double recFillBar(const ModeTree& tree, const DuzeduridContext& context) {
+    if (const auto kept = context.kept.find(tree.mode);
+        kept != context.kept.end() && !kept->second.cylinders.empty()) {
+        return kept->second.cylinders.front().startPressureBar;
+    }
+    // Nobody chose the fill of a new plan: it is the round fill of the diver's units, as named.
+    return Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure);
 }
 
 std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContext& context) {
@@ -350,9 +396,7 @@ MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context) {
     PlanInput& p = out.input;
     if (tree.mode == ProvMode::rec) {
         auto cylinder = PlanInput::sampleRec().cylinders.front();
-        // Nobody chose the fill: it is the round fill of the diver's units, as named.
-        cylinder.startPressureBar =
-            Units::roundDefault(cylinder.startPressureBar, UnitQuantity::pressure);
+        cylinder.startPressureBar = recFillBar(tree, context);
         if (const auto gas = parseGas(a.recGas)) {
             cylinder.gas = *gas;
         }
@@ -395,6 +439,7 @@ MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context) {
         }
         break;
     }
+    keepSavedFills(p, tree, context);
     return finishMapping(tree, context, std::move(out), stageIds);
 }
 

@@ -81,6 +81,8 @@ std::pair<double, double> route(const TreeAnswers& answers);
 /// A cave tree whose route names its penetration: the swim along the line sets the bottom
 /// time, and the typed time changes nothing in the plan.
 bool routeSetsTime(const ModeTree& tree);
+/// The recreational cylinder's fill: a saved plan's own, else the round fill of the units.
+double recFillBar(const ModeTree& tree, const DuzeduridContext& context);
 std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContext& context);
 
 /// Codes of the answers present but unreadable, in step order: "UnreadableGas(xyz)",

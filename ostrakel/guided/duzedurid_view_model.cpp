@@ -341,6 +341,15 @@ DuzeduridContext DuzeduridViewModel::context() const {
         return old ? old(mode) : std::nullopt;
     };
     c.bailoutChoices = bailoutChoices_;
+    for (const auto& [mode, id] : savedIdFor_) {
+        const auto plan = std::find_if(plans->begin(), plans->end(), [&](const PlanInput& p) {
+            return DuzeduridStore::sameId(DuzeduridStore::key(p.id), id);
+        });
+        if (plan == plans->end()) {
+            continue;
+        }
+        c.kept.insert_or_assign(mode, KeptFigures{plan->settings, plan->cylinders});
+    }
     return c;
 }
 

@@ -194,7 +194,8 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
         return orDash(a.routeEntry, depth) + " / " + orDash(a.routePenetration, depth);
     case ProvNode::rgas:
         return (a.recGas ? GasWords::shown(*a.recGas) : std::string(dash)) + std::string(dot) +
-               PlanCodes::recCylinder(a.recCylinder, PlanCodes::isRu());
+               PlanCodes::recCylinder(a.recCylinder, PlanCodes::isRu(),
+                                      DuzeduridMapper::recFillBar(tree, vm.context()));
     case ProvNode::dil: {
         auto out = (a.diluent ? GasWords::shown(*a.diluent) : std::string(dash)) + " \u00b7 SP " +
                    orDash(a.setpointLow, decimal) + "/" + orDash(a.setpointHigh, decimal);

@@ -46,8 +46,10 @@ std::string codeArgument(std::string_view text);
 std::string change(const ProvChange& change, bool ru);
 std::string pick(CalcPick pick, bool ru);
 std::string rule(TurnRule rule, bool ru);
-/// The recreational cylinder answer as a size at the sample fill; "—" without one.
-std::string recCylinder(const std::optional<std::string>& answer, bool ru);
+/// The recreational cylinder answer as a size at `fillBar` (none: the round fill of the units);
+/// "—" without one.
+std::string recCylinder(const std::optional<std::string>& answer, bool ru,
+                        std::optional<double> fillBar = std::nullopt);
 /// Litres to one decimal, or free gas in cubic feet in imperial units.
 std::string cylinderSize(double litres, double bar, bool ru);
 std::string cylinderUnit(bool ru);
@@ -71,10 +73,13 @@ bool sameDive(std::string_view a, std::string_view b);
 std::optional<std::string> retitled(std::string_view name, const PlanInput& input);
 /// Each cylinder of the plan as its gas-left row names it, keyed by guided cylinder id.
 Names cylinderNames(const ModeTree& tree, const PlanInput& input);
-/// The answer as the field shows it (cubic feet in imperial units).
-std::string recCylinderField(const std::optional<std::string>& answer);
+/// The answer as the field shows it (cubic feet at `fillBar` in imperial units; none: at the
+/// round fill of the units).
+std::string recCylinderField(const std::optional<std::string>& answer,
+                             std::optional<double> fillBar = std::nullopt);
 /// The field text as the answer stores it (litres); nothing for a blank field.
-std::optional<std::string> recCylinderLitres(std::string_view field);
+std::optional<std::string> recCylinderLitres(std::string_view field,
+                                             std::optional<double> fillBar = std::nullopt);
 /// "today", "tomorrow" or the "yyyy-MM-dd" day; an unreadable answer is today.
 Date diveDay(std::string_view answer, Date today, const GuidedCalendar& calendar);
 /// The log entry of a dived plan: now for today's dive, else noon of the dive day.

@@ -310,7 +310,8 @@ std::string cylinderSize(double litres, double bar, bool ru) {
     return size + " " + cylinderUnit(ru);
 }
 
-std::string recCylinder(const std::optional<std::string>& answer, bool ru) {
+std::string recCylinder(const std::optional<std::string>& answer, bool ru,
+                        std::optional<double> fillBar) {
     if (!answer) {
         return dash;
     }
@@ -320,8 +321,9 @@ std::string recCylinder(const std::optional<std::string>& answer, bool ru) {
     if (!litres || !std::isfinite(*litres)) {
         return *answer;
     }
-    static const double fill = PlanInput::sampleRec().cylinders.front().startPressureBar;
-    return cylinderSize(*litres, Units::roundDefault(fill, UnitQuantity::pressure), ru);
+    return cylinderSize(
+        *litres,
+        fillBar.value_or(Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure)), ru);
 }
 
 std::string change(const ProvChange& c, bool ru) {

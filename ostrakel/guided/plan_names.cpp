@@ -74,10 +74,10 @@ std::string namedWith(const ModeTree& tree, double bottomMin, bool ru) {
            " " + minuteWord(ru);
 }
 
-/// The recreational cylinder's fill as planned: the round fill of the diver's units.
-double recFill() {
-    static const double fill = PlanInput::sampleRec().cylinders.front().startPressureBar;
-    return Units::roundDefault(fill, UnitQuantity::pressure);
+/// The recreational cylinder's fill as planned: the one given, else the round fill of the
+/// diver's units.
+double recFill(std::optional<double> fillBar) {
+    return fillBar.value_or(Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure));
 }
 
 std::string trimmedBlanks(std::string_view text) {
@@ -273,7 +273,8 @@ Names cylinderNames(const ModeTree& tree, const PlanInput& input) {
     return names;
 }
 
-std::string recCylinderField(const std::optional<std::string>& answer) {
+std::string recCylinderField(const std::optional<std::string>& answer,
+                             std::optional<double> fillBar) {
     if (!answer) {
         return {};
     }
@@ -286,10 +287,11 @@ std::string recCylinderField(const std::optional<std::string>& answer) {
     if (!litres || !std::isfinite(*litres)) {
         return *answer;
     }
-    return plainNumber(roundHalfAway(*litres * recFill() / Units::litresPerCubicFoot));
+    return plainNumber(roundHalfAway(*litres * recFill(fillBar) / Units::litresPerCubicFoot));
 }
 
-std::optional<std::string> recCylinderLitres(std::string_view field) {
+std::optional<std::string> recCylinderLitres(std::string_view field,
+                                             std::optional<double> fillBar) {
     auto text = trimmedBlanks(field);
     if (text.empty()) {
         return std::nullopt;
@@ -303,7 +305,7 @@ std::optional<std::string> recCylinderLitres(std::string_view field) {
     if (!cubicFeet || !std::isfinite(*cubicFeet)) {
         return text;
     }
-    const double litres = *cubicFeet * Units::litresPerCubicFoot / std::max(recFill(), 1.0);
+    const double litres = *cubicFeet * Units::litresPerCubicFoot / std::max(recFill(fillBar), 1.0);
     return plainNumber(roundHalfAway(litres * 10) / 10);
 }
 

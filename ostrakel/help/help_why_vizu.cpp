@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
@@ -15,7 +16,10 @@
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace ostrakel::HelpWhy {
 
@@ -249,6 +253,7 @@ Chain vizu(const Vizu::VizuResult& result) {
     const VizuVerdict::Verdict verdict = VizuVerdict::verdict(*track, result, gate);
 
     std::vector<Item> items;
+    std::vector<std::string> dangers;
     switch (gate) {
     case VizuVerdict::Gate::pending:
         items.push_back({Kind::pending, HelpText::text("why.pending"), {}, Level::unknown});
@@ -258,9 +263,9 @@ Chain vizu(const Vizu::VizuResult& result) {
         break;
     case VizuVerdict::Gate::danger:
         for (const auto& w : result.warnings) {
-            if (w.severity == WarningSeverity::danger) {
-                items.push_back(
-                    {Kind::danger, HelpText::text("why.danger", w.text), {}, Level::red});
+            if (w.severity == WarningSeverity::danger &&
+                std::find(dangers.begin(), dangers.end(), w.text) == dangers.end()) {
+                dangers.push_back(w.text);
             }
         }
         break;
@@ -277,11 +282,20 @@ Chain vizu(const Vizu::VizuResult& result) {
     } else {
         bailoutReasons(items, result, input, cave);
     }
+    // A danger a reason already states is told once, by that reason with its card.
+    std::vector<Item> gated;
+    for (const auto& text : dangers) {
+        if (std::none_of(items.begin(), items.end(),
+                         [&](const Item& item) { return item.text == text; })) {
+            gated.push_back({Kind::danger, HelpText::text("why.danger", text), {}, Level::red});
+        }
+    }
+    items.insert(items.begin(), gated.begin(), gated.end());
     detail::addExposure(items, result.plan, rebreather ? exposureCcrList : exposureOcList);
     if (result.plan.decoTimeMin > 0) {
-        items.push_back({Kind::deco,
-                         HelpText::text("why.deco", PlanFormatter::clock(result.plan.decoTimeMin),
-                                        PlanFormatter::clock(result.plan.runtimeMin)),
+        // The figures the time lines show: minutes taken up would read a 5:17 ascent as 6.
+        const auto clocks = VizuTimePresentation::surfaceClocks(result);
+        items.push_back({Kind::deco, HelpText::text("why.deco", clocks.toSurface, clocks.total),
                          decoList, Level::green});
     }
     return Chain{verdict.level, verdict.gated, verdict.headline, detail::ordered(std::move(items)),

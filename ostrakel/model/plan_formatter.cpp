@@ -99,6 +99,13 @@ std::int64_t wholeMinutes(double minutes) {
                         std::numeric_limits<std::int64_t>::max(), 0);
 }
 
+double minutesLeft(double minutes) {
+    if (!std::isfinite(minutes)) {
+        return minutes;
+    }
+    return std::floor(std::max(minutes, 0.0) + 0.001);
+}
+
 std::string slateMinutes(double minutes) {
     if (!std::isfinite(minutes)) {
         return "—";

@@ -34,6 +34,10 @@ std::string momentClock(double minutes);
 std::string minutes(double minutes);
 /// The number of `clock`; 0 when not finite.
 std::int64_t wholeMinutes(double minutes);
+/// Minutes still left, cut down to whole minutes (0.001 tolerance), negatives as 0 and values
+/// that are not finite as given: told beside a time used, which `clock` rounds up, the two never
+/// add up to more than the whole.
+double minutesLeft(double minutes);
 /// ⌈x − 0.01⌉ as a whole number, negatives kept (the slate's tolerance); "—" when not finite.
 std::string slateMinutes(double minutes);
 /// A CNS percentage rounded up with a 1e-6 tolerance, negatives as 0; 0 when not finite.

@@ -4,6 +4,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/model/units_planning.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/hash.hpp"
@@ -320,10 +321,41 @@ std::optional<double> sampleNameDepthM(const PlanInput& plan) {
     return deepest;
 }
 
+namespace {
+
+/// The gas family the open-circuit sample's name gives its bottom gases: "Tx" while one holds
+/// helium, "EAN" while one is richer than air, else air in the diver's language. Stored names
+/// keep "Tx", so a name nobody typed follows the gas the diver sets.
+std::string bottomGasFamily(const PlanInput& plan) {
+    constexpr TextId airName{95};
+    bool nitrox = false;
+    bool any = false;
+    for (const auto& cylinder : plan.cylinders) {
+        if (cylinder.role != GasRole::bottom || !cylinder.gas.isValid()) {
+            continue;
+        }
+        any = true;
+        if (cylinder.gas.fHe > 0) {
+            return std::string(sampleNames[0].words);
+        }
+        nitrox = nitrox || cylinder.gas.name() != "Air";
+    }
+    if (!any) {
+        return std::string(sampleNames[0].words);
+    }
+    return nitrox ? std::string("EAN") : I18n::text(airName);
+}
+
+} // namespace
+
 std::optional<std::string> shownSampleName(const PlanInput& plan) {
     auto named = PlanInput::sampleNameNow(plan.name, sampleNameDepthM(plan));
     if (!named) {
         return std::nullopt;
+    }
+    const std::string tech = std::string(sampleNames[0].words) + " ";
+    if (!plan.isCCR() && named->starts_with(tech)) {
+        *named = bottomGasFamily(plan) + named->substr(tech.size() - 1);
     }
     // The stored name keeps the symbol every language shares, so a sample made before the diver
     // chose a language or units still reads in those chosen.

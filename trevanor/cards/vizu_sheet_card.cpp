@@ -67,8 +67,10 @@ void semibold(QLabel* l) {
 }
 
 /// A heading over its lines; an empty list leaves out the heading too.
+/// `tint` colours every line, or with `passes` only the lines that do not pass.
 void block(QVBoxLayout* column, const char* name, int heading,
-           const std::vector<std::string>& lines, const QColor* tint, bool bold, QWidget* parent) {
+           const std::vector<std::string>& lines, const QColor* tint, bool bold, QWidget* parent,
+           const std::vector<bool>* passes = nullptr) {
     if (lines.empty()) {
         return;
     }
@@ -80,7 +82,7 @@ void block(QVBoxLayout* column, const char* name, int heading,
     stack->addWidget(headline(text(heading), box));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto* l = line(qs(lines[i]), box);
-        if (tint) {
+        if (tint && !(passes && i < passes->size() && (*passes)[i])) {
             colour(l, *tint);
         }
         if (bold && i == 0) {
@@ -293,8 +295,9 @@ void VizuSheetContent::layoutSheet(QVBoxLayout* column, const Sheet::Sheet& shee
     }
     block(column, "vizuSheet.turn", 1875, turn, sheet.turnOk ? nullptr : &Colours::red, true,
           parent);
+    // A supply that reaches the target is not red because the bailout or the turn falls short.
     block(column, "vizuSheet.ccr", 1876, sheet.ccr, sheet.ccrOk ? nullptr : &Colours::red, false,
-          parent);
+          parent, &sheet.ccrPasses);
 
     auto stages = sheet.stages;
     if (sheet.deco) {

@@ -4,6 +4,7 @@
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -75,7 +76,9 @@ QString VizuMaxField::shown(std::optional<double> value) const {
         const auto whole = ostrakel::roundedInt64(v);
         return whole ? QString::number(*whole) : QString();
     }
-    return QString::fromStdString(ostrakel::fixedText(v, std::min(options_.digits, 17)));
+    // Written with the language's decimal sign, as every figure beside it; `commit` reads both.
+    return QString::fromStdString(
+        ostrakel::I18n::localizeDecimal(ostrakel::fixedText(v, std::min(options_.digits, 17))));
 }
 
 void VizuMaxField::commit() {

@@ -37,6 +37,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/deco/vizu_bailout_need.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 
 #include <QHBoxLayout>
@@ -437,6 +438,13 @@ void VizuResultsView::rebuild() {
                 }
                 for (const auto& line : lines) {
                     c->body()->addWidget(strongLine(line, c));
+                }
+                // What the worst case's need is made of, said once where that need is shown.
+                if (input.vizu && !lines.empty() && result.bailout && !result.bailout->empty()) {
+                    auto* basis =
+                        label(qs(ostrakel::Vizu::needBasisNote(input.vizu->bailout).text), c, true);
+                    basis->setObjectName("vizuResults.bailout.basis");
+                    c->body()->addWidget(basis);
                 }
                 if (auto to = ResultRows::rangeTargetM(input, result)) {
                     auto* move = new QPushButton(text(1693), c);

@@ -13,6 +13,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
+#include "ostrakel/cave/engine/vizu_twinset.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -213,8 +214,11 @@ void VizuRulesSection::buildOpenCircuit(QVBoxLayout* column) {
             }
             kinds.emplace_back(q(Routes::text(key)), QVariant(int(kind)));
         }
-        auto* twinset = new ChoiceChips(std::move(kinds),
-                                        QVariant(plan.twinset ? int(*plan.twinset) : -1), content_);
+        // The back cylinder says it is a set as much as the rule does: a 2 × 88 cu ft back gas
+        // never reads as no twinset.
+        const auto shown = ostrakel::VizuTwinsets::of(input, plan);
+        auto* twinset =
+            new ChoiceChips(std::move(kinds), QVariant(shown ? int(*shown) : -1), content_);
         twinset->setStem("vizuRules.twinset");
         connect(twinset, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {
             const int chosen = value.toInt();

@@ -8,6 +8,7 @@
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/field_note.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/deco/plan_phrases.hpp"
@@ -35,7 +36,10 @@ using Rebuild::q;
 
 LevelsSection::LevelsSection(Store& store, QWidget* parent)
     : QWidget(parent), store_(store), outer_(new QVBoxLayout(this)) {
-    outer_->setContentsMargins(0, 0, 0, 0);
+    // A refused depth or time is told in room of its own at the section's foot: laid over the
+    // rows, the note covered the section's title or the next row.
+    FieldNote::keepWithin(this);
+    outer_->setContentsMargins(0, 0, 0, FieldNote::roomFor(this, 2));
     setObjectName("plan.levels");
     connect(&store_, &Store::techChanged, this, &LevelsSection::rebuild);
     connect(&store_, &Store::unitsChanged, this, &LevelsSection::rebuild);

@@ -24,6 +24,9 @@ namespace PlanIssues = ostrakel::PlanIssues;
 
 namespace {
 
+/// "Bailout: ", before a text of the bailout plan.
+constexpr TextId bailoutPrefix{425};
+
 QColor symbolColour(Symbol symbol) {
     switch (symbol) {
     case Symbol::dangerOctagonFill:
@@ -107,8 +110,10 @@ void PlanIssuesButton::openPopover() {
                 titled = true;
             }
             // The comparison test reads the text as the planner wrote it, without the prefix.
-            const QString shown =
-                issue.bailout ? QStringLiteral("Bailout: ") + q(issue.text) : q(issue.text);
+            // The bailout's own issues are marked in the diver's language.
+            const QString shown = issue.bailout
+                                      ? q(ostrakel::I18n::text(bailoutPrefix)) + q(issue.text)
+                                      : q(issue.text);
             if (issue.severity == WarningSeverity::info &&
                 PlanIssues::isScenarioComparison(issue.text)) {
                 auto* line = new QLabel(shown, list);

@@ -14,6 +14,7 @@
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/team_planning.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -35,7 +36,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace trevanor {
 
@@ -49,6 +52,13 @@ namespace {
 
 const QString red = QStringLiteral("color: #d32f2f;");
 constexpr double tolerance = 1e-9;
+
+/// How many cylinders a team member's set is made of, read as a plan's cylinder is read.
+std::int64_t setCount(const ostrakel::TeamCylinder& c) {
+    const ostrakel::Cylinder asPlanned(ostrakel::Uuid(), c.gas, ostrakel::GasRole::bottom,
+                                       c.volumeL, c.startBar, true);
+    return std::max<std::int64_t>(ostrakel::GasProposal::setParts(asPlanned).first, 1);
+}
 
 QString withUnit(double metric, UnitQuantity quantity) {
     return q(Units::number(metric, quantity) + " " + Units::label(quantity));
@@ -228,13 +238,17 @@ void TeamView::rebuild() {
             sizeOptions.lowerLitres = 0.1;
             sizeOptions.upperLitres = 50;
             sizeOptions.width = 56;
-            auto* size =
-                new CylinderSizeField(sizeOptions, cylinder.volumeL, cylinder.startBar, box);
+            // A set is sized per cylinder ("2 × 12 L"), as the plan's cylinder editor sizes it.
+            const auto count = setCount(cylinder);
+            sizeOptions.label = CylinderSizeField::countMark(count);
+            auto* size = new CylinderSizeField(
+                sizeOptions, cylinder.volumeL / static_cast<double>(count), cylinder.startBar, box);
             size->setStem(cylStem + ".size");
             connect(size, &CylinderSizeField::litresEdited, this, [this, i, j](double litres) {
                 writeMember(i, [&](TeamMember& m) {
                     if (j < m.cylinders.size()) {
-                        m.cylinders[j].volumeL = litres;
+                        auto& c = m.cylinders[j];
+                        c.volumeL = litres * static_cast<double>(setCount(c));
                     }
                 });
             });

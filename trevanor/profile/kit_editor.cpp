@@ -7,6 +7,8 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/profile/rebreather_fields.hpp"
 #include "trevanor/widgets/cylinder_size_field.hpp"
+
+#include "ostrakel/deco/gas_proposal.hpp"
 #include "trevanor/widgets/int_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
@@ -309,10 +311,15 @@ void KitEditor::rebuildCylinders() {
                                            .help = {}},
                          ostrakel::NumberFieldRules::roundedWhole(cylinder.gas.fHe * 100), row);
         he->setStem(stem + QStringLiteral(".he"));
+        // A set is sized per cylinder ("2 × 12 L"), as the plan's cylinder editor sizes it.
+        const auto [count, each] = ostrakel::GasProposal::setParts(cylinder);
         auto* size = new CylinderSizeField(
-            CylinderSizeField::Options{
-                .label = QString(), .lowerLitres = 1, .upperLitres = 40, .width = 48, .help = {}},
-            cylinder.volumeL, cylinder.workingPressureBar.value_or(cylinder.startPressureBar), row);
+            CylinderSizeField::Options{.label = CylinderSizeField::countMark(count),
+                                       .lowerLitres = 1,
+                                       .upperLitres = 40,
+                                       .width = 48,
+                                       .help = {}},
+            each.volumeL, each.sizePressureBar(), row);
         size->setStem(stem + QStringLiteral(".size"));
         auto* fill =
             kitNumber(CylinderSizeField::fillMark(), 10, 30, 300, QString(), 0, 52,
@@ -367,14 +374,17 @@ void KitEditor::rebuildCylinders() {
         });
         connect(size, &CylinderSizeField::litresEdited, this, [this, at](double litres) {
             if (const auto k = at()) {
-                draft_.kit.cylinders[*k].volumeL = litres;
+                auto& c = draft_.kit.cylinders[*k];
+                c.volumeL = litres * static_cast<double>(ostrakel::GasProposal::setParts(c).first);
             }
         });
         connect(fill, &NumField::valueEdited, this, [this, at, size](double bar) {
             if (const auto k = at()) {
                 auto& c = draft_.kit.cylinders[*k];
                 c.startPressureBar = bar;
-                size->setValue(c.volumeL, c.workingPressureBar.value_or(bar));
+                const auto [parts, one] = ostrakel::GasProposal::setParts(c);
+                size->setLabel(CylinderSizeField::countMark(parts));
+                size->setValue(one.volumeL, one.sizePressureBar());
             }
         });
         connect(remove, &QToolButton::clicked, this, [this, at] {

@@ -443,6 +443,12 @@ void MainWindow::buildMenus() {
     wetNotes->setObjectName(QStringLiteral("menu.wetNotes"));
     wetNotes->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(wetNotes, &QAction::triggered, this, [this] { store_.plans().copyWetNotes(); });
+    // The reason an action is off shows over it.
+    file->setToolTipsVisible(true);
+    newPlan_ = newPlan;
+    savePlan_ = save;
+    copyWetNotes_ = wetNotes;
+    offerPlanActions();
     auto* openShared = file->addAction(q(ostrakel::I18n::text(TextId{12640})));
     openShared->setObjectName(QStringLiteral("menu.openShared"));
     openShared->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -468,6 +474,23 @@ void MainWindow::buildMenus() {
         help->addAction(q(ostrakel::ManualText::text("ui.title", store_.kits().language())));
     manual->setObjectName(QStringLiteral("menu.manual"));
     connect(manual, &QAction::triggered, this, &MainWindow::openManual);
+}
+
+void MainWindow::offerPlanActions() {
+    if (newPlan_ == nullptr || savePlan_ == nullptr || copyWetNotes_ == nullptr) {
+        return;
+    }
+    // Replaced, saved or copied from another page, the planner's plan is one the diver does
+    // not see there: on the recreational or guided planner it would pass for the plan shown.
+    const bool planner =
+        pageBuilt_ && pageShown_.isOld() &&
+        (pageShown_.section == AppSection::ocTech || pageShown_.section == AppSection::ccr);
+    const QString reason = planner ? QString() : q(ostrakel::I18n::text(TextId{30850}));
+    for (QAction* action : {newPlan_, savePlan_, copyWetNotes_}) {
+        action->setEnabled(planner);
+        action->setToolTip(reason.isEmpty() ? action->text() : reason);
+        action->setStatusTip(reason);
+    }
 }
 
 void MainWindow::buildSidebar() {
@@ -669,6 +692,7 @@ void MainWindow::rebuildDetail() {
     // follows its header's back button, and its controls go as they stand, whatever made them.
     TabChain::place(page_, back_);
     retitle();
+    offerPlanActions();
 }
 
 void MainWindow::retitle() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QButtonGroup;
 class QFrame;
 class QLabel;
@@ -101,6 +102,9 @@ private:
     void openGuidedResult(ostrakel::ProvMode mode);
 
     void buildMenus();
+    /// The File menu's New, Save and Copy wet notes on the planner's plan only while its planner
+    /// is the page shown; elsewhere they are off and say why.
+    void offerPlanActions();
     void buildSidebar();
     void rebuildDetail();
     /// The header's title for the page shown and the current plan.
@@ -131,6 +135,9 @@ private:
     Navigation nav_;
     bool fourSection_;
 
+    QAction* newPlan_ = nullptr;
+    QAction* savePlan_ = nullptr;
+    QAction* copyWetNotes_ = nullptr;
     QWidget* sidebar_ = nullptr;
     QVBoxLayout* sidebarLayout_ = nullptr;
     QButtonGroup* sideButtons_ = nullptr;

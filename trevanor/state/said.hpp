@@ -6,6 +6,7 @@
 #include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "ostrakel/util/date.hpp"
+#include "ostrakel/util/uuid.hpp"
 
 #include <array>
 #include <chrono>
@@ -198,6 +199,9 @@ struct Notice {
     /// This notice carries the Undo of the last change (`StorePlans::planBeforeChange`); no other
     /// notice does, so its action cannot be taken from a notice about something else.
     bool undo = false;
+    /// The plan the notice tells about (a file written from it): it goes when another plan is
+    /// opened, as what it told no longer stands on the screen.
+    std::optional<ostrakel::Uuid> planId;
 
     friend bool operator==(const Notice&, const Notice&) = default;
 };

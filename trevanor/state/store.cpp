@@ -320,7 +320,7 @@ void queue(std::deque<Notice>& notices, Said said, bool undo, std::chrono::milli
     } else if (notices.size() == maxNotices) {
         notices.pop_front();
     }
-    notices.push_back({std::move(said), times, now, undo});
+    notices.push_back({std::move(said), times, now, undo, std::nullopt});
 }
 
 } // namespace
@@ -330,6 +330,24 @@ void Store::say(Said said) {
     queue(notices_, std::move(said), false, timing_.noticeJoin);
     showMessage_ = true;
     announce({Field::message, Field::showMessage});
+}
+
+void Store::sayOfPlan(Said said) {
+    message_ = said;
+    queue(notices_, std::move(said), false, timing_.noticeJoin);
+    notices_.back().planId = tech_.id;
+    showMessage_ = true;
+    announce({Field::message, Field::showMessage});
+}
+
+void Store::dropNoticesOfOtherPlans() {
+    if (std::erase_if(notices_, [this](const Notice& notice) {
+            return notice.planId && *notice.planId != tech_.id;
+        }) == 0) {
+        return;
+    }
+    showMessage_ = !notices_.empty();
+    announce({Field::showUndoMessage, Field::showMessage});
 }
 
 void Store::sayWithUndo(Said said) {

@@ -106,6 +106,11 @@ public:
     template <class... A> void say(int id, const A&... args) { say(Said::text(id, args...)); }
     /// `say` of a text finished as it stands (see `Said::asGiven`).
     void sayAsGiven(std::string text) { say(Said::asGiven(std::move(text))); }
+    /// `say` of what concerns the open plan alone: the notice goes once another plan is opened.
+    void sayOfPlan(Said said);
+    template <class... A> void sayOfPlan(int id, const A&... args) {
+        sayOfPlan(Said::text(id, args...));
+    }
     /// `say` with the undo offer for `plans().planBeforeChange`, on this notice alone: an earlier
     /// notice that offered one keeps its text and loses its Undo, as the plan it took back is gone.
     void sayWithUndo(Said said);
@@ -270,6 +275,9 @@ private:
     friend class StoreTrips;
     friend class StoreVizu;
     friend class StoreWizard;
+
+    /// The notices told about a plan that is no longer open go.
+    void dropNoticesOfOtherPlans();
 
     // Start-up (store_startup.cpp).
     void loadVizuDrafts();

@@ -252,7 +252,8 @@ std::vector<std::pair<ostrakel::ProvMode, PlanInput>> StoreGuided::builtPlans() 
     }
     auto& model = *model_;
     contextMemo_.reset();
-    const auto context = duzeduridContext();
+    // The model's context: a saved plan's mapping keeps the fill and reserve it was saved with.
+    const auto context = model.context();
     // A plan edited since it was calculated is compared as calculated: a units change may move
     // that plan even when the edits since are in figures of their own.
     for (const auto& [mode, tree] : model.state().modes) {
@@ -286,7 +287,7 @@ void StoreGuided::unitsChanged(
         return;
     }
     contextMemo_.reset();
-    const auto context = duzeduridContext();
+    const auto context = model.context();
     for (const auto& [mode, planned] : before) {
         const auto tree = model.tree(mode);
         if (!ostrakel::DuzeduridEdit::tracking(tree) || tree.staleByUnits ||

@@ -104,6 +104,9 @@ public:
     /// Two plans plan alike: equal calculation inputs once the certification
     /// acknowledgement, rebreather record and equipment choice are left out.
     static bool sameCalculation(const ostrakel::PlanInput& a, const ostrakel::PlanInput& b);
+    /// Both open water or both a cave line, and both open circuit or both a rebreather: the
+    /// plans the list of plans files under one mode.
+    static bool sameKind(const ostrakel::PlanInput& a, const ostrakel::PlanInput& b);
     /// Identity and cylinders of the sample plan opened on a first start.
     const auto& templatePlan() const { return templatePlan_; }
     /// `plan` is the sample or new plan opened last, as it was opened: the diver has changed
@@ -164,10 +167,12 @@ private:
     /// opening: left as it stands, its saved copy holds all of the diver's work.
     std::optional<ostrakel::PlanInput> cleanAs_;
     std::vector<ostrakel::DamagedPlanRecord> damagedPlans_;
-    /// The open-water levels a plan had when it became a cave plan, and the plan the switch made.
+    /// The open-water levels a plan had when it became a cave plan, the plan the switch made
+    /// (with the open-water plan's id) and the id the cave plan took.
     struct OpenWaterLevels {
         std::vector<ostrakel::DiveLevel> levels;
         ostrakel::PlanInput switched;
+        ostrakel::Uuid caveId;
     };
     std::optional<OpenWaterLevels> openWaterBefore_;
     std::function<std::vector<std::string>()> planNotesSource_;

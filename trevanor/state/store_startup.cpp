@@ -308,7 +308,7 @@ void Store::showStartupIssues(const std::vector<Said>& shellNotices) {
     }
     // First in line: a message raised while loading waits behind it.
     message_ = Said::joined(std::move(issues), "\n\n");
-    notices_.push_front({message_});
+    notices_.push_front({message_, 1, {}, false, std::nullopt});
     showMessage_ = true;
 }
 

@@ -70,6 +70,10 @@ struct BailoutPair {
 
 } // namespace
 
+bool StorePlans::sameKind(const PlanInput& a, const PlanInput& b) {
+    return a.vizu.has_value() == b.vizu.has_value() && a.isCCR() == b.isCCR();
+}
+
 bool StorePlans::sameCalculation(const PlanInput& a, const PlanInput& b) {
     auto left = a.calculationInput();
     auto right = b.calculationInput();
@@ -82,9 +86,19 @@ bool StorePlans::sameCalculation(const PlanInput& a, const PlanInput& b) {
 }
 
 void Store::setTech(PlanInput plan) {
+    // Saved over the stored plan of its id, a plan turned into another kind would replace a
+    // different dive, under another name: it becomes a plan of its own.
+    const auto stored = std::find_if(saved_.begin(), saved_.end(),
+                                     [&plan](const PlanInput& p) { return p.id == plan.id; });
+    if (stored != saved_.end() && !StorePlans::sameKind(*stored, plan)) {
+        plan.id = ostrakel::Uuid::random();
+    }
     ++techWriteDepth_;
     PlanInput old = std::exchange(tech_, std::move(plan));
     publish(Field::tech);
+    if (old.id != tech_.id) {
+        dropNoticesOfOtherPlans();
+    }
     emit techChanged(old);
     ++techHookDepth_;
     techHook(old);
@@ -462,17 +476,20 @@ void StorePlans::setCaveMode(bool cave) {
     if (cave) {
         PlanInput next =
             ostrakel::VizuFix181::startVizu(plan, ostrakel::VizuFix181::isOn(store_.defaults_));
-        openWaterBefore_ = OpenWaterLevels{plan.levels, next};
+        openWaterBefore_ = OpenWaterLevels{plan.levels, next, next.id};
         store_.setTech(std::move(next));
+        openWaterBefore_->caveId = store_.tech_.id;
         keepUntouched();
         return;
     }
-    const bool ours = openWaterBefore_ && openWaterBefore_->switched.id == plan.id;
+    const bool ours = openWaterBefore_ && openWaterBefore_->caveId == plan.id;
     const std::vector<ostrakel::DiveLevel> levels =
         ours ? openWaterBefore_->levels : freshPlan(plan.isCCR()).levels;
     if (ours && *openWaterBefore_->switched.vizu == *plan.vizu) {
-        // Nothing was drawn: the switch is taken back as a whole.
-        store_.setTech(ostrakel::VizuEdit::restore(plan, levels));
+        // Nothing was drawn: the switch is taken back as a whole, the saved plan's id with it.
+        PlanInput back = ostrakel::VizuEdit::restore(plan, levels);
+        back.id = openWaterBefore_->switched.id;
+        store_.setTech(std::move(back));
         keepUntouched();
         return;
     }

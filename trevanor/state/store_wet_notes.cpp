@@ -21,7 +21,7 @@ namespace {
 constexpr ostrakel::TextId headingText{14};
 constexpr ostrakel::TextId unavailableText{424};
 constexpr ostrakel::TextId bailoutHeadingText{425};
-// Named: the menu copies the planner's plan from any page, so the diver sees which plan it was.
+// Named, as the screens name the plan, so the diver sees which plan was copied.
 constexpr ostrakel::TextId wetNotesCopiedText{26201};
 constexpr ostrakel::TextId notBuiltSaveText{30070};
 

@@ -80,10 +80,17 @@ bool namedByDiver(std::string_view name) {
         return false;
     }
     const auto core = withoutNumber(trimmedName);
-    if (sameIgnoringCase(core, trimmed(VizuUxText::text("NEW_PLAN_NAME")))) {
-        return false;
+    // A name the planner gave keeps the language it was made in: a language changed since does
+    // not make it the diver's.
+    for (const auto& language : ostrakel::I18n::languages) {
+        if (sameIgnoringCase(core,
+                             trimmed(VizuUxText::table().textIn(language.code, "NEW_PLAN_NAME"))) ||
+            sameIgnoringCase(core, trimmed(ostrakel::I18n::render(language.code, newPlanNameText,
+                                                                  ostrakel::TextArgs{})))) {
+            return false;
+        }
     }
-    return !sameIgnoringCase(core, trimmed(ostrakel::I18n::text(newPlanNameText)));
+    return true;
 }
 
 bool hasWork(const PlanInput& input) {

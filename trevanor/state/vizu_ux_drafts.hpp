@@ -14,7 +14,7 @@
 namespace trevanor::VizuUxDrafts {
 
 /// A name the diver chose: not blank, and not the default name of a new plan or of a new cave
-/// plan (either followed by a number).
+/// plan in any of the languages (either followed by a number).
 bool namedByDiver(std::string_view name);
 /// The cave plan carries work of the diver's own: a route, stages, jumps, more than three
 /// points, points of unknown depth on a drawn line, or a chosen name.

@@ -82,10 +82,6 @@ std::string freeGas(double litres) {
 
 /// A set is sized per cylinder, as its name counts it ("2 × 88 cu ft"); the count is read
 /// from the cylinder each time, so a set resized to one cylinder reads as one.
-QString eachMark(std::int64_t count) {
-    return count > 1 ? QStringLiteral("%1 \u00d7").arg(count) : QString();
-}
-
 QString sizeTip(std::int64_t count) {
     return q(text(count > 1 ? TextId{29021} : TextId{463}));
 }
@@ -403,7 +399,7 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
 
     const auto [count, each] = ostrakel::GasProposal::setParts(snapshot);
     auto* size =
-        new CylinderSizeField({.label = eachMark(count),
+        new CylinderSizeField({.label = CylinderSizeField::countMark(count),
                                .lowerLitres = 1,
                                .upperLitres = 50,
                                .width = 52,
@@ -471,7 +467,7 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
             gas->setGas(c.gas);
         }
         const auto [parts, one] = ostrakel::GasProposal::setParts(c);
-        size->setLabel(eachMark(parts));
+        size->setLabel(CylinderSizeField::countMark(parts));
         size->setToolTip(sizeTip(parts));
         const double fill = one.sizePressureBar();
         if (!(size->litres() == one.volumeL) || !(size->fillBar() == fill)) {

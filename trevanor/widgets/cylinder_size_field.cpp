@@ -91,6 +91,10 @@ void CylinderSizeField::setLabel(const QString& label) {
     field_->setLabel(label);
 }
 
+QString CylinderSizeField::countMark(std::int64_t count) {
+    return count > 1 ? QStringLiteral("%1 \u00d7").arg(count) : QString();
+}
+
 QString CylinderSizeField::fillMark() {
     return ostrakel::Units::isImperial() ? QStringLiteral("@") : QStringLiteral("\u00d7");
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+
 class QVBoxLayout;
 
 namespace trevanor {
@@ -40,6 +42,8 @@ public:
     /// What stands between the size and its fill: litres times bar give the gas, while cubic
     /// feet already are the gas, held at that pressure ("80 cu ft @ 3000 psi").
     static QString fillMark();
+    /// What names a set's field, sized per cylinder: "2 ×"; nothing for a single cylinder.
+    static QString countMark(std::int64_t count);
 
 signals:
     void litresEdited(double litres);

@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 #include <algorithm>
 #include <optional>
@@ -23,11 +26,49 @@ const char* const cardProperty = "trevanor.fieldNoteCard";
 constexpr double captionScale = 0.85;
 constexpr int noteMargin = 3;
 
+/// Where a group box draws its title: no child of it stands there to be seen as taken.
+struct GroupTitle : QGroupBox {
+    static QRect of(const QGroupBox* box) {
+        if (box->title().isEmpty()) {
+            return {};
+        }
+        QStyleOptionGroupBox option;
+        void (QGroupBox::*init)(QStyleOptionGroupBox*) const = &GroupTitle::initStyleOption;
+        (box->*init)(&option);
+        return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
+                                            box);
+    }
+};
+
 /// The page a scroll area scrolls, when `widget` is one.
 bool isScrolledPage(const QWidget* widget) {
     const QWidget* view = widget->parentWidget();
     const auto* area = view != nullptr ? qobject_cast<QScrollArea*>(view->parentWidget()) : nullptr;
     return area != nullptr && area->widget() == widget;
+}
+
+/// `view` (in `page`'s coordinates) less the cards that lie over the scroll area's viewport at
+/// its foot or head, as a coach card does: a note under one is never read.
+QRect beyondOverlays(const QWidget* page, QRect view) {
+    const QWidget* viewport = page->parentWidget();
+    const QWidget* area = viewport->parentWidget();
+    for (const QObject* child : area->children()) {
+        const auto* over = qobject_cast<const QWidget*>(child);
+        if (over == nullptr || over == viewport || over->isWindow() || !over->isVisible()) {
+            continue;
+        }
+        const QRect box(page->mapFrom(area, over->pos()), over->size());
+        if (!box.intersects(view)) {
+            continue;
+        }
+        // A card kept a few pixels off the edge still takes the view up to it.
+        if (box.center().y() >= view.center().y()) {
+            view.setBottom(std::max(view.top(), box.top()) - 1);
+        } else {
+            view.setTop(std::min(view.bottom(), box.bottom()) + 1);
+        }
+    }
+    return view;
 }
 
 bool holds(const QWidget* outer, const QObject* inner) {
@@ -236,6 +277,12 @@ void FieldNote::place() {
                 break;
             }
         }
+        if (const auto* group = qobject_cast<const QGroupBox*>(other)) {
+            const QRect title = GroupTitle::of(group);
+            if (!title.isEmpty()) {
+                taken.push_back({title.translated(group->mapTo(page, QPoint(0, 0))), 1LL});
+            }
+        }
         if (!leaf) {
             continue;
         }
@@ -265,6 +312,13 @@ void FieldNote::place() {
     const int least = fontMetrics().averageCharWidth() * 32;
     const int width = std::max(1, std::min(std::max(row.width(), least), view.width()));
     const int height = heightForWidth(width);
+    // A coach card lying over the view hides a note under it: the note keeps to the part it
+    // leaves, where that holds it (a field under the card still has its note in the view).
+    if (page != field_ && isScrolledPage(page)) {
+        if (const QRect readable = beyondOverlays(page, view); readable.height() >= height) {
+            view = readable;
+        }
+    }
     const int x =
         std::clamp(row.left(), view.left(), std::max(view.left(), view.right() + 1 - width));
     const int gap = 2;

@@ -800,6 +800,10 @@ VizuResult plan(const PlanInput& input, const CalcOptions& options, const Engine
         withTeam.team = planTeam(input);
     }
     VizuResult result = planCalculated(filled, withTeam, hooks);
+    // Only here, never in planCalculated: the search behind it calculates trials of its own.
+    if (options.checks && hooks.heldTurn && !result.error) {
+        result.heldTurnM = hooks.heldTurn(input, result);
+    }
     auto unbreathable = unbreathableStageWarnings(filled, result);
     before.insert(before.end(), unbreathable.begin(), unbreathable.end());
     if (auto tooDeep = stageBreathedTooDeep(result)) {

@@ -70,6 +70,8 @@ struct EngineHooks {
     std::function<std::optional<double>(const RockBottomQuery&)> rockBottomTurn{};
     std::function<TurnInfo(const RockBottomApplyQuery&)> rockBottomApply{};
     std::function<VizuMax::Result(const MaxQuery&)> maxAnalyze{};
+    /// The turn of a checked plan that its time at the target fails (`VizuResult::heldTurnM`).
+    std::function<std::optional<double>(const PlanInput&, const VizuResult&)> heldTurn{};
 };
 
 } // namespace ostrakel::Vizu

@@ -49,6 +49,9 @@ std::string donorText(double bar, const GasWords::Fill& fill);
 /// What is left in cylinder `index` (never above its fill's figure), or the shortfall sentence
 /// below -0.5 bar.
 std::string barL(double bar, const PlanInput& input, std::int64_t index);
+/// What cylinder `index` holds at the turn: the quantity its turn pressure names, so read with
+/// the turn pressure's rounding (`VizuFormat::turnPressure`); `barL` below -0.5 bar.
+std::string turnBarL(double bar, const PlanInput& input, std::int64_t index);
 /// The planned pressure sentence, or the plan's shortfall below -0.5 bar.
 std::string planL(double bar, const PlanInput& input, std::int64_t index);
 /// A whole percentage with U+2212 when negative and " %".

@@ -44,10 +44,19 @@ namespace {
 constexpr TextId bottomTimeAsNamedText{30230};
 /// {0} the time line, {1} the levels' time, which is also the time on the route.
 constexpr TextId bottomTimeOnRouteText{28880};
+/// {0} the line, {1} the whole minutes, which the levels last, {2} the rest of in and out.
+constexpr TextId bottomTimeOtherText{30610};
+constexpr TextId bottomTimeNamedOtherText{30891}; ///< as 30610, named as the name's
+/// {0} the line, {1} the whole minutes, {2} the levels' time, {3} the rest of in and out.
+constexpr TextId bottomTimeNamedLevelsOtherText{30892};
+constexpr TextId bottomTimeLevelsOtherText{30893}; ///< as 30892, not named as the name's
+/// {0} the line, {1} the whole minutes, {2} the levels' time.
+constexpr TextId bottomTimeLevelsText{30894};
 
 constexpr TextId errorLine{292};
 constexpr TextId maxPenAtLineEnd{23700}; ///< 3 arguments
 constexpr TextId pairCarriedText{29670}; ///< the stage
+constexpr TextId heldTurnText{30590};    ///< the turn with the time at the target counted
 
 std::string pressureUnit() {
     return Units::label(UnitQuantity::pressure);
@@ -226,6 +235,11 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
     if (!result.turn) {
         return std::nullopt;
     }
+    // The time at the target turns the dive nearer than the gas alone would: that is the
+    // penetration the diver may make.
+    if (result.heldTurnM) {
+        return I18n::text(heldTurnText, VizuFormat::metres(*result.heldTurnM));
+    }
     const Vizu::TurnInfo& turn = *result.turn;
     const std::string time = VizuFormat::turnMinutes(turn.maxPenetrationRt);
     if (turn.limit == Vizu::TurnLimit::rockBottom) {
@@ -394,6 +408,26 @@ std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuRe
 
 namespace {
 
+/// Whether `name` states `minutes` as a time: the whole figure followed by a minute word, as
+/// the names the planners make do ("Caves · 20 m / 81 min"). A typed "Thirds test" states none.
+bool nameStatesMinutes(std::string_view name, double minutes) {
+    const std::string figure = PlanFormatter::clock(minutes);
+    const auto blank = figure.find(' ');
+    if (blank == std::string::npos) {
+        return false;
+    }
+    const std::string number = figure.substr(0, blank + 1);
+    for (std::size_t at = name.find(number); at != std::string_view::npos;
+         at = name.find(number, at + 1)) {
+        const bool starts = at == 0 || name[at - 1] == ' ' || name[at - 1] == '/';
+        const auto rest = name.substr(at + number.size());
+        if (starts && (rest.starts_with("min") || rest.starts_with("мин"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct RouteBottom {
     std::string figure;
     bool onRoute = false; ///< the levels last the route's time and the name's whole minutes
@@ -406,15 +440,14 @@ std::optional<RouteBottom> routeBottom(const Vizu::VizuResult& result,
     if (result.through || !(bottom > 0)) {
         return std::nullopt;
     }
-    // Only where the levels, the route and the name's whole minutes are one time can the line
-    // give it once. Otherwise the name's minutes are given, named as the name's, with the levels'
-    // own time beside them: a route of 51:10 once read "51:10" here and "52 min" in the name.
+    // The bottom time every output names is the name's whole minutes; the levels' own time, or
+    // the route's, only beside it. A route of 51:10 once read "51:10" here and "52 min" in the
+    // name, the Depth step and the list.
     const std::int64_t levelsSec =
         PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input));
-    if (levelsSec == shown.routeSec() && levelsSec == PlanFormatter::momentSeconds(bottom)) {
-        return RouteBottom{PlanFormatter::secondsClock(shown.routeSec()), true};
-    }
-    return RouteBottom{PlanFormatter::clock(bottom), false};
+    const bool onRoute =
+        levelsSec == shown.routeSec() && levelsSec == PlanFormatter::momentSeconds(bottom);
+    return RouteBottom{PlanFormatter::clock(bottom), onRoute};
 }
 
 } // namespace
@@ -441,9 +474,26 @@ std::string timesLine(const Vizu::VizuResult& result) {
         if (bottom->onRoute) {
             return I18n::text(bottomTimeOnRouteText, line, bottom->figure);
         }
-        // Otherwise the name's whole minutes, named as the name's, beside what the levels take.
-        return I18n::text(bottomTimeAsNamedText, line, bottom->figure,
-                          PlanFormatter::momentClock(PlanFormatter::levelMinutes(result.input)));
+        // One bottom time, with the levels' own time where it falls short of the whole minute
+        // and what the rest of in and out is, so the figures never read as three times for one.
+        // Named as the name's only where the name states those minutes.
+        const double named = PlanFormatter::bottomTimeMinutes(result.input);
+        const bool statesMinutes = nameStatesMinutes(result.input.name, named);
+        const std::int64_t levelsSec =
+            PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input));
+        const std::int64_t otherSec = shown->routeSec() - levelsSec;
+        const std::string& figure = bottom->figure;
+        if (otherSec > 0) {
+            if (levelsSec == PlanFormatter::momentSeconds(named)) {
+                return I18n::text(statesMinutes ? bottomTimeNamedOtherText : bottomTimeOtherText,
+                                  line, figure, clock(otherSec));
+            }
+            return I18n::text(statesMinutes ? bottomTimeNamedLevelsOtherText
+                                            : bottomTimeLevelsOtherText,
+                              line, figure, clock(levelsSec), clock(otherSec));
+        }
+        return I18n::text(statesMinutes ? bottomTimeAsNamedText : bottomTimeLevelsText, line,
+                          figure, clock(levelsSec));
     }
     return I18n::text(VizuText::times, PlanFormatter::momentClock(t.inMin),
                       PlanFormatter::momentClock(t.outMin), PlanFormatter::momentClock(t.decoMin),

@@ -167,6 +167,13 @@ std::string barL(double bar, const PlanInput& input, std::int64_t index) {
                               shortFill(input, index));
 }
 
+std::string turnBarL(double bar, const PlanInput& input, std::int64_t index) {
+    if (bar >= -0.5) {
+        return VizuFormat::turnPressure(std::max(0.0, bar), fill(input, index));
+    }
+    return barL(bar, input, index);
+}
+
 std::string planL(double bar, const PlanInput& input, std::int64_t index) {
     if (bar < -0.5) {
         const double shortfall = -bar;
@@ -353,7 +360,12 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
                 const auto& t = result.turn->cylinders.front();
                 pieces.push_back(named(t.cylinderIndex) +
                                  VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)) +
-                                 " (" + planL(t.actualBar, input, t.cylinderIndex) + ")");
+                                 " (" +
+                                 (t.actualBar < -0.5
+                                      ? planL(t.actualBar, input, t.cylinderIndex)
+                                      : I18n::text(VizuText::planBar,
+                                                   turnBarL(t.actualBar, input, t.cylinderIndex))) +
+                                 ")");
             }
         } else {
             const std::int64_t leg = dropped.empty() ? row.index : row.index + 1;
@@ -484,7 +496,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                 turnText =
                     I18n::text(VizuText::stageTurnRow,
                                VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
-                               barL(t.actualBar, input, t.cylinderIndex),
+                               turnBarL(t.actualBar, input, t.cylinderIndex),
                                detail::vizu::slateMinutes(result.times.inMin));
             }
             // The back gas is never dropped: its turn is a pressure, read in the pressure column.

@@ -1,6 +1,7 @@
 // The gas-loss checks of a calculated open-circuit cave dive.
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 
+#include "ostrakel/cave/engine/vizu_twinset.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
@@ -162,11 +163,12 @@ Check check(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
             result.imbalanceBar = cave.sidemountBalanceBar * 0.5;
             primary = true;
         }
-    } else if (cave.twinset && !ccr && back >= 0 &&
+    } else if (const auto twinset = VizuTwinsets::of(prepared, cave);
+               twinset && !ccr && back >= 0 &&
                prepared.settings.ocConfiguration != EquipmentConfiguration::sidemount) {
-        result.twinset = cave.twinset;
+        result.twinset = twinset;
         result.imbalanceBar =
-            *cave.twinset == VizuTwinset::isolator ? 0.0 : cave.sidemountBalanceBar * 0.5;
+            *twinset == VizuTwinset::isolator ? 0.0 : cave.sidemountBalanceBar * 0.5;
         primary = true;
     }
 

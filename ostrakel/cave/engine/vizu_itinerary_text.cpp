@@ -432,8 +432,8 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
         }
         return shortLabel(input, cave, c).shownText();
     };
-    const auto rule = [](const std::optional<double>& r) {
-        return r ? detail::vizu::pressureWithUnit(*r) : std::string("—");
+    const auto rule = [&input](const std::optional<double>& r, std::int64_t cylinder) {
+        return r ? turnBarC(*r, input, cylinder) : std::string("—");
     };
     // A stage breathed on a leg deeper than its gas allows: the check fails the plan for it,
     // and the row says so instead of telling the diver to breathe it there.
@@ -483,11 +483,12 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
                 continue;
             }
             const std::string name = ev.cylinder >= 0 ? group(ev.cylinder) : std::string();
-            // A turn set by a limit names the pressure the diver turns at, as the turn line
-            // does; every other event names what the cylinder holds, as the carried line does.
-            const bool limitTurn = ev.kind == Kind::turn && (ev.limit || ev.limitLabel);
-            const std::string bar = limitTurn ? turnBarC(ev.bar.value_or(0), input, ev.cylinder)
-                                              : barC(ev.bar.value_or(0), input, ev.cylinder);
+            // What the cylinder holds at the turn is read as its turn pressure is, the turn
+            // line's one rounding: a gauge taken down beside it would name a turn below its
+            // own turn pressure. Every other event names what the cylinder holds.
+            const std::string bar = ev.kind == Kind::turn
+                                        ? turnBarC(ev.bar.value_or(0), input, ev.cylinder)
+                                        : barC(ev.bar.value_or(0), input, ev.cylinder);
             std::string t;
             switch (ev.kind) {
             case Kind::deposit:
@@ -513,7 +514,7 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
                     t = I18n::text(limitTurnText, name, bar, I18n::text(*ev.limitLabel));
                 } else {
                     t = ev.limit ? I18n::text(limitTurnText, name, bar, limitName(cave, *ev.limit))
-                        : ev.ruleBar ? text("IT_TURN", name, bar, rule(ev.ruleBar))
+                        : ev.ruleBar ? text("IT_TURN", name, bar, rule(ev.ruleBar, ev.cylinder))
                                      : I18n::text(plainTurnText, name, bar);
                 }
                 break;
@@ -550,11 +551,11 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
             }
             cellRow.push_back(then);
         }
-        // At a turn set by a limit, what the turned cylinder holds is the turn pressure: one
-        // figure, read as the turn is, in both columns.
+        // At the turn, what the turned cylinder holds is read as the turn is: one figure in
+        // both columns.
         const auto turnedHere = [&](std::int64_t c) {
             return std::ranges::any_of(row.events, [&](const Ev& ev) {
-                return ev.kind == Kind::turn && (ev.limit || ev.limitLabel) &&
+                return ev.kind == Kind::turn &&
                        (ev.cylinder == c || (pair && ev.cylinder == pair->first &&
                                              (c == pair->first || c == pair->second)));
             });

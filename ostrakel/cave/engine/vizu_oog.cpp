@@ -375,10 +375,11 @@ WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const S
         WarningArg sentence =
             WarningArg::nested(VizuText::r4, {std::move(name), std::move(gas), needArg(*figures),
                                               std::move(factor), haveArg(*figures)});
-        // Beyond one fill, the cylinders to add: the shortfall is of gas above the reserve, so
-        // the supply carried keeps its own and each cylinder added gives its fill less it.
+        // The cylinders to add wherever the gas left counts them (a use beyond the fill): the
+        // shortfall is of gas above the reserve, so the supply carried keeps its own and each
+        // cylinder added gives its fill less it.
         const double shortBar = (figures->needBar - figures->haveBar) * perCylinder;
-        if (!(shortBar > fill.bar + 0.5)) {
+        if (!(shortBar > 0.5)) {
             return sentence;
         }
         return WarningArg::beforeStop(

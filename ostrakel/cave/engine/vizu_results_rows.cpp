@@ -38,10 +38,11 @@ std::int64_t breathedAt(const Vizu::Run& run, double t) {
 
 /// The target row of a dive turned short of it, read where and when the dive turns: the
 /// cylinders carried with what they hold there, the one breathed named at its turn pressure,
-/// and only the stages already lying behind the diver.
+/// and only the stages already lying behind the diver. A team, scooter or current limit
+/// (`atLimit`) turns nearer than the gas turn: its pressures are the gauge's there.
 std::optional<VizuItinerary::Row> turnRowAt(const PlanInput& input, const Vizu::VizuResult& result,
                                             const VizuItinerary::Row& target, double turnM,
-                                            double turnMin) {
+                                            double turnMin, bool atLimit) {
     if (!input.vizu || !result.mainRun || !result.turn) {
         return std::nullopt;
     }
@@ -75,7 +76,7 @@ std::optional<VizuItinerary::Row> turnRowAt(const PlanInput& input, const Vizu::
     row.breathing = breathedAt(run, turnMin);
     std::optional<double> turnBar;
     for (const auto& t : result.turn->cylinders) {
-        if (t.cylinderIndex == row.breathing) {
+        if (!atLimit && t.cylinderIndex == row.breathing) {
             turnBar = t.turnBar;
         }
     }
@@ -190,7 +191,8 @@ std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::
             // turn's.
             const VizuItinerary::Row& row = *turnRow;
             const double turnMin = nearerTurnMin ? *nearerTurnMin : result.turn->maxPenetrationRt;
-            if (const auto at = turnRowAt(input, result, row, *shortTurnM, turnMin)) {
+            if (const auto at = turnRowAt(input, result, row, *shortTurnM, turnMin,
+                                          nearerTurnMin.has_value())) {
                 auto own = VizuItinerary::cells(input, {*at});
                 if (!own.empty()) {
                     own.front().resize(6);

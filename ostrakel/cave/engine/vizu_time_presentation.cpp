@@ -107,6 +107,37 @@ bool noStop(const Vizu::VizuResult& result) {
            !(ScheduleDisplay::holdMinutes(result.plan) > 0);
 }
 
+namespace {
+
+std::optional<ShownTimes> lineOf(const Vizu::VizuResult& result) {
+    if (result.error || result.plan.error) {
+        return std::nullopt;
+    }
+    return shown(result.times);
+}
+
+} // namespace
+
+SurfaceClocks surfaceClocks(const Vizu::VizuResult& result) {
+    const PlanResult& plan = result.plan;
+    // The route is the way in and out, its stops inside the cave included; the time to surface
+    // runs from the exit with every stop of the dive, so stops ended before the exit count too.
+    if (const auto line = lineOf(result)) {
+        return {PlanFormatter::secondsClock(toSurfaceSec(*line, result.through.has_value())),
+                PlanFormatter::secondsClock(line->totalSec)};
+    }
+    SurfaceClocks clocks{PlanFormatter::momentClock(plan.decoTimeMin),
+                         PlanFormatter::momentClock(plan.runtimeMin)};
+    if (std::isfinite(plan.runtimeMin) && std::isfinite(plan.decoTimeMin)) {
+        // Differences of rounded moments, so the route and the time to surface add up.
+        const std::int64_t planTotal = PlanFormatter::momentSeconds(plan.runtimeMin);
+        const std::int64_t planRoute =
+            std::min(PlanFormatter::momentSeconds(plan.runtimeMin - plan.decoTimeMin), planTotal);
+        clocks.toSurface = PlanFormatter::secondsClock(planTotal - planRoute);
+    }
+    return clocks;
+}
+
 std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     const PlanResult& plan = result.plan;
     // Without a time line the route ends where the planner's time to surface starts: one
@@ -115,24 +146,14 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     const std::int64_t planRoute =
         std::min(PlanFormatter::momentSeconds(plan.runtimeMin - plan.decoTimeMin), planTotal);
     std::string route = PlanFormatter::momentClock(plan.runtimeMin - plan.decoTimeMin);
-    std::string deco = PlanFormatter::momentClock(plan.decoTimeMin);
-    std::string total = PlanFormatter::momentClock(plan.runtimeMin);
     if (std::isfinite(plan.runtimeMin) && std::isfinite(plan.decoTimeMin)) {
         route = PlanFormatter::secondsClock(planRoute);
-        deco = PlanFormatter::secondsClock(planTotal - planRoute);
     }
+    auto [deco, total] = surfaceClocks(result);
     std::optional<std::string> inside;
-    // The route is the way in and out, its stops inside the cave included; the time to surface
-    // runs from the exit with every stop of the dive, so stops ended before the exit count too.
-    // It is named as the open-water totals name theirs, apart from the minutes held at the stops.
-    std::optional<ShownTimes> line;
-    if (!result.error && !plan.error) {
-        line = shown(result.times);
-    }
+    const std::optional<ShownTimes> line = lineOf(result);
     if (line) {
         route = PlanFormatter::secondsClock(line->routeSec());
-        deco = PlanFormatter::secondsClock(toSurfaceSec(*line, result.through.has_value()));
-        total = PlanFormatter::secondsClock(line->totalSec);
         if (line->insideStopSec > 0 && !result.through) {
             inside = PlanFormatter::secondsClock(line->insideStopSec);
         }

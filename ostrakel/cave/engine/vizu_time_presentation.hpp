@@ -61,6 +61,13 @@ std::string remainingLine(const Vizu::VizuResult& result, bool compact);
 /// Whether the dive may be called one without stops: only when the holds line of `totals` holds
 /// none, wherever the stops lie, so the headline and that line cannot disagree.
 bool noStop(const Vizu::VizuResult& result);
+/// The time to surface and the whole dive as the time lines write them, in minutes and seconds;
+/// the schedule's own figures when the time line does not add up or the plan failed.
+struct SurfaceClocks {
+    std::string toSurface;
+    std::string total;
+};
+SurfaceClocks surfaceClocks(const Vizu::VizuResult& result);
 /// Route time, decompression, holds, total and the remaining line, in that order, the times in
 /// minutes and seconds.
 std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact);

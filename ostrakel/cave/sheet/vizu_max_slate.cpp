@@ -116,7 +116,7 @@ std::string dpvVerdict(const PlanInput& input, const VizuMax::DpvRow& row) {
             I18n::text(VizuMaxText::dpvTowBar, GasWords::left(row.towBar.value_or(0), fill)));
     }
     parts.push_back(I18n::text(VizuMaxText::dpvTowBattery, PlanFormatter::clock(row.towNeedMin),
-                               PlanFormatter::clock(std::max(0.0, row.towHaveMin))));
+                               PlanFormatter::clock(PlanFormatter::minutesLeft(row.towHaveMin))));
     return VizuMax::detail::joined(parts, " · ") + (row.towOk && row.swimOk ? " ✓" : " ✗");
 }
 

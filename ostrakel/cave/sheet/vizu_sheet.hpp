@@ -47,6 +47,9 @@ struct Sheet {
     std::vector<std::string> stages{};
     std::optional<std::string> deco{};
     std::vector<std::string> ccr{};
+    /// Per line of `ccr`: whether what it tells passes (a supply or bailout reaching the
+    /// target, no turn before it); the heading and the assumptions pass.
+    std::vector<bool> ccrPasses{};
     bool ccrOk = true;
     std::vector<std::string> advisories{};
     std::vector<std::string> levelIssues{};
@@ -112,10 +115,11 @@ std::string dec(double x);
 /// plan or without result points.
 std::vector<SupplyLimit> ccrSupplyLimits(const PlanInput& input, const Vizu::VizuResult& result);
 /// The rebreather's lines of the sheet below its heading (bailout and supply reaches, the turn
-/// they set, the defaults assumed), with whether they reach the end of the line; nothing off the
-/// rebreather mode or without cave points.
+/// they set, the defaults assumed), with whether they reach the end of the line and whether each
+/// line passes on its own; nothing off the rebreather mode or without cave points.
 struct CcrLines {
     std::vector<std::string> lines;
+    std::vector<bool> passes; ///< one per line
     bool reachesEnd = true;
 };
 std::optional<CcrLines> ccrLines(const PlanInput& input, const Vizu::VizuResult& result);

@@ -115,9 +115,12 @@ std::optional<CcrLines> ccrLines(const PlanInput& input, const Vizu::VizuResult&
     const VizuPlan pc = VizuDepths::presentationVizu(*input.vizu);
     Sheet sheet;
     detail::ccrSection(sheet, input, result, pc, pc.points.back().distanceM);
-    CcrLines out{.lines = std::move(sheet.ccr), .reachesEnd = sheet.ccrOk};
+    CcrLines out{.lines = std::move(sheet.ccr),
+                 .passes = std::move(sheet.ccrPasses),
+                 .reachesEnd = sheet.ccrOk};
     if (!out.lines.empty()) {
         out.lines.erase(out.lines.begin());
+        out.passes.erase(out.passes.begin());
     }
     return out;
 }
@@ -127,22 +130,28 @@ namespace detail {
 void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
                 const VizuPlan& pc, double lineM) {
     const VizuCcrLimits shares = sharesOf(pc);
-    sheet.ccr.push_back(I18n::text(Id::ccrHead));
+    const auto add = [&sheet](std::string line, bool passes) {
+        sheet.ccr.push_back(std::move(line));
+        sheet.ccrPasses.push_back(passes);
+    };
+    add(I18n::text(Id::ccrHead), true);
     if (result.bailoutRange) {
         const auto& ranges = *result.bailoutRange;
         const VizuBailoutMode m = pc.bailout.effectiveMode();
         const Vizu::RangeInfo& r = ranges.of(m);
         std::string worst;
+        bool worstOk = true;
         if (result.bailout) {
             for (const auto& row : *result.bailout) {
                 if (row.worst) {
                     worst = ", " + I18n::text(Id::ccrWorst, Vizu::scenarioName(pc, row));
+                    worstOk = row.ok;
                     break;
                 }
             }
         }
-        sheet.ccr.push_back(
-            I18n::text(Id::ccrBailout, modeName(m), reach(r.reachesTarget, r.distanceM)) + worst);
+        add(I18n::text(Id::ccrBailout, modeName(m), reach(r.reachesTarget, r.distanceM)) + worst,
+            r.reachesTarget && worstOk);
         for (const auto other :
              {VizuBailoutMode::self, VizuBailoutMode::team, VizuBailoutMode::hybrid}) {
             const Vizu::RangeInfo* own = other == VizuBailoutMode::self ? &ranges.single
@@ -152,8 +161,9 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
             if (other == m || !own) {
                 continue;
             }
-            sheet.ccr.push_back(I18n::text(Id::ccrBailout, modeName(other),
-                                           reach(own->reachesTarget, own->distanceM)));
+            add(I18n::text(Id::ccrBailout, modeName(other),
+                           reach(own->reachesTarget, own->distanceM)),
+                own->reachesTarget);
         }
     }
     const std::vector<SupplyLimit> supply = ccrSupplyLimits(input, result);
@@ -167,32 +177,34 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
     };
     const auto& s = input.settings;
     if (const auto* limit = firstOf("scrubber")) {
-        sheet.ccr.push_back(I18n::text(Id::ccrScrubber, whole(VizuMax::scrubberMinutes(input)),
-                                       share(shares.scrubberShare), whole(*limit->minutes),
-                                       reach(limit->reaches, limit->distanceM)));
+        add(I18n::text(Id::ccrScrubber, whole(VizuMax::scrubberMinutes(input)),
+                       share(shares.scrubberShare), whole(*limit->minutes),
+                       reach(limit->reaches, limit->distanceM)),
+            limit->reaches);
     }
     if (const auto* limit = firstOf("o2")) {
         const std::string rate = Units::isImperial()
                                      ? Units::format(s.ccrO2Lpm, UnitQuantity::gasRate, 2)
                                      : dec(s.ccrO2Lpm) + " " + Units::label(UnitQuantity::gasRate);
-        sheet.ccr.push_back(I18n::text(
-            Id::ccrO2, NumberFieldRules::cylinderSizeText(s.ccrO2CylinderL, s.ccrO2CylinderBar),
-            Units::format(s.ccrO2CylinderBar, UnitQuantity::pressure), rate, share(shares.o2Share),
-            reach(limit->reaches, limit->distanceM)));
+        add(I18n::text(Id::ccrO2,
+                       NumberFieldRules::cylinderSizeText(s.ccrO2CylinderL, s.ccrO2CylinderBar),
+                       Units::format(s.ccrO2CylinderBar, UnitQuantity::pressure), rate,
+                       share(shares.o2Share), reach(limit->reaches, limit->distanceM)),
+            limit->reaches);
     }
     if (const auto* limit = firstOf("diluent")) {
         if (const Cylinder* dil = Vizu::ccrDiluent(input, pc)) {
             const std::string gas = dil->gas.name();
-            sheet.ccr.push_back(
-                I18n::text(Id::ccrDil, gas == "Air" ? I18n::text(Id::air) : gas,
+            add(I18n::text(Id::ccrDil, gas == "Air" ? I18n::text(Id::air) : gas,
                            NumberFieldRules::cylinderSizeText(dil->volumeL, dil->sizePressureBar()),
                            Units::format(dil->startPressureBar, UnitQuantity::pressure),
-                           share(shares.diluentShare), reach(limit->reaches, limit->distanceM)));
+                           share(shares.diluentShare), reach(limit->reaches, limit->distanceM)),
+                limit->reaches);
         }
     }
     // The planner's own turn, so that the sheet turns where every other output does.
     const auto turn = planTurn(input, result);
-    sheet.ccr.push_back(turnSentence(input, pc, lineM, turn));
+    add(turnSentence(input, pc, lineM, turn), !(turn && turn->beforeTarget));
     if (turn && turn->beforeTarget) {
         sheet.ccrOk = false;
         sheet.turnOk = false;
@@ -200,7 +212,7 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
     } else {
         sheet.turnM = lineM;
     }
-    sheet.ccr.push_back(I18n::text(Id::ccrDefaults));
+    add(I18n::text(Id::ccrDefaults), true);
 }
 
 } // namespace detail

@@ -8,6 +8,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/vizu_ccr_checks.hpp"
@@ -93,8 +94,10 @@ Result analyze(const PlanInput& input, const PlanInput& prepared, const Vizu::Vi
     if (!ccr && result.turn) {
         out.currentTurnM = currentTurn(prepared, cave, run, result, warnings);
     }
+    std::optional<std::size_t> dpvWarningsEnd;
     if (cave.dpv) {
         out.dpv = dpv(input, prepared, cave, run, checks, warnings);
+        dpvWarningsEnd = warnings.size();
     }
     if (ccr && checks && result.bailoutRange) {
         out.bailoutPlans = bailoutPlans(input, cave, result, team, bailoutRows, warnings);
@@ -115,6 +118,17 @@ Result analyze(const PlanInput& input, const PlanInput& prepared, const Vizu::Vi
     }
     if (ccr) {
         out.scrubberSource = scrubberSource(input);
+    }
+    if (checks && out.dpv && dpvWarningsEnd && !cave.points.empty()) {
+        // The exit rule weighs the turn every output names, which the team's turn may set; its
+        // warning stays with the scooter's.
+        const double gasM = gasLimitM(cave.points.back().distanceM, result, std::nullopt);
+        const auto nearest = nearestTurn(out);
+        const double turnM = nearest ? std::min(gasM, nearest->first) : gasM;
+        if (auto warning = dpvExitRule(prepared, cave, run, turnM, *out.dpv)) {
+            warnings.insert(warnings.begin() + static_cast<std::ptrdiff_t>(*dpvWarningsEnd),
+                            std::move(*warning));
+        }
     }
     return out;
 }

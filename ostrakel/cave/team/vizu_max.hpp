@@ -61,6 +61,12 @@ double ocLitres(const Vizu::Run& run, double from, double to);
 
 DpvInfo dpv(const PlanInput& input, const PlanInput& prepared, const VizuPlan& cave,
             const Vizu::Run& run, bool checks, std::vector<PlanWarning>& warnings);
+/// The exit rule of a scooter dive that turns `turnM` from the entry: twice the gas of the way
+/// out from there (swum, without a spare scooter) against the gas left on reaching it. Sets
+/// `info.ruleNeedL` and `ruleHaveL`; the warning when the gas falls short. Nothing for a
+/// rebreather or a way out that cannot be planned.
+std::optional<PlanWarning> dpvExitRule(const PlanInput& prepared, const VizuPlan& cave,
+                                       const Vizu::Run& run, double turnM, DpvInfo& info);
 /// One failure scenario at `point` (inbound: the dive turns at `distanceM`).
 DpvRow dpvRow(const PlanInput& input, const PlanInput& prepared, const VizuPlan& cave,
               std::int64_t point, bool inbound, double distanceM);

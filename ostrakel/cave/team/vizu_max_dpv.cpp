@@ -315,7 +315,7 @@ DpvRow dpvRow(const PlanInput& input, const PlanInput& prepared, const VizuPlan&
 }
 
 DpvInfo dpv(const PlanInput& input, const PlanInput& prepared, const VizuPlan& cave,
-            const Vizu::Run& run, bool checks, std::vector<PlanWarning>& warnings) {
+            const Vizu::Run& /*run*/, bool checks, std::vector<PlanWarning>& warnings) {
     DpvInfo info;
     if (!cave.dpv || cave.points.empty()) {
         return info;
@@ -404,8 +404,9 @@ DpvInfo dpv(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
                 if (worst->towNeedMin > worst->towHaveMin + 1e-9) {
                     warnings.emplace_back(
                         WarningSeverity::danger, VizuMaxText::wDpvTowBattery,
-                        warningArgs(where, WarningArg::minutes(worst->towNeedMin),
-                                    WarningArg::minutes(std::max(worst->towHaveMin, 0.0))));
+                        warningArgs(
+                            where, WarningArg::minutes(worst->towNeedMin),
+                            WarningArg::minutes(PlanFormatter::minutesLeft(worst->towHaveMin))));
                 } else {
                     warnings.push_back(leftAtExit(input, worst->towBar.value_or(0), floor,
                                                   VizuMaxText::wDpvTowGas,
@@ -438,50 +439,63 @@ DpvInfo dpv(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
             warningArgs(WarningArg::format("metres", x), WarningArg::format("metres", target)));
         break;
     }
-    if (prepared.isCCR()) {
-        return info;
+    return info;
+}
+
+std::optional<PlanWarning> dpvExitRule(const PlanInput& prepared, const VizuPlan& cave,
+                                       const Vizu::Run& run, double turnM, DpvInfo& info) {
+    if (!cave.dpv || cave.points.empty() || prepared.isCCR()) {
+        return std::nullopt;
     }
+    const VizuDpv& settings = *cave.dpv;
     const std::vector<std::int64_t> cylinders = ordered(gasCylinders(prepared, cave));
-    const double turn = run.turnTime();
+    const bool turnsShort = turnM < cave.points.back().distanceM - 1e-6;
+    // A dive turned short of the target leaves there what the way in has not yet breathed, and
+    // its way out starts there: the rule weighs the turn the plan names, not the target.
+    const double turn = turnsShort ? Vizu::timeIn(run, cave, turnM) : run.turnTime();
     double have = 0;
     for (const std::int64_t c : cylinders) {
         const Cylinder& cyl = cylinderAt(prepared, c);
         have += cyl.volumeL * cyl.startPressureBar - run.cylinderUntil(turn, c);
     }
     info.ruleHaveL = have;
-    std::optional<double> exitGas;
-    if (settings.spares >= 1) {
-        const double end = run.rtOut(0, n - 1);
+    const VizuPlan line = turnsShort ? VizuRoute::truncate(cave, turnM) : cave;
+    PlanInput lineInput = prepared;
+    lineInput.vizu = line;
+    const auto last = static_cast<std::int64_t>(line.points.size()) - 1;
+    const auto wayOut = [&](const Vizu::Run& r) {
+        const double from = r.turnTime();
+        const double end = r.rtOut(0, last);
         double sum = 0;
         for (const std::int64_t c : cylinders) {
-            sum += run.cylinderUntil(end, c) - run.cylinderUntil(turn, c);
+            sum += r.cylinderUntil(end, c) - r.cylinderUntil(from, c);
         }
-        exitGas = sum;
+        return sum;
+    };
+    std::optional<double> exitGas;
+    if (settings.spares >= 1 && !turnsShort) {
+        exitGas = wayOut(run);
     } else {
-        const auto compiled =
-            VizuRoute::compile(prepared, cave, 1, std::nullopt, 0, {},
-                               VizuRoute::DpvFail{VizuRoute::DpvFailMode::swim, n - 1});
-        const auto swum = Vizu::run(prepared, compiled, {.ndl = true});
-        if (!swum->result.error) {
-            const double t = swum->turnTime();
-            const double end = swum->rtOut(0, n - 1);
-            double sum = 0;
-            for (const std::int64_t c : cylinders) {
-                sum += swum->cylinderUntil(end, c) - swum->cylinderUntil(t, c);
-            }
-            exitGas = sum;
+        std::optional<VizuRoute::DpvFail> fail;
+        if (settings.spares < 1) {
+            fail = VizuRoute::DpvFail{VizuRoute::DpvFailMode::swim, last};
+        }
+        const auto compiled = VizuRoute::compile(lineInput, line, 1, std::nullopt, 0, {}, fail);
+        const auto ridden = Vizu::run(lineInput, compiled, {.ndl = true});
+        if (!ridden->result.error) {
+            exitGas = wayOut(*ridden);
         }
     }
-    if (exitGas) {
-        info.ruleNeedL = 2 * *exitGas;
-        if (*info.ruleNeedL - 1e-9 > have) {
-            warnings.emplace_back(WarningSeverity::danger,
-                                  settings.spares < 1 ? VizuMaxText::wDpvTdiSwim
-                                                      : VizuMaxText::wDpvTdiDpv,
-                                  warningArgs(volume(*info.ruleNeedL), volume(have)));
-        }
+    if (!exitGas) {
+        return std::nullopt;
     }
-    return info;
+    info.ruleNeedL = 2 * *exitGas;
+    if (*info.ruleNeedL - 1e-9 <= have) {
+        return std::nullopt;
+    }
+    return PlanWarning(WarningSeverity::danger,
+                       settings.spares < 1 ? VizuMaxText::wDpvTdiSwim : VizuMaxText::wDpvTdiDpv,
+                       warningArgs(volume(*info.ruleNeedL), volume(have)));
 }
 
 } // namespace ostrakel::VizuMax

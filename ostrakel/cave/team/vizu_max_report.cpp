@@ -207,8 +207,9 @@ Card dpvCard(const PlanInput& input, const Vizu::VizuResult& result, const VizuP
                                           whole(row.scrubberMin.value_or(0))
                                     : exitPressure(input, row.towBar.value_or(0)) + " / " +
                                           exitPressure(input, row.swimBar.value_or(0)));
-                cells.push_back(PlanFormatter::slateMinutes(row.towNeedMin) + " / " +
-                                PlanFormatter::slateMinutes(std::max(row.towHaveMin, 0.0)));
+                cells.push_back(
+                    PlanFormatter::slateMinutes(row.towNeedMin) + " / " +
+                    PlanFormatter::slateMinutes(PlanFormatter::minutesLeft(row.towHaveMin)));
                 cells.push_back(row.towOk && row.swimOk ? "✓" : "✗");
             }
             cells.push_back(row.worst ? I18n::text(VizuText::worstPoint) : "");

@@ -4,11 +4,14 @@
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/team/vizu_max.hpp"
 #include "ostrakel/cave/timeline/vizu_through.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if.hpp"
 
 namespace ostrakel::VizuFullEngine {
 
 Vizu::EngineHooks hooks() {
-    return VizuMax::withAnalysis(VizuRockBottom::withSearch(VizuThrough::withPlanner()));
+    auto hooks = VizuMax::withAnalysis(VizuRockBottom::withSearch(VizuThrough::withPlanner()));
+    hooks.heldTurn = &VizuWhatIf::heldTurnM;
+    return hooks;
 }
 
 } // namespace ostrakel::VizuFullEngine

@@ -378,8 +378,8 @@ std::optional<double> VizuTrack::backReserveBar() const {
     if (ccr_ || !within(back_, input_.cylinders.size())) {
         return std::nullopt;
     }
-    return input_.vizu->backReserve() *
-           input_.cylinders[static_cast<std::size_t>(back_)].startPressureBar;
+    return input_.vizu->backReservePressure(
+        input_.cylinders[static_cast<std::size_t>(back_)].startPressureBar);
 }
 
 VizuTrack::Verdict VizuTrack::verdict() const {

@@ -10,6 +10,7 @@
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -25,10 +26,33 @@ namespace {
 constexpr TextId limitTurnText{27100}; ///< the limit's distance, its name, the target's
 constexpr TextId loopGreenText{30250}; ///< the target
 constexpr TextId loopShortText{30251}; ///< the bailout's range, the target
+constexpr TextId heldRedText{30690};   ///< the turn with the time at the target, the red start
+constexpr TextId heldTurnText{30691};  ///< the turn with the time at the target
+/// The turn, the cylinder, what it keeps and its reserve.
+constexpr TextId belowReserveText{30692};
+
+/// The first cylinder the plan breathes below the reserve its gas-left line names: a plan that
+/// leaves one there is never a plain pass beside that line.
+std::optional<GasRemaining::Row> belowItsReserve(const VizuTrack& track) {
+    const auto& result = track.result();
+    if (result.error || result.plan.error) {
+        return std::nullopt;
+    }
+    const auto rows = GasRemaining::rows(result.input, result.plan, GasRemaining::Scenario::plan);
+    const auto below = std::find_if(rows.begin(), rows.end(), [](const GasRemaining::Row& row) {
+        return row.role && row.breathed && row.belowReserve();
+    });
+    return below == rows.end() ? std::nullopt : std::optional(*below);
+}
 
 /// The back gas left, as the gas-left line and the what-if rows read it: the fill less the use
 /// taken up, so no output shows a bar more than the others. An absent pressure is written as 0.
 std::string pressure(const VizuTrack& track, std::optional<double> bar) {
+    if (const auto reserve = track.backReserveBar(); reserve && bar) {
+        return Units::format(
+            GasRemaining::leftBesideReserveBar(*bar, track.backStartBar(), *reserve),
+            UnitQuantity::pressure);
+    }
     return Units::formatLeft(bar.value_or(0), track.backStartBar());
 }
 
@@ -43,6 +67,13 @@ std::string redHeadline(const VizuTrack& track, const Vizu::VizuResult& result) 
                                     VizuFormat::metres(result.through->forwardM));
     }
     const auto redFrom = track.redFromM();
+    // The time at the target fails the plan nearer than the line's red start: the turn is
+    // where it passes with that time held, and the red start is named only as itself.
+    if (result.heldTurnM) {
+        return redFrom ? I18n::text(heldRedText, VizuFormat::metres(*result.heldTurnM),
+                                    VizuFormat::metres(*redFrom))
+                       : I18n::text(heldTurnText, VizuFormat::metres(*result.heldTurnM));
+    }
     if (!redFrom) {
         if (track.verdict() == VizuTrack::Verdict::outOfGas) {
             return I18n::text(VizuGasText::vRedEmpty);
@@ -121,7 +152,7 @@ Level level(const VizuTrack& track) {
                     [](const VizuTrack::StageLine& s) { return s.overBreathed; })) {
         return Level::yellow;
     }
-    return Level::green;
+    return belowItsReserve(track) ? Level::yellow : Level::green;
 }
 
 Gate gate(const VizuTrack& track, const Vizu::VizuResult& result) {
@@ -231,6 +262,15 @@ Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) 
                                                      m, pressure(track, end));
         break;
     case Level::yellow:
+        if (const auto below = belowItsReserve(track)) {
+            v.headline =
+                I18n::text(belowReserveText, m, GasRemaining::defaultName(result.input, *below),
+                           Units::format(GasRemaining::leftBesideReserveBar(
+                                             below->leftBar(), below->startBar, below->reserveBar),
+                                         UnitQuantity::pressure),
+                           Units::format(below->reserveBar, UnitQuantity::pressure));
+            break;
+        }
         v.headline = !through ? I18n::text(VizuGasText::vYellow, m, pressure(track, end))
                               : VizuRouteKinds::text(through->allBack ? "V_YELLOW_ALL" : "V_YELLOW",
                                                      m, pressure(track, end));

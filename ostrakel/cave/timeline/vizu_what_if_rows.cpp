@@ -177,10 +177,11 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
     row.turnM = turn.distanceM;
     row.reach = turn.reach;
     row.reason = input.vizu ? gasReason(input, *result, t, row.level) : VizuExtraText::text("R_NA");
-    // A changed plan turns where the Check would turn it, its time at the target held there;
-    // the base row keeps the headline's turn.
-    if (kind != Kind::base && row.level == Level::red) {
-        if (const auto held = heldTurnM(input, *result); held && *held < turn.distanceM - 1e-6) {
+    // Every row turns where the Check would turn its plan, the time at the target held there;
+    // a checked result carries that turn, which the headline names too.
+    if (row.level == Level::red) {
+        const auto held = result->checked ? result->heldTurnM : heldTurnM(input, *result);
+        if (held && *held < turn.distanceM + 1e-6) {
             row.turnM = *held;
             row.reason = I18n::text(heldTurnText, VizuFormat::metres(*held));
         }

@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -99,11 +100,17 @@ std::optional<std::string> backText(const Row& row) {
         // The back fill keeps the back gas's reserve, whatever floor the row names: one count.
         return GasWords::withMore(text, -*row.backExitBar, row.backFill);
     }
-    // Left as the slate and the gas-left line name it: the fill less the use taken up.
-    const std::string exit = row.backExitBar
-                                 ? VizuFormat::pressureLeft(*row.backExitBar, row.backFill.bar) +
-                                       " " + Units::label(UnitQuantity::pressure)
-                                 : dash();
+    // Left as the slate and the gas-left line name it: the fill less the use taken up, on the
+    // side of the reserve the real figures put it.
+    const auto left = [&](double bar) {
+        return row.reserveBar ? Units::number(GasRemaining::leftBesideReserveBar(
+                                                  bar, row.backFill.bar, *row.reserveBar),
+                                              UnitQuantity::pressure)
+                              : VizuFormat::pressureLeft(bar, row.backFill.bar);
+    };
+    const std::string exit =
+        row.backExitBar ? left(*row.backExitBar) + " " + Units::label(UnitQuantity::pressure)
+                        : dash();
     return VizuExtraText::text(floor ? "WI_BACK_FLOOR" : "WI_BACK", exit, reserve);
 }
 

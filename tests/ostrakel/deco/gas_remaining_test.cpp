@@ -11,6 +11,8 @@
 #include "ostrakel/text/pressure_left.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 
+#include "ostrakel/text/units_up.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -209,7 +211,10 @@ TEST(GasRemaining, SidemountPairSharesTheChargedGas) {
     EXPECT_EQ(grouped[0].count, 2);
     // Both sides keep the back gas's share: the second was judged by the plan's 50 bar.
     for (const auto& r : shared) {
-        EXPECT_NEAR(r.reserveBar, p.cylinders[0].startPressureBar / 3, 1e-9) << r.index;
+        EXPECT_NEAR(r.reserveBar,
+                    Units::wholeUp(p.cylinders[0].startPressureBar / 3, UnitQuantity::pressure),
+                    1e-9)
+            << r.index;
         EXPECT_EQ(r.reserveKind, ReserveKind::backGas) << r.index;
     }
 

@@ -188,14 +188,10 @@ TEST(PlanFiguresAgree, ACaveRebreathersTightestCaseReadsFromItsShownFigures) {
     for (const auto& variant : variants()) {
         const tests::ScopedUnits units(variant.units);
         const tests::ScopedLanguage language(variant.language);
-        Vizu::CalcOptions options;
-        options.checks = true;
-        options.ndl = true;
-        const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+        const auto result = checked(input);
         ASSERT_TRUE(result.bailout) << variant.name;
-        const auto worst = std::find_if(result.bailout->begin(), result.bailout->end(),
-                                        [](const auto& row) { return row.worst; });
-        ASSERT_NE(worst, result.bailout->end()) << variant.name;
+        const auto* worst = worstRow(result);
+        ASSERT_NE(worst, nullptr) << variant.name;
         ASSERT_FALSE(worst->ok) << variant.name << ": the case no longer fails";
         const auto figures = Vizu::bailoutFigures(input, *worst);
         ASSERT_TRUE(figures) << variant.name;

@@ -43,13 +43,6 @@ PlanInput psiRebreather() {
     return plan;
 }
 
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
 /// 2,000 ft at 60 ft on a sidemount pair of 88 cu ft EAN32 at 3000 psi, as the wizard made it:
 /// the back gas runs out 600 psi short of each cylinder's 1000 psi reserve.
 PlanInput sidemountPair() {
@@ -69,9 +62,8 @@ TEST(PlanFiguresAgree, ABailoutFillTypedInPsiReadsAsTypedWhereverItIsAvailable) 
         const tests::ScopedLanguage language(variant.language);
         const auto result = checked(input);
         ASSERT_TRUE(result.bailout) << variant.name;
-        const auto worst = std::find_if(result.bailout->begin(), result.bailout->end(),
-                                        [](const auto& row) { return row.worst; });
-        ASSERT_NE(worst, result.bailout->end()) << variant.name;
+        const auto* worst = worstRow(result);
+        ASSERT_NE(worst, nullptr) << variant.name;
         ASSERT_FALSE(worst->ok) << variant.name << ": the case no longer fails";
         const auto figures = Vizu::bailoutFigures(input, *worst);
         ASSERT_TRUE(figures) << variant.name;

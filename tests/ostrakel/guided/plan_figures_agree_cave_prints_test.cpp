@@ -39,13 +39,6 @@ const std::vector<Case>& cases() {
     return list;
 }
 
-Vizu::VizuResult calculated(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -70,7 +63,7 @@ void forEachPlan(const std::function<void(const std::string&, const PlanInput&,
         const tests::ScopedLanguage language(v.language);
         for (const Case& c : cases()) {
             const std::string name = std::string(c.name) + ", " + v.name;
-            const auto result = calculated(c.input);
+            const auto result = checked(c.input);
             if (result.error) {
                 ADD_FAILURE() << name << ": " << *result.error;
                 continue;

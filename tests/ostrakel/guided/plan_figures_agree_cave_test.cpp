@@ -41,9 +41,17 @@ TEST(PlanFiguresAgree, AStageIsJudgedByTheReserveItsRuleLeaves) {
             ++stages;
             // Out on the gas it took in: by thirds a third of the fill, as the back gas keeps.
             const double fill = row->startBar;
-            const double drop =
-                cave.dropPressure(fill, cave.stages[i].rule, cave.stages[i].dropFraction);
-            EXPECT_NEAR(row->reserveBar, std::max(0.0, 2 * drop - fill), 1e-9) << name;
+            // Twice the exact drop less the fill, taken up once: twice the shown drop would take
+            // the rounding twice (200 bar by thirds: 68 beside the back gas's 67).
+            EXPECT_NEAR(
+                row->reserveBar,
+                cave.stageReservePressure(fill, cave.stages[i].rule, cave.stages[i].dropFraction),
+                1e-9)
+                << name;
+            if (!cave.stages[i].rule && !cave.stages[i].dropFraction && !cave.backReserveFraction &&
+                cave.stageRule == StageRule::thirds) {
+                EXPECT_NEAR(row->reserveBar, cave.backReservePressure(fill), 1e-9) << name;
+            }
             EXPECT_NE(row->reserveBar, run.input.settings.reserveBar) << name;
             // The slate's gas left names that reserve, never the plan's general one beside it.
             const std::string line = GasRemaining::reserveBarText(*row);
@@ -224,29 +232,51 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
         ++lines;
         const auto planName =
             PlanCodes::planName(tree, context(Units::system()), I18n::language() == "ru");
-        // Levels that last the route's time to the second are named as the route and given as
-        // its figure: "134 min (on the route's levels in and out)" once stood beside in and out
-        // that made 133:45. Levels the route outlasts give the name's whole minutes, named as
-        // the name's, beside the levels' own time.
+        // Levels that last the route's time to the second, in whole minutes, are named as the
+        // route, in the name's figure: "134 min (on the route's levels in and out)" once stood
+        // beside in and out that made 133:45. Otherwise the name's minutes come with what the
+        // levels take and what the rest of in and out is, so the parts add up to in plus out.
         const auto shown = VizuTimePresentation::shown(run.vizu->times);
         ASSERT_TRUE(shown) << name;
         const std::string routeClock = PlanFormatter::secondsClock(shown->routeSec());
-        const std::string onRoute = I18n::text(TextId{28880}, std::string(), routeClock);
-        const std::string apart =
-            I18n::text(TextId{30230}, std::string(), PlanFormatter::clock(bottom),
-                       PlanFormatter::momentClock(PlanFormatter::levelMinutes(run.input)));
+        const std::string onRoute =
+            I18n::text(TextId{28880}, std::string(), PlanFormatter::clock(bottom));
         const auto times = VizuFormatter::timesLine(*run.vizu);
         const bool asRoute = contains(times, onRoute);
-        EXPECT_NE(asRoute, contains(times, apart)) << name << ": " << times;
-        const std::string meaning = asRoute ? onRoute : apart;
         // One figure stands for the route only where it is also the name's whole minutes: levels
         // of 51:10 beside a name of 52 min give the name's 52, with the 51:10 they take.
-        const auto levelsSec = PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(run.input));
+        const std::int64_t levelsSec =
+            PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(run.input));
         const bool levelsAreRoute = levelsSec == shown->routeSec();
-        EXPECT_EQ(asRoute, levelsAreRoute && levelsSec == PlanFormatter::momentSeconds(bottom))
-            << name << ": " << times;
+        const bool levelsAreWhole = levelsSec == PlanFormatter::momentSeconds(bottom);
+        EXPECT_EQ(asRoute, levelsAreRoute && levelsAreWhole) << name << ": " << times;
         if (levelsAreRoute && !asRoute) {
             ++apartFromTheName;
+        }
+        const std::string line =
+            I18n::text(VizuText::times, PlanFormatter::secondsClock(shown->inSec),
+                       PlanFormatter::secondsClock(shown->outSec),
+                       PlanFormatter::secondsClock(shown->afterExitSec),
+                       PlanFormatter::secondsClock(shown->totalSec));
+        ASSERT_TRUE(times.starts_with(line)) << name << ": " << times;
+        const std::string meaning = times.substr(line.size());
+        // Elsewhere the one bottom time is the name's minutes, the levels' own time only after
+        // it where it falls short of them, and the rest of in and out named beside it.
+        const std::string whole = PlanFormatter::clock(bottom);
+        EXPECT_EQ(VizuFormatter::routeBottomTime(*run.vizu), whole) << name;
+        if (!asRoute) {
+            const auto first = meaning.find(whole);
+            EXPECT_NE(first, std::string::npos) << name << ": " << times;
+            const std::string levels = PlanFormatter::secondsClock(levelsSec);
+            if (!levelsAreWhole) {
+                EXPECT_TRUE(contains(meaning, levels)) << name << ": " << times;
+                EXPECT_LT(first, meaning.find(levels)) << name << ": " << times;
+            }
+            const std::int64_t otherSec = shown->routeSec() - levelsSec;
+            if (otherSec > 0) {
+                EXPECT_TRUE(contains(meaning, PlanFormatter::secondsClock(otherSec)))
+                    << name << ": " << times;
+            }
         }
         // The headline's route line names its levels where they last the route.
         const auto route = VizuTimePresentation::totals(*run.vizu, false).front();
@@ -295,17 +325,22 @@ TEST(PlanFiguresAgree, ALineOfTypedTimeGivesTheNamesMinutesOnItsResultAndSlate) 
         const auto planName =
             PlanCodes::planName(tree, context(c.units), std::string_view(c.language) == "ru");
         ASSERT_TRUE(contains(planName, " " + minutes + " ")) << c.name << ": " << planName;
-        const std::string named =
-            I18n::text(TextId{30230}, std::string(), PlanFormatter::clock(bottom),
-                       PlanFormatter::secondsClock(levelsSec));
-        const auto times = VizuFormatter::timesLine(*run.vizu);
-        EXPECT_TRUE(contains(times, named)) << c.name << ": " << times;
         EXPECT_EQ(VizuFormatter::routeBottomTime(*run.vizu), PlanFormatter::clock(bottom))
             << c.name;
-        auto plan = run.input;
-        plan.name = planName;
-        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
-        EXPECT_TRUE(contains(slate, named)) << c.name << "\n" << slate;
+        // The name's minutes lead whether or not the plan carries the name that states them; only
+        // a plan that does cites it.
+        auto result = *run.vizu;
+        for (const bool carriesName : {false, true}) {
+            result.input.name = carriesName ? planName : std::string();
+            const std::string named =
+                I18n::text(TextId{carriesName ? 30230 : 30894}, std::string(),
+                           PlanFormatter::clock(bottom), PlanFormatter::secondsClock(levelsSec));
+            const auto times = VizuFormatter::timesLine(result);
+            EXPECT_TRUE(contains(times, named)) << c.name << ": " << times;
+            auto plan = result.input;
+            const auto slate = VizuInventorySheet::slate(plan, result);
+            EXPECT_TRUE(contains(slate, named)) << c.name << "\n" << slate;
+        }
     }
 }
 

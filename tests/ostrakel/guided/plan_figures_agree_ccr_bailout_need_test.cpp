@@ -47,25 +47,21 @@ const std::vector<Case>& cases() {
              return plan;
          },
          false},
+        // Short by less than a fill: the gas left counted a cylinder to add, the check none.
+        {"490 ft, 50 cu ft bailout cylinders",
+         [] {
+             auto plan = sampleLine(150);
+             for (auto& c : plan.cylinders) {
+                 if (c.role == GasRole::bailout) {
+                     c.volumeL = Units::cylinderLitres(50, c.startPressureBar);
+                 }
+             }
+             return plan;
+         },
+         false},
         {"300 ft, the sample's bailout", [] { return sampleLine(91.44); }, true},
     };
     return list;
-}
-
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
-const Vizu::ScenarioRow* worstRow(const Vizu::VizuResult& result) {
-    if (!result.bailout) {
-        return nullptr;
-    }
-    const auto found = std::find_if(result.bailout->begin(), result.bailout->end(),
-                                    [](const Vizu::ScenarioRow& row) { return row.worst; });
-    return found == result.bailout->end() ? nullptr : &*found;
 }
 
 /// The count of cylinders a sentence closes with, "(that takes … )"; empty without one.

@@ -26,22 +26,6 @@ PlanInput sampleLine(double lengthM) {
     return VizuEdit::simple(PlanInput::sampleCCR(), 4.572, 21.336, lengthM);
 }
 
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
-const Vizu::ScenarioRow* worstRow(const Vizu::VizuResult& result) {
-    if (!result.bailout) {
-        return nullptr;
-    }
-    const auto found = std::find_if(result.bailout->begin(), result.bailout->end(),
-                                    [](const Vizu::ScenarioRow& row) { return row.worst; });
-    return found == result.bailout->end() ? nullptr : &*found;
-}
-
 struct Setting {
     const char* name;
     std::function<void(PlanInput&)> apply;

@@ -5,6 +5,7 @@
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
@@ -36,13 +37,6 @@ PlanInput rockBottomHeld() {
     PlanInput input = planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
     input.vizu.mutate().targetHoldMin = 10;
     return input;
-}
-
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
 }
 
 struct Plan {
@@ -106,6 +100,99 @@ TEST(PlanFiguresAgree, AWhatIfRowTurnsWhereTheCheckTurnsThatPlan) {
         }
     }
     EXPECT_GE(heldShort, 8u) << "the changed plans must fail on their time at the target";
+}
+
+TEST(PlanFiguresAgree, ARedPlanWithTimeAtTheTargetNamesTheChecksTurnEverywhere) {
+    // The walk read "red from 282 m" on the headline and the As planned row while the Check
+    // said "Turn earlier, at 202 m": the headline took the line's red start, the hold left out.
+    const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
+                          {"rock bottom", rockBottomHeld()}};
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& plan : plans) {
+            const std::string name = std::string(variant.name) + ", " + plan.name;
+            const auto check = VizuVerdict::passingTurnM(plan.input, VizuVerdict::searchBudget);
+            ASSERT_TRUE(check) << name << ": the plan must fail on its time at the target";
+            const auto result = checked(plan.input);
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            ASSERT_TRUE(result.heldTurnM) << name;
+            EXPECT_NEAR(*result.heldTurnM, *check, 1e-6) << name;
+            const auto track = VizuTrack::of(result);
+            ASSERT_TRUE(track) << name;
+            const std::string turn = VizuFormat::metres(*check);
+
+            const auto verdict = VizuVerdict::shown(*track, result);
+            EXPECT_EQ(verdict.level, VizuVerdict::Level::red) << name;
+            EXPECT_NEAR(verdict.turnM, *check, 1e-6) << name;
+            EXPECT_TRUE(contains(verdict.headline, turn)) << name << ": " << verdict.headline;
+            EXPECT_NEAR(VizuVerdict::turnLimitM(*track, result), *check, 1e-6) << name;
+
+            const auto card = VizuFormatter::maxPenetrationLine(result);
+            ASSERT_TRUE(card) << name;
+            EXPECT_TRUE(contains(*card, turn)) << name << ": " << *card;
+
+            const auto table = VizuWhatIf::table(plan.input, &result, std::nullopt);
+            ASSERT_FALSE(table.error) << name << ": " << *table.error;
+            // The other rows are changed plans, each with a turn of its own.
+            const auto& base = rowOf(table, Kind::base);
+            ASSERT_TRUE(base.turnM) << name;
+            EXPECT_NEAR(*base.turnM, *check, 1e-6) << name << ": " << base.reason;
+            EXPECT_TRUE(contains(VizuWhatIf::turnText(base), turn)) << name;
+            EXPECT_TRUE(contains(base.reason, turn)) << name << ": " << base.reason;
+        }
+    }
+}
+
+/// The first whole figure after `word` in `text`, digits grouped or not; -1 when none.
+long figureAfter(const std::string& text, const std::string& word) {
+    const auto at = text.find(word);
+    if (at == std::string::npos) {
+        return -1;
+    }
+    std::string digits;
+    for (auto i = at + word.size(); i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        } else if (!digits.empty() && c != ',' && c != ' ') {
+            break;
+        }
+    }
+    return digits.empty() ? -1 : std::stol(digits);
+}
+
+TEST(PlanFiguresAgree, TheAsPlannedRowLeavesTheBackGasTheGasLeftLinesFigure) {
+    // The walk read "back gas at the exit 66 bar (reserve 67)" on the As planned row beside
+    // "left 67 bar ... 0 bar above the 67 bar reserve": the row floored the use taken up, the
+    // line kept the figure on the reserve's side the real figures put it.
+    const tests::ScopedLanguage language("en");
+    const PlanInput held = ostrakel::testing::heldAtTheTarget();
+    const Plan plans[] = {{"250 m", held},
+                          {"300 m", VizuEdit::makeTarget(held, 300)},
+                          {"turned as the Check said", walkedHeld()}};
+    for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+        const tests::ScopedUnits units(system);
+        const std::string unit = " " + Units::label(UnitQuantity::pressure);
+        for (const auto& plan : plans) {
+            const std::string name =
+                plan.name + std::string(system == UnitSystem::metric ? ", bar" : ", psi");
+            const auto result = checked(plan.input);
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            const auto lines =
+                GasRemaining::lines(result.input, result.plan, GasRemaining::Scenario::plan);
+            ASSERT_GE(lines.size(), 2u) << name;
+            const std::string& back = lines[1];
+            const auto table = VizuWhatIf::table(plan.input, &result, std::nullopt);
+            ASSERT_FALSE(table.error) << name << ": " << *table.error;
+            const auto& base = rowOf(table, Kind::base);
+            ASSERT_TRUE(base.backExitBar) << name;
+            const auto text = VizuWhatIf::backText(base);
+            ASSERT_TRUE(text) << name;
+            EXPECT_EQ(figureAfter(*text, "exit "), figureAfter(back, "left "))
+                << name << ": " << *text << " | " << back;
+        }
+    }
 }
 
 TEST(PlanFiguresAgree, TheSheetsReachWhenBreathingHarderIsTheChecksTurn) {

@@ -26,13 +26,6 @@ PlanInput walkedScooterLine() {
     return planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
 }
 
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> out;
     std::size_t from = 0;

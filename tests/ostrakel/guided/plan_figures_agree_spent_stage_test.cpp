@@ -61,10 +61,7 @@ std::pair<PlanInput, std::optional<Vizu::VizuResult>> calculated(const Case& c, 
         return {run.input, run.vizu};
     }
     auto input = walkedLine();
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+    auto result = checked(input);
     return {std::move(input), std::move(result)};
 }
 

@@ -31,13 +31,6 @@ PlanInput walkedLine(double targetM) {
     return input;
 }
 
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
 std::string sheetText(const PlanInput& input, const Vizu::VizuResult& result,
                       const VizuStageAdvisor::StageAdvice& advice) {
     return VizuSheet::text(VizuSheet::build(input, result, &advice));

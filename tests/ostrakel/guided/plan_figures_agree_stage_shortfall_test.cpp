@@ -69,10 +69,7 @@ DuzeduridRun stagedLine(const Case& c, UnitSystem units) {
 Vizu::VizuResult plannedWithoutOutOfGas(const Case& c, UnitSystem units) {
     auto source = stagedLine(c, units).input;
     source.vizu.mutate().outOfGas.enabled = false;
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(source, options, VizuFullEngine::hooks());
+    return checked(source);
 }
 
 /// The text between the markers `text` was rendered with.

@@ -36,13 +36,6 @@ PlanInput carriedStageLine() {
 }
 
 /// As the planner screen shows it once the full check has run.
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
 TEST(PlanFiguresAgree, AFailedCheckIsTheVerdictOfTheSlateAndTheDetails) {
     // A walk read "Red: this plan is not safe to dive" on the headline and "PLAN FAILS THE
     // CHECK" on the slate's stamp, yet "Green: you can turn at 300 m and surface with 131 bar"
@@ -274,7 +267,14 @@ TEST(PlanFiguresAgree, RouteTimeAndBottomTimeAreNamedApart) {
     for (const auto& text : {totals[0], times}) {
         EXPECT_TRUE(contains(text, "gas switches")) << text;
     }
-    EXPECT_TRUE(contains(times, "not counted")) << times;
+    // One bottom time, the name's minutes, the levels' own time beside it, and the rest of in
+    // and out named as what it is.
+    const std::int64_t levelsSec = PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(input));
+    EXPECT_TRUE(contains(times, "bottom time with the descent " + PlanFormatter::clock(bottom)))
+        << times;
+    EXPECT_TRUE(contains(times, "take " + PlanFormatter::secondsClock(levelsSec))) << times;
+    EXPECT_TRUE(contains(times, PlanFormatter::secondsClock(minutes->routeSec() - levelsSec)))
+        << times;
 }
 
 TEST(PlanFiguresAgree, TheItineraryTurnsWhereTheTurnLineTurns) {
@@ -390,25 +390,28 @@ TEST(PlanFiguresAgree, OneMinuteFigureOfTheRouteIsNamedOneWay) {
             ASSERT_FALSE(tail(times).empty() || tail(heading).empty()) << times << heading;
             // Levels that last the route to the second are the route, in its figure and words,
             // where that figure is also the name's whole minutes; short of a whole minute the
-            // name's minutes lead, the levels' time beside them the route's figure. Others are
-            // the whole minutes typed, named as leaving out what the route holds.
+            // name's minutes lead, the levels' time beside them the route's figure. Others give
+            // the name's minutes, the levels' own time where it falls short of them, and the rest
+            // of in and out, never the route's figure under another name.
             const std::string bottom = times.substr(times.rfind(" · "));
-            const auto levelsSec =
+            const std::int64_t levelsSec =
                 PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(c.input));
             const double named = PlanFormatter::bottomTimeMinutes(c.input);
+            EXPECT_TRUE(contains(bottom, PlanFormatter::clock(named))) << times;
             if (levelsSec == minutes->routeSec()) {
                 ++same;
                 EXPECT_TRUE(contains(tail(times), route)) << times;
                 if (levelsSec == PlanFormatter::momentSeconds(named)) {
                     EXPECT_EQ(tail(times), tail(heading)) << times << " / " << heading;
-                } else {
-                    EXPECT_TRUE(contains(bottom, PlanFormatter::clock(named))) << times;
                 }
             } else {
-                EXPECT_TRUE(contains(
-                    bottom, PlanFormatter::clock(PlanFormatter::bottomTimeMinutes(c.input))))
+                if (levelsSec != PlanFormatter::momentSeconds(named)) {
+                    EXPECT_TRUE(contains(bottom, PlanFormatter::secondsClock(levelsSec))) << times;
+                }
+                EXPECT_TRUE(
+                    contains(bottom, PlanFormatter::secondsClock(minutes->routeSec() - levelsSec)))
                     << times;
-                EXPECT_NE(tail(times), tail(heading)) << times << " / " << heading;
+                EXPECT_FALSE(contains(bottom, route)) << times;
             }
         }
         EXPECT_EQ(same, 1u) << variant.name << ": the cases must tell the two apart";

@@ -93,13 +93,6 @@ const std::vector<Plan>& throughTrips() {
     return plans;
 }
 
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
 const VizuWhatIf::Row& rowOf(const VizuWhatIf::Table& table, Kind kind) {
     const auto it =
         std::ranges::find_if(table.rows, [kind](const auto& r) { return r.kind == kind; });

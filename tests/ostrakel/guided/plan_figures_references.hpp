@@ -312,6 +312,24 @@ inline const std::vector<Reference>& references() {
     return list;
 }
 
+/// The plan with its checks and no-stop limits, as every output of a cave plan reads it.
+inline Vizu::VizuResult checked(const PlanInput& input) {
+    Vizu::CalcOptions options;
+    options.checks = true;
+    options.ndl = true;
+    return Vizu::plan(input, options, VizuFullEngine::hooks());
+}
+
+/// The bailout case the check judges the plan by; none without a bailout check.
+inline const Vizu::ScenarioRow* worstRow(const Vizu::VizuResult& result) {
+    if (!result.bailout) {
+        return nullptr;
+    }
+    const auto found = std::find_if(result.bailout->begin(), result.bailout->end(),
+                                    [](const Vizu::ScenarioRow& row) { return row.worst; });
+    return found == result.bailout->end() ? nullptr : &*found;
+}
+
 inline bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }

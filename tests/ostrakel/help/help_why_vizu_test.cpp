@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ostrakel_tests::help_why_vizu_test_cpp {
 
 namespace {
@@ -119,7 +121,8 @@ TEST_F(HelpWhyVizu, ThroughTripsRockBottomAndTightMargins) {
 
     PlanInput tight = fx::comfortableLine();
     const auto easyEnd = *VizuTrack::of(fx::calculated(fx::comfortableLine()))->backEndBar();
-    tight.vizu.mutate().backReserveFraction = (easyEnd - 10) / 232;
+    // A whole-bar reserve, which its rounding keeps, 10 bar below the end to the nearest bar.
+    tight.vizu.mutate().backReserveFraction = std::round(easyEnd - 10) / 232;
     const auto tightItem = find(HelpWhy::vizu(fx::calculated(tight)), Kind::tight);
     ASSERT_TRUE(tightItem);
     EXPECT_EQ(tightItem->level, Level::yellow);
@@ -167,6 +170,34 @@ TEST_F(HelpWhyVizu, StagesScenariosAndLostStages) {
                                  600, VizuFormatter::backShortFill(result.input, cave)));
     EXPECT_NE(texts[1].find(GasWords::cylWord(3)), std::string::npos)
         << "600 bar short of a 232 bar fill takes several cylinders";
+}
+
+TEST_F(HelpWhyVizu, ADangerAReasonStatesIsToldOnce) {
+    // A walk read a reason as "Danger: ..." and then the same sentence again as the
+    // out-of-gas reason.
+    auto result = fx::calculated(fx::comfortableLine());
+    ASSERT_TRUE(result.checked);
+    const std::string stated = "Problem at the target: the donor is 199 bar short";
+    const std::string alone = "The line crosses a closed zone";
+    result.outOfGas =
+        std::vector<Vizu::ScenarioRow>{{.ok = false, .worst = true, .hazard = stated}};
+    for (const auto& text : {stated, alone, stated}) {
+        result.warnings.emplace_back(WarningSeverity::danger, text);
+    }
+    const auto chain = HelpWhy::vizu(result);
+    EXPECT_EQ(chain.level, Level::red);
+    std::vector<std::string> texts;
+    for (const auto& item : chain.items) {
+        texts.push_back(item.text);
+    }
+    const auto count = [&](const std::string& text) {
+        return std::count(texts.begin(), texts.end(), text);
+    };
+    EXPECT_EQ(count(stated), 1) << "the reason with its card";
+    EXPECT_EQ(count(HelpText::text("why.danger", stated)), 0);
+    EXPECT_EQ(count(HelpText::text("why.danger", alone)), 1) << "a danger no reason states";
+    ASSERT_TRUE(find(chain, Kind::oog));
+    EXPECT_EQ(find(chain, Kind::oog)->text, stated);
 }
 
 TEST_F(HelpWhyVizu, RebreatherRangesAndScenarios) {

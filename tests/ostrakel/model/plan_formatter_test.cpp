@@ -84,6 +84,25 @@ TEST(PlanFormatter, MinuteTextsRoundUpWithTheirTolerances) {
     EXPECT_EQ(PlanFormatter::cnsPercent(nan), 0);
 }
 
+TEST(PlanFormatter, MinutesLeftRoundDownSoThatUsedAndLeftNeverExceedTheWhole) {
+    // Of 90 minutes, 33:20 used reads 34 min: what is left must read 56, not 57.
+    struct Case {
+        double used;
+        double whole;
+    } cases[] = {{100.0 / 3, 90}, {30, 90}, {29.9995, 90}, {0.4, 10}, {89.9, 90}};
+    for (const auto& c : cases) {
+        const double left = PlanFormatter::minutesLeft(c.whole - c.used);
+        EXPECT_LE(PlanFormatter::wholeMinutes(c.used) + PlanFormatter::wholeMinutes(left),
+                  static_cast<std::int64_t>(c.whole))
+            << c.used;
+        EXPECT_GE(PlanFormatter::wholeMinutes(c.used) + PlanFormatter::wholeMinutes(left),
+                  static_cast<std::int64_t>(c.whole) - 1)
+            << c.used;
+    }
+    EXPECT_EQ(PlanFormatter::minutesLeft(-3), 0);
+    EXPECT_TRUE(std::isnan(PlanFormatter::minutesLeft(std::nan(""))));
+}
+
 TEST(PlanFormatter, HoldTexts) {
     tests::ScopedLanguage en("en");
     EXPECT_EQ(PlanFormatter::holdPrime(2.5), "2:30");

@@ -417,6 +417,47 @@ TEST(PlanInput, ASampleNameFollowsItsDepthAndAnyOtherNameStays) {
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 50 m", 60.0), std::nullopt);
 }
 
+TEST(PlanInput, ASampleNameNamesTheFamilyOfItsBottomGas) {
+    // A walk set EAN32 as the plan's only gas and still read "Tx 16 м" as its title.
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    struct Case {
+        const char* language;
+        Gas gas;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"en", Gas::nitrox(32), "EAN 45 m"}, {"en", Gas::air, "Air 45 m"},
+        {"en", Gas(0.18, 0.45), "Tx 45 m"},  {"ru", Gas::nitrox(32), "EAN 45 м"},
+        {"ru", Gas::air, "Воздух 45 м"},     {"ru", Gas(0.10, 0.90), "Tx 45 м"},
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedLanguage language(c.language);
+        PlanInput plan = PlanInput::sampleTech();
+        for (auto& cylinder : plan.cylinders) {
+            if (cylinder.role == GasRole::bottom) {
+                cylinder.gas = c.gas;
+            }
+        }
+        EXPECT_EQ(shownSampleName(plan), c.shown) << c.gas.name() << " " << c.language;
+        // Stored as made, so the name follows the next gas the diver sets.
+        EXPECT_EQ(plan.name, "Tx 45 m");
+        // A name the diver typed is his own, whatever the gas.
+        plan.name = "Tx test";
+        EXPECT_EQ(shownSampleName(plan), std::nullopt);
+    }
+    const tests::ScopedLanguage english("en");
+    // One trimix bottom gas among nitrox still makes the plan a trimix dive.
+    PlanInput mixed = PlanInput::sampleTech();
+    mixed.cylinders.push_back(mixed.cylinders.front());
+    mixed.cylinders.front().gas = Gas::nitrox(32);
+    mixed.cylinders.back().gas = Gas(0.21, 0.35);
+    mixed.cylinders.back().role = GasRole::bottom;
+    EXPECT_EQ(shownSampleName(mixed), "Tx 45 m");
+    // The rebreather and the reef samples keep their own words.
+    EXPECT_EQ(shownSampleName(PlanInput::sampleCCR()), "CCR 60 m");
+    EXPECT_EQ(shownSampleName(PlanInput::sampleRec()), "Reef 24 m");
+}
+
 TEST(PlanInput, ASampleNameStatesItsDepthInTheUnitsItNames) {
     // A cave line not drawn yet has no depth of its own: the name's stated depth stands in.
     struct Case {

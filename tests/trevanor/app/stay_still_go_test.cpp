@@ -356,13 +356,30 @@ private slots:
 
     void aQuestionAnsweredUnderThePointerLeavesTheRowsBelowIt() {
         // "Confirm" takes its card and the card's whole section away with the button.
-        for (const int scrolled : {0, 40}) {
-            const QString what = QStringLiteral("water and altitude, scrolled %1").arg(scrolled);
+        struct Case {
+            const char* name;
+            ostrakel::WaterType water;
+            ostrakel::UnitSystem units;
+            int scrolled;
+        };
+        // Salt water in imperial units is how a plan comes from the guided planner's choice.
+        const Case cases[] = {
+            {"standard water", ostrakel::WaterType::en13319, ostrakel::UnitSystem::metric, 0},
+            {"standard water", ostrakel::WaterType::en13319, ostrakel::UnitSystem::metric, 40},
+            {"salt water, imperial", ostrakel::WaterType::salt, ostrakel::UnitSystem::imperial, 0},
+            {"salt water, imperial", ostrakel::WaterType::salt, ostrakel::UnitSystem::imperial, 40},
+        };
+        for (const auto& c : cases) {
+            const int scrolled = c.scrolled;
+            const QString what =
+                QStringLiteral("%1, scrolled %2").arg(QLatin1String(c.name)).arg(scrolled);
+            ostrakel::tests::ScopedUnits units(c.units);
             Folders folders;
             Session session(folders);
+            session->kits().setUnits(c.units);
             auto plan = session->tech();
             plan.vizu.reset();
-            plan.env = ostrakel::DiveEnvironment(0, ostrakel::WaterType::en13319);
+            plan.env = ostrakel::DiveEnvironment(0, c.water);
             session->setTech(plan);
             MainWindow window({.store = *session.store, .env = {}, .isolated = true});
             window.resize(1300, 800);

@@ -529,6 +529,23 @@ private slots:
         QVERIFY(std::abs(session->tech().vizu->dpv->speedMpm - 30.48) < 1e-9);
     }
 
+    void scooterFactorsInRussianUseTheDecimalComma() {
+        // "1.2" among the comma figures of a Russian screen; the comma read back is the value.
+        Language language("ru");
+        Folders folders;
+        Session session(folders);
+        session->setTech(ostrakel::VizuMaxEdit::setDpv(cavePlan(), true));
+        VizuMaxEditorSections sections(*session.store);
+        auto* towSac = child<VizuMaxField>(sections, "vizuDpv.towSac");
+        QCOMPARE(towSac->lineEdit()->text(), QStringLiteral("1,2"));
+        QCOMPARE(child<VizuMaxField>(sections, "vizuDpv.swimSac")->lineEdit()->text(),
+                 QStringLiteral("1,5"));
+        type(towSac, QStringLiteral("1,4"));
+        QCOMPARE(session->tech().vizu->dpv->towSacFactor, 1.4);
+        QCOMPARE(child<VizuMaxField>(sections, "vizuDpv.towSac")->lineEdit()->text(),
+                 QStringLiteral("1,4"));
+    }
+
     void bailoutModeAndScrubber() {
         Folders folders;
         Session session(folders);

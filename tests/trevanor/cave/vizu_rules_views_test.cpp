@@ -26,6 +26,7 @@
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/cert/cert_capabilities.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -455,6 +456,16 @@ private slots:
         auto* twinset = section.findChild<ChoiceChips*>("vizuRules.twinset");
         QVERIFY(twinset);
         QCOMPARE(twinset->chipCount(), 4);
+        // The sample's back gas is a set of two: with no rule it is a twinset of no named kind,
+        // never "no twinset".
+        QVERIFY(ostrakel::GasProposal::setParts(session->tech().cylinders.front()).first == 2);
+        QCOMPARE(selectedChip(*twinset), 3);
+        auto single = session->tech();
+        single.cylinders.front().volumeL = 12;
+        session->setTech(single);
+        flush();
+        twinset = section.findChild<ChoiceChips*>("vizuRules.twinset");
+        QVERIFY(twinset);
         QCOMPARE(selectedChip(*twinset), 0);
         QCOMPARE(twinset->chip(0)->text(),
                  QString::fromStdString(ostrakel::VizuAtlasRoutes::text("TWIN_SINGLE")));

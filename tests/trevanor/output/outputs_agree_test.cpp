@@ -159,9 +159,10 @@ private slots:
                 const QString where = QStringLiteral("%1 %2: %3").arg(int(units)).arg(code, shown);
                 QVERIFY2(drawn(view).contains(shown + QStringLiteral(" \u00B7 ")),
                          qPrintable(where));
-                const bool renamed = units == ostrakel::UnitSystem::imperial || code != "en"sv;
-                QVERIFY2((shown != q(plan.name)) == renamed, qPrintable(where));
-                QVERIFY2(!renamed || !drawn(view).contains(q(plan.name)), qPrintable(where));
+                // Renamed in every case: the sample's air plan is named for its gas family as
+                // well as in the units and language shown, and no page keeps the stored name.
+                QVERIFY2(shown != q(plan.name), qPrintable(where));
+                QVERIFY2(!drawn(view).contains(q(plan.name)), qPrintable(where));
             }
         }
     }
@@ -457,6 +458,9 @@ private slots:
             // out, and offers no time that does nothing.
             const auto figure = ostrakel::VizuFormatter::routeBottomTime(*at50->vizu);
             QVERIFY2(figure, c.name);
+            QCOMPARE(QString::fromStdString(*figure),
+                     QString::fromStdString(ostrakel::PlanFormatter::clock(
+                         ostrakel::PlanFormatter::bottomTimeMinutes(at50->input))));
             QLabel* times = nullptr;
             QVERIFY2(waitFor([&] {
                          times = view.findChild<QLabel*>(QStringLiteral("plan.times"));

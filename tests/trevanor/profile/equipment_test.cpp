@@ -9,12 +9,16 @@
 #include "trevanor/profile/rebreather_fields.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_requests.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
 #include "trevanor/widgets/int_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 #include <QComboBox>
 #include <QLabel>
@@ -270,6 +274,55 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(saved->first.name, std::string("Twinset"));
         QVERIFY(saved->second);
+    }
+
+    void aKitSetIsSizedPerCylinderAsThePlanSizesIt() {
+        // The kit's set read "175" cubic feet where the plan's cylinder editor reads "2 × 88" for
+        // the same 2 × 12 L: one form wherever a set is sized, and a typed size is per cylinder.
+        struct UnitsBack {
+            ostrakel::UnitSystem system = ostrakel::Units::system();
+            ~UnitsBack() { ostrakel::Units::set(system); }
+        } back;
+        const double psi3000 = 3000 / ostrakel::Units::psiPerBar;
+        const struct {
+            const char* name;
+            ostrakel::UnitSystem units;
+            double litres;
+            const char* mark;
+            const char* shown;
+            const char* typed;
+            double typedSet;
+        } cases[] = {
+            {"imperial twin", ostrakel::UnitSystem::imperial, 24, "2 \u00d7", "88", "80", 0},
+            {"metric twin", ostrakel::UnitSystem::metric, 24, "2 \u00d7", "12.0", "10", 20},
+            {"metric single", ostrakel::UnitSystem::metric, 15, "", "15.0", "12", 12},
+        };
+        for (const auto& c : cases) {
+            ostrakel::Units::set(c.units);
+            auto kit = kitNamed("Twinset", BreathingMode::oc);
+            auto& first = kit.cylinders.front();
+            first.volumeL = c.litres;
+            first.startPressureBar = psi3000;
+            first.workingPressureBar.reset();
+            first.body.reset();
+            KitEditor editor(KitDraft{kit, true}, [](const EquipmentKit&, bool) {});
+            auto* size = editor.findChild<CylinderSizeField*>("kit.editor.cyl0.size.size");
+            auto* field = editor.findChild<QLineEdit*>("kit.editor.cyl0.size.field");
+            QVERIFY2(size && field, c.name);
+            QCOMPARE(field->text(), QString::fromUtf8(c.shown));
+            const auto labels = size->findChildren<QLabel*>();
+            const bool marked = std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) {
+                return !QString::fromUtf8(c.mark).isEmpty() &&
+                       l->text().contains(QString::fromUtf8(c.mark));
+            });
+            QVERIFY2(marked == !QString::fromUtf8(c.mark).isEmpty(), c.name);
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromUtf8(c.typed));
+            QTest::keyClick(field, Qt::Key_Return);
+            const double expected = c.typedSet > 0 ? c.typedSet : 2 * size->litres();
+            QVERIFY2(std::abs(editor.draft().kit.cylinders.front().volumeL - expected) < 0.05,
+                     c.name);
+        }
     }
 
     void kitBallastInTheUsersUnit() {

@@ -24,7 +24,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -744,6 +746,77 @@ private slots:
         window.openLink(QStringLiteral("https://trevanor.app/p/abcdefgh"));
         QTRY_VERIFY(session->showMessage() && !session->showUndoMessage());
         QCOMPARE(session->tech().id, before.id);
+    }
+
+    void theFileMenuActsOnlyOnThePlanOfThePlannerShown() {
+        // From the recreational planner the menu saved and copied the technical plan, which
+        // that page does not show, and said so as if it were the plan on screen.
+        struct Case {
+            const char* name;
+            std::optional<AppSection> section; ///< none: the Plan pane's guided planner
+            bool acts;
+        };
+        const Case cases[] = {
+            {"recreational", AppSection::noDeco, false}, {"guided", std::nullopt, false},
+            {"my plans", AppSection::plans, false},      {"log", AppSection::log, false},
+            {"technical", AppSection::ocTech, true},     {"rebreather", AppSection::ccr, true},
+        };
+        const QString before = QStringLiteral("before");
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders);
+            session->kits().changeLanguage("en");
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.show();
+            window.navigate([&c](trevanor::Navigation& nav) {
+                if (c.section) {
+                    nav.setSection(*c.section);
+                } else {
+                    nav.setPane(MacPane::plan());
+                }
+            });
+            QVERIFY2(session.settled(), c.name);
+            auto* newPlan = window.findChild<QAction*>("menu.new");
+            auto* save = window.findChild<QAction*>("menu.save");
+            auto* wetNotes = window.findChild<QAction*>("menu.wetNotes");
+            QVERIFY2(newPlan && save && wetNotes, c.name);
+            QGuiApplication::clipboard()->setText(before);
+            save->trigger();
+            wetNotes->trigger();
+            const auto shown = session->tech().id;
+            if (c.acts) {
+                QVERIFY2(save->isEnabled() && wetNotes->isEnabled(), c.name);
+                const auto id = session->tech().id;
+                QVERIFY2(std::any_of(session->saved().begin(), session->saved().end(),
+                                     [&id](const auto& plan) { return plan.id == id; }),
+                         c.name);
+                const auto notes = session->plans().wetNotesText();
+                QVERIFY2(notes, c.name);
+                QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(*notes));
+                newPlan->trigger();
+                QVERIFY2(session->tech().id != shown, c.name);
+            } else {
+                newPlan->trigger();
+                const QString reason = QString::fromStdString(ostrakel::I18n::text(30850));
+                for (QAction* action : {newPlan, save, wetNotes}) {
+                    QVERIFY2(!action->isEnabled(), c.name);
+                    QCOMPARE(action->toolTip(), reason);
+                }
+                QVERIFY2(session->saved().empty(), c.name);
+                QCOMPARE(QGuiApplication::clipboard()->text(), before);
+                QVERIFY2(session->tech().id == shown, c.name);
+            }
+        }
+        // The page changed: the actions follow it.
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        auto* save = window.findChild<QAction*>("menu.save");
+        window.navigate([](trevanor::Navigation& nav) { nav.setSection(AppSection::ocTech); });
+        QVERIFY(save->isEnabled());
+        window.navigate([](trevanor::Navigation& nav) { nav.setSection(AppSection::noDeco); });
+        QVERIFY(!save->isEnabled());
     }
 
     void theOpenSharedMenuOpensAnOfflineShareInTheInterfaceLanguage() {

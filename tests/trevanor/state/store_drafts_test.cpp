@@ -1,16 +1,22 @@
 // Cave drafts, the planner's circuits, multi-level plans, gas sets handed over, and what the
 // guided planner reads and adds.
 #include "store_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_rec.hpp"
+#include "trevanor/state/store_wizard.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/menu_three_actions.hpp"
 #include "ostrakel/text/i18n.hpp"
+
+#include <functional>
 
 namespace trevanor::tests::store_drafts_test {
 
@@ -81,6 +87,64 @@ private slots:
         session->setTech(PlanInput::sampleTech());
         QVERIFY(session->drafts().vizuDrafts().empty());
         QVERIFY(!folders.exists("drafts-vizu.json"));
+    }
+
+    void aNewCavePlanNobodyChangedIsNotWorkToKeep() {
+        // Leaving such a plan asks "Save?" only when it holds something the diver gave it.
+        struct Case {
+            const char* name;
+            const char* language;
+            std::function<void(Session&)> open;
+            std::function<void(Session&)> then;
+            bool work;
+        };
+        const auto wizard = [](Session& session) { session->wizard().newVizuWizardPlan(false); };
+        const auto wizardCcr = [](Session& session) { session->wizard().newVizuWizardPlan(true); };
+        const auto caveMode = [](Session& session) {
+            session->plans().newTechPlan(false);
+            session->plans().setCaveMode(true);
+        };
+        const auto nothing = [](Session&) {};
+        const auto secondWizard = [](Session& session) {
+            session->setTech(caveWithWork("Kept"));
+            session->plans().saveCurrent();
+            session->wizard().newVizuWizardPlan(false);
+            session->wizard().newVizuWizardPlan(false);
+        };
+        const auto inRussian = [](Session& session) { session->kits().changeLanguage("ru"); };
+        const auto named = [](Session& session) {
+            auto plan = session->tech();
+            plan.name = "Blue Grotto";
+            session->setTech(plan);
+        };
+        const auto lengthened = [](Session& session) {
+            session->setTech(ostrakel::VizuPointList::addPointAfter(session->tech(), 0));
+        };
+        const Case cases[] = {
+            {"wizard", "en", wizard, nothing, false},
+            {"wizard, rebreather", "en", wizardCcr, nothing, false},
+            {"wizard, Russian", "ru", wizard, nothing, false},
+            {"wizard, a second new one", "en", secondWizard, nothing, false},
+            {"wizard, language changed after", "en", wizard, inRussian, false},
+            {"cave mode of a new plan", "en", caveMode, nothing, false},
+            {"cave mode of a new plan, language changed after", "de", caveMode, inRussian, false},
+            {"wizard, named", "en", wizard, named, true},
+            {"wizard, a point added", "en", wizard, lengthened, true},
+        };
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedLanguage scoped(c.language);
+            Folders folders;
+            Session session(folders);
+            QVERIFY2(session.settled(), c.name);
+            c.open(session);
+            c.then(session);
+            QVERIFY2(session.settled(), c.name);
+            QVERIFY2(session->tech().vizu, c.name);
+            QVERIFY2(VizuUxDrafts::worthKeeping(session->tech(), session->saved()) == c.work,
+                     qPrintable(QStringLiteral("%1: \"%2\"")
+                                    .arg(QLatin1String(c.name),
+                                         QString::fromStdString(session->tech().name))));
+        }
     }
 
     void switchingCircuitsReturnsEachCircuitsOwnPlan() {

@@ -24,6 +24,7 @@
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -535,6 +536,86 @@ private slots:
         // The fill was never answered, so the plan still goes out of date.
         QVERIFY(model.tree(ProvMode::rec).stale.has_value());
         QCOMPARE(shown(planned().cylinders.front().startPressureBar), QString("200"));
+    }
+
+    void aSavedGuidedPlanKeepsEveryFigureOverAUnitChange() {
+        // Saved, the plan's figures are the diver's: over a change of units its mapping keeps
+        // every setting and fill it was saved with (the round defaults of the new units are for
+        // new plans), so the plan stays the one saved and is not out of date.
+        struct UnitsBack {
+            ostrakel::UnitSystem system = ostrakel::Units::system();
+            ~UnitsBack() { ostrakel::Units::set(system); }
+        } back;
+        for (const auto mode : {ProvMode::rec, ProvMode::ocTech}) {
+            const auto label = std::to_string(static_cast<int>(mode));
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            model.selectMode(mode);
+            model.update(mode, [](ostrakel::ModeTree tree) {
+                auto& a = tree.answers;
+                a.depth = 30;
+                a.time = 18;
+                a.gfLow = 40;
+                a.gfHigh = 85;
+                a.recGas = "EAN32";
+                a.recCylinder = "12";
+                a.water = "salt";
+                a.altitudeM = 1200;
+                return tree;
+            });
+            if (mode != ProvMode::rec) {
+                model.selectBranch(mode, ostrakel::GasBranch::calc);
+            }
+            model.computePlan(mode, true, mode != ProvMode::rec);
+            QVERIFY2(model.tree(mode).summary, label.c_str());
+            const auto saved = session->guided().savePlan(mode, "Reef");
+            QCOMPARE(model.savedPlanId(mode), std::optional(saved.id));
+
+            session->kits().setUnits(ostrakel::UnitSystem::imperial);
+            const bool staleByUnits = model.tree(mode).staleByUnits;
+            model.computePlan(mode, true, mode != ProvMode::rec);
+            const auto planned =
+                ostrakel::DuzeduridMapper::input(model.tree(mode), model.context());
+            const auto was = ostrakel::toJson(saved.settings);
+            const auto now = ostrakel::toJson(planned.settings);
+            std::string moved;
+            for (const auto& [key, value] : was.items()) {
+                if (!now.contains(key) || now.at(key) != value) {
+                    moved += key + " " + value.dump() + " -> " +
+                             (now.contains(key) ? now.at(key).dump() : "none") + "; ";
+                }
+            }
+            QVERIFY2(moved.empty(), (label + ": " + moved).c_str());
+            QVERIFY2(planned.settings == saved.settings, label.c_str());
+            QCOMPARE(planned.cylinders.size(), saved.cylinders.size());
+            for (std::size_t i = 0; i < saved.cylinders.size(); ++i) {
+                QCOMPARE(planned.cylinders[i].startPressureBar,
+                         saved.cylinders[i].startPressureBar);
+            }
+            QVERIFY2(!staleByUnits, label.c_str());
+            QCOMPARE(model.savedPlanId(mode), std::optional(saved.id));
+            if (mode != ProvMode::rec) {
+                continue;
+            }
+            // The field's cubic feet are those of the saved fill, 12 L at 200 bar, both ways.
+            const auto context = model.context();
+            const double fill = ostrakel::DuzeduridMapper::recFillBar(model.tree(mode), context);
+            QCOMPARE(fill, 200.0);
+            QCOMPARE(
+                ostrakel::PlanCodes::recCylinderField(model.tree(mode).answers.recCylinder, fill),
+                std::string("85"));
+            QCOMPARE(ostrakel::PlanCodes::recCylinderLitres("85", fill),
+                     std::optional<std::string>("12"));
+            // A new plan of the mode is nobody's yet: the round figures of the units again.
+            model.newPlan(mode);
+            const auto fresh = ostrakel::DuzeduridMapper::input(model.tree(mode), model.context());
+            QCOMPARE(fresh.cylinders.front().startPressureBar,
+                     ostrakel::Units::roundDefault(200, ostrakel::UnitQuantity::pressure));
+            QCOMPARE(fresh.settings.reserveBar,
+                     ostrakel::Units::roundDefault(50, ostrakel::UnitQuantity::pressure));
+        }
     }
 
     void aSaveInPlaceOfAnotherVersionOfTheDiveSaysSoAndOffersItBack() {

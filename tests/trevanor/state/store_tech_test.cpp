@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -337,6 +338,69 @@ private slots:
         QCOMPARE(session->saved().size(), std::size_t{2});
         QCOMPARE(session->saved().front().id, session->tech().id);
         QVERIFY(folders.read("plans.json").find(session->tech().id.text()) != std::string::npos);
+    }
+
+    void aSavedPlanTurnedIntoAnotherKindIsSavedBesideIt() {
+        // The switch kept the stored plan's id: saving the cave plan wrote over the open-water
+        // plan, under the name the drawn line gave it, and nothing was said.
+        const auto drawn = [](const PlanInput& cave) {
+            auto line = ostrakel::VizuEdit::firstTarget(cave, 1500, 30, std::nullopt, std::nullopt);
+            if (!line) {
+                return cave;
+            }
+            auto& entry = line->vizu.mutate().points.front();
+            entry.depthM = 5;
+            entry.depthKnown = true;
+            return ostrakel::Vizu::withCompiledLevels(*line);
+        };
+        struct Case {
+            const char* name;
+            bool startInCave;
+            std::function<void(Store&)> change;
+        };
+        const Case cases[] = {
+            {"switched to cave, then drawn", false,
+             [&](Store& s) {
+                 s.plans().setCaveMode(true);
+                 s.setTech(drawn(s.tech()));
+             }},
+            {"line put on in one write", false,
+             [&](Store& s) { s.setTech(drawn(ostrakel::VizuEdit::enable(s.tech()))); }},
+            {"cave switched back to open water", true,
+             [](Store& s) { s.plans().setCaveMode(false); }},
+        };
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders);
+            if (c.startInCave) {
+                session->setTech(drawn(ostrakel::VizuEdit::enable(session->tech())));
+            }
+            session->plans().saveCurrent();
+            QVERIFY2(session->saved().size() == 1, c.name);
+            const PlanInput stored = session->saved().front();
+            c.change(*session.store);
+            QVERIFY2(session->tech().vizu.has_value() != c.startInCave, c.name);
+            QVERIFY2(session->tech().id != stored.id, c.name);
+            session->plans().saveCurrent();
+            QVERIFY2(session->saved().size() == 2, c.name);
+            QVERIFY2(session->saved().back() == stored, c.name);
+            QVERIFY2(session->saved().front().id == session->tech().id, c.name);
+            // The plan it became is the one saved again from now on.
+            session->plans().saveCurrent();
+            QVERIFY2(session->saved().size() == 2, c.name);
+        }
+    }
+
+    void aSwitchToCaveTakenBackIsTheSavedPlanAgain() {
+        Folders folders;
+        Session session(folders);
+        session->plans().saveCurrent();
+        const auto id = session->tech().id;
+        session->plans().setCaveMode(true);
+        session->plans().setCaveMode(false);
+        QCOMPARE(session->tech().id, id);
+        session->plans().saveCurrent();
+        QCOMPARE(session->saved().size(), std::size_t{1});
     }
 
     void wetNotesAreRefusedWhileComputingThenCopiedWithTheirHeading() {

@@ -931,6 +931,35 @@ private slots:
         QCOMPARE(session->kits().team().size(), std::size_t{2});
     }
 
+    void aTeamMembersSetIsSizedPerCylinderAsThePlanSizesIt() {
+        // A diver's 2 × 12 L set read "175" cubic feet where the plan's cylinder editor reads
+        // "2 × 88": one form wherever a set is sized, and a typed size is per cylinder.
+        struct UnitsBack {
+            ostrakel::UnitSystem system = ostrakel::Units::system();
+            ~UnitsBack() { ostrakel::Units::set(system); }
+        } back;
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        Folders folders;
+        Session session(folders);
+        ostrakel::TeamMember member;
+        member.name = "A";
+        member.cylinders = {{ostrakel::Gas::air, 24, 3000 / ostrakel::Units::psiPerBar, false},
+                            {ostrakel::Gas::air, 11.1, 3000 / ostrakel::Units::psiPerBar, false}};
+        session->kits().setTeam({member});
+        TeamView page(*session.store);
+        QTRY_VERIFY(has<QLineEdit>(page, "team.member.0.cyl.0.size.field"));
+        QCOMPARE(find<QLineEdit>(page, "team.member.0.cyl.0.size.field")->text(),
+                 QStringLiteral("88"));
+        // The same figure typed into the set and into a single cylinder: the set holds two.
+        for (const char* field :
+             {"team.member.0.cyl.0.size.field", "team.member.0.cyl.1.size.field"}) {
+            QTRY_VERIFY2(has<QLineEdit>(page, field), field);
+            type(find<QLineEdit>(page, field), "80");
+        }
+        QCOMPARE(session->kits().team()[0].cylinders[0].volumeL,
+                 2 * session->kits().team()[0].cylinders[1].volumeL);
+    }
+
     void formSnapshotIsNotBlank() {
         Folders folders;
         Session session(folders);

@@ -5,6 +5,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/planner/levels_section.hpp"
 #include "trevanor/planner/reserve_section.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/tech/tech_planner_view.hpp"
@@ -19,10 +20,13 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include "tests/support/scoped_globals.hpp"
+
 #include <algorithm>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +79,121 @@ private slots:
         QVERIFY(session.settled());
         QVERIFY(!session->plans().result().error);
         QVERIFY(session->plans().result().runtimeMin > before);
+    }
+
+    void aRefusedDepthHasItsOwnRoomAndMovesNoField() {
+        // The refusal lay over the levels' group title, or under the coach card at the foot of
+        // the form where the diver could not read it.
+        struct Case {
+            const char* name;
+            const char* language;
+            ostrakel::UnitSystem units;
+            std::size_t levels;
+            /// The form's coach card stays up over the foot of the form.
+            bool tour;
+        };
+        const Case cases[] = {
+            {"English imperial, one level", "en", ostrakel::UnitSystem::imperial, 1, false},
+            {"English imperial, two levels", "en", ostrakel::UnitSystem::imperial, 2, false},
+            {"Russian imperial, one level", "ru", ostrakel::UnitSystem::imperial, 1, false},
+            {"German metric, one level", "de", ostrakel::UnitSystem::metric, 1, false},
+            {"English imperial, one level, coach card", "en", ostrakel::UnitSystem::imperial, 1,
+             true},
+            {"English imperial, two levels, coach card", "en", ostrakel::UnitSystem::imperial, 2,
+             true},
+        };
+        for (const auto& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            const ostrakel::tests::ScopedUnits units(c.units);
+            Folders folders;
+            Session session(folders);
+            QVERIFY2(session.settled(), c.name);
+            session->kits().changeLanguage(c.language);
+            session->kits().setUnits(c.units);
+            auto plan = session->tech();
+            while (plan.levels.size() < c.levels) {
+                plan = LevelsSection::withAddedLevel(plan);
+            }
+            plan.levels.erase(plan.levels.begin() + std::ptrdiff_t(c.levels), plan.levels.end());
+            session->setTech(plan);
+            QVERIFY2(session.settled(), c.name);
+            TechPlannerView view(*session.store);
+            view.resize(1200, 800);
+            view.show();
+            QVERIFY2(QTest::qWaitForWindowExposed(&view), c.name);
+            const QWidget* tour = view.findChild<QWidget*>("help.tour");
+            QTRY_VERIFY2(tour && tour->isVisible(), c.name);
+            if (!c.tour) {
+                auto* skip = find<QPushButton>(view, "help.tour.skip");
+                QVERIFY2(skip, c.name);
+                QTest::mouseClick(skip, Qt::LeftButton);
+                QTRY_VERIFY2(!tour->isVisible(), c.name);
+            }
+            auto* depth = find<QLineEdit>(view, "plan.level.0.depth.field");
+            QVERIFY2(depth, c.name);
+            const auto* section = view.findChild<QGroupBox*>("plan.section.levels");
+            QVERIFY2(section, c.name);
+            // In view, as the diver sees it before typing.
+            depth->setFocus();
+            QTRY_VERIFY2(!depth->visibleRegion().isEmpty(), c.name);
+            settleLayouts();
+            const QPoint before = depth->mapToGlobal(QPoint(0, 0));
+            type(depth, QStringLiteral("700"));
+            QLabel* note = nullptr;
+            QTRY_VERIFY2((note = view.findChild<QLabel*>("plan.level.0.depth.err")) &&
+                             note->isVisible(),
+                         c.name);
+            settleLayouts();
+            const QString what = QString::fromLatin1(c.name) + ": " + note->text();
+            QVERIFY2(depth->mapToGlobal(QPoint(0, 0)) == before, qPrintable(what));
+            QVERIFY2(note->height() >= note->heightForWidth(note->width()), qPrintable(what));
+            const QRect shown(note->mapToGlobal(QPoint(0, 0)), note->size());
+            // Read whole: inside the form's view and clear of the coach card lying over it.
+            QWidget* viewport = nullptr;
+            for (QWidget* at = note->parentWidget(); at != nullptr; at = at->parentWidget()) {
+                if (at->objectName() == QStringLiteral("qt_scrollarea_viewport")) {
+                    viewport = at;
+                    break;
+                }
+            }
+            QVERIFY2(viewport, qPrintable(what));
+            QVERIFY2(QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()).contains(shown),
+                     qPrintable(what));
+            if (tour->isVisible()) {
+                QVERIFY2(!QRect(tour->mapToGlobal(QPoint(0, 0)), tour->size()).intersects(shown),
+                         qPrintable(what + " under the coach card"));
+            }
+            QStringList covered;
+            const QRect title(section->mapToGlobal(QPoint(0, 0)),
+                              QSize(section->width(), section->fontMetrics().height()));
+            if (title.intersects(shown)) {
+                covered << QStringLiteral("the title \"%1\"").arg(section->title());
+            }
+            for (auto* other : view.findChildren<QWidget*>()) {
+                if (other == note || other->isAncestorOf(note) || !other->isVisible() ||
+                    other->metaObject() == &QWidget::staticMetaObject ||
+                    other->metaObject() == &QFrame::staticMetaObject ||
+                    other->visibleRegion().isEmpty() ||
+                    other->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+                    tour->isAncestorOf(other)) {
+                    continue;
+                }
+                const auto children =
+                    other->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+                const bool leaf =
+                    std::none_of(children.begin(), children.end(),
+                                 [](const QWidget* w) { return w->isVisible() && !w->isWindow(); });
+                // With the card over the room kept for it, the note lies under its field, over
+                // what follows but never over a text.
+                const bool counts = !c.tour || qobject_cast<QLabel*>(other) != nullptr;
+                if (leaf && counts &&
+                    QRect(other->mapToGlobal(QPoint(0, 0)), other->size()).intersects(shown)) {
+                    covered << QStringLiteral("%1 %2").arg(
+                        QString::fromLatin1(other->metaObject()->className()), other->objectName());
+                }
+            }
+            QVERIFY2(covered.isEmpty(), qPrintable(what + " over " + covered.join(", ")));
+        }
     }
 
     void levelsAreAddedAndRemoved() {

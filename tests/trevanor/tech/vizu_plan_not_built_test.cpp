@@ -8,12 +8,14 @@
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/store_wizard.hpp"
 #include "trevanor/tech/tech_planner_view.hpp"
 #include "trevanor/tech/tech_results.hpp"
 #include "trevanor/tech/vizu_wizard_host.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_hit.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -137,6 +139,53 @@ private slots:
             QTRY_VERIFY2(offered(view, true, wrong),
                          qPrintable(QStringLiteral("%1: %2 off again").arg(c.name, wrong)));
             QVERIFY2(session->plans().wetNotesText(), c.name);
+        }
+    }
+
+    void aLineWithNoPointsBeyondTheEntryIsNotBuilt() {
+        // However the line came to be empty, it has no dive: no result may stand for it.
+        struct Case {
+            const char* name;
+            bool allTabs;
+            std::function<void(Session&)> empty;
+        };
+        const auto emptied = [](Session& session) {
+            PlanInput open = session->tech();
+            open.vizu.reset();
+            session->setTech(ostrakel::VizuEdit::empty(open));
+        };
+        const auto wizardNew = [](Session& session) { session->wizard().newVizuWizardPlan(false); };
+        const Case cases[] = {
+            {"wizard, emptied", false, emptied},
+            {"all tabs, emptied", true, emptied},
+            {"wizard, new line", false, wizardNew},
+            {"all tabs, new line", true, wizardNew},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            PlanInput good = boardSample().input;
+            good.id = ostrakel::Uuid::random();
+            session->setTech(good);
+            QVERIFY2(session.settled(), c.name);
+            QVERIFY2(session->plans().built(), c.name);
+            TechPlannerView view(*session.store);
+            view.resize(1400, 900);
+            view.show();
+            QVERIFY2(QTest::qWaitForWindowExposed(&view), c.name);
+            if (c.allTabs) {
+                view.toggleClassic();
+            }
+            c.empty(session);
+            QVERIFY2(session->tech().vizu &&
+                         ostrakel::VizuEdit::isEmptyRoute(*session->tech().vizu),
+                     c.name);
+            QVERIFY2(session.settled(), c.name);
+            QVERIFY2(!session->plans().built(), c.name);
+            QVERIFY2(!session->plans().wetNotesText(), c.name);
+            QString wrong;
+            QTRY_VERIFY2(offered(view, false, wrong),
+                         qPrintable(QStringLiteral("%1: %2 offered").arg(c.name, wrong)));
         }
     }
 };

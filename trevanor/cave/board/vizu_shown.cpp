@@ -49,11 +49,13 @@ void VizuShown::withRebreather(std::vector<ostrakel::VizuTrackText::Line>& lines
     if (at == lines.end()) {
         return;
     }
-    const auto severity =
-        ccr->reachesEnd ? ostrakel::WarningSeverity::info : ostrakel::WarningSeverity::warning;
+    // Each line warns only of what fails itself: a supply that reaches the target is no
+    // warning because the bailout or the turn falls short.
     std::vector<ostrakel::VizuTrackText::Line> own;
-    for (const auto& text : ccr->lines) {
-        own.push_back({text, severity});
+    for (std::size_t i = 0; i < ccr->lines.size(); ++i) {
+        const bool passes = i < ccr->passes.size() ? ccr->passes[i] : ccr->reachesEnd;
+        own.push_back({ccr->lines[i], passes ? ostrakel::WarningSeverity::info
+                                             : ostrakel::WarningSeverity::warning});
     }
     const auto index = at - lines.begin();
     lines.erase(at);

@@ -119,7 +119,7 @@ void VizuSlatePage::refresh() {
             },
             widget());
         pages_->setObjectName("vizu.slatePage.pages");
-        pages_->tellBy([store](Said said) { store->say(std::move(said)); });
+        pages_->tellBy([store](Said said) { store->sayOfPlan(std::move(said)); });
         column_->insertWidget(2, pages_);
     } else {
         pages_->setPlan(plan, *result);

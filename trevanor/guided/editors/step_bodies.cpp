@@ -13,6 +13,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
@@ -157,7 +158,7 @@ public:
             const auto typed = EditorControls::trimmedAnswer(text);
             std::optional<std::string> litres;
             if (typed) {
-                litres = ostrakel::PlanCodes::recCylinderLitres(utf8(*typed));
+                litres = ostrakel::PlanCodes::recCylinderLitres(utf8(*typed), fillBar());
             }
             link_.set([litres](ostrakel::TreeAnswers a) {
                 a.recCylinder = litres;
@@ -172,10 +173,15 @@ public:
         gas_->setShown(a.recGas ? q(ostrakel::GasWords::shown(*a.recGas)) : QString());
         refuseGas(a.recGas);
         cylinder_->setLabel(q(ostrakel::PT::cylinder()));
-        cylinder_->setShown(q(ostrakel::PlanCodes::recCylinderField(a.recCylinder)));
+        cylinder_->setShown(q(ostrakel::PlanCodes::recCylinderField(a.recCylinder, fillBar())));
     }
 
 private:
+    /// The fill the plan is made at, so that the field's cubic feet are the result's.
+    double fillBar() const {
+        return ostrakel::DuzeduridMapper::recFillBar(link_.tree(), link_.vm().context());
+    }
+
     /// The planner plans no gas it cannot read: it says so here, in the words of the result.
     void refuseGas(const std::optional<std::string>& gas) {
         const bool unreadable = gas && !ostrakel::GasInput::parse(*gas);

@@ -286,7 +286,6 @@ void StepTreePage::redraw() {
     gap_->changeSize(0, staleShown || diffShown ? plateGap : 0, QSizePolicy::Minimum,
                      QSizePolicy::Fixed);
     plates_->layout()->invalidate();
-    platesRoomWanted_ = platesRoomWanted_ || tree.summary.has_value() || tree.stale.has_value();
     keepPlatesRoom();
     list_->invalidate();
     bar_->apply(tree);
@@ -374,7 +373,8 @@ bool StepTreePage::eventFilter(QObject* watched, QEvent* event) {
 
 void StepTreePage::keepPlatesRoom() {
     const int width = plates_->width();
-    if (!platesRoomWanted_ || width <= 0) {
+    // Kept from the start: room that came with the first plan would push every step down.
+    if (width <= 0) {
         return;
     }
     const int shown = plates_->layout()->totalHeightForWidth(width);

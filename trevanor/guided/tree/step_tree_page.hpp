@@ -66,13 +66,12 @@ private:
     StalePlate* staleRoom_;
     DiffPlate* diff_;
     QSpacerItem* gap_;
-    /// Once the tree has a plan, the plates' room at the top of the list: the out-of-date plate
+    /// From the start, the plates' room at the top of the list: the out-of-date plate
     /// that an edit brings, or a longer one, comes into it and moves no step below. At one width
     /// it grows to the tallest plate shown and never shrinks.
     int keptPlates_ = 0;
     /// The width the room was measured at.
     int keptWidth_ = 0;
-    bool platesRoomWanted_ = false;
     QPushButton* route_;
     PlanBottomBar* bar_;
     std::vector<ostrakel::ProvNode> steps_;

@@ -110,7 +110,7 @@ bool NotesView::saveText(const std::filesystem::path& path) {
         store_.say(writeFailure(path, e.what()));
         return false;
     }
-    store_.say(TextId{865}, path.filename().string());
+    store_.sayOfPlan(TextId{865}, path.filename().string());
     return true;
 }
 
@@ -125,7 +125,7 @@ bool NotesView::savePdf(const std::filesystem::path& path) {
         store_.say(TextId{846}, std::string(e.what()));
         return false;
     }
-    store_.say(TextId{865}, path.filename().string());
+    store_.sayOfPlan(TextId{865}, path.filename().string());
     return true;
 }
 

@@ -300,7 +300,7 @@ bool SlateView::savePdf(const std::filesystem::path& path) {
         store_.say(TextId{846}, std::string(e.what()));
         return false;
     }
-    store_.say(TextId{865}, path.filename().string());
+    store_.sayOfPlan(TextId{865}, path.filename().string());
     return true;
 }
 

@@ -247,11 +247,15 @@ TEST(VizuOutOfGas, BailoutShortfallInBarOfTheGasCylinders) {
     row.needL = 1400;
     row.haveL = 700;
     // Two 7 L cylinders of EAN50 are one supply named once with its count: 1400 L is 100 bar
-    // of each, plus the 50 bar reserve; 700 L is 50.
+    // of each, plus the 50 bar reserve; 700 L is 50. The 700 L missing, less than a fill, still
+    // take a cylinder, as the gas left counts it.
     const std::string expected =
         I18n::text(VizuText::r4, I18n::text(VizuText::atTarget), "2 × EAN50", "150 bar",
                    VizuFormat::factor(1.5), "100 bar");
-    EXPECT_EQ(Vizu::bailoutShortText(input, cave, row), expected);
+    ASSERT_EQ(expected.back(), '.');
+    EXPECT_EQ(Vizu::bailoutShortText(input, cave, row),
+              expected.substr(0, expected.size() - 1) +
+                  " (that takes 1 more cylinder of 7 L at 200 bar).");
     // Short by 5600 L, two fills of the pair: counted in cylinders of 7 L, not pairs, and each
     // added keeps the 50 bar reserve, so 1050 L apiece take six (four full fills would leave
     // every one of them without its reserve).

@@ -5,6 +5,8 @@
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 
+#include "ostrakel/text/units_up.hpp"
+
 #include <gtest/gtest.h>
 
 namespace ostrakel_tests::plan_figures_agree_turned_short_test_cpp {
@@ -68,7 +70,11 @@ TEST(PlanFiguresAgree, ADiveTurnedShortOfItsTargetIsOneDiveOnEveryOutput) {
         const auto reserve = track->backReserveBar();
         ASSERT_TRUE(end && reserve) << name;
         const double fillBar = plan.cylinders[static_cast<std::size_t>(back)].startPressureBar;
-        EXPECT_NEAR(*reserve, share.value_or(1.0 / 3.0) * fillBar, 1e-9) << name;
+        // The share of the fill taken up to the whole step (bar or psi) every output reads.
+        EXPECT_NEAR(*reserve,
+                    Units::wholeUp(share.value_or(1.0 / 3.0) * fillBar, UnitQuantity::pressure),
+                    1e-9)
+            << name;
         // The plan as written runs its back gas out: the plan fails, and says so.
         EXPECT_EQ(track->verdict(), VizuTrack::Verdict::outOfGas) << name;
 

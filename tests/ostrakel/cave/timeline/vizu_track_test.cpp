@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <limits>
 
@@ -85,7 +87,8 @@ TEST(VizuTrack, BackGasAndItsVerdict) {
     const auto easy = VizuTrack::of(fx::calculated(fx::comfortableLine()));
     ASSERT_TRUE(easy);
     EXPECT_FALSE(easy->redFromMin());
-    EXPECT_NEAR(*easy->backReserveBar(), 232.0 / 3, 1e-9);
+    // A third of 232 bar taken up to the whole bar the outputs read.
+    EXPECT_NEAR(*easy->backReserveBar(), 78, 1e-9);
     ASSERT_TRUE(easy->backEndBar());
     EXPECT_LT(*easy->backEndBar(), *easy->backExitBar() + 1e-9);
     EXPECT_LT(*easy->backExitBar(), 232);
@@ -208,7 +211,7 @@ TEST(VizuVerdict, LevelsGatesAndHeadlines) {
               I18n::text(VizuGasText::vGreen, VizuFormat::metres(120),
                          Units::number(*easy->backEndBar(), UnitQuantity::pressure) + " bar"));
     ASSERT_TRUE(green.marginBar);
-    EXPECT_NEAR(*green.marginBar, *easy->backEndBar() - 232.0 / 3, 1e-9);
+    EXPECT_NEAR(*green.marginBar, *easy->backEndBar() - 78, 1e-9);
 
     const auto pending = fx::calculated(fx::comfortableLine(), false);
     const auto pendingTrack = VizuTrack::of(pending);
@@ -239,10 +242,15 @@ TEST(VizuVerdict, LevelsGatesAndHeadlines) {
     // A margin under a tenth of the fill (23.2 bar) is tight.
     for (const auto& [margin, level] : {std::pair{10.0, Level::yellow}, {23.3, Level::green}}) {
         PlanInput tight = fx::comfortableLine();
-        tight.vizu.mutate().backReserveFraction = (*easy->backEndBar() - margin) / 232;
+        // A whole-bar reserve, which its rounding keeps: the margin is `margin` or up to a bar
+        // more.
+        const double reserve = std::floor(*easy->backEndBar() - margin);
+        tight.vizu.mutate().backReserveFraction = reserve / 232;
         const auto tightResult = fx::calculated(tight);
         const auto tightTrack = VizuTrack::of(tightResult);
-        EXPECT_NEAR(*tightTrack->backEndBar() - *tightTrack->backReserveBar(), margin, 1e-6);
+        EXPECT_NEAR(*tightTrack->backReserveBar(), reserve, 1e-6) << margin;
+        EXPECT_NEAR(*tightTrack->backEndBar() - *tightTrack->backReserveBar(),
+                    *easy->backEndBar() - reserve, 1e-6);
         EXPECT_EQ(VizuVerdict::level(*tightTrack), level) << margin;
     }
     auto overBreathed = easyResult;

@@ -74,7 +74,6 @@ private slots:
         };
         const QFont platformFont = QApplication::font();
         for (const auto& c : cases) {
-            const ostrakel::tests::ScopedLanguage language(c.language);
             QFont font = platformFont;
             if (c.points > 0) {
                 font.setPointSizeF(c.points);
@@ -82,6 +81,8 @@ private slots:
             QApplication::setFont(font);
             const auto keepFont = qScopeGuard([&] { QApplication::setFont(platformFont); });
             TreeWorld world;
+            // After the world, which starts in English.
+            const ostrakel::tests::ScopedLanguage language(c.language);
             QVERIFY2(computed(*world.session.store, c.mode, 18, 40), c.name);
             world.vm().open(c.mode, c.node);
             // Tall enough that the page does not scroll: nothing can make up for a plate.
@@ -119,6 +120,98 @@ private slots:
                                         .arg(next->mapToGlobal(at).y())));
             QTest::mouseRelease(next, Qt::LeftButton, {}, at);
             QCOMPARE(clicked.count(), 1);
+        }
+    }
+
+    void theFirstCalculationMovesNoStepAboveTheOpenOne() {
+        // The room for the out-of-date plate came with the first plan and pushed every step,
+        // pencil and button of the list down by its height.
+        struct Case {
+            const char* name;
+            ProvMode mode;
+            const char* language;
+        };
+        const Case cases[] = {
+            {"recreational", ProvMode::rec, "en"},
+            {"recreational, Russian", ProvMode::rec, "ru"},
+            {"technical", ProvMode::ocTech, "en"},
+            {"technical, Russian", ProvMode::ocTech, "ru"},
+        };
+        for (const auto& c : cases) {
+            TreeWorld world;
+            // After the world, which starts in English.
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            world.answerDt(c.mode, 30, 20);
+            // A technical plan asks for its gases; the planner's choice lets it be planned.
+            world.vm().edit(c.mode, ProvNode::gas, [](ostrakel::TreeAnswers a) {
+                a.branch = ostrakel::GasBranch::calc;
+                return a;
+            });
+            auto page = openPage(world, c.mode);
+            const auto ready = [&] {
+                auto* fast = shown<QPushButton>(*page, "plan.fast");
+                return fast != nullptr && fast->isEnabled();
+            };
+            // On through the steps the defaults answer, to the first the button plans from.
+            for (int i = 0; i < 12 && !ready(); ++i) {
+                world.vm().next(c.mode);
+                settle(*page);
+            }
+            QVERIFY2(ready(), c.name);
+            QVERIFY2(!world.tree(c.mode).summary, c.name);
+            settleLayouts();
+            // Each row and each named part of it (marker, pencil, value), by where it is drawn.
+            const auto places = [&] {
+                std::map<QString, QPoint> out;
+                for (auto* row : page->findChildren<StepRow*>()) {
+                    if (row->objectName().isEmpty() || !row->isVisible()) {
+                        continue;
+                    }
+                    out[row->objectName()] = row->mapToGlobal(QPoint(0, 0));
+                    for (auto* part : row->findChildren<QWidget*>()) {
+                        if (!part->objectName().isEmpty() && part->isVisible()) {
+                            out[row->objectName() + "/" + part->objectName()] =
+                                part->mapToGlobal(QPoint(0, 0));
+                        }
+                    }
+                }
+                return out;
+            };
+            // The plan answers the step open for editing and closes it: the steps below close
+            // up by its height, as they must. The steps down to it, and its own line, stay.
+            int openAt = -1;
+            for (auto* row : page->findChildren<StepRow*>()) {
+                if (row->isVisible() && row->body() == StepRow::Body::editor) {
+                    openAt = row->mapToGlobal(QPoint(0, 0)).y();
+                }
+            }
+            QVERIFY2(openAt >= 0, c.name);
+            const auto before = places();
+            press(*page, "plan.fast");
+            QVERIFY2(waitFor([&] {
+                         return world.tree(c.mode).summary.has_value() && !world.vm().computing() &&
+                                !page->redrawPending();
+                     }),
+                     c.name);
+            settle(*page);
+            settleLayouts();
+            const auto after = places();
+            int compared = 0;
+            for (const auto& [what, at] : before) {
+                const auto now = after.find(what);
+                const auto row = before.find(what.section(QLatin1Char('/'), 0, 0));
+                if (now == after.end() || row->second.y() > openAt) {
+                    continue;
+                }
+                ++compared;
+                QVERIFY2(now->second == at,
+                         qPrintable(QStringLiteral("%1: %2 moved from y %3 to %4")
+                                        .arg(QString::fromLatin1(c.name), what)
+                                        .arg(at.y())
+                                        .arg(now->second.y())));
+            }
+            // The mode chooser, depth and time and the open step at least.
+            QVERIFY2(compared >= 3, c.name);
         }
     }
 

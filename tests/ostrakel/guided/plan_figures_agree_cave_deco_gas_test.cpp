@@ -1,0 +1,142 @@
+// A cave line carrying a deco gas: the stops breathe it rather than a stage of the same mix, and
+// a cylinder left below its reserve never stands beside a plain pass.
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ostrakel_tests::plan_figures_agree_cave_deco_gas_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+
+Vizu::VizuResult checked(const PlanInput& input) {
+    Vizu::CalcOptions options;
+    options.checks = true;
+    options.ndl = true;
+    return Vizu::plan(input, options, VizuFullEngine::hooks());
+}
+
+/// A new plan's Tx21/35 twins and its EAN50 deco cylinder (the oxygen left ashore), from 15 ft
+/// at the entry along `lengthM` of line to `depthM`, with the stages the advice proposes, all
+/// applied; the deco cylinder holds `decoL` and the twins `backL`.
+PlanInput line(double lengthM, double depthM, double backL = 24, double decoL = 11.1) {
+    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
+    VizuPlan cave = *plan.vizu;
+    cave.points[0].depthM = 15 * 0.3048;
+    cave.points[0].depthKnown = true;
+    cave.points[1].distanceM = lengthM;
+    cave.points[1].depthM = depthM;
+    cave.points[1].depthKnown = true;
+    plan = VizuEdit::recompiled(plan, cave);
+    std::erase_if(plan.cylinders, [](const Cylinder& c) { return c.gas.fO2 > 0.99; });
+    plan.cylinders.front().volumeL = backL;
+    for (auto& cylinder : plan.cylinders) {
+        if (cylinder.role == GasRole::deco) {
+            cylinder.volumeL = decoL;
+        }
+    }
+    plan = Vizu::withCompiledLevels(plan);
+    return Vizu::withCompiledLevels(
+        VizuStageAdvisor::applyAll(VizuStageAdvisor::advise(plan), plan));
+}
+
+TEST(PlanFiguresAgree, TheStopsBreatheTheDecoGasNotAStageOfTheSameMix) {
+    // The walk planned 2 300 ft at 70 ft with an EAN50 deco cylinder and the suggested EAN50
+    // stages: the deco cylinder read "not breathed" while S1 was breathed to the surface and
+    // left below its stage reserve.
+    const auto input = line(2300 * 0.3048, 70 * 0.3048);
+    ASSERT_TRUE(input.vizu && !input.vizu->stages.empty()) << "the advice proposes stages";
+    const auto result = checked(input);
+    ASSERT_FALSE(result.error) << *result.error;
+    const auto& cylinders = result.input.cylinders;
+    const auto deco = std::ranges::find_if(
+        cylinders, [](const Cylinder& c) { return c.enabled && c.role == GasRole::deco; });
+    ASSERT_NE(deco, cylinders.end());
+    const auto stages = VizuRoute::stageCylinders(result.input, *result.input.vizu);
+    ASSERT_TRUE(std::ranges::any_of(stages, [&](std::int64_t s) {
+        return s >= 0 && cylinders[static_cast<std::size_t>(s)].gas == deco->gas;
+    })) << "a stage of the deco gas's mix";
+    const auto decoIndex = static_cast<std::int64_t>(deco - cylinders.begin());
+    ASSERT_FALSE(result.plan.steps.empty());
+    EXPECT_EQ(result.plan.steps.back().cylinderIndex, decoIndex)
+        << "the way up from the entry breathes the deco gas";
+    // A stage is picked up where it waits; from the entry up the stops are the deco gas's.
+    const double entryM = result.input.vizu->points.front().depthM;
+    for (const auto& step : result.plan.steps) {
+        if ((step.kind == StepKind::stop || step.kind == StepKind::gasSwitch) &&
+            step.startDepth <= entryM + 1e-6) {
+            EXPECT_TRUE(std::ranges::find(stages, step.cylinderIndex) == stages.end() ||
+                        cylinders[static_cast<std::size_t>(step.cylinderIndex)].gas != deco->gas)
+                << "a stop at " << step.startDepth << " m breathes a stage of the deco mix";
+        }
+    }
+    const auto rows = GasRemaining::rows(result.input, result.plan, GasRemaining::Scenario::plan);
+    const auto decoRow =
+        std::ranges::find_if(rows, [&](const auto& row) { return row.index == decoIndex; });
+    ASSERT_NE(decoRow, rows.end());
+    EXPECT_TRUE(decoRow->breathed);
+}
+
+TEST(PlanFiguresAgree, AGreenVerdictNeverStandsBesideACylinderBelowItsReserve) {
+    // 400 m at 70 ft on triple 88s passes; a deco cylinder too small for its stops keeps less
+    // than its reserve, which its gas-left line says while the verdict read Green.
+    struct Case {
+        const char* name;
+        double decoL;
+        bool below;
+    };
+    const Case cases[] = {{"a deco cylinder of 80 cu ft", 11.1, false},
+                          {"a deco cylinder of 0.55 L", 0.55, true},
+                          {"a deco cylinder of 0.5 L", 0.5, true}};
+    int yellow = 0;
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& c : cases) {
+            const std::string name = std::string(variant.name) + ", " + c.name;
+            const auto result = checked(line(400, 70 * 0.3048, 36, c.decoL));
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            const auto rows =
+                GasRemaining::rows(result.input, result.plan, GasRemaining::Scenario::plan);
+            const auto below = std::ranges::find_if(
+                rows, [](const auto& row) { return row.breathed && row.belowReserve(); });
+            std::string block;
+            for (const auto& text :
+                 GasRemaining::lines(result.input, result.plan, GasRemaining::Scenario::plan)) {
+                block += "\n" + text;
+            }
+            ASSERT_EQ(below != rows.end(), c.below) << name << block;
+            const auto track = VizuTrack::of(result);
+            ASSERT_TRUE(track) << name;
+            const auto shown = VizuVerdict::shown(*track, result);
+            if (!c.below) {
+                EXPECT_EQ(shown.level, VizuVerdict::Level::green) << name << ": " << shown.headline;
+                continue;
+            }
+            EXPECT_NE(shown.level, VizuVerdict::Level::green) << name << ": " << shown.headline;
+            EXPECT_NE(VizuVerdict::of(*track, result).level, VizuVerdict::Level::green) << name;
+            if (shown.level == VizuVerdict::Level::yellow) {
+                // The headline names the cylinder's reserve as its gas-left line does.
+                const std::string reserve =
+                    Units::format(below->reserveBar, UnitQuantity::pressure);
+                EXPECT_TRUE(contains(shown.headline, reserve)) << name << ": " << shown.headline;
+                ++yellow;
+            }
+        }
+    }
+    EXPECT_GT(yellow, 0) << "a cylinder below its reserve on a plan that passes otherwise";
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::plan_figures_agree_cave_deco_gas_test_cpp
