@@ -4,6 +4,7 @@
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
@@ -199,6 +200,25 @@ bool alike(const ostrakel::PlanInput& input, std::int64_t a, std::int64_t b) {
            x.startPressureBar == y.startPressureBar && x.sizePressureBar() == y.sizePressureBar();
 }
 
+/// The result gives a cave dive's time to surface from the target; the slate's own runs from
+/// the exit. Both stand on the slate, each named, the first under the time line.
+std::string withTtsFromTarget(std::string slate, const ostrakel::Vizu::VizuResult& result) {
+    if (result.error || result.through ||
+        !ostrakel::VizuTimePresentation::remainingAfterTarget(result)) {
+        return slate;
+    }
+    const std::string line = ostrakel::VizuTimePresentation::remainingLine(result, false);
+    const std::string times = ostrakel::VizuFormatter::timesLine(result);
+    for (std::size_t at = slate.find(times); at != std::string::npos;
+         at = slate.find(times, at + 1)) {
+        const std::size_t end = at + times.size();
+        if ((at == 0 || slate[at - 1] == '\n') && (end == slate.size() || slate[end] == '\n')) {
+            return slate.insert(end, "\n" + line);
+        }
+    }
+    return slate + "\n" + line;
+}
+
 } // namespace
 
 std::int64_t cylindersNeeded(std::string_view code, double margin,
@@ -371,7 +391,8 @@ std::string slate(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& s
                   const ostrakel::PlanInput& plan, const std::vector<std::string>& notes) {
     if (run.vizu) {
         return ostrakel::PlatformWording::gasWords(
-            ostrakel::VizuInventorySheet::slate(plan, *run.vizu), plan);
+            withTtsFromTarget(ostrakel::VizuInventorySheet::slate(plan, *run.vizu), *run.vizu),
+            plan);
     }
     // The lines the result screen shows, from the same split: a warning on one output and not
     // the other, or in other words, reads as two plans.

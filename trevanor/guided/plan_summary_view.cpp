@@ -124,9 +124,10 @@ QString quickTimeText(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridV
             }
         }
     }
-    const double levels =
-        ostrakel::PlanFormatter::levelMinutes(ostrakel::DuzeduridMapper::input(tree, vm.context()));
-    return q(ostrakel::I18n::text(routeTimeText, ostrakel::PlanFormatter::momentClock(levels)));
+    // Until then the whole minutes the plan's name gives the levels, as the built plan names them.
+    const double minutes = ostrakel::PlanFormatter::bottomTimeMinutes(
+        ostrakel::DuzeduridMapper::input(tree, vm.context()));
+    return q(ostrakel::I18n::text(routeTimeText, ostrakel::PlanFormatter::clock(minutes)));
 }
 
 /// {0} whole minutes: the no-stop limit offered as the time.

@@ -36,6 +36,10 @@ using GuidedUi::pt;
 
 constexpr std::chrono::seconds previewTimeout{20};
 
+/// Before the cylinders step is answered the run breathes the set the planner proposes: its
+/// turn is not yet the plan's, whose cylinders the diver may still change.
+constexpr ostrakel::TextId proposedSetText{30890};
+
 void dim(QWidget* widget, bool stale) {
     GuidedUi::fade(*widget, stale ? 0.4 : 1.0);
 }
@@ -66,6 +70,7 @@ GuidedPreview::Key GuidedPreview::key() const {
                a.depth,
                a.time,
                whole_ ? std::optional(a) : std::nullopt,
+               a.branch.has_value(),
                ostrakel::DuzeduridMapper::runKey(tree, model.context())};
 }
 
@@ -291,10 +296,14 @@ void RuleNode::refresh() {
     drawPreview();
 }
 
-QString RuleNode::turnPreview(const ostrakel::DuzeduridRun* run, ostrakel::TurnRule rule) {
+QString RuleNode::turnPreview(const ostrakel::DuzeduridRun* run, ostrakel::TurnRule rule,
+                              bool kitChosen) {
     if (!run) {
         return {};
     }
+    const QString proposed =
+        kitChosen ? QString()
+                  : QStringLiteral(" \u00b7 ") + q(ostrakel::I18n::text(proposedSetText));
     // A cave plan's preview is its slate's turn line, so the step and the result name one turn.
     if (run->vizu && run->input.vizu) {
         const auto line = ostrakel::VizuTrackText::turnLine(run->input, *run->vizu);
@@ -311,7 +320,7 @@ QString RuleNode::turnPreview(const ostrakel::DuzeduridRun* run, ostrakel::TurnR
             run->vizu->turn->limit == ostrakel::Vizu::TurnLimit::rockBottom) {
             shown += QStringLiteral(" \u00b7 ") + q(ostrakel::I18n::text(ostrakel::TextId{26202}));
         }
-        return shown;
+        return shown + proposed;
     }
     QStringList turns;
     for (const auto& gas : run->summary.gas) {
@@ -324,7 +333,7 @@ QString RuleNode::turnPreview(const ostrakel::DuzeduridRun* run, ostrakel::TurnR
         return {};
     }
     return pt("Разворот", "Turn") + ": " + turns.join(" · ") + QStringLiteral(" \u00b7 ") +
-           q(ostrakel::I18n::text(ostrakel::TextId{1842}, ostrakel::PT::rule(rule)));
+           q(ostrakel::I18n::text(ostrakel::TextId{1842}, ostrakel::PT::rule(rule))) + proposed;
 }
 
 void RuleNode::drawPreview() {
@@ -335,7 +344,8 @@ void RuleNode::drawPreview() {
     // the name of the one just chosen would be a figure no run gave.
     turn_->setText(turnPreview(
         preview_->shownRun(),
-        preview_->shownRule().value_or(store_.guided().duzedurid().tree(mode_).answers.gasRule)));
+        preview_->shownRule().value_or(store_.guided().duzedurid().tree(mode_).answers.gasRule),
+        preview_->shownKitChosen()));
     turn_->setVisible(!turn_->text().isEmpty());
     dim(turn_, stale);
 }

@@ -45,6 +45,9 @@ public:
     std::optional<ostrakel::TurnRule> shownRule() const {
         return shownKey_ ? std::optional(shownKey_->rule) : std::nullopt;
     }
+    /// Whether that run had the cylinders the diver chose, not the set proposed before the
+    /// cylinders step was answered; true before the first.
+    bool shownKitChosen() const { return !shownKey_ || shownKey_->kitChosen; }
     /// The summary shown was computed for other answers or another context than now.
     bool stale() const;
     /// Starts a run when the key changed since the last one; nothing otherwise.
@@ -62,6 +65,7 @@ private:
         double depth;
         double time;
         std::optional<ostrakel::TreeAnswers> answers;
+        bool kitChosen;
         std::size_t run;
         friend bool operator==(const Key&, const Key&) = default;
     };
@@ -89,8 +93,10 @@ class RuleNode : public QWidget {
     Q_OBJECT
 public:
     /// The preview's line: a cave plan's slate turn line, else the turn pressures; with the
-    /// rule that set them. Empty without a turn.
-    static QString turnPreview(const ostrakel::DuzeduridRun* run, ostrakel::TurnRule rule);
+    /// rule that set them, and, for a run without the diver's cylinders, that its set is the
+    /// proposed one. Empty without a turn.
+    static QString turnPreview(const ostrakel::DuzeduridRun* run, ostrakel::TurnRule rule,
+                               bool kitChosen);
     RuleNode(Store& store, ostrakel::ProvMode mode, QWidget* parent = nullptr);
     GuidedPreview& preview() { return *preview_; }
     void refresh();

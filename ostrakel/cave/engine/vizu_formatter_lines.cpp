@@ -44,9 +44,14 @@ namespace {
 constexpr TextId bottomTimeAsNamedText{30230};
 /// {0} the time line, {1} the levels' time, which is also the time on the route.
 constexpr TextId bottomTimeOnRouteText{28880};
-constexpr TextId bottomTimeLevelsText{24201};
-constexpr TextId bottomTimeOtherText{30610};      ///< the line, the levels, the rest
-constexpr TextId bottomTimeNamedOtherText{30611}; ///< as 30610, then the name's minutes
+/// {0} the line, {1} the whole minutes, which the levels last, {2} the rest of in and out.
+constexpr TextId bottomTimeOtherText{30610};
+constexpr TextId bottomTimeNamedOtherText{30891}; ///< as 30610, named as the name's
+/// {0} the line, {1} the whole minutes, {2} the levels' time, {3} the rest of in and out.
+constexpr TextId bottomTimeNamedLevelsOtherText{30892};
+constexpr TextId bottomTimeLevelsOtherText{30893}; ///< as 30892, not named as the name's
+/// {0} the line, {1} the whole minutes, {2} the levels' time.
+constexpr TextId bottomTimeLevelsText{30894};
 
 constexpr TextId errorLine{292};
 constexpr TextId maxPenAtLineEnd{23700}; ///< 3 arguments
@@ -425,7 +430,7 @@ bool nameStatesMinutes(std::string_view name, double minutes) {
 
 struct RouteBottom {
     std::string figure;
-    bool onRoute = false; ///< the levels last as long as the route to the second
+    bool onRoute = false; ///< the levels last the route's time and the name's whole minutes
 };
 
 std::optional<RouteBottom> routeBottom(const Vizu::VizuResult& result,
@@ -435,18 +440,14 @@ std::optional<RouteBottom> routeBottom(const Vizu::VizuResult& result,
     if (result.through || !(bottom > 0)) {
         return std::nullopt;
     }
-    // Where nothing on the way parts the two, the levels last as long as the route to the
-    // second: named as the route's time and given as its figure, never the whole minute the
-    // name takes them up to, which would stand beside the in and out that add up to less.
-    if (PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input)) ==
-        shown.routeSec()) {
-        return RouteBottom{PlanFormatter::secondsClock(shown.routeSec()), true};
-    }
-    // Otherwise the levels' own time, the one bottom time every output names; the name's whole
-    // minutes only beside it, as the name's.
-    return RouteBottom{PlanFormatter::secondsClock(
-                           PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input))),
-                       false};
+    // The bottom time every output names is the name's whole minutes; the levels' own time, or
+    // the route's, only beside it. A route of 51:10 once read "51:10" here and "52 min" in the
+    // name, the Depth step and the list.
+    const std::int64_t levelsSec =
+        PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input));
+    const bool onRoute =
+        levelsSec == shown.routeSec() && levelsSec == PlanFormatter::momentSeconds(bottom);
+    return RouteBottom{PlanFormatter::clock(bottom), onRoute};
 }
 
 } // namespace
@@ -473,23 +474,26 @@ std::string timesLine(const Vizu::VizuResult& result) {
         if (bottom->onRoute) {
             return I18n::text(bottomTimeOnRouteText, line, bottom->figure);
         }
-        // Otherwise one bottom time, the levels', with what the rest of in and out is, so the
-        // three never read as three figures for one time. The name's whole minutes only where
-        // the name states them.
+        // One bottom time, with the levels' own time where it falls short of the whole minute
+        // and what the rest of in and out is, so the figures never read as three times for one.
+        // Named as the name's only where the name states those minutes.
         const double named = PlanFormatter::bottomTimeMinutes(result.input);
         const bool statesMinutes = nameStatesMinutes(result.input.name, named);
         const std::int64_t levelsSec =
             PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input));
         const std::int64_t otherSec = shown->routeSec() - levelsSec;
+        const std::string& figure = bottom->figure;
         if (otherSec > 0) {
-            return statesMinutes
-                       ? I18n::text(bottomTimeNamedOtherText, line, bottom->figure, clock(otherSec),
-                                    PlanFormatter::clock(named))
-                       : I18n::text(bottomTimeOtherText, line, bottom->figure, clock(otherSec));
+            if (levelsSec == PlanFormatter::momentSeconds(named)) {
+                return I18n::text(statesMinutes ? bottomTimeNamedOtherText : bottomTimeOtherText,
+                                  line, figure, clock(otherSec));
+            }
+            return I18n::text(statesMinutes ? bottomTimeNamedLevelsOtherText
+                                            : bottomTimeLevelsOtherText,
+                              line, figure, clock(levelsSec), clock(otherSec));
         }
-        return statesMinutes ? I18n::text(bottomTimeAsNamedText, line, PlanFormatter::clock(named),
-                                          bottom->figure)
-                             : I18n::text(bottomTimeLevelsText, line, bottom->figure);
+        return I18n::text(statesMinutes ? bottomTimeAsNamedText : bottomTimeLevelsText, line,
+                          figure, clock(levelsSec));
     }
     return I18n::text(VizuText::times, PlanFormatter::momentClock(t.inMin),
                       PlanFormatter::momentClock(t.outMin), PlanFormatter::momentClock(t.decoMin),

@@ -1,5 +1,5 @@
-// A cave plan's time line gives one bottom time: the route's levels, with what the rest of in
-// and out is, and the plan's name only where the name states minutes.
+// A cave plan's time line gives one bottom time: the name's whole minutes, with the levels' own
+// time and what the rest of in and out is, and the plan's name only where the name states minutes.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -52,10 +52,20 @@ TEST(PlanFiguresAgree, ACaveTimeLineGivesOneBottomTime) {
             ASSERT_GT(shown->routeSec(), levelsSec) << variant.name;
             const std::string line = VizuFormatter::timesLine(result);
             const std::string at = std::string(variant.name) + " · " + c.name + ": " + line;
-            EXPECT_TRUE(contains(line, PlanFormatter::secondsClock(levelsSec))) << at;
-            EXPECT_TRUE(contains(line, PlanFormatter::secondsClock(shown->routeSec() - levelsSec)))
+            // The levels fall short of the whole minute: the name's minutes are the bottom time,
+            // the levels' own time in brackets, and a name without minutes is not cited.
+            ASSERT_NE(levelsSec % 60, 0) << at;
+            const std::string head =
+                I18n::text(VizuText::times, PlanFormatter::secondsClock(shown->inSec),
+                           PlanFormatter::secondsClock(shown->outSec),
+                           PlanFormatter::secondsClock(shown->afterExitSec),
+                           PlanFormatter::secondsClock(shown->totalSec));
+            EXPECT_EQ(line, I18n::text(TextId{c.namesMinutes ? 30892 : 30893}, head,
+                                       PlanFormatter::clock(minutes),
+                                       PlanFormatter::secondsClock(levelsSec),
+                                       PlanFormatter::secondsClock(shown->routeSec() - levelsSec)))
                 << at;
-            EXPECT_EQ(contains(line, PlanFormatter::clock(minutes)), c.namesMinutes) << at;
+            EXPECT_EQ(VizuFormatter::routeBottomTime(result), PlanFormatter::clock(minutes)) << at;
         }
     }
 }

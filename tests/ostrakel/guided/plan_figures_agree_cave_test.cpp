@@ -222,7 +222,8 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
     // A walk read "20 m / 134 min" in the name beside "In 67 min · out 87 min · total 154 min"
     // and nothing that said what the 134 minutes were.
     std::size_t lines = 0;
-    forEachRun([&lines](const ModeTree& tree, const DuzeduridRun& run, const std::string& name) {
+    std::size_t apartFromTheName = 0;
+    forEachRun([&](const ModeTree& tree, const DuzeduridRun& run, const std::string& name) {
         if (!run.vizu || run.vizu->error || run.vizu->through) {
             return;
         }
@@ -231,29 +232,26 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
         ++lines;
         const auto planName =
             PlanCodes::planName(tree, context(Units::system()), I18n::language() == "ru");
-        // Levels that last the route's time to the second are named as the route and given as
-        // its figure: "134 min (on the route's levels in and out)" once stood beside in and out
-        // that made 133:45. Levels the route outlasts give one bottom time, the levels', and
-        // what the rest of in and out is, so the two add up to in plus out.
+        // Levels that last the route's time to the second, in whole minutes, are named as the
+        // route, in the name's figure: "134 min (on the route's levels in and out)" once stood
+        // beside in and out that made 133:45. Otherwise the name's minutes come with what the
+        // levels take and what the rest of in and out is, so the parts add up to in plus out.
         const auto shown = VizuTimePresentation::shown(run.vizu->times);
         ASSERT_TRUE(shown) << name;
         const std::string routeClock = PlanFormatter::secondsClock(shown->routeSec());
-        const std::string onRoute = I18n::text(TextId{28880}, std::string(), routeClock);
+        const std::string onRoute =
+            I18n::text(TextId{28880}, std::string(), PlanFormatter::clock(bottom));
         const auto times = VizuFormatter::timesLine(*run.vizu);
         const bool asRoute = contains(times, onRoute);
+        // One figure stands for the route only where it is also the name's whole minutes: levels
+        // of 51:10 beside a name of 52 min give the name's 52, with the 51:10 they take.
         const std::int64_t levelsSec =
             PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(run.input));
-        const std::int64_t otherSec = shown->routeSec() - levelsSec;
-        if (asRoute) {
-            EXPECT_EQ(levelsSec, shown->routeSec()) << name;
-        } else {
-            EXPECT_NE(levelsSec, shown->routeSec()) << name;
-            EXPECT_TRUE(contains(times, PlanFormatter::secondsClock(levelsSec)))
-                << name << ": " << times;
-            if (otherSec > 0) {
-                EXPECT_TRUE(contains(times, PlanFormatter::secondsClock(otherSec)))
-                    << name << ": " << times;
-            }
+        const bool levelsAreRoute = levelsSec == shown->routeSec();
+        const bool levelsAreWhole = levelsSec == PlanFormatter::momentSeconds(bottom);
+        EXPECT_EQ(asRoute, levelsAreRoute && levelsAreWhole) << name << ": " << times;
+        if (levelsAreRoute && !asRoute) {
+            ++apartFromTheName;
         }
         const std::string line =
             I18n::text(VizuText::times, PlanFormatter::secondsClock(shown->inSec),
@@ -262,10 +260,28 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
                        PlanFormatter::secondsClock(shown->totalSec));
         ASSERT_TRUE(times.starts_with(line)) << name << ": " << times;
         const std::string meaning = times.substr(line.size());
-        // The headline's route line names its levels only where the times line does.
+        // Elsewhere the one bottom time is the name's minutes, the levels' own time only after
+        // it where it falls short of them, and the rest of in and out named beside it.
+        const std::string whole = PlanFormatter::clock(bottom);
+        EXPECT_EQ(VizuFormatter::routeBottomTime(*run.vizu), whole) << name;
+        if (!asRoute) {
+            const auto first = meaning.find(whole);
+            EXPECT_NE(first, std::string::npos) << name << ": " << times;
+            const std::string levels = PlanFormatter::secondsClock(levelsSec);
+            if (!levelsAreWhole) {
+                EXPECT_TRUE(contains(meaning, levels)) << name << ": " << times;
+                EXPECT_LT(first, meaning.find(levels)) << name << ": " << times;
+            }
+            const std::int64_t otherSec = shown->routeSec() - levelsSec;
+            if (otherSec > 0) {
+                EXPECT_TRUE(contains(meaning, PlanFormatter::secondsClock(otherSec)))
+                    << name << ": " << times;
+            }
+        }
+        // The headline's route line names its levels where they last the route.
         const auto route = VizuTimePresentation::totals(*run.vizu, false).front();
         EXPECT_TRUE(contains(route, routeClock)) << name << ": " << route;
-        EXPECT_EQ(route == VizuExtraText::text("TIME_ROUTE_LEVELS", routeClock), asRoute)
+        EXPECT_EQ(route == VizuExtraText::text("TIME_ROUTE_LEVELS", routeClock), levelsAreRoute)
             << name << ": " << route;
         auto plan = run.input;
         plan.name = planName;
@@ -280,6 +296,52 @@ TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
         }
     });
     EXPECT_GE(lines, 20u);
+    // The runs hold levels that last their route to a second short of a whole minute.
+    EXPECT_GE(apartFromTheName, 1u);
+}
+
+TEST(PlanFiguresAgree, ALineOfTypedTimeGivesTheNamesMinutesOnItsResultAndSlate) {
+    // A walk read "30 m / 52 min" in the name and on the time step beside "bottom time 51:10
+    // (on the route's levels in and out)" on the result, the slate and the print.
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        const char* language;
+    };
+    const Case cases[] = {{"metric en", UnitSystem::metric, "en"},
+                          {"metric ru", UnitSystem::metric, "ru"},
+                          {"imperial en", UnitSystem::imperial, "en"}};
+    for (const auto& c : cases) {
+        const tests::ScopedUnits units(c.units);
+        const tests::ScopedLanguage language(c.language);
+        const auto tree = withRows(ProvMode::vizu, {row("EAN32", {}, 12.0, 4, "bottom")}, 30, 50);
+        const auto run = DuzeduridMapper::run(tree, context(c.units));
+        ASSERT_TRUE(run.vizu && !run.vizu->error) << c.name;
+        const double bottom = PlanFormatter::bottomTimeMinutes(run.input);
+        const auto levelsSec = PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(run.input));
+        // The fault needs levels short of a whole minute; the name takes them up to the next.
+        ASSERT_NE(levelsSec % 60, 0) << c.name;
+        const auto minutes = std::to_string(static_cast<std::int64_t>(bottom));
+        const auto planName =
+            PlanCodes::planName(tree, context(c.units), std::string_view(c.language) == "ru");
+        ASSERT_TRUE(contains(planName, " " + minutes + " ")) << c.name << ": " << planName;
+        EXPECT_EQ(VizuFormatter::routeBottomTime(*run.vizu), PlanFormatter::clock(bottom))
+            << c.name;
+        // The name's minutes lead whether or not the plan carries the name that states them; only
+        // a plan that does cites it.
+        auto result = *run.vizu;
+        for (const bool carriesName : {false, true}) {
+            result.input.name = carriesName ? planName : std::string();
+            const std::string named =
+                I18n::text(TextId{carriesName ? 30230 : 30894}, std::string(),
+                           PlanFormatter::clock(bottom), PlanFormatter::secondsClock(levelsSec));
+            const auto times = VizuFormatter::timesLine(result);
+            EXPECT_TRUE(contains(times, named)) << c.name << ": " << times;
+            auto plan = result.input;
+            const auto slate = VizuInventorySheet::slate(plan, result);
+            EXPECT_TRUE(contains(slate, named)) << c.name << "\n" << slate;
+        }
+    }
 }
 
 TEST(PlanFiguresAgree, TheWhatIfRowAsPlannedNamesTheHeadlinesMinutes) {

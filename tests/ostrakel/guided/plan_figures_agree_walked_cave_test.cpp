@@ -267,9 +267,12 @@ TEST(PlanFiguresAgree, RouteTimeAndBottomTimeAreNamedApart) {
     for (const auto& text : {totals[0], times}) {
         EXPECT_TRUE(contains(text, "gas switches")) << text;
     }
-    // One bottom time, the levels', and the rest of in and out named as what it is.
+    // One bottom time, the name's minutes, the levels' own time beside it, and the rest of in
+    // and out named as what it is.
     const std::int64_t levelsSec = PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(input));
-    EXPECT_TRUE(contains(times, "bottom time " + PlanFormatter::secondsClock(levelsSec))) << times;
+    EXPECT_TRUE(contains(times, "bottom time with the descent " + PlanFormatter::clock(bottom)))
+        << times;
+    EXPECT_TRUE(contains(times, "take " + PlanFormatter::secondsClock(levelsSec))) << times;
     EXPECT_TRUE(contains(times, PlanFormatter::secondsClock(minutes->routeSec() - levelsSec)))
         << times;
 }
@@ -384,19 +387,27 @@ TEST(PlanFiguresAgree, OneMinuteFigureOfTheRouteIsNamedOneWay) {
             const auto times = VizuFormatter::timesLine(result);
             const auto heading = VizuTimePresentation::totals(result, false).at(0);
             ASSERT_TRUE(contains(heading, route)) << heading;
-            // Levels that last the route to the second are the route, in its figure and words;
-            // others are the levels' own time, beside the rest of in and out, never the route's
-            // figure under another name.
+            ASSERT_FALSE(tail(times).empty() || tail(heading).empty()) << times << heading;
+            // Levels that last the route to the second are the route, in its figure and words,
+            // where that figure is also the name's whole minutes; short of a whole minute the
+            // name's minutes lead, the levels' time beside them the route's figure. Others give
+            // the name's minutes, the levels' own time where it falls short of them, and the rest
+            // of in and out, never the route's figure under another name.
             const std::string bottom = times.substr(times.rfind(" · "));
             const std::int64_t levelsSec =
                 PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(c.input));
+            const double named = PlanFormatter::bottomTimeMinutes(c.input);
+            EXPECT_TRUE(contains(bottom, PlanFormatter::clock(named))) << times;
             if (levelsSec == minutes->routeSec()) {
                 ++same;
-                ASSERT_FALSE(tail(times).empty() || tail(heading).empty()) << times << heading;
-                EXPECT_TRUE(contains(bottom, route)) << times;
-                EXPECT_EQ(tail(times), tail(heading)) << times << " / " << heading;
+                EXPECT_TRUE(contains(tail(times), route)) << times;
+                if (levelsSec == PlanFormatter::momentSeconds(named)) {
+                    EXPECT_EQ(tail(times), tail(heading)) << times << " / " << heading;
+                }
             } else {
-                EXPECT_TRUE(contains(bottom, PlanFormatter::secondsClock(levelsSec))) << times;
+                if (levelsSec != PlanFormatter::momentSeconds(named)) {
+                    EXPECT_TRUE(contains(bottom, PlanFormatter::secondsClock(levelsSec))) << times;
+                }
                 EXPECT_TRUE(
                     contains(bottom, PlanFormatter::secondsClock(minutes->routeSec() - levelsSec)))
                     << times;

@@ -175,6 +175,45 @@ private slots:
         QVERIFY(rockBottoms > 0);
     }
 
+    void previewGivesThePlansTurnOnceItsCylindersAreChosen() {
+        // 30 m for 50 min in a cave: the step read "Turn: Back gas 154 bar", made before the
+        // cylinders step with the set the planner proposes, and the result of the set taken
+        // ("More gas") "Turn: Back gas 155 bar".
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.edit(ProvMode::vizu, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 30;
+            a.time = 50;
+            return a;
+        });
+        setRule(*session.store, TurnRule::thirds, std::nullopt);
+        const auto turnOf = [&model] {
+            const auto lines = PlanSummaryText::caveTurnLines(
+                ostrakel::DuzeduridMapper::run(model.tree(ProvMode::vizu), model.context()));
+            return lines.empty() ? QString() : QString::fromStdString(lines.front());
+        };
+        const QString proposedTurn = turnOf();
+        const QString proposedWords = QString::fromStdString(ostrakel::I18n::text(30890));
+        RuleNode view(*session.store, ProvMode::vizu);
+        const auto line = [&view] { return view.findChild<QLabel*>("plan.rule.preview")->text(); };
+        QTRY_VERIFY_WITH_TIMEOUT(!view.preview().stale() && view.preview().shownRun(), workBoundMs);
+        QVERIFY2(!proposedTurn.isEmpty() && line().startsWith(proposedTurn) &&
+                     line().endsWith(proposedWords),
+                 qPrintable(line()));
+        view.hide();
+        model.selectBranch(ProvMode::vizu, ostrakel::GasBranch::calc);
+        model.setCalcPick(ProvMode::vizu, ostrakel::CalcPick::reserve);
+        const QString plannedTurn = turnOf();
+        QVERIFY2(plannedTurn != proposedTurn, "the set taken turns where the proposed one does");
+        view.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!view.preview().stale(), workBoundMs);
+        QVERIFY2(line().startsWith(plannedTurn) && !line().contains(proposedWords),
+                 qPrintable(line() + " / " + plannedTurn));
+    }
+
     void teamLines() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");

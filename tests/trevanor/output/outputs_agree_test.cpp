@@ -458,6 +458,9 @@ private slots:
             // out, and offers no time that does nothing.
             const auto figure = ostrakel::VizuFormatter::routeBottomTime(*at50->vizu);
             QVERIFY2(figure, c.name);
+            QCOMPARE(QString::fromStdString(*figure),
+                     QString::fromStdString(ostrakel::PlanFormatter::clock(
+                         ostrakel::PlanFormatter::bottomTimeMinutes(at50->input))));
             QLabel* times = nullptr;
             QVERIFY2(waitFor([&] {
                          times = view.findChild<QLabel*>(QStringLiteral("plan.times"));
