@@ -5,16 +5,19 @@
 #include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
-#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/help/help_why_internal.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +56,18 @@ const Params turnListValues = {"turn_rule",  "turn_reserve",  "sac_bottom",  "sa
 
 const Params& turnList() {
     return turnListValues;
+}
+
+/// Whether `item` says what `danger` says, in its own words or the danger's: the rock-bottom
+/// turn and the rebreather's bailout range each have a reason of their own.
+bool states(const Item& item, const PlanWarning& danger) {
+    if (item.text == danger.text) {
+        return true;
+    }
+    if (item.kind == Kind::rockBottom) {
+        return danger.textTable == VizuRouteKinds::tableName && danger.textKey == "W_RB_TURN";
+    }
+    return item.kind == Kind::ccrRange && danger.textId == VizuText::r4Range.value;
 }
 
 Params joined(const Params& a, const Params& b) {
@@ -116,7 +131,10 @@ void backGasReason(std::vector<Item>& items, const VizuTrack& track, const PlanI
     case VizuTrack::Verdict::belowReserve:
         if (end && reserve) {
             items.push_back({Kind::belowReserve,
-                             HelpText::text("why.below_reserve", VizuWhatIf::bar(*end),
+                             HelpText::text("why.below_reserve",
+                                            Units::format(GasRemaining::leftBesideReserveBar(
+                                                              *end, track.backStartBar(), *reserve),
+                                                          UnitQuantity::pressure),
                                             detail::pressureText(*reserve)),
                              backGasList, Level::red});
         }
@@ -174,6 +192,9 @@ void outOfGasReason(std::vector<Item>& items, const Vizu::VizuResult& result,
     std::string text;
     if (row->hazard) {
         text = *row->hazard;
+    } else if (const auto warning = Vizu::donorBelowFloor(result.input, cave, *row)) {
+        // The danger's own words: a donor dry before the exit would otherwise read "0 bar".
+        text = warning->text;
     } else {
         const double donor = row->donorBar ? std::max(*row->donorBar, 0.0) : 0.0;
         text = I18n::text(VizuText::r3, Vizu::scenarioName(cave, *row),
@@ -253,7 +274,7 @@ Chain vizu(const Vizu::VizuResult& result) {
     const VizuVerdict::Verdict verdict = VizuVerdict::verdict(*track, result, gate);
 
     std::vector<Item> items;
-    std::vector<std::string> dangers;
+    std::vector<PlanWarning> dangers;
     switch (gate) {
     case VizuVerdict::Gate::pending:
         items.push_back({Kind::pending, HelpText::text("why.pending"), {}, Level::unknown});
@@ -264,8 +285,9 @@ Chain vizu(const Vizu::VizuResult& result) {
     case VizuVerdict::Gate::danger:
         for (const auto& w : result.warnings) {
             if (w.severity == WarningSeverity::danger &&
-                std::find(dangers.begin(), dangers.end(), w.text) == dangers.end()) {
-                dangers.push_back(w.text);
+                std::none_of(dangers.begin(), dangers.end(),
+                             [&](const PlanWarning& d) { return d.text == w.text; })) {
+                dangers.push_back(w);
             }
         }
         break;
@@ -284,10 +306,11 @@ Chain vizu(const Vizu::VizuResult& result) {
     }
     // A danger a reason already states is told once, by that reason with its card.
     std::vector<Item> gated;
-    for (const auto& text : dangers) {
+    for (const auto& danger : dangers) {
         if (std::none_of(items.begin(), items.end(),
-                         [&](const Item& item) { return item.text == text; })) {
-            gated.push_back({Kind::danger, HelpText::text("why.danger", text), {}, Level::red});
+                         [&](const Item& item) { return states(item, danger); })) {
+            gated.push_back(
+                {Kind::danger, HelpText::text("why.danger", danger.text), {}, Level::red});
         }
     }
     items.insert(items.begin(), gated.begin(), gated.end());

@@ -79,7 +79,6 @@ std::vector<ScenarioRow> scenarioRows(Context& ctx, bool withProgress) {
 
 void outOfGasStep(Context& ctx) {
     const VizuPlan& cave = ctx.cave;
-    const double floorBar = cave.outOfGas.floorBar;
     std::vector<ScenarioRow> rows = scenarioRows(ctx, true);
     if (const auto w = worstOcIndex(rows)) {
         ScenarioRow& row = rows[*w];
@@ -95,24 +94,8 @@ void outOfGasStep(Context& ctx) {
                 ctx.add(mixedPairWarning(ctx));
             } else if (row.error) {
                 ctx.add(PlanWarning(WarningSeverity::danger, keptOr(row.errorArg, *row.error)));
-            } else if (row.donorBar && *row.donorBar < floorBar - 1e-9) {
-                const double deficit = -*row.donorBar;
-                if (*row.donorBar < -0.5) {
-                    ctx.add(PlanWarning(
-                        WarningSeverity::danger,
-                        GasWords::withMoreArg(
-                            WarningArg::nested(VizuText::r3Short,
-                                               warningArgs(name, GasWords::shortBarArg(deficit),
-                                                           pressureArg(floorBar))),
-                            deficit, VizuFormatter::backShortFill(ctx.input, cave))));
-                } else {
-                    ctx.add(PlanWarning(
-                        WarningSeverity::danger, VizuText::r3,
-                        warningArgs(name,
-                                    GasWords::leftArg(*row.donorBar, VizuFormatter::backShortFill(
-                                                                         ctx.input, cave)),
-                                    pressureArg(floorBar))));
-                }
+            } else if (auto donor = donorBelowFloor(ctx.input, cave, row)) {
+                ctx.add(std::move(*donor));
             }
             if (uncarriedShortBar(row)) {
                 ctx.add(stageWarning(ctx, row));

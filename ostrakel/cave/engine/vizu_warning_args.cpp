@@ -1,6 +1,8 @@
 // The cave engine's names and labels kept as warning arguments.
 #include "ostrakel/cave/engine/vizu_warning_args.hpp"
 
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
@@ -206,6 +208,29 @@ std::optional<PlanWarning> cylinderReserveWarning(const PlanInput& prepared,
         usage.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
         GasWords::usageGas(cylinder, false), usage.barUsed, fillOf(cylinder), reserve,
         GasRemaining::reserveRule(prepared, usage.cylinderIndex));
+}
+
+std::optional<PlanWarning> donorBelowFloor(const PlanInput& input, const VizuPlan& cave,
+                                           const ScenarioRow& row) {
+    const double floorBar = cave.outOfGas.floorBar;
+    if (!row.donorBar || *row.donorBar >= floorBar - 1e-9) {
+        return std::nullopt;
+    }
+    const WarningArg name = scenarioNameArg(cave, row);
+    const WarningArg floor = WarningArg::measure(floorBar, UnitQuantity::pressure);
+    const GasWords::Fill fill = VizuFormatter::backShortFill(input, cave);
+    if (*row.donorBar < -0.5) {
+        // Dry before the exit: the exit figure would read 0 and hide how much is missing.
+        const double deficit = -*row.donorBar;
+        return PlanWarning(
+            WarningSeverity::danger,
+            GasWords::withMoreArg(
+                WarningArg::nested(VizuText::r3Short,
+                                   warningArgs(name, GasWords::shortBarArg(deficit), floor)),
+                deficit, fill));
+    }
+    return PlanWarning(WarningSeverity::danger, VizuText::r3,
+                       warningArgs(name, GasWords::leftArg(*row.donorBar, fill), floor));
 }
 
 } // namespace ostrakel::Vizu

@@ -58,6 +58,10 @@ PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, 
 /// many cylinders at the fill it takes beyond one.
 PlanWarning stageShortForTwo(const WarningArg& place, const WarningArg& label, double leftBar,
                              const GasWords::Fill& fill, bool decoGas = false);
+/// The danger that the donor of out-of-gas case `row` ends below the floor of `cave`: the gas
+/// it lacks where it runs dry before the exit, else what it exits with. Nothing at the floor.
+std::optional<PlanWarning> donorBelowFloor(const PlanInput& input, const VizuPlan& cave,
+                                           const ScenarioRow& row);
 /// Whether what a stage two divers share from point `pickup` lacks beyond its fill is told as
 /// the donor's back gas by the out-of-gas cases `outOfGas` of `cave`: always with those cases on
 /// an out-and-back line, on a through-trip only where a judged row stands at `pickup`. Where it

@@ -6,19 +6,26 @@
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace ostrakel_tests::help_why_vizu_test_cpp {
 
@@ -198,6 +205,113 @@ TEST_F(HelpWhyVizu, ADangerAReasonStatesIsToldOnce) {
     EXPECT_EQ(count(HelpText::text("why.danger", alone)), 1) << "a danger no reason states";
     ASSERT_TRUE(find(chain, Kind::oog));
     EXPECT_EQ(find(chain, Kind::oog)->text, stated);
+}
+
+/// The whole figures of `text` in the order they stand.
+std::vector<int> figuresOf(const std::string& text) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        out.push_back(std::stoi(text.substr(i), &end));
+        i += end;
+    }
+    return out;
+}
+
+TEST_F(HelpWhyVizu, BackGasBelowItsReserveReadsAsTheGasLeftLineDoes) {
+    // Twins of 22 and 25 L end a fraction above a half bar, which the nearest bar read one
+    // more than the gas-left line ("65 bar" beside "left 64 bar"); 24 L ends just above a bar.
+    for (const double volumeL : {22.0, 24.0, 25.0}) {
+        PlanInput input = fx::comfortableLine();
+        input.cylinders.front().volumeL = volumeL;
+        const auto track = VizuTrack::of(fx::calculated(input));
+        ASSERT_TRUE(track);
+        const double end = *track->backEndBar();
+        for (const double over : {0.02, 0.3, 0.6, 0.98, 7.0}) {
+            SCOPED_TRACE(::testing::Message() << volumeL << " L, reserve " << over << " over");
+            input.vizu.mutate().backReserveFraction = (end + over) / 232;
+            const auto chain = HelpWhy::vizu(fx::calculated(input));
+            const auto below = find(chain, Kind::belowReserve);
+            ASSERT_TRUE(below);
+            const auto figures = figuresOf(below->text);
+            ASSERT_EQ(figures.size(), 2u) << below->text;
+            // The fill less the use taken up, kept below the reserve as it reads.
+            EXPECT_EQ(figures[0],
+                      std::min(static_cast<int>(std::floor(end + 1e-9)), figures[1] - 1))
+                << below->text << ", end " << end;
+        }
+    }
+}
+
+TEST_F(HelpWhyVizu, TheDonorsShortfallIsToldOnceInTheDangersFigure) {
+    // Eight bar short of empty before the exit once also read "reaches the exit with 0 bar".
+    const auto base = fx::calculated(fx::comfortableLine());
+    const auto& cave = *base.input.vizu;
+    struct Case {
+        double donorBar;
+        std::string says;
+    };
+    for (const auto& c : {Case{-8, "short by 8 bar"}, Case{-8.4, "short by 9 bar"},
+                          Case{12, "with 12 bar"}, Case{-0.3, "with 0 bar"}}) {
+        SCOPED_TRACE(c.donorBar);
+        auto result = base;
+        result.outOfGas =
+            std::vector<Vizu::ScenarioRow>{{.donorBar = c.donorBar, .ok = false, .worst = true}};
+        const auto danger = Vizu::donorBelowFloor(result.input, cave, result.outOfGas->front());
+        ASSERT_TRUE(danger);
+        EXPECT_NE(danger->text.find(c.says), std::string::npos) << danger->text;
+        result.warnings.push_back(*danger);
+        const auto chain = HelpWhy::vizu(result);
+        ASSERT_TRUE(find(chain, Kind::oog));
+        EXPECT_EQ(find(chain, Kind::oog)->text, danger->text);
+        EXPECT_FALSE(find(chain, Kind::danger)) << "told by the out-of-gas reason alone";
+    }
+    auto result = base;
+    result.outOfGas = std::vector<Vizu::ScenarioRow>{{.donorBar = 20, .ok = false}};
+    EXPECT_FALSE(Vizu::donorBelowFloor(result.input, cave, result.outOfGas->front()))
+        << "at the floor is no danger";
+}
+
+TEST_F(HelpWhyVizu, ALimitWithAReasonOfItsOwnIsNotRepeatedAsADanger) {
+    // The rock-bottom turn and the bailout range each read twice in two wordings.
+    auto rockBottom = fx::calculated(fx::ocLine());
+    ASSERT_TRUE(rockBottom.turn);
+    rockBottom.turn->limit = Vizu::TurnLimit::rockBottom;
+    rockBottom.warnings.emplace_back(
+        WarningSeverity::danger, VizuRouteKinds::tableName, "W_RB_TURN",
+        warningArgs(WarningArg::measure(249, UnitQuantity::depth),
+                    WarningArg::measure(250, UnitQuantity::depth), VizuFormat::factor(2),
+                    WarningArg::minutes(3), WarningArg::measure(20, UnitQuantity::pressure)));
+    const std::string alone = "The line crosses a closed zone";
+    rockBottom.warnings.emplace_back(WarningSeverity::danger, alone);
+    auto chain = HelpWhy::vizu(rockBottom);
+    ASSERT_TRUE(find(chain, Kind::rockBottom));
+    std::vector<std::string> dangers;
+    for (const auto& item : chain.items) {
+        if (item.kind == Kind::danger) {
+            dangers.push_back(item.text);
+        }
+    }
+    const std::string limit = rockBottom.warnings[rockBottom.warnings.size() - 2].text;
+    EXPECT_EQ(std::count(dangers.begin(), dangers.end(), HelpText::text("why.danger", limit)), 0);
+    EXPECT_EQ(std::count(dangers.begin(), dangers.end(), HelpText::text("why.danger", alone)), 1)
+        << "a danger no reason states";
+
+    tests::ScopedLanguage ru{"ru"};
+    auto ccr = fx::calculated(fx::ccrLine());
+    ASSERT_TRUE(ccr.bailoutRange);
+    ASSERT_FALSE(ccr.bailoutRange->single.reachesTarget);
+    ccr.warnings.emplace_back(WarningSeverity::danger, VizuText::r4Range,
+                              warningArgs(WarningArg::measure(188, UnitQuantity::depth),
+                                          WarningArg::minutes(9),
+                                          WarningArg::measure(200, UnitQuantity::depth)));
+    chain = HelpWhy::vizu(ccr);
+    ASSERT_TRUE(find(chain, Kind::ccrRange));
+    EXPECT_FALSE(find(chain, Kind::danger)) << "the range reason tells it, with its card";
 }
 
 TEST_F(HelpWhyVizu, RebreatherRangesAndScenarios) {
