@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_point.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/settings.hpp"
@@ -199,7 +200,7 @@ std::vector<VizuPoint> withPenetration(const std::vector<VizuPoint>& points, dou
 std::optional<Continue> continueTarget(const PlanInput* open, const std::vector<PlanInput>& saved,
                                        const std::vector<PlanInput>& drafts) {
     if (open && open->vizu) {
-        return Continue{Continue::Kind::open, open->id, open->name};
+        return Continue{Continue::Kind::open, open->id, PlanCodes::shownName(*open)};
     }
     std::optional<Continue> choice;
     std::optional<Date> latest;
@@ -209,7 +210,7 @@ std::optional<Continue> continueTarget(const PlanInput* open, const std::vector<
                 continue;
             }
             latest = plan.savedAt;
-            choice = Continue{kind, plan.id, plan.name};
+            choice = Continue{kind, plan.id, PlanCodes::shownName(plan)};
         }
     };
     scan(drafts, Continue::Kind::draft);

@@ -614,6 +614,11 @@ void StorePlans::nameSampleForDiver() {
 }
 
 void StorePlans::followUnits(ostrakel::UnitSystem from, ostrakel::UnitSystem to) {
+    // A saved plan keeps the figures and name it was saved with, read in the new units: restated
+    // or renamed, it would stand apart from its own save and count as a plan left unsaved.
+    if (!VizuUxDrafts::unsaved(store_.tech_, store_.saved_)) {
+        return;
+    }
     if (untouched(store_.tech_)) {
         PlanInput plan = store_.tech_.withDefaultsIn(from, to);
         if (!(plan == store_.tech_)) {

@@ -6,6 +6,7 @@
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
@@ -388,6 +389,55 @@ private slots:
             // The plan it became is the one saved again from now on.
             session->plans().saveCurrent();
             QVERIFY2(session->saved().size() == 2, c.name);
+        }
+    }
+
+    void aSavedPlanKeepsItsFiguresAndNameOverAUnitSwitch() {
+        // A saved cave line on EAN32 was renamed "Tx 66 ft" by the switch to feet, and "New
+        // plan" then called it not saved though "My plans" held it unchanged.
+        const auto caveOnNitrox = [](const PlanInput& plan) {
+            auto cave = ostrakel::VizuEdit::simple(plan, 5, 20, 250);
+            for (auto& cylinder : cave.cylinders) {
+                cylinder.gas = ostrakel::Gas(0.32, 0);
+            }
+            return cave;
+        };
+        struct Case {
+            const char* name;
+            std::function<PlanInput(PlanInput)> change;
+            bool cave = false;
+        };
+        const Case cases[] = {
+            {"sample as opened", [](PlanInput plan) { return plan; }},
+            {"sample taken to 20 m",
+             [](PlanInput plan) {
+                 plan.levels.front().depthM = 20;
+                 return plan;
+             }},
+            {"cave line on EAN32", caveOnNitrox, true},
+        };
+        for (const Case& c : cases) {
+            Folders folders;
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+            Session session(folders);
+            session->setTech(c.change(session->tech()));
+            QVERIFY2(session->tech().vizu.has_value() == c.cave, c.name);
+            session->plans().saveCurrent();
+            QVERIFY2(session->saved().size() == 1, c.name);
+            const PlanInput stored = session->saved().front();
+            for (const auto units :
+                 {ostrakel::UnitSystem::imperial, ostrakel::UnitSystem::metric}) {
+                session->kits().setUnits(units);
+                QVERIFY2(!VizuUxDrafts::unsaved(session->tech(), session->saved()), c.name);
+                QVERIFY2(session->saved().front() == stored, c.name);
+            }
+            session->kits().setUnits(ostrakel::UnitSystem::imperial);
+            const std::string shown = ostrakel::PlanCodes::shownName(session->tech());
+            QCOMPARE(shown, ostrakel::PlanCodes::shownName(stored));
+            session->plans().startNewPlan();
+            QVERIFY2(session->message() != ostrakel::I18n::text(26200, shown), c.name);
+            QVERIFY2(!session->plans().planBeforeChange(), c.name);
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
         }
     }
 

@@ -106,7 +106,8 @@ std::optional<FourLanding::Continue> FourLanding::continueItem(PlanTabContext& c
     if (open.vizu && VizuUxDrafts::worthKeeping(open, store.saved())) {
         // The cave draft is continued in the planner of its breathing mode at the time of the
         // press.
-        return Continue{q(open.name), [&ctx] { ctx.go(landingSectionOf(ctx.store().tech())); }};
+        return Continue{q(ostrakel::PlanCodes::shownName(open)),
+                        [&ctx] { ctx.go(landingSectionOf(ctx.store().tech())); }};
     }
     const auto mode = ctx.vm().activeMode();
     if (!mode) {

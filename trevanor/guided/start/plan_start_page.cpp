@@ -21,6 +21,7 @@
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/units.hpp"
@@ -189,7 +190,8 @@ QWidget* PlanStartPage::guidedContent() {
 
     if (store.tech().vizu) {
         auto* resume = StartButtons::big(
-            "arrow.uturn.forward.circle", q(VizuUxText::text("START_CONTINUE", store.tech().name)),
+            "arrow.uturn.forward.circle",
+            q(VizuUxText::text("START_CONTINUE", ostrakel::PlanCodes::shownName(store.tech()))),
             uxText("START_CONTINUE_SUB"), [this] { openPlanSection(); }, box);
         resume->setObjectName(QStringLiteral("vizu.start.continue"));
         rows->addWidget(resume);
@@ -236,7 +238,7 @@ QWidget* PlanStartPage::caveContent() {
 
     VizuPlanStartButtons::Options options;
     if (store.tech().vizu) {
-        options.openPlan = q(store.tech().name);
+        options.openPlan = q(ostrakel::PlanCodes::shownName(store.tech()));
     }
     // The names as listed, to report a draft that went meanwhile by the name the diver saw.
     std::map<QString, std::string> names;

@@ -368,6 +368,19 @@ private slots:
         rig.opened.clear();
         QVERIFY(rig.press("nav.plan.continue"));
         QCOMPARE(rig.opened, std::vector<AppSection>{AppSection::ccr});
+
+        // A name the planner made reads as the lists show it: its gas and the diver's units.
+        cave.settings.mode = ostrakel::BreathingMode::oc;
+        cave.name = "Tx 45 m";
+        for (auto& cylinder : cave.cylinders) {
+            cylinder.gas = ostrakel::Gas(0.32, 0);
+        }
+        rig.store().setTech(cave);
+        Rig::settle();
+        const PlanInput& shown = rig.store().tech();
+        QVERIFY(ostrakel::PlanCodes::shownName(shown) != shown.name);
+        QCOMPARE(rig.in<FourRowButton>("nav.plan.continue")->subtitle(),
+                 QString::fromStdString(ostrakel::PlanCodes::shownName(shown)));
     }
 
     void createRoadToASingleLevelMode() {
