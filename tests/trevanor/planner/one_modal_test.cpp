@@ -1,4 +1,5 @@
 // One dialog at a time: the planner's questions never stand as a second modal over an open one.
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
@@ -89,6 +90,22 @@ protected:
         return false;
     }
 };
+
+/// A store holding the sample plan with the cave planner on.
+struct SampleCave {
+    Folders folders;
+    Session session{folders};
+    SampleCave() {
+        session->setTech(ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech()));
+    }
+};
+
+/// The wizard of a host shown on screen, or null if it never showed.
+VizuWizardView* shownWizard(VizuWizardHost& host) {
+    host.resize(1100, 800);
+    host.show();
+    return QTest::qWaitForWindowExposed(&host) ? host.findChild<VizuWizardView*>() : nullptr;
+}
 
 } // namespace
 
@@ -759,16 +776,11 @@ private slots:
 
     void theCaveSheetTakesThePlaceOfThePlanSheet() {
         // The plan's change sheet carries the cave sheet's button: the cave sheet opened over it.
-        Folders folders;
-        Session session(folders);
-        session->setTech(ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech()));
-        QVERIFY(session.settled());
+        SampleCave cave;
+        QVERIFY(cave.session.settled());
         ModalWatch watch;
-        VizuWizardHost host(*session.store, ostrakel::VizuSteps::Step::gear, {});
-        host.resize(1100, 800);
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
-        auto* view = host.findChild<VizuWizardView*>();
+        VizuWizardHost host(*cave.session.store, ostrakel::VizuSteps::Step::gear, {});
+        auto* view = shownWizard(host);
         QVERIFY(view);
         view->setEditorOpen(true);
         QTRY_VERIFY(view->editorSheet() && view->editorSheet()->isVisible());
@@ -784,6 +796,54 @@ private slots:
         QCOMPARE(watch.deepest, 1);
         screen->findChild<QPushButton*>("vizuSheetScreen.close")->click();
         QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    void theDetailsGiveWayToTheSheetTheyOpen() {
+        // The details offer the photo of the plan and the slate: either takes the details'
+        // place, and its close leaves the board alone, in every language.
+        struct Case {
+            const char* name;
+            const char* language;
+            const char* button;
+            const char* sheet;
+            const char* close;
+        };
+        const Case cases[] = {
+            {"photo, English", "en", "vizu.details.photo", "vizu.settings", "vizu.settings.close"},
+            {"photo, Russian", "ru", "vizu.details.photo", "vizu.settings", "vizu.settings.close"},
+            {"slate, Russian", "ru", "vizuResults.slate", "vizu.sheet.slate", "vizu.sheet.close"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedLanguage language(c.language);
+            SampleCave cave;
+            QVERIFY(cave.session.settled());
+            ModalWatch watch;
+            VizuWizardHost host(*cave.session.store, ostrakel::VizuSteps::Step::gear, {});
+            auto* view = shownWizard(host);
+            QVERIFY2(view, c.name);
+            view->setDetailsOpen(true);
+            QPushButton* open = nullptr;
+            QTRY_VERIFY2(view->detailsSheet() &&
+                             (open = view->detailsSheet()->findChild<QPushButton*>(c.button)) &&
+                             open->isVisible() && open->isEnabled(),
+                         c.name);
+            open->click();
+            QWidget* sheet = nullptr;
+            QTRY_VERIFY2((sheet = QApplication::activeModalWidget()) &&
+                             sheet->objectName() == QLatin1String(c.sheet),
+                         c.name);
+            QTRY_VERIFY2(!view->detailsSheet(), c.name);
+            QCOMPARE(visibleModals(), 1);
+            QVERIFY2(watch.deepest == 1, c.name);
+            sheet->findChild<QPushButton*>(c.close)->click();
+            QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
+            QCOMPARE(visibleModals(), 0);
+            QVERIFY2(!cave.session->wizard().vizuBoardUI().fields().settingsOpen, c.name);
+            // Nothing asked is left pending to rise again on the next change of the plan.
+            cave.session->wizard().vizuBoardUI().change([](VizuBoardUI::Fields&) {});
+            QCoreApplication::processEvents();
+            QVERIFY2(!QApplication::activeModalWidget(), c.name);
+        }
     }
 };
 

@@ -829,6 +829,9 @@ void VizuWizardView::syncSheets(const std::optional<VizuBoardData>* known) {
     // Board settings: built only with board data; the sheet closes itself when the flag drops.
     if (f.settingsOpen && !settings_ && !waitsForTurn()) {
         if (const auto& board = boardNow()) {
+            // Asked from the details, the sheet takes their place as the slate does, never
+            // standing over them.
+            setDetailsOpen(false);
             settings_ = new VizuBoardSettingsSheet(*board, *ui_, actions(), window());
             settings_->setAttribute(Qt::WA_DeleteOnClose);
             settings_->setWindowModality(Qt::WindowModal);
