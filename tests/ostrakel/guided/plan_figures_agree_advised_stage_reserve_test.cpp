@@ -19,22 +19,6 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 
-/// A new plan's Tx21/35 twins of `backL` and its EAN50 deco cylinder (the oxygen left ashore),
-/// from 15 ft at the entry along `lengthM` of line to `depthM`.
-PlanInput line(double lengthM, double depthM, double backL) {
-    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
-    VizuPlan cave = *plan.vizu;
-    cave.points[0].depthM = 15 * 0.3048;
-    cave.points[0].depthKnown = true;
-    cave.points[1].distanceM = lengthM;
-    cave.points[1].depthM = depthM;
-    cave.points[1].depthKnown = true;
-    plan = VizuEdit::recompiled(plan, cave);
-    std::erase_if(plan.cylinders, [](const Cylinder& c) { return c.gas.fO2 > 0.99; });
-    plan.cylinders.front().volumeL = backL;
-    return Vizu::withCompiledLevels(plan);
-}
-
 TEST(PlanFiguresAgree, AppliedStageAdviceLeavesNoStageBelowItsReserve) {
     struct Case {
         const char* name;
@@ -53,7 +37,7 @@ TEST(PlanFiguresAgree, AppliedStageAdviceLeavesNoStageBelowItsReserve) {
         const tests::ScopedLanguage language(variant.language);
         for (const auto& c : cases) {
             const std::string name = std::string(variant.name) + ", " + c.name;
-            const PlanInput input = line(c.lengthM, c.depthM, c.backL);
+            const PlanInput input = newPlanLine(c.lengthM, c.depthM, c.backL);
             const auto checked =
                 VizuAdviceCheck::advise(input, std::nullopt, std::nullopt, std::nullopt);
             if (checked.advice.error || checked.advice.proposals.empty()) {

@@ -19,27 +19,11 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
 /// A new plan's Tx21/35 twins and its EAN50 deco cylinder (the oxygen left ashore), from 15 ft
 /// at the entry along `lengthM` of line to `depthM`, with the stages the advice proposes, all
 /// applied; the deco cylinder holds `decoL` and the twins `backL`.
 PlanInput line(double lengthM, double depthM, double backL = 24, double decoL = 11.1) {
-    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
-    VizuPlan cave = *plan.vizu;
-    cave.points[0].depthM = 15 * 0.3048;
-    cave.points[0].depthKnown = true;
-    cave.points[1].distanceM = lengthM;
-    cave.points[1].depthM = depthM;
-    cave.points[1].depthKnown = true;
-    plan = VizuEdit::recompiled(plan, cave);
-    std::erase_if(plan.cylinders, [](const Cylinder& c) { return c.gas.fO2 > 0.99; });
-    plan.cylinders.front().volumeL = backL;
+    PlanInput plan = newPlanLine(lengthM, depthM, backL);
     for (auto& cylinder : plan.cylinders) {
         if (cylinder.role == GasRole::deco) {
             cylinder.volumeL = decoL;

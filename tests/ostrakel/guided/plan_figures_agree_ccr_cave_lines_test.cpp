@@ -49,13 +49,6 @@ const std::vector<Case>& cases() {
     return list;
 }
 
-Vizu::VizuResult checked(const PlanInput& input) {
-    Vizu::CalcOptions options;
-    options.checks = true;
-    options.ndl = true;
-    return Vizu::plan(input, options, VizuFullEngine::hooks());
-}
-
 } // namespace
 
 TEST(PlanFiguresAgree, ARebreatherCaveLineWarnsOnlyOfWhatFails) {

@@ -12,17 +12,6 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 
-/// The whole figure a pressure text reads, its digit groups joined.
-double figure(const std::string& text) {
-    std::string digits;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
-        }
-    }
-    return digits.empty() ? -1 : std::stod(digits);
-}
-
 TEST(PlanFiguresAgree, AFillsReserveIsOneFigureForTheBackGasAndAStage) {
     // "the 68 bar stage reserve" beside "the 67 bar back-gas reserve" for one 200 bar fill by
     // thirds: the stage's was built from its drop taken up, then doubled.

@@ -47,16 +47,6 @@ DuzeduridRun betweenTheSteps(UnitSystem units) {
     return droppedAt(units, near);
 }
 
-double figure(const std::string& text) {
-    std::string digits;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
-        }
-    }
-    return digits.empty() ? -1 : std::stod(digits);
-}
-
 /// Each stage's limit and arrival as the stage table, the itinerary and the turn line tell
 /// them: one limit, one arrival, and an arrival below the limit only with the warning that says
 /// the stage was breathed below it.

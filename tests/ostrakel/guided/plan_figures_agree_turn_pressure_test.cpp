@@ -37,17 +37,6 @@ Vizu::VizuResult planned(const PlanInput& input) {
     return Vizu::plan(input, options, VizuFullEngine::hooks());
 }
 
-/// The whole figure a pressure text reads, its digit groups joined.
-double figure(const std::string& text) {
-    std::string digits;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
-        }
-    }
-    return digits.empty() ? -1 : std::stod(digits);
-}
-
 TEST(PlanFiguresAgree, TheGaugeAtTheTurnReadsAsTheTurnPressureOnEveryOutput) {
     // A Go plan by thirds of 200 bar, its target where the gauge reaches 133.33: "turn on Back
     // gas at 133 bar (turn pressure 134 bar)", "turn 134 (133)", "Back gas turn 134 (plan 133)",

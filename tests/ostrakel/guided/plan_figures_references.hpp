@@ -2,6 +2,8 @@
 // and language, and the helpers that run them.
 #pragma once
 
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
@@ -9,6 +11,7 @@
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/network/vizu_entry.hpp"
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
+#include "ostrakel/cave/route/vizu_kits.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/cave/survey/vizu_survey.hpp"
@@ -22,6 +25,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
@@ -357,6 +361,33 @@ inline const Vizu::ScenarioRow* worstRow(const Vizu::VizuResult& result) {
     const auto found = std::find_if(result.bailout->begin(), result.bailout->end(),
                                     [](const Vizu::ScenarioRow& row) { return row.worst; });
     return found == result.bailout->end() ? nullptr : &*found;
+}
+
+/// A new plan's Tx21/35 twins of `backL` and its EAN50 deco cylinder (the oxygen left ashore),
+/// from 15 ft at the entry along `lengthM` of line to `depthM`.
+inline PlanInput newPlanLine(double lengthM, double depthM, double backL) {
+    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
+    VizuPlan cave = *plan.vizu;
+    cave.points[0].depthM = 15 * 0.3048;
+    cave.points[0].depthKnown = true;
+    cave.points[1].distanceM = lengthM;
+    cave.points[1].depthM = depthM;
+    cave.points[1].depthKnown = true;
+    plan = VizuEdit::recompiled(plan, cave);
+    std::erase_if(plan.cylinders, [](const Cylinder& c) { return c.gas.fO2 > 0.99; });
+    plan.cylinders.front().volumeL = backL;
+    return Vizu::withCompiledLevels(plan);
+}
+
+/// The whole figure a pressure text reads, its digit groups joined.
+inline double figure(const std::string& text) {
+    std::string digits;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    return digits.empty() ? -1 : std::stod(digits);
 }
 
 inline bool contains(const std::string& text, const std::string& part) {
