@@ -100,9 +100,9 @@ inline constexpr TextId bailoutRange{1629};     ///< 2 arguments
 inline constexpr TextId bailoutRangeTeam{1630}; ///< 1 argument
 inline constexpr TextId bailoutRangeFull{1631}; ///< 1 argument
 inline constexpr TextId bailoutWorst{1632};     ///< 2 arguments
-/// {0} case, {1} margin, {2} reserve, {3} available and {4} needed (each with the reserve),
-/// {5} margin factor.
-inline constexpr TextId bailoutWorstFigures{30030};
+/// {0} case, {1} margin, {2} reserve, {3} available (the gas carried) and {4} needed above the
+/// reserve, as the shortfall sentence `r4Reserve` names them; {5} margin factor.
+inline constexpr TextId bailoutWorstFigures{31080};
 inline constexpr TextId times{1633}; ///< 4 arguments
 inline constexpr TextId bottomName{1634};
 inline constexpr TextId stageHead{1635};

@@ -346,8 +346,9 @@ std::optional<std::string> outOfGasLine(const PlanInput& input, const Vizu::Vizu
 
 namespace {
 
-/// The tightest case with the figures its margin is taken from, those its sentence names: the
-/// margin is of the gas above the reserve, so it reads from the shown figures less the reserve.
+/// The tightest case with the figures its margin is taken from, on the shortfall sentence's
+/// basis: the need above the reserve with the reserve named beside it, and the gas carried. The
+/// margin is of the gas above the reserve, so it reads from those figures less the reserve.
 std::string worstLine(const PlanInput& input, const Vizu::ScenarioRow& row,
                       const std::string& where) {
     const auto figures = row.error ? std::nullopt : Vizu::bailoutFigures(input, row);
@@ -356,7 +357,9 @@ std::string worstLine(const PlanInput& input, const Vizu::ScenarioRow& row,
     }
     const double reserve =
         roundHalfAway(Units::display(figures->reserveBar, UnitQuantity::pressure));
-    const double need = Vizu::shownNeed(*figures) - reserve;
+    // The need as `needArg` writes it: above the reserve, taken up in the unit shown.
+    const double need = std::ceil(
+        Units::display(figures->needBar - figures->reserveBar, UnitQuantity::pressure) - 1e-9);
     const double have = Vizu::shownHave(*figures) - reserve;
     double margin = need > 0 ? have / need - 1 : row.margin;
     // Rounding never carries a passing case below its need.

@@ -197,8 +197,10 @@ TEST(PlanFiguresAgree, ACaveRebreathersTightestCaseReadsFromItsShownFigures) {
         ASSERT_TRUE(figures) << variant.name;
         const double reserve =
             roundHalfAway(Units::display(figures->reserveBar, UnitQuantity::pressure));
-        const double margin =
-            (Vizu::shownHave(*figures) - reserve) / (Vizu::shownNeed(*figures) - reserve) - 1;
+        // The need as it reads: above the reserve, taken up in the unit shown.
+        const double shownNeedAbove = std::ceil(
+            Units::display(figures->needBar - figures->reserveBar, UnitQuantity::pressure) - 1e-9);
+        const double margin = (Vizu::shownHave(*figures) - reserve) / shownNeedAbove - 1;
         const auto pressure = [](double bar) { return Units::format(bar, UnitQuantity::pressure); };
         const std::string need = Vizu::needArg(*figures).shownText();
         const std::string have = Vizu::haveArg(*figures).shownText();
@@ -213,6 +215,15 @@ TEST(PlanFiguresAgree, ACaveRebreathersTightestCaseReadsFromItsShownFigures) {
         EXPECT_TRUE(contains(*line, have)) << variant.name << ": " << *line;
         EXPECT_TRUE(contains(*line, pressure(figures->reserveBar)))
             << variant.name << ": " << *line;
+        // On one basis: the need above the reserve and the reserve named beside it, as the
+        // warning says them, never beside gas carried read with the reserve in it.
+        const std::string reserveText = pressure(figures->reserveBar);
+        const auto from = warning.find(need);
+        const auto to = warning.find(reserveText, from + need.size());
+        ASSERT_NE(to, std::string::npos) << variant.name << ": " << warning;
+        const std::string needBeside = warning.substr(from, to + reserveText.size() - from);
+        EXPECT_TRUE(contains(*line, needBeside))
+            << variant.name << ": " << *line << " / " << needBeside;
         EXPECT_TRUE(contains(*line, VizuFormatter::signedPercent(margin)))
             << variant.name << ": " << *line;
         // That margin is the check's own, to the shown figures' rounding.
