@@ -141,6 +141,18 @@ std::int64_t bottomCylinder(const PlanInput& input, const VizuPlan& cave) {
     return bottomOf(input, stageCylinders(input, cave));
 }
 
+bool placedOnLine(const PlanInput& input, const VizuPlan& cave, std::int64_t index) {
+    if (index < 0 || index == bottomCylinder(input, cave)) {
+        return index >= 0;
+    }
+    const auto stages = stageCylinders(input, cave);
+    if (std::find(stages.begin(), stages.end(), index) != stages.end()) {
+        return true;
+    }
+    const auto pair = sidemountPair(input, cave);
+    return pair && (pair->first == index || pair->second == index);
+}
+
 std::optional<std::pair<std::int64_t, std::int64_t>> sidemountPair(const PlanInput& input,
                                                                    const VizuPlan& cave) {
     if (input.settings.mode != BreathingMode::oc ||

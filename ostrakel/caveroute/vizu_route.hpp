@@ -160,6 +160,10 @@ std::vector<std::int64_t> stageCylinders(const PlanInput& input, const VizuPlan&
 /// kit; nothing otherwise.
 std::optional<std::pair<std::int64_t, std::int64_t>> sidemountPair(const PlanInput& input,
                                                                    const VizuPlan& cave);
+/// Whether cylinder `index` is one the line places on purpose: its back gas, a stage or either
+/// side of a sidemount pair. The deco and bailout cylinders it does not place are carried, and
+/// identical ones are one supply of their gas.
+bool placedOnLine(const PlanInput& input, const VizuPlan& cave, std::int64_t index);
 /// The point the stage is dropped at, -1 without one.
 std::int64_t dropIndex(const VizuPlan& cave, const VizuStage& stage);
 /// The cylinder breathed while holding at the target.

@@ -2,6 +2,7 @@
 #include "ostrakel/caveroute/vizu_run.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/one_supply.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 
 #include <algorithm>
@@ -137,16 +138,28 @@ double timeIn(const Run& run, const VizuPlan& cave, double distanceM) {
     return run.rtIn(static_cast<std::int64_t>(points.size()) - 1);
 }
 
+std::vector<double> litresUntil(const Run& run, double t) {
+    std::vector<double> litres(run.input.cylinders.size(), 0.0);
+    for (std::size_t i = 0; i < litres.size(); ++i) {
+        litres[i] = run.cylinderUntil(t, static_cast<std::int64_t>(i));
+    }
+    OneSupply::share(run.input, OneSupply::placed(run.input), litres);
+    return litres;
+}
+
 std::vector<double> barsAt(const PlanInput& input, const PlanInput& prepared,
                            std::optional<std::pair<std::int64_t, std::int64_t>> pair,
                            const Run& run, double t) {
     std::vector<double> bars;
     bars.reserve(input.cylinders.size());
+    const std::vector<double> drawn = litresUntil(run, t);
     for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
         const auto index = static_cast<std::int64_t>(i);
         const bool member = pair && (index == pair->first || index == pair->second);
         const std::int64_t source = pair && index == pair->second ? pair->first : index;
-        const double used = run.cylinderUntil(t, source);
+        const double used = static_cast<std::size_t>(source) < drawn.size()
+                                ? drawn[static_cast<std::size_t>(source)]
+                                : run.cylinderUntil(t, source);
         const double volume = prepared.cylinders[static_cast<std::size_t>(source)].volumeL;
         // A volume used as a divisor counts as at least 0.1 L: an empty cylinder never divides
         // by zero.

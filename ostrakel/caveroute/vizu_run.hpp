@@ -107,8 +107,13 @@ using RunPtr = std::shared_ptr<const Run>;
 /// The run time at which `distanceM` along the line is reached on the way in.
 double timeIn(const Run& run, const VizuPlan& cave, double distanceM);
 
+/// Litres drawn from each cylinder of the run's input up to `t`, with cylinders of one gas the
+/// diver carries as one supply sharing their use as the plan's gas use shares it.
+std::vector<double> litresUntil(const Run& run, double t);
+
 /// One pressure per cylinder of `input` (as the user entered it) at run time `t`: the two
-/// sides of a sidemount pair each drop by the merged cylinder's drop from their own fill.
+/// sides of a sidemount pair each drop by the merged cylinder's drop from their own fill, and
+/// cylinders of one supply by their share (`litresUntil`).
 std::vector<double> barsAt(const PlanInput& input, const PlanInput& prepared,
                            std::optional<std::pair<std::int64_t, std::int64_t>> pair,
                            const Run& run, double t);

@@ -356,6 +356,11 @@ GasWords::ReserveRule reserveRule(const PlanInput& plan, std::int64_t index) {
     return GasWords::ReserveRule::plan;
 }
 
+bool oneSupply(const Cylinder& a, const Cylinder& b) {
+    return a.gas == b.gas && a.role == b.role && a.volumeL == b.volumeL &&
+           a.startPressureBar == b.startPressureBar && a.sizePressureBar() == b.sizePressureBar();
+}
+
 double Row::missingL() const {
     return positive(-leftBar() * volumeL);
 }
@@ -407,9 +412,10 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
                            reserveKind(plan, index)});
         list.back().givesRest =
             scenario == Scenario::plan && hasUse && givesItsFill(plan, index, entry->second);
+        const bool carried = cylinder.role == GasRole::deco || cylinder.role == GasRole::bailout;
         list.back().sharedSupply =
-            scenario == Scenario::bailout && ccr &&
-            (cylinder.role == GasRole::deco || cylinder.role == GasRole::bailout);
+            carried && (ccr ? scenario == Scenario::bailout
+                            : plan.vizu && !VizuRoute::placedOnLine(plan, *plan.vizu, index));
     }
     return list;
 }

@@ -85,8 +85,9 @@ struct Row {
     /// A cave stage breathed past its fill: it gives its fill, and the back gas's row counts
     /// the rest and any shortfall it makes, so this row names no second figure for it.
     bool givesRest = false;
-    /// A rebreather's bailout cylinder: identical ones are one supply whose further need is
-    /// counted one cylinder at a time over their whole use, as the line check counts it.
+    /// A rebreather's bailout cylinder, or a deco or bailout cylinder an open-circuit cave line
+    /// carries without placing it: identical ones are one supply whose further need is counted
+    /// one cylinder at a time over their whole use, as the line check and the warning count it.
     bool sharedSupply = false;
 
     double startL() const { return volumeL * startBar; }
@@ -114,6 +115,10 @@ struct Group {
 
     friend bool operator==(const Group&, const Group&) = default;
 };
+
+/// Cylinders a diver breathes as one supply of their gas when both are carried: alike in gas,
+/// role, size and fill.
+bool oneSupply(const Cylinder& a, const Cylinder& b);
 
 /// Names a row's cylinder in a line.
 using RowName = std::function<std::string(const Row&)>;

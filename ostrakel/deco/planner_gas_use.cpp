@@ -1,7 +1,7 @@
 // Gas drawn from each cylinder over a finished run, the rebreather's oxygen and diluent, reserves.
 #include "ostrakel/deco/planner.hpp"
 
-#include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/one_supply.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -133,85 +133,15 @@ double Trevanorner::litresOf(const PlanStep& step) const {
 }
 
 void Trevanorner::poolIdenticalCylinders(std::vector<double>& litres) const {
-    const std::vector<Cylinder>& cylinders = input.cylinders;
-    const std::size_t n = std::min(cylinders.size(), litres.size());
-    const bool ccr = settings.mode == BreathingMode::ccr;
     // A cave line places its back gas, stages and caches on purpose; the deco and bailout
     // cylinders the diver carries are one supply of their gas, as the line check counts them.
-    std::vector<bool> placed(n, false);
-    if (input.vizu) {
-        const auto mark = [&](std::int64_t i) {
-            if (i >= 0 && static_cast<std::size_t>(i) < n) {
-                placed[static_cast<std::size_t>(i)] = true;
-            }
-        };
-        mark(VizuRoute::bottomCylinder(input, *input.vizu));
-        for (const std::int64_t stage : VizuRoute::stageCylinders(input, *input.vizu)) {
-            mark(stage);
-        }
-        if (const auto pair = VizuRoute::sidemountPair(input, *input.vizu)) {
-            mark(pair->first);
-            mark(pair->second);
-        }
-        for (const auto& cache : externalCaches) {
-            mark(cache.first);
+    std::vector<bool> placed = OneSupply::placed(input);
+    for (const auto& cache : externalCaches) {
+        if (cache.first >= 0 && static_cast<std::size_t>(cache.first) < placed.size()) {
+            placed[static_cast<std::size_t>(cache.first)] = true;
         }
     }
-    auto poolable = [&](std::size_t i) {
-        const Cylinder& c = cylinders[i];
-        if (!c.enabled || placed[i]) {
-            return false;
-        }
-        // A rebreather's own bottom and diluent cylinders are never shared out.
-        const bool carried = c.role == GasRole::deco || c.role == GasRole::bailout;
-        return input.vizu || ccr ? carried : true;
-    };
-
-    std::vector<bool> grouped(n, false);
-    std::vector<std::size_t> group;
-    group.reserve(n);
-    for (std::size_t c = 0; c < n; ++c) {
-        if (grouped[c] || !poolable(c)) {
-            continue;
-        }
-        const Gas& mix = cylinders[c].gas;
-        group.clear();
-        for (std::size_t j = 0; j < n; ++j) {
-            const Cylinder& other = cylinders[j];
-            if (poolable(j) && std::abs(other.gas.fO2 - mix.fO2) < 0.005 &&
-                std::abs(other.gas.fHe - mix.fHe) < 0.005) {
-                group.push_back(j);
-                grouped[j] = true;
-            }
-        }
-        if (group.size() < 2) {
-            continue;
-        }
-        double sum = 0;
-        double weights = 0;
-        double volumes = 0;
-        for (const std::size_t j : group) {
-            sum += litres[j];
-            weights += cylinders[j].volumeL *
-                       std::max(0.0, cylinders[j].startPressureBar - settings.reserveBar);
-            volumes += cylinders[j].volumeL;
-        }
-        if (!(sum > 0)) {
-            continue;
-        }
-        const bool byVolume = !(weights > 0);
-        const double total = byVolume ? volumes : weights;
-        if (!(total > 0) || !std::isfinite(total)) {
-            continue; // nothing to weigh by: keep the litres where they were breathed
-        }
-        for (const std::size_t j : group) {
-            const double w =
-                byVolume ? cylinders[j].volumeL
-                         : cylinders[j].volumeL *
-                               std::max(0.0, cylinders[j].startPressureBar - settings.reserveBar);
-            litres[j] = sum * w / total;
-        }
-    }
+    OneSupply::share(input, placed, litres);
 }
 
 Trevanorner::GasUse Trevanorner::gasUsage(const std::vector<PlanStep>& steps,

@@ -1,6 +1,7 @@
 // A rebreather cave plan's bailout gas as its line check counts it.
 #include "ostrakel/deco/vizu_bailout_need.hpp"
 
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/warning_args.hpp"
@@ -16,12 +17,6 @@ namespace {
 
 bool bailoutGas(const Cylinder& cylinder) {
     return cylinder.role == GasRole::bailout || cylinder.role == GasRole::deco;
-}
-
-/// Cylinders the diver breathes as one supply of their gas: alike in gas, size and fill.
-bool sharesSupply(const Cylinder& a, const Cylinder& b) {
-    return a.gas == b.gas && a.role == b.role && a.volumeL == b.volumeL &&
-           a.startPressureBar == b.startPressureBar && a.sizePressureBar() == b.sizePressureBar();
 }
 
 /// The planner's own reserve warning of a cylinder's use, as it words it.
@@ -79,7 +74,7 @@ PlanResult checkedNeed(const WorstBailout& worst) {
         std::ptrdiff_t place = -1;
         for (std::size_t j = i; j < result.gasUsage.size(); ++j) {
             const Cylinder* other = cylinderOf(result.gasUsage[j]);
-            if (other && !said[j] && sharesSupply(*cylinder, *other) &&
+            if (other && !said[j] && GasRemaining::oneSupply(*cylinder, *other) &&
                 std::fabs(result.gasUsage[j].litres - usage.litres) < 1e-6) {
                 said[j] = true;
                 ++sharing;

@@ -379,13 +379,14 @@ PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, doub
 }
 
 PlanWarning sharedReserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
-                                 const Fill& fill, double reserveBar, std::int64_t sharing) {
+                                 const Fill& fill, double reserveBar, std::int64_t sharing,
+                                 ReserveRule rule) {
     if (sharing < 2) {
-        return shortage(severity, gas, needBar, fill, reserveBar, ReserveRule::plan);
+        return shortage(severity, gas, needBar, fill, reserveBar, rule);
     }
     const std::int64_t k = std::min<std::int64_t>(sharing, 64);
     return shortage(severity, WarningArg::joined({plain(std::to_string(k) + " × "), gas}), needBar,
-                    fill, reserveBar, ReserveRule::plan, k);
+                    fill, reserveBar, rule, k);
 }
 
 } // namespace ostrakel::GasWords

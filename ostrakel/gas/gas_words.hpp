@@ -187,7 +187,8 @@ PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, doub
 /// "n × gas" and beyond the fill counting the cylinders the whole need takes. One cylinder's
 /// warning for a `sharing` below 2.
 PlanWarning sharedReserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
-                                 const Fill& fill, double reserveBar, std::int64_t sharing);
+                                 const Fill& fill, double reserveBar, std::int64_t sharing,
+                                 ReserveRule rule = ReserveRule::plan);
 
 } // namespace GasWords
 

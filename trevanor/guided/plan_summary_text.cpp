@@ -92,6 +92,7 @@ std::set<std::string, std::less<>> reserveWarnings(const ostrakel::DuzeduridRun&
     std::set<std::string, std::less<>> out;
     const auto& cylinders = run.input.cylinders;
     const auto add = [&](const ostrakel::PlanResult& result, bool rebreather, bool bailout) {
+        std::vector<ostrakel::GasUsage> caveShort;
         for (const auto& usage : result.gasUsage) {
             if (usage.sufficient || usage.cylinderIndex < 0 ||
                 usage.cylinderIndex >= std::int64_t(cylinders.size())) {
@@ -114,15 +115,15 @@ std::set<std::string, std::less<>> reserveWarnings(const ostrakel::DuzeduridRun&
             // A cave plan says that shortfall by the reserve its gas-left row names.
             if (run.vizu && !bailout && !rebreather) {
                 for (const auto& carried : run.vizu->plan.gasUsage) {
-                    if (carried.cylinderIndex != usage.cylinderIndex) {
-                        continue;
-                    }
-                    if (const auto cave =
-                            ostrakel::Vizu::cylinderReserveWarning(run.input, carried)) {
-                        out.insert(cave->text);
+                    if (carried.cylinderIndex == usage.cylinderIndex) {
+                        caveShort.push_back(carried);
                     }
                 }
             }
+        }
+        // Cylinders of one supply are said once, as the plan says them.
+        for (const auto& cave : ostrakel::Vizu::cylinderReserveWarnings(run.input, caveShort)) {
+            out.insert(cave.text);
         }
     };
     add(run.result, run.input.settings.mode == ostrakel::BreathingMode::ccr, false);

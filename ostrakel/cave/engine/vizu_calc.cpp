@@ -527,6 +527,7 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx, const std::vector<G
                             [&](const GasUsage& u) { return u.cylinderIndex == index; });
     };
     std::vector<PlanWarning> own;
+    std::vector<GasUsage> judged; // the stages and deco gases judged by their own reserve
     for (const auto& usage : carried) {
         if (usage.cylinderIndex < 0 ||
             static_cast<std::size_t>(usage.cylinderIndex) >= ctx.prepared.cylinders.size()) {
@@ -557,10 +558,11 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx, const std::vector<G
         const bool decoGas = GasRemaining::reserveKind(ctx.prepared, usage.cylinderIndex) ==
                              GasRemaining::ReserveKind::decoGas;
         if (dropped || decoGas) {
-            if (auto warning = cylinderReserveWarning(ctx.prepared, usage)) {
-                own.push_back(std::move(*warning));
-            }
+            judged.push_back(usage);
         }
+    }
+    for (auto& warning : cylinderReserveWarnings(ctx.prepared, judged)) {
+        own.push_back(std::move(warning));
     }
     std::vector<PlanWarning> stay;
     for (const auto& warning : plan.warnings) {

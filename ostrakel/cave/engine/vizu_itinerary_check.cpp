@@ -38,14 +38,16 @@ Shortfall shortfallOf(const Vizu::Run& r, const PlanInput& input, const PlanInpu
     Shortfall result;
     const auto backKey = mixKey(cylinderAt(prepared, back).gas);
     bool hazardFound = false;
+    // Cylinders of one supply are short together, as the plan's gas left reads them.
+    const std::vector<double> drawn = Vizu::litresUntil(r, Vizu::endOfDive);
     for (std::size_t i = 0; i < prepared.cylinders.size(); ++i) {
         const auto c = static_cast<std::int64_t>(i);
         const Cylinder& cyl = prepared.cylinders[i];
         if (c == back || (pair && c == pair->second) || !cyl.enabled) {
             continue;
         }
-        const double rem =
-            cyl.startPressureBar - r.cylinderUntil(Vizu::endOfDive, c) / std::max(cyl.volumeL, 0.1);
+        const double used = i < drawn.size() ? drawn[i] : r.cylinderUntil(Vizu::endOfDive, c);
+        const double rem = cyl.startPressureBar - used / std::max(cyl.volumeL, 0.1);
         const double shortL = cyl.volumeL * std::max(0.0, -rem);
         if (!(shortL > 1e-6)) {
             continue;

@@ -78,9 +78,17 @@ DecoLoss evaluate(const PlanInput& input, const PlanInput& prepared, const VizuP
     const auto at = [&](std::int64_t c) -> const Cylinder& {
         return cylinders[static_cast<std::size_t>(c)];
     };
-    const auto used = [&](std::int64_t c, double t) { return run.cylinderUntil(t, c); };
     const double exitT = run.rtOut(0, last);
     const double turnT = run.turnTime();
+    // Cylinders of one supply read their share, as the plan's gas left reads them.
+    const std::vector<double> atExit = Vizu::litresUntil(run, exitT);
+    const std::vector<double> atTurn = Vizu::litresUntil(run, turnT);
+    const std::vector<double> atEnd = Vizu::litresUntil(run, Vizu::endOfDive);
+    const auto used = [](const std::vector<double>& litres, std::int64_t c) {
+        return c >= 0 && static_cast<std::size_t>(c) < litres.size()
+                   ? litres[static_cast<std::size_t>(c)]
+                   : 0.0;
+    };
 
     DecoLoss loss;
     loss.stage = stage;
@@ -90,19 +98,19 @@ DecoLoss evaluate(const PlanInput& input, const PlanInput& prepared, const VizuP
 
     // 1. The back gas at the end. Preparation refuses a back cylinder without volume.
     if (back >= 0) {
-        loss.backBar = at(back).startPressureBar - used(back, Vizu::endOfDive) / at(back).volumeL;
+        loss.backBar = at(back).startPressureBar - used(atEnd, back) / at(back).volumeL;
     }
     // 2. Pressures at the exit.
     std::vector<double> remExit(cylinders.size());
     for (std::size_t j = 0; j < cylinders.size(); ++j) {
         const auto c = static_cast<std::int64_t>(j);
         remExit[j] =
-            cylinders[j].startPressureBar - used(c, exitT) / std::max(cylinders[j].volumeL, 0.1);
+            cylinders[j].startPressureBar - used(atExit, c) / std::max(cylinders[j].volumeL, 0.1);
     }
     // 3. The two sidemount sides, each dropped by the merged cylinder's drop.
     std::vector<std::pair<double, double>> sides;
     if (pair && back >= 0) {
-        const double drawn = used(back, exitT);
+        const double drawn = used(atExit, back);
         for (const std::int64_t c : {pair->first, pair->second}) {
             const Cylinder& side = input.cylinders[static_cast<std::size_t>(c)];
             sides.emplace_back(side.volumeL,
@@ -112,7 +120,7 @@ DecoLoss evaluate(const PlanInput& input, const PlanInput& prepared, const VizuP
     // 4. The cylinder that runs dry before the exit.
     for (std::size_t j = 0; j < cylinders.size(); ++j) {
         const auto c = static_cast<std::int64_t>(j);
-        if (cylinders[j].enabled && used(c, exitT) > 1e-9 && remExit[j] < -1e-9 &&
+        if (cylinders[j].enabled && used(atExit, c) > 1e-9 && remExit[j] < -1e-9 &&
             (loss.shortCylinder < 0 || remExit[j] < *loss.shortBar)) {
             loss.shortCylinder = c;
             loss.shortBar = remExit[j];
@@ -236,7 +244,7 @@ DecoLoss evaluate(const PlanInput& input, const PlanInput& prepared, const VizuP
         loss.backAtExit = remExit[static_cast<std::size_t>(back)];
     }
     // 9. A lost gas the plan still breathes after the turn is a hazard of its own.
-    const double afterTurn = used(cylinder, Vizu::endOfDive) - used(cylinder, turnT);
+    const double afterTurn = used(atEnd, cylinder) - used(atTurn, cylinder);
     if (afterTurn > 1e-6) {
         setHazard(loss, WarningArg::nested(
                             VizuAtlasRoutes::tableName, "CHK_REASON_LOST_USED",

@@ -18,6 +18,7 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace ostrakel::Vizu {
@@ -193,21 +194,72 @@ bool stageShortToldAsDonors(const VizuPlan& cave,
            });
 }
 
-std::optional<PlanWarning> cylinderReserveWarning(const PlanInput& prepared,
-                                                  const GasUsage& usage) {
+namespace {
+
+const Cylinder* cylinderOf(const PlanInput& prepared, const GasUsage& usage) {
     if (usage.cylinderIndex < 0 ||
         static_cast<std::size_t>(usage.cylinderIndex) >= prepared.cylinders.size()) {
+        return nullptr;
+    }
+    return &prepared.cylinders[static_cast<std::size_t>(usage.cylinderIndex)];
+}
+
+/// The warning of `usage` said of `sharing` cylinders of one supply.
+std::optional<PlanWarning> reserveWarningOf(const PlanInput& prepared, const GasUsage& usage,
+                                            std::int64_t sharing) {
+    const Cylinder* cylinder = cylinderOf(prepared, usage);
+    if (!cylinder) {
         return std::nullopt;
     }
     const double reserve = GasRemaining::reserveBar(prepared, usage.cylinderIndex);
     if (!(usage.barRemaining < reserve)) {
         return std::nullopt;
     }
-    const Cylinder& cylinder = prepared.cylinders[static_cast<std::size_t>(usage.cylinderIndex)];
-    return GasWords::reserveWarning(
+    return GasWords::sharedReserveWarning(
         usage.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
-        GasWords::usageGas(cylinder, false), usage.barUsed, fillOf(cylinder), reserve,
+        GasWords::usageGas(*cylinder, false), usage.barUsed, fillOf(*cylinder), reserve, sharing,
         GasRemaining::reserveRule(prepared, usage.cylinderIndex));
+}
+
+/// A deco or bailout cylinder the line carries without placing it.
+bool carried(const PlanInput& prepared, const Cylinder& cylinder, std::int64_t index) {
+    return prepared.vizu && (cylinder.role == GasRole::deco || cylinder.role == GasRole::bailout) &&
+           !VizuRoute::placedOnLine(prepared, *prepared.vizu, index);
+}
+
+} // namespace
+
+std::optional<PlanWarning> cylinderReserveWarning(const PlanInput& prepared,
+                                                  const GasUsage& usage) {
+    return reserveWarningOf(prepared, usage, 1);
+}
+
+std::vector<PlanWarning> cylinderReserveWarnings(const PlanInput& prepared,
+                                                 const std::vector<GasUsage>& usages) {
+    std::vector<PlanWarning> out;
+    std::vector<bool> said(usages.size(), false);
+    for (std::size_t i = 0; i < usages.size(); ++i) {
+        const Cylinder* cylinder = cylinderOf(prepared, usages[i]);
+        if (said[i] || !cylinder) {
+            continue;
+        }
+        std::int64_t sharing = 1;
+        if (carried(prepared, *cylinder, usages[i].cylinderIndex)) {
+            for (std::size_t j = i + 1; j < usages.size(); ++j) {
+                const Cylinder* other = cylinderOf(prepared, usages[j]);
+                if (!said[j] && other && carried(prepared, *other, usages[j].cylinderIndex) &&
+                    GasRemaining::oneSupply(*cylinder, *other) &&
+                    std::fabs(usages[j].litres - usages[i].litres) < 1e-6) {
+                    said[j] = true;
+                    ++sharing;
+                }
+            }
+        }
+        if (auto warning = reserveWarningOf(prepared, usages[i], sharing)) {
+            out.push_back(std::move(*warning));
+        }
+    }
+    return out;
 }
 
 std::optional<PlanWarning> donorBelowFloor(const PlanInput& input, const VizuPlan& cave,

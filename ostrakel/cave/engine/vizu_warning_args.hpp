@@ -73,6 +73,11 @@ bool stageShortToldAsDonors(const VizuPlan& cave,
 /// the rule its gas-left row names (`GasRemaining::reserveBar`); nothing when the cylinder keeps
 /// that reserve or the index is not one of the plan's cylinders.
 std::optional<PlanWarning> cylinderReserveWarning(const PlanInput& prepared, const GasUsage& usage);
+/// Those warnings of `usages`, in order, with the cylinders the gas left counts as one supply
+/// (identical carried ones sharing one use) said once, counting the cylinders their whole need
+/// takes.
+std::vector<PlanWarning> cylinderReserveWarnings(const PlanInput& prepared,
+                                                 const std::vector<GasUsage>& usages);
 
 } // namespace Vizu
 

@@ -255,10 +255,8 @@ std::vector<PlanWarning> carriedWarnings(const PlanInput& prepared,
             out.push_back(w);
         }
     }
-    for (const GasUsage& use : carried) {
-        if (auto warning = Vizu::cylinderReserveWarning(prepared, use)) {
-            out.push_back(std::move(*warning));
-        }
+    for (auto& warning : Vizu::cylinderReserveWarnings(prepared, carried)) {
+        out.push_back(std::move(warning));
     }
     return out;
 }
