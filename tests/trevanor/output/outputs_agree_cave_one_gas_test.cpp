@@ -83,8 +83,8 @@ private slots:
             const QString more = QString::fromStdString(
                 ostrakel::GasWords::moreForSharedUse(share->usedBar, fill, 2));
             QVERIFY2(!more.isEmpty(), qPrintable(name));
-            const QString apart = QString::fromStdString(
-                ostrakel::GasWords::moreForUse(share->usedBar, fill, 2));
+            const QString apart =
+                QString::fromStdString(ostrakel::GasWords::moreForUse(share->usedBar, fill, 2));
             QVERIFY2(apart != more, qPrintable(name + ": the case no longer tells them apart"));
 
             TechResults pane(*session.store);
