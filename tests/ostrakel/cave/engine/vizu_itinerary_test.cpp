@@ -250,6 +250,37 @@ TEST(VizuItineraryChecks, AscentDrawsFromTheFullestCylinderOfTheMixFirst) {
     EXPECT_NEAR(*loss.backAtExit, 200, 1e-9);
 }
 
+TEST(VizuItineraryChecks, ALostGasReadsCylindersOfOneSupplyByTheirShares) {
+    // Two 7 L EAN50 cylinders at 200 bar are one supply of 2 800 L. The run draws 1 800 L of it
+    // through the first before the exit (40 min) and 200 L after it. Shared out, each gives
+    // 900 L by the exit and keeps 500 L: none runs dry, and the ascent has 1 000 L, not the
+    // 1 400 L of a second cylinder read as untouched beside a first read 57 bar below empty.
+    PlanInput input = inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 10, 200),
+                               cylinderOf(1, GasRole::deco, Gas::nitrox(50), 7, 200),
+                               cylinderOf(2, GasRole::deco, Gas::nitrox(50), 7, 200),
+                               cylinderOf(3, GasRole::deco, Gas::oxygen, 3, 200)},
+                              lineOf({{0, 10}, {100, 10}, {200, 10}}));
+    input.cylinders[3].enabled = false;
+    const Vizu::Run run = syntheticRun(
+        input, twoLegLine(),
+        {{6, 6, 5, 38, 1, 1800, false, "EAN50"}, {6, 6, 5, 45, 1, 200, false, "EAN50"}},
+        {10, 20, 30, 40});
+    const auto loss =
+        VizuItinerary::evaluate(input, input, *input.vizu, run, 3, std::nullopt, 0, 20, 2, 45, -1);
+    EXPECT_EQ(loss.shortCylinder, -1);
+    EXPECT_FALSE(loss.shortBar);
+    ASSERT_TRUE(loss.ascentGas);
+    EXPECT_EQ(*loss.ascentGas, "EAN50");
+    EXPECT_NEAR(loss.ascentNeedL, 200, 1e-9);
+    EXPECT_NEAR(loss.ascentHaveL, 1000, 1e-6);
+    EXPECT_NEAR(loss.ascentVolumeL, 14, 1e-9);
+    // Read along the dive, both cylinders stand at the pressure their share leaves.
+    const auto bars = Vizu::barsAt(input, input, std::nullopt, run, 40);
+    ASSERT_EQ(bars.size(), 4u);
+    EXPECT_NEAR(bars[1], 200 - 900.0 / 7, 1e-6);
+    EXPECT_NEAR(bars[2], 200 - 900.0 / 7, 1e-6);
+}
+
 TEST(VizuItineraryText, InboundShareSeverity) {
     const ScopedLanguage en("en");
     const PlanInput input = ocLine();
