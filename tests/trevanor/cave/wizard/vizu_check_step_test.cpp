@@ -6,6 +6,7 @@
 #include "trevanor/cave/wizard/vizu_check_step.hpp"
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/platform/work_pool.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_playback_text.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
@@ -146,6 +147,15 @@ struct Rig {
         });
         page->resize(1000, 700);
     }
+
+    // The fix search reads this rig from a worker; one still running when the rig goes would
+    // read a test's locals after they are gone.
+    ~Rig() {
+        page.reset();
+        workPool().waitForDone();
+    }
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
 
     VizuWizardContext ctx(const PlanInput& input) {
         VizuWizardContext c{input};
