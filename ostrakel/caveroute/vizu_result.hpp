@@ -181,6 +181,9 @@ struct VizuResult {
     /// Of a checked out-and-back plan that its time at the target fails: the farthest turn
     /// that passes with that time held there, which every output names as the turn.
     std::optional<double> heldTurnM{};
+    /// The turn of that plan turned at `heldTurnM`, its time at the target held there: the
+    /// pressures and minute named beside that turn. Set only with `heldTurnM`.
+    std::optional<TurnInfo> heldTurn{};
     std::vector<VizuItinerary::Row> itinerary{};
     std::optional<VizuItinerary::Check> stageCheck{};
     std::optional<VizuThrough::Info> through{};

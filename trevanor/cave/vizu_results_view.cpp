@@ -393,7 +393,7 @@ void VizuResultsView::rebuild() {
                 }
                 const auto turned = ostrakel::VizuTrackText::turnCylinders(result);
                 if (auto cells = Fmt::stageCells(input, result, &turned,
-                                                 ostrakel::VizuTrackText::nearerTurnMin(result));
+                                                 ostrakel::VizuTrackText::namedTurnMin(result));
                     !cells.empty()) {
                     std::vector<std::string> header;
                     for (const auto& part : text(1635).split('|')) {

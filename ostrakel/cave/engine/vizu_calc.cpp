@@ -805,6 +805,9 @@ VizuResult plan(const PlanInput& input, const CalcOptions& options, const Engine
     // Only here, never in planCalculated: the search behind it calculates trials of its own.
     if (options.checks && hooks.heldTurn && !result.error) {
         result.heldTurnM = hooks.heldTurn(input, result);
+        if (result.heldTurnM && hooks.heldTurnRecord) {
+            result.heldTurn = hooks.heldTurnRecord(input, *result.heldTurnM);
+        }
     }
     auto unbreathable = unbreathableStageWarnings(filled, result);
     before.insert(before.end(), unbreathable.begin(), unbreathable.end());

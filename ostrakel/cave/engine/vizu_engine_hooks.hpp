@@ -72,6 +72,8 @@ struct EngineHooks {
     std::function<VizuMax::Result(const MaxQuery&)> maxAnalyze{};
     /// The turn of a checked plan that its time at the target fails (`VizuResult::heldTurnM`).
     std::function<std::optional<double>(const PlanInput&, const VizuResult&)> heldTurn{};
+    /// The turn record of the plan turned at that distance (`VizuResult::heldTurn`).
+    std::function<std::optional<TurnInfo>(const PlanInput&, double)> heldTurnRecord{};
 };
 
 } // namespace ostrakel::Vizu

@@ -74,8 +74,9 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
                          const Vizu::VizuResult& result, const Vizu::PointRow& row);
 /// The stage table: one row of seven cells per stage, then the back-gas row. `turned`, when
 /// given, names the cylinders breathed at the turn, as the turn line reads them; `turnMin`, the
-/// run time a team, scooter or current limit nearer than the gas limits is reached, which the
-/// back-gas row then turns at.
+/// run time of a turn nearer than the gas turn's record (a team, scooter or current limit, or
+/// the time at the target), which the back-gas row then turns at. Without them a turn its time
+/// at the target sets gives both (`VizuResult::heldTurn`).
 std::vector<std::vector<std::string>>
 stageCells(const PlanInput& input, const Vizu::VizuResult& result,
            const std::vector<Vizu::CylinderTurn>* turned = nullptr,
@@ -89,8 +90,11 @@ std::vector<std::vector<std::string>> scenarioCells(const PlanInput& input,
 
 /// One-line summaries; each stands alone on a result card.
 std::string title(const PlanInput& input, const Vizu::VizuResult& result);
+/// Each cylinder's label and turn pressure with its unit, joined by " / ".
+std::string turnPressures(const PlanInput& input, const std::vector<Vizu::CylinderTurn>& cylinders);
 /// The turn pressures of `cylinders` when given (a turn nearer than the gas limits), else those
-/// of the turn record; then the drop pressure of each stage dropped at or before the turn.
+/// of the turn its time at the target sets (`VizuResult::heldTurn`), else those of the turn
+/// record; then the drop pressure of each stage dropped at or before the turn.
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result,
                                     const std::vector<Vizu::CylinderTurn>* cylinders = nullptr);
 std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result);
@@ -118,7 +122,7 @@ struct SlateParts {
     std::function<std::optional<std::string>(const PlanInput&, const Vizu::VizuResult&)> turnLine{};
     /// The cylinders breathed at the turn, for the stage table; absent: the turn record's.
     std::function<std::vector<Vizu::CylinderTurn>(const Vizu::VizuResult&)> turnCylinders{};
-    /// The run time a limit nearer than the gas limits is reached, for the stage table; absent:
+    /// The run time of a turn nearer than the gas turn's record, for the stage table; absent:
     /// the turn record's.
     std::function<std::optional<double>(const Vizu::VizuResult&)> turnMin{};
     /// Where and when a limit nearer than the gas limits turns the dive, in place of the

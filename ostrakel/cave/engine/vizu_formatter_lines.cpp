@@ -185,6 +185,20 @@ std::string title(const PlanInput& input, const Vizu::VizuResult& result) {
                       result.plan.modelLabel, VizuFormat::ruleName(*input.vizu));
 }
 
+std::string turnPressures(const PlanInput& input,
+                          const std::vector<Vizu::CylinderTurn>& cylinders) {
+    if (!input.vizu) {
+        return {};
+    }
+    std::vector<std::string> parts;
+    for (const auto& t : cylinders) {
+        parts.push_back(cylinderLabel(input, *input.vizu, t.cylinderIndex) + " " +
+                        VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)) + " " +
+                        pressureUnit());
+    }
+    return joined(parts, " / ");
+}
+
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result,
                                     const std::vector<Vizu::CylinderTurn>* at) {
     if (!input.vizu || !result.isFor(input)) {
@@ -193,13 +207,10 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
     const VizuPlan& plan = *input.vizu;
     std::vector<std::string> parts;
     if (result.turn) {
-        std::vector<std::string> cylinders;
-        for (const auto& t : at ? *at : result.turn->cylinders) {
-            cylinders.push_back(cylinderLabel(input, plan, t.cylinderIndex) + " " +
-                                VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)) +
-                                " " + pressureUnit());
-        }
-        parts.push_back(joined(cylinders, " / "));
+        // Where the time at the target turns the dive, the gas turn farther in is no turn the
+        // diver makes: its pressures never stand beside the nearer turn.
+        const auto& own = result.heldTurn ? result.heldTurn->cylinders : result.turn->cylinders;
+        parts.push_back(turnPressures(input, at ? *at : own));
     }
     if (!input.isCCR()) {
         // A drop farther in than the turn is never reached: the diver turns with the stage

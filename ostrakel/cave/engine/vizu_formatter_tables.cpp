@@ -392,6 +392,15 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                                                  const Vizu::VizuResult& result,
                                                  const std::vector<Vizu::CylinderTurn>* turned,
                                                  std::optional<double> turnMin) {
+    // The turn its time at the target sets is the one the turn line names, with its minute.
+    if (result.turn && result.heldTurn) {
+        if (!turned) {
+            turned = &result.heldTurn->cylinders;
+        }
+        if (!turnMin) {
+            turnMin = result.heldTurn->maxPenetrationRt;
+        }
+    }
     std::vector<std::vector<std::string>> rows;
     if (!input.vizu || !result.isFor(input)) {
         return rows;

@@ -25,6 +25,10 @@ namespace {
 constexpr TextId shortTurnTitle{29371};
 /// {0} the place, {1} its run time.
 constexpr TextId placeAtRuntime{29790};
+/// {0} the turn pressures: the turn of the plan as written, on its turn row.
+constexpr TextId writtenTurnText{31000};
+/// {0} the turn its time at the target sets, {1} its turn pressures, {2} its run time.
+constexpr TextId heldTurnText{31001};
 
 /// The cylinder breathed at run time `t`: the step under way then.
 std::int64_t breathedAt(const Vizu::Run& run, double t) {
@@ -175,6 +179,17 @@ std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input, const Vizu::
     std::string turnText;
     for (const auto& line : shortTurn) {
         turnText += (turnText.empty() ? "" : " · ") + line;
+    }
+    // The itinerary is the plan as written. Where its time at the target turns the dive nearer,
+    // the turn row tells both turns, each with its own pressures, and which is which: the
+    // nearer turn's pressures never stand beside the written turn's place or minute.
+    if (result.turn && result.heldTurn && result.heldTurnM) {
+        turnText = I18n::text(writtenTurnText,
+                              VizuFormatter::turnPressures(input, result.turn->cylinders)) +
+                   " · " +
+                   I18n::text(heldTurnText, VizuFormat::metres(*result.heldTurnM),
+                              VizuFormatter::turnPressures(input, result.heldTurn->cylinders),
+                              VizuFormat::turnMinutes(result.heldTurn->maxPenetrationRt));
     }
     const auto turnRow =
         std::ranges::find_if(rows, [](const VizuItinerary::Row& row) { return row.leg == 1; });

@@ -217,9 +217,13 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
         const auto track = result.through ? std::optional<VizuTrack>() : VizuTrack::of(result);
         const auto limitLine = VizuTrackText::limitTurnLine(result);
         const bool limited = track && limitLine;
-        if (t.beforeTarget || limited) {
-            const double turnM =
-                limited ? VizuVerdict::turnLimitM(*track, result) : t.maxPenetrationM;
+        // The time at the target turns the dive nearer than its gas turn: the sheet places that
+        // turn, and names neither the gas turn farther in nor what limits it.
+        const auto held = result.through ? std::nullopt : result.heldTurnM;
+        if (t.beforeTarget || limited || held) {
+            const double turnM = limited ? VizuVerdict::turnLimitM(*track, result)
+                                 : held  ? *held
+                                         : t.maxPenetrationM;
             const auto [place, at] = locate(pc, turnM);
             sheet.turn.push_back(I18n::text(Id::turnBefore, VizuFormat::metres(turnM), place,
                                             depth(at), VizuFormat::metres(lineM)));
@@ -236,7 +240,7 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
         }
         // A target reached with gas to spare turns at the end of the line, not at a gas limit.
         const bool gasLimited = t.beforeTarget || t.usedL > t.allowedL + 1e-6;
-        if (t.rockBottomChecked && gasLimited && !limited) {
+        if (t.rockBottomChecked && gasLimited && !limited && !held) {
             if (auto line = VizuRockBottom::limitLine(input, result)) {
                 sheet.turn.push_back(*line);
             }
@@ -246,11 +250,15 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
         }
         if (limited) {
             sheet.turn.push_back(*limitLine);
+        } else if (held) {
+            if (auto line = VizuFormatter::maxPenetrationLine(result)) {
+                sheet.turn.push_back(*line);
+            }
         }
         if (auto note = VizuTrackText::feetGridNote(result)) {
             sheet.turn.push_back(std::move(*note));
         }
-        sheet.turnM = t.maxPenetrationM;
+        sheet.turnM = held && !limited ? *held : t.maxPenetrationM;
         // A team, scooter or current limit nearer than the gas limits fails the plan: the sheet
         // names it in the verdict's words and turns where the verdict does.
         if (track) {
@@ -349,7 +357,7 @@ VizuFormatter::SlateParts slateParts() {
                 },
             .turnLine = VizuTrackText::turnLine,
             .turnCylinders = VizuTrackText::turnCylinders,
-            .turnMin = VizuTrackText::nearerTurnMin,
+            .turnMin = VizuTrackText::namedTurnMin,
             .limitLine = VizuTrackText::limitTurnLine,
             .turnNotes =
                 [](const PlanInput& input, const Vizu::VizuResult& result) {

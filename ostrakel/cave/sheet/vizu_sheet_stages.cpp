@@ -88,7 +88,7 @@ void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
                 const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team) {
     const auto turned = VizuTrackText::turnCylinders(result);
     for (const auto& row :
-         VizuFormatter::stageCells(input, result, &turned, VizuTrackText::nearerTurnMin(result))) {
+         VizuFormatter::stageCells(input, result, &turned, VizuTrackText::namedTurnMin(result))) {
         std::vector<std::string> cells;
         for (const auto& cell : row) {
             if (!cell.empty()) {

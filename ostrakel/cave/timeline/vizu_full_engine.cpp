@@ -4,6 +4,7 @@
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/team/vizu_max.hpp"
 #include "ostrakel/cave/timeline/vizu_through.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 
 namespace ostrakel::VizuFullEngine {
@@ -11,6 +12,7 @@ namespace ostrakel::VizuFullEngine {
 Vizu::EngineHooks hooks() {
     auto hooks = VizuMax::withAnalysis(VizuRockBottom::withSearch(VizuThrough::withPlanner()));
     hooks.heldTurn = &VizuWhatIf::heldTurnM;
+    hooks.heldTurnRecord = &VizuVerdict::heldTurn;
     return hooks;
 }
 

@@ -350,6 +350,11 @@ std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result) {
     if (!result.turn) {
         return {};
     }
+    // The time at the target turns the dive nearer than its gas turn: beside that turn stand
+    // the pressures of the dive turned there, never those of the plan's own turn farther in.
+    if (result.heldTurn) {
+        return result.heldTurn->cylinders;
+    }
     const auto& recorded = result.turn->cylinders;
     const auto turn = shortTurn(result);
     if (!turn.track) {
@@ -389,6 +394,13 @@ std::optional<double> nearerTurnMin(const Vizu::VizuResult& result) {
         return std::nullopt;
     }
     return reachedMin(*turn.track, turn.limitM);
+}
+
+std::optional<double> namedTurnMin(const Vizu::VizuResult& result) {
+    if (result.turn && result.heldTurn) {
+        return result.heldTurn->maxPenetrationRt;
+    }
+    return nearerTurnMin(result);
 }
 
 std::optional<std::string> limitTurnLine(const Vizu::VizuResult& result) {

@@ -59,7 +59,8 @@ std::optional<std::string> feetGridNote(const Vizu::VizuResult& result);
 /// limit turns the dive before the gas limits, the pressure of the cylinder breathed on
 /// reaching it, else the turn record's pressures.
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result);
-/// The cylinders and pressures that turn line names: those breathed on reaching a nearer team,
+/// The cylinders and pressures that turn line names: those of the dive turned where its time at
+/// the target turns it (`VizuResult::heldTurn`); those breathed on reaching a nearer team,
 /// scooter or current limit, or on reaching a turn short of the target while a cylinder the turn
 /// record does not hold is breathed; else the turn record's. Empty without a turn.
 std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result);
@@ -67,6 +68,9 @@ std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result);
 /// (or the red zone) that turns the dive before the gas limits; nothing when the gas limits or
 /// the target set the turn.
 std::optional<double> nearerTurnMin(const Vizu::VizuResult& result);
+/// The run time at which the pressures of `turnCylinders` are read when they are not the turn
+/// record's: the turn of the dive its time at the target turns, else `nearerTurnMin`.
+std::optional<double> namedTurnMin(const Vizu::VizuResult& result);
 /// Where and when the way in reaches a team, scooter or current limit that turns the dive
 /// before the gas limits, in the minute the turn pressures of `turnCylinders` are read at;
 /// nothing when the gas limits or the target set the turn.

@@ -15,6 +15,7 @@ class VizuTrack;
 struct PlanInput;
 
 namespace Vizu {
+struct TurnInfo;
 struct VizuResult;
 } // namespace Vizu
 
@@ -94,6 +95,11 @@ std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans);
 /// only `CancellationError`.
 std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans,
                                    std::optional<double> atMostM = std::nullopt);
+
+/// The turn record of `input` with its target moved to `turnM` and its time at the target held
+/// there, calculated as `passingTurnM` grades it: the pressures and minute of that turn. None
+/// when that plan fails to calculate or has no turn. Throws only `CancellationError`.
+std::optional<Vizu::TurnInfo> heldTurn(const PlanInput& input, double turnM);
 
 } // namespace VizuVerdict
 

@@ -388,6 +388,18 @@ std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans
     return found->second;
 }
 
+std::optional<Vizu::TurnInfo> heldTurn(const PlanInput& input, double turnM) {
+    if (!input.vizu || input.vizu->points.empty() || !std::isfinite(turnM)) {
+        return std::nullopt;
+    }
+    CancellationToken::current().throwIfCancelled();
+    const auto result = calculated(VizuEdit::makeTarget(input, turnM), true);
+    if (result.error) {
+        return std::nullopt;
+    }
+    return result.turn;
+}
+
 std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans) {
     std::vector<Fix> out;
     const auto failing = failingTrial(input);

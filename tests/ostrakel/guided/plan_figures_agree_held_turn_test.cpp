@@ -4,6 +4,7 @@
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
@@ -142,6 +143,105 @@ TEST(PlanFiguresAgree, ARedPlanWithTimeAtTheTargetNamesTheChecksTurnEverywhere) 
             EXPECT_TRUE(contains(base.reason, turn)) << name << ": " << base.reason;
         }
     }
+}
+
+TEST(PlanFiguresAgree, AHeldTurnIsToldWithItsOwnPressureAndMinute) {
+    // The walk read "turns at 189 m at the latest" beside "Turn: Back gas 153 bar" and "turn 153
+    // at 17 min": 153 bar is the gauge where the plan as written turns, at 249 m, without its
+    // time at the target. Turned at 189 m with that time held there, the dive turns on 134 bar.
+    const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
+                          {"rock bottom", rockBottomHeld()}};
+    std::size_t differing = 0;
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& plan : plans) {
+            const std::string name = std::string(variant.name) + ", " + plan.name;
+            const auto result = checked(plan.input);
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            ASSERT_TRUE(result.turn && result.heldTurnM && result.heldTurn) << name;
+            // The dive the Check turns: the target where it turns, the time held there.
+            const PlanInput heldInput = VizuEdit::makeTarget(plan.input, *result.heldTurnM);
+            const auto held = checked(heldInput);
+            ASSERT_FALSE(held.error) << name << ": " << *held.error;
+            ASSERT_TRUE(held.turn) << name;
+            EXPECT_EQ(*result.heldTurn, *held.turn) << name;
+
+            const auto heldLine = VizuTrackText::turnLine(heldInput, held);
+            const auto line = VizuTrackText::turnLine(plan.input, result);
+            ASSERT_TRUE(heldLine && line) << name;
+            EXPECT_EQ(*line, *heldLine) << name;
+            const std::string written =
+                VizuFormatter::turnPressures(plan.input, result.turn->cylinders);
+            const std::string heldPressures =
+                VizuFormatter::turnPressures(plan.input, held.turn->cylinders);
+            if (written == heldPressures) {
+                continue;
+            }
+            ++differing;
+            const std::string writtenLine = I18n::text(VizuText::turnLine, written);
+            EXPECT_EQ(VizuFormatter::turnLine(plan.input, result), *heldLine) << name;
+
+            // Every print that names the turn names its pressure, never the written turn's.
+            const auto sheet = VizuSheet::build(plan.input, result);
+            const std::string minute = VizuFormat::turnMinutes(held.turn->maxPenetrationRt);
+            const std::string turnM = VizuFormat::metres(*result.heldTurnM);
+            const std::pair<const char*, std::string> prints[] = {
+                {"slate", VizuInventorySheet::slate(plan.input, result)},
+                {"slate pages", VizuSheet::slate(plan.input, result)},
+                {"sheet", VizuSheet::text(sheet)},
+                {"wet notes",
+                 PlanFormatter::wetNotes(plan.input, result.plan, &result, plan.input.name)}};
+            for (const auto& [output, text] : prints) {
+                EXPECT_TRUE(contains(text, *heldLine)) << name << ", " << output << "\n" << text;
+                EXPECT_FALSE(contains(text, writtenLine)) << name << ", " << output << "\n" << text;
+            }
+            // The sheet places that turn, and its back-gas row turns at its minute.
+            ASSERT_FALSE(sheet.turn.empty()) << name;
+            EXPECT_TRUE(std::ranges::any_of(sheet.turn, [&](const std::string& l) {
+                return contains(l, turnM);
+            })) << name;
+            EXPECT_NEAR(sheet.turnM.value_or(-1), *result.heldTurnM, 1e-6) << name;
+            const auto pressureOf = [&](const Vizu::TurnInfo& turn) {
+                const auto& t = turn.cylinders.front();
+                return VizuFormat::turnPressure(t.turnBar,
+                                                VizuFormatter::fill(plan.input, t.cylinderIndex));
+            };
+            const std::string heldFigure = pressureOf(*held.turn);
+            const std::string writtenFigure = pressureOf(*result.turn);
+            const auto named = VizuTrackText::turnCylinders(result);
+            for (const auto& rows :
+                 {VizuFormatter::stageCells(plan.input, result),
+                  VizuFormatter::stageCells(plan.input, result, &named,
+                                            VizuTrackText::namedTurnMin(result))}) {
+                ASSERT_FALSE(rows.empty()) << name;
+                const std::string& back = rows.back()[5];
+                EXPECT_TRUE(contains(back, minute)) << name << ": " << back;
+                EXPECT_TRUE(contains(back, heldFigure)) << name << ": " << back;
+                EXPECT_FALSE(contains(back, writtenFigure)) << name << ": " << back;
+            }
+
+            // The itinerary tells the plan as written: its turn row names the written turn's
+            // pressure as the written plan's and the held turn's with its own place and minute.
+            const auto blocks = VizuResultsRows::itineraryBlocks(
+                plan.input, result, VizuTrackText::nearerTurnMin(result),
+                VizuTrackText::shortTurnLines(plan.input, result),
+                VizuTrackText::shortTurnM(plan.input, result));
+            const auto turnRow = std::ranges::find_if(
+                blocks, [&](const auto& b) { return b.events && contains(*b.events, turnM); });
+            ASSERT_NE(turnRow, blocks.end()) << name;
+            const std::string& events = *turnRow->events;
+            const auto writtenAt = events.find(written);
+            ASSERT_NE(writtenAt, std::string::npos) << name << ": " << events;
+            const auto heldAt = events.find(heldPressures, writtenAt + written.size());
+            ASSERT_NE(heldAt, std::string::npos) << name << ": " << events;
+            EXPECT_TRUE(contains(events.substr(writtenAt, heldAt - writtenAt), turnM))
+                << name << ": " << events;
+            EXPECT_TRUE(contains(events.substr(heldAt), minute)) << name << ": " << events;
+            EXPECT_FALSE(contains(events, *heldLine)) << name << ": " << events;
+        }
+    }
+    EXPECT_GE(differing, 4u) << "the fixture must show a written turn apart from the held one";
 }
 
 /// The first whole figure after `word` in `text`, digits grouped or not; -1 when none.

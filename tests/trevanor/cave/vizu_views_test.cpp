@@ -341,8 +341,9 @@ private slots:
     }
 
     void aLimitMadeTheTargetPassesWithTheTimeAtTheTargetAndIsOneUndoStep() {
-        // Ten minutes at the target spend gas the limit as written does not count: moved to the
-        // limit itself the plan would still fail, so the move goes to a passing reach within it.
+        // Ten minutes at the target spend gas the limit as written does not count: the sheet's
+        // farthest reach is the turn with that time held there, and the move goes to a passing
+        // reach within it, never to the limit as written.
         struct Case {
             const char* button;
         };
@@ -367,7 +368,11 @@ private slots:
             const auto expected = ostrakel::VizuVerdict::passingTurnM(
                 before, ostrakel::VizuVerdict::searchBudget, limitM);
             QVERIFY2(expected, c.button);
-            QVERIFY2(*expected < limitM, c.button);
+            const auto shown = session->vizu().vizuResult();
+            QVERIFY2(shown && shown->heldTurnM && shown->turn, c.button);
+            QCOMPARE(limitM, *shown->heldTurnM);
+            QVERIFY2(limitM < shown->turn->maxPenetrationM, c.button);
+            QVERIFY2(*expected <= limitM + 1e-6, c.button);
             move->click();
             QTRY_VERIFY_WITH_TIMEOUT(!(session->tech() == before), workBoundMs);
             QCOMPARE(session->tech().vizu->points.back().distanceM, *expected);
