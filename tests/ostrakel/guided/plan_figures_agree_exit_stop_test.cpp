@@ -92,6 +92,53 @@ TEST(PlanFiguresAgree, ACaveLeftAtTheSafetyDepthHoldsOneSafetyStopInEveryUnitSys
     }
 }
 
+TEST(PlanFiguresAgree, ALastLevelAtTheSafetyDepthHoldsOneSafetyStopInEveryUnitSystem) {
+    // The technical planner's levels end the bottom where the ascent starts: a last level at
+    // 5 m after 20 m is a cave left at 5 m, and a dive at 5 m alone never needs the stop.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> levels; ///< depth m, minutes
+        std::size_t safetyStops;
+    } const cases[] = {
+        {"20 m, then 5 m", {{20, 12}, {5, 10}}, 1},
+        {"5 m alone", {{5, 40}}, 0},
+    };
+    for (const auto& c : cases) {
+        std::optional<double> metricTts;
+        for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+            const tests::ScopedUnits units(system);
+            const tests::ScopedLanguage language("en");
+            const std::string name =
+                std::string(c.name) + (system == UnitSystem::metric ? ", metric" : ", imperial");
+            auto input = PlanInput::sampleTech();
+            input.cylinders.erase(input.cylinders.begin() + 1, input.cylinders.end());
+            input.cylinders.front().gas = Gas::air;
+            const DiveLevel first = input.levels.front();
+            input.levels.clear();
+            for (const auto& [depth, minutes] : c.levels) {
+                DiveLevel level = first;
+                level.id = Uuid::random();
+                level.depthM = depth;
+                level.durationMin = minutes;
+                input.levels.push_back(level);
+            }
+            const auto result = Planning::plan(input);
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            EXPECT_EQ(safetyStops(result).size(), c.safetyStops) << name;
+            const auto lastLevel =
+                std::find_if(result.steps.rbegin(), result.steps.rend(),
+                             [](const PlanStep& step) { return step.kind == StepKind::level; });
+            ASSERT_NE(lastLevel, result.steps.rend()) << name;
+            const double tts = result.runtimeMin - lastLevel->runtimeMin;
+            if (!metricTts) {
+                metricTts = tts;
+            } else {
+                EXPECT_NEAR(tts, *metricTts, 1 + 1e-9) << name;
+            }
+        }
+    }
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::plan_figures_agree_exit_stop_test_cpp
