@@ -138,6 +138,8 @@ private:
     /// False when the grown hold no longer lets the diver climb to `next`: he stays instead.
     bool endSwitchHold(double next, double rate);
     void moveOn(double to, double rate, bool safetyDue);
+    /// The safety stop at the current depth, ending on a whole minute of run time.
+    void holdSafetyStop();
     bool stayStep(double next, double rate, bool padding, bool safetyLength);
 
     double maxDepth_;
@@ -493,22 +495,26 @@ void AscentPass::moveOn(double to, double rate, bool safetyDue) {
     }
 
     if (safetyDue) {
-        const Recorder::Folded folded = rec_.foldAscentRows(foldMark_);
-        p_.stay(sim_, s_.safetyStopMinutes, true);
-        double extra = toWholeMinute(sim_.t);
-        if (extra > 1e-6) {
-            p_.stay(sim_, extra, true);
-        } else {
-            extra = 0;
-        }
-        const double minutes = s_.safetyStopMinutes + extra;
-        Piece stop = piece(StepKind::safetyStop, sim_.depth, sim_.depth, minutes, ceilingHere());
-        stop.shownExtra = folded.minutes;
-        rec_.add(stop);
-        point(stop.ceiling);
-        optionalMinutes_ += minutes;
-        safetyDone_ = true;
+        holdSafetyStop();
     }
+}
+
+void AscentPass::holdSafetyStop() {
+    const Recorder::Folded folded = rec_.foldAscentRows(foldMark_);
+    p_.stay(sim_, s_.safetyStopMinutes, true);
+    double extra = toWholeMinute(sim_.t);
+    if (extra > 1e-6) {
+        p_.stay(sim_, extra, true);
+    } else {
+        extra = 0;
+    }
+    const double minutes = s_.safetyStopMinutes + extra;
+    Piece stop = piece(StepKind::safetyStop, sim_.depth, sim_.depth, minutes, ceilingHere());
+    stop.shownExtra = folded.minutes;
+    rec_.add(stop);
+    point(stop.ceiling);
+    optionalMinutes_ += minutes;
+    safetyDone_ = true;
 }
 
 bool AscentPass::stayStep(double next, double rate, bool padding, bool safetyLength) {
@@ -648,13 +654,20 @@ void AscentPass::run(double& decoZoneStart) {
             rate = s_.finalAscentRate;
         }
         bool safetyDue = false;
+        bool safetyHere = false;
         // The safety stop is held on the way to a depth the diver may rise to: one that must
         // stop first stops on the grid, at the last stop he chose, never at the safety depth.
+        // An ascent that starts at the safety depth (a cave left there, a last level there) holds
+        // it where it starts, as one that starts a foot deeper does on arriving.
         if (safety_ && maxDepth_ >= Trevanorner::safetyStopFromDepthM && stopCount_ == 0 &&
-            next <= s_.safetyStopDepth + 1e-6 && depth > s_.safetyStopDepth + 1e-6 &&
-            canAscendTo(next, rate)) {
-            next = s_.safetyStopDepth;
-            safetyDue = true;
+            !safetyDone_ && next <= s_.safetyStopDepth + 1e-6 &&
+            depth >= s_.safetyStopDepth - 1e-6 && canAscendTo(next, rate)) {
+            if (depth > s_.safetyStopDepth + 1e-6) {
+                next = s_.safetyStopDepth;
+                safetyDue = true;
+            } else {
+                safetyHere = true;
+            }
             safetyActed_ = true;
         }
         if (onLoop_ && (stopCount_ > 0 || safetyDone_)) {
@@ -717,7 +730,11 @@ void AscentPass::run(double& decoZoneStart) {
                 return;
             }
         } else if (endSwitchHold(next, rate)) {
-            moveOn(next, rate, safetyDue);
+            if (safetyHere) {
+                holdSafetyStop();
+            } else {
+                moveOn(next, rate, safetyDue);
+            }
         }
     }
 }

@@ -121,6 +121,58 @@ TEST(PlannerAscent, NoStopDiveMakesItsSafetyStopAndSurfacesOnAWholeMinute) {
     EXPECT_TRUE(wholeMinute(shallow.sim.t));
 }
 
+TEST(PlannerAscent, AnAscentFromTheSafetyDepthHoldsTheSafetyStopWhereItStarts) {
+    // A cave left at 5 m after 20 m surfaced without the stop, while the same exit read in feet
+    // (16.4 ft, deeper than the 15 ft stop) held it: the two unit systems gave two schedules.
+    const double foot = 0.3048;
+    struct Case {
+        const char* name;
+        double safetyM;              ///< the safety stop depth of the settings
+        double startM;               ///< where the ascent starts
+        double maxDepthM;            ///< the deepest the dive went
+        bool safety;                 ///< the safety stop asked for
+        std::optional<double> stopM; ///< where the safety stop is held; none: no safety stop
+    } const cases[] = {
+        {"at 5 m after 20 m", 5, 5, 20, true, 5},
+        {"a foot below 5 m after 20 m", 5, 5 + foot, 20, true, 5},
+        {"a foot above 5 m after 20 m", 5, 5 - foot, 20, true, std::nullopt},
+        {"at 15 ft after 20 m", 15 * foot, 15 * foot, 20, true, 15 * foot},
+        {"at 5 m (16.4 ft) under a 15 ft stop", 15 * foot, 5, 20, true, 15 * foot},
+        {"at 5 m, never deeper than 9 m", 5, 5, 9, true, std::nullopt},
+        {"at 5 m after 20 m, safety stop off", 5, 5, 20, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto settings = buhlmann(100, 100);
+        settings.safetyStopDepth = c.safetyM;
+        const auto p = planner(
+            plan({cylinder(Gas::air, GasRole::bottom)}, {level(c.maxDepthM, 15)}, settings));
+        Sim sim = bottomAt(p, c.maxDepthM, 15);
+        p.travel(sim, c.startM, p.settings.ascentRate, true, true);
+        const auto outcome = p.runAscent(sim, c.maxDepthM, recorder(), c.safety);
+        ASSERT_FALSE(outcome.error);
+        EXPECT_EQ(outcome.firstStop, 0);
+        const auto& rows = outcome.recorder.steps;
+        const auto held = std::count_if(rows.begin(), rows.end(), [](const PlanStep& row) {
+            return row.kind == StepKind::safetyStop;
+        });
+        EXPECT_EQ(held, c.stopM ? 1 : 0);
+        if (c.stopM) {
+            ASSERT_EQ(rows.size(), 2u);
+            EXPECT_EQ(rows[0].kind, StepKind::safetyStop);
+            EXPECT_NEAR(rows[0].startDepth, *c.stopM, 1e-9);
+            EXPECT_NEAR(rows[0].endDepth, *c.stopM, 1e-9);
+            EXPECT_GE(rows[0].durationMin, p.settings.safetyStopMinutes - 1e-9);
+            EXPECT_LT(rows[0].durationMin, p.settings.safetyStopMinutes + 1 + 1e-9);
+            EXPECT_TRUE(wholeMinute(rows[0].runtimeMin)) << rows[0].runtimeMin;
+            EXPECT_EQ(rows[1].kind, StepKind::ascent);
+            EXPECT_NEAR(rows[1].startDepth, *c.stopM, 1e-9);
+        }
+        EXPECT_TRUE(wholeMinute(outcome.sim.t)) << outcome.sim.t;
+        EXPECT_EQ(outcome.sim.depth, 0);
+    }
+}
+
 TEST(PlannerAscent, DecoStopsCoverTheGridOnWholeMinutes) {
     const auto gf = [](std::int64_t low, std::int64_t high) {
         return planner(

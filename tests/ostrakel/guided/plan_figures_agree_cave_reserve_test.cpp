@@ -27,8 +27,11 @@ TEST(PlanFiguresAgree, ACaveReserveGridAddsTheExtraBottomTimeToEveryRow) {
     const std::vector<double> times{0, 5, 10, 15};
     for (const std::string name : {"walked_cave_stage.json", "walked_cave_carried_stage.json",
                                    "walked_cave_scooter.json", "android_cave_plan.json"}) {
-        const PlanInput input = fixture(name);
+        PlanInput input = fixture(name);
         ASSERT_TRUE(input.vizu) << name;
+        // The safety stop is held only while no stop is owed: a minute more at the target may
+        // trade it for a shorter stop, so the swim's minutes are judged without it.
+        input.settings.safetyStop = false;
         const auto depths = ContingencyGrid::depthSteps(UnitSystem::metric);
         const auto rows = Planning::contingencies(input, depths, times, false);
         ASSERT_EQ(rows.size(), depths.size() * times.size()) << name;

@@ -78,10 +78,12 @@ TEST(PlanFiguresAgree, APassingCaveLineSurfacesWithTheGasLeftOnEveryOutput) {
         const tests::ScopedUnits units(variant.units);
         const tests::ScopedLanguage language(variant.language);
         auto input = walkedLine();
-        // Without its stage the line passes, and its back gas ends between two whole bars.
+        // Without its stage the line passes, and filled to 201 bar its back gas ends between
+        // two whole psi.
         auto& cave = input.vizu.mutate();
         cave.stages.clear();
         input.cylinders.erase(input.cylinders.begin() + 1, input.cylinders.end());
+        input.cylinders.front().startPressureBar = 201;
         for (auto& level : input.levels) {
             level.cylinderIndex = 0;
         }

@@ -87,7 +87,10 @@ TEST(HelpImpactVizu, WorkedCavePlan) {
     EXPECT_LT(*rule->variants[0].delta.turnM, 0) << "a stricter rule turns sooner";
     EXPECT_EQ(rule->valueText, HelpText::text("val.turn.thirds"));
 
-    const auto margin = HelpImpact::of(Vizu::withCompiledLevels(fx::ccrLine()), "bailout_margin");
+    // The bailout range moves by whole legs of the search: an EAN50 of 8 L lets the smaller
+    // margin reach one farther.
+    const auto margin =
+        HelpImpact::of(Vizu::withCompiledLevels(fx::ccrLine(11.1, 8)), "bailout_margin");
     ASSERT_TRUE(margin);
     EXPECT_GT(*margin->variants.front().delta.turnM, 0) << "less margin, farther bailout range";
     EXPECT_FALSE(HelpImpact::of(plan, "reserve_bar", Mode::vizu));

@@ -86,7 +86,7 @@ private slots:
              }},
             {"target typed nearer", [] { return fx::ccrLine(24, 11.1); },
              [](Session& session) {
-                 session->setTech(ostrakel::VizuEdit::makeTarget(session->tech(), 120));
+                 session->setTech(ostrakel::VizuEdit::makeTarget(session->tech(), 110));
                  return true;
              }},
         };

@@ -58,7 +58,7 @@ TEST(PlanFiguresAgree, StageAdviceVerdictIsTheAppliedPlans) {
     };
     const Case cases[] = {{"the walked 700 m line", 700, 200, false},
                           {"a 500 m line, one stage", 500, 200, false},
-                          {"back gas alone, 250 m", 250, 200, true}};
+                          {"back gas alone, 220 m", 220, 200, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlanInput input = walkedLine(c.lengthM);

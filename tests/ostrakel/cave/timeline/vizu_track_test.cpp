@@ -209,7 +209,7 @@ TEST(VizuVerdict, LevelsGatesAndHeadlines) {
     EXPECT_EQ(green.turnM, 120);
     EXPECT_EQ(green.headline,
               I18n::text(VizuGasText::vGreen, VizuFormat::metres(120),
-                         Units::number(*easy->backEndBar(), UnitQuantity::pressure) + " bar"));
+                         Units::formatLeft(*easy->backEndBar(), easy->backStartBar())));
     ASSERT_TRUE(green.marginBar);
     EXPECT_NEAR(*green.marginBar, *easy->backEndBar() - 78, 1e-9);
 

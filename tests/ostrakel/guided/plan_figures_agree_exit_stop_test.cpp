@@ -1,0 +1,144 @@
+// A cave left at the safety stop depth: the safety stop, the time to surface and every gas
+// figure that rests on them are the same plan in metres and in feet.
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ostrakel_tests::plan_figures_agree_exit_stop_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+
+std::vector<const PlanStep*> safetyStops(const PlanResult& plan) {
+    std::vector<const PlanStep*> found;
+    for (const auto& step : plan.steps) {
+        if (step.kind == StepKind::safetyStop) {
+            found.push_back(&step);
+        }
+    }
+    return found;
+}
+
+/// The line entered at 5 m to 250 m at 20 m by thirds on twin 12 L of EAN32 at 200 bar, with
+/// `holdMin` at the target.
+PlanInput exitAtFiveMetres(double holdMin) {
+    PlanInput input = ostrakel::testing::heldAtTheTarget();
+    input.cylinders.erase(input.cylinders.begin() + 1, input.cylinders.end());
+    input.cylinders.front().startPressureBar = 200;
+    VizuPlan cave = *input.vizu;
+    cave.targetHoldMin = holdMin;
+    return VizuEdit::recompiled(input, cave);
+}
+
+struct Figures {
+    double safetyStopM = 0;
+    std::size_t safetyStops = 0;
+    double ttsMin = 0;
+    double runtimeMin = 0;
+    double turnM = 0;
+    double backEndBar = 0;
+    std::optional<double> donorBar;
+};
+
+Figures figuresIn(UnitSystem system, double holdMin) {
+    const tests::ScopedUnits units(system);
+    const tests::ScopedLanguage language("en");
+    const auto result = checked(exitAtFiveMetres(holdMin));
+    EXPECT_FALSE(result.error) << result.error.value_or("");
+    Figures f;
+    const auto stops = safetyStops(result.plan);
+    f.safetyStops = stops.size();
+    f.safetyStopM = stops.empty() ? 0 : stops.front()->endDepth;
+    f.ttsMin = result.times.decoMin;
+    f.runtimeMin = result.plan.runtimeMin;
+    f.turnM = result.turn ? result.turn->maxPenetrationM : 0;
+    const auto track = VizuTrack::of(result);
+    f.backEndBar = track && track->backEndBar() ? *track->backEndBar() : -1;
+    if (result.outOfGas) {
+        for (const auto& row : *result.outOfGas) {
+            if (row.worst) {
+                f.donorBar = row.donorBar;
+            }
+        }
+    }
+    return f;
+}
+
+TEST(PlanFiguresAgree, ACaveLeftAtTheSafetyDepthHoldsOneSafetyStopInEveryUnitSystem) {
+    // Metric read a time to surface of 1:23 with no safety stop, imperial a 15 ft stop and 5:23;
+    // with them the red-from distance, the donor's figure and the gas left moved with the units.
+    const double foot = 0.3048;
+    for (const double hold : {10.0, 0.0}) {
+        SCOPED_TRACE("hold " + std::to_string(hold) + " min");
+        const Figures metric = figuresIn(UnitSystem::metric, hold);
+        const Figures imperial = figuresIn(UnitSystem::imperial, hold);
+        EXPECT_EQ(metric.safetyStops, 1u);
+        EXPECT_EQ(imperial.safetyStops, 1u);
+        EXPECT_NEAR(metric.safetyStopM, 5, 1e-9);
+        EXPECT_NEAR(imperial.safetyStopM, 15 * foot, 1e-9);
+        // The two stop depths are a grid's difference apart; that climb is all the times may
+        // differ by.
+        const double gridMin = (5 - 15 * foot) / (10 * foot);
+        EXPECT_NEAR(metric.ttsMin, imperial.ttsMin, gridMin);
+        EXPECT_GE(metric.ttsMin, 3);
+        EXPECT_NEAR(metric.runtimeMin, imperial.runtimeMin, 1e-9);
+        EXPECT_NEAR(metric.turnM, imperial.turnM, 1e-9);
+        EXPECT_NEAR(metric.backEndBar, imperial.backEndBar, 1);
+        ASSERT_TRUE(metric.donorBar && imperial.donorBar);
+        EXPECT_NEAR(*metric.donorBar, *imperial.donorBar, 1);
+    }
+}
+
+TEST(PlanFiguresAgree, ALastLevelAtTheSafetyDepthHoldsOneSafetyStopInEveryUnitSystem) {
+    // The technical planner's levels end the bottom where the ascent starts: a last level at
+    // 5 m after 20 m is a cave left at 5 m, and a dive at 5 m alone never needs the stop.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> levels; ///< depth m, minutes
+        std::size_t safetyStops;
+    } const cases[] = {
+        {"20 m, then 5 m", {{20, 12}, {5, 10}}, 1},
+        {"5 m alone", {{5, 40}}, 0},
+    };
+    for (const auto& c : cases) {
+        std::optional<double> metricTts;
+        for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+            const tests::ScopedUnits units(system);
+            const tests::ScopedLanguage language("en");
+            const std::string name =
+                std::string(c.name) + (system == UnitSystem::metric ? ", metric" : ", imperial");
+            auto input = PlanInput::sampleTech();
+            input.cylinders.erase(input.cylinders.begin() + 1, input.cylinders.end());
+            input.cylinders.front().gas = Gas::air;
+            const DiveLevel first = input.levels.front();
+            input.levels.clear();
+            for (const auto& [depth, minutes] : c.levels) {
+                DiveLevel level = first;
+                level.id = Uuid::random();
+                level.depthM = depth;
+                level.durationMin = minutes;
+                input.levels.push_back(level);
+            }
+            const auto result = Planning::plan(input);
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            EXPECT_EQ(safetyStops(result).size(), c.safetyStops) << name;
+            const auto lastLevel =
+                std::find_if(result.steps.rbegin(), result.steps.rend(),
+                             [](const PlanStep& step) { return step.kind == StepKind::level; });
+            ASSERT_NE(lastLevel, result.steps.rend()) << name;
+            const double tts = result.runtimeMin - lastLevel->runtimeMin;
+            if (!metricTts) {
+                metricTts = tts;
+            } else {
+                EXPECT_NEAR(tts, *metricTts, 1 + 1e-9) << name;
+            }
+        }
+    }
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::plan_figures_agree_exit_stop_test_cpp
