@@ -12,6 +12,8 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -269,6 +271,39 @@ private slots:
         silent.actions->clear();
         view.setRoute(silent);
         QVERIFY(view.findChild<QWidget*>("atlas-route-play")->isHidden());
+    }
+
+    void pointLabelsGiveUpTheNameNeverTheDepth() {
+        // With many sections each label has little room; the label was cut in its middle, so a
+        // point at 11 m read "Hal…1 m" and one at 10 m "Sum…0 m".
+        QFont font;
+        font.setPointSizeF(7);
+        const QFontMetricsF metrics(font);
+        struct Case {
+            const char* name;
+            QString point;
+            QString depth;
+        };
+        for (const Case& c :
+             {Case{"short name", QStringLiteral("Sump 1"), QStringLiteral("10 m")},
+              Case{"long name", QStringLiteral("Hall of the long name 11"), QStringLiteral("11 m")},
+              Case{"feet", QStringLiteral("Hall of the long name 11"), QStringLiteral("36 ft")},
+              Case{"Russian", QStringLiteral("Зал с очень длинным названием"),
+                   QStringLiteral("11 м")},
+              Case{"unknown depth", QStringLiteral("Hall of the long name"),
+                   QStringLiteral("?")}}) {
+            const QString tail = " · " + c.depth;
+            QCOMPARE(VizuOwnSchematic::pointLabel(c.point, c.depth, metrics, 1000), c.point + tail);
+            for (const double room : {120.0, 60.0, 40.0, 5.0}) {
+                const QString label = VizuOwnSchematic::pointLabel(c.point, c.depth, metrics, room);
+                const QString where =
+                    QStringLiteral("%1 in %2 px: %3").arg(c.name).arg(room).arg(label);
+                QVERIFY2(label == c.depth || label.endsWith(tail), qPrintable(where));
+                if (metrics.horizontalAdvance(tail) < room) {
+                    QVERIFY2(metrics.horizontalAdvance(label) <= room + 0.5, qPrintable(where));
+                }
+            }
+        }
     }
 
     void drawingsLeaveThePlanEmptyWithoutSections() {
