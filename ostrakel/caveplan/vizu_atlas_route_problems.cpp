@@ -67,6 +67,14 @@ private:
 
 } // namespace
 
+bool depthInBounds(double depthM) {
+    return !outside(depthM, 0, maxDepthM);
+}
+
+bool lengthInBounds(double lengthM) {
+    return !outside(lengthM, 0, maxLengthM);
+}
+
 bool Problem::missing() const {
     return std::find(missingCodes.begin(), missingCodes.end(), code) != missingCodes.end();
 }
@@ -80,7 +88,7 @@ std::vector<Problem> problems(const VizuAtlasRoute& route) {
     }
     if (!route.entryDepthM) {
         out.add("ENTRY_DEPTH", -1);
-    } else if (outside(*route.entryDepthM, 0, maxDepthM)) {
+    } else if (!depthInBounds(*route.entryDepthM)) {
         out.add("INVALID", -1);
     }
     if (originDisagrees(route.entryDepthM, route.entryDepthOrigin)) {
@@ -121,7 +129,7 @@ std::vector<Problem> problems(const VizuAtlasRoute& route) {
         if (!s.lengthM) {
             out.add("LENGTH", at);
             lengthsValid = false;
-        } else if (outside(*s.lengthM, 0, maxLengthM)) {
+        } else if (!lengthInBounds(*s.lengthM)) {
             out.add("LENGTH_RANGE", at);
             lengthsValid = false;
         } else {
@@ -129,7 +137,7 @@ std::vector<Problem> problems(const VizuAtlasRoute& route) {
         }
         if (!s.depthM) {
             out.add("DEPTH", at);
-        } else if (outside(*s.depthM, 0, maxDepthM)) {
+        } else if (!depthInBounds(*s.depthM)) {
             out.add("DEPTH_RANGE", at);
         }
         if (s.junction && isRouteTextBlank(s.branch)) {

@@ -37,6 +37,11 @@ inline constexpr double placeholderMinutes = -1.0;
 /// Id of the target point made when a route is cut inside a section.
 inline constexpr std::string_view cutTarget = "00000000-0000-4000-b000-000000000a72";
 
+/// Whether a depth (of the entry or a section) or a section length lies within its bound. A value
+/// outside is kept as typed but refused: no figure made from the route may count it.
+bool depthInBounds(double depthM);
+bool lengthInBounds(double lengthM);
+
 /// Codes of values still to be entered, as opposed to values that are wrong.
 inline constexpr std::array<std::string_view, 5> missingCodes{"ENTRY_DEPTH", "LENGTH", "DEPTH",
                                                               "BRANCH", "NO_SECTIONS"};

@@ -103,7 +103,8 @@ std::vector<std::optional<double>> cumulative(const VizuAtlasRoute& route) {
     out.reserve(route.sections.size());
     std::optional<double> sum = 0.0;
     for (const auto& section : route.sections) {
-        if (sum && section.lengthM) {
+        // A refused length measures nothing: the distances past it are as unknown as past a gap.
+        if (sum && section.lengthM && lengthInBounds(*section.lengthM)) {
             *sum += *section.lengthM;
         } else {
             sum.reset();
@@ -291,13 +292,17 @@ bool isCut(const VizuAtlasRoute& route) {
 }
 
 Profile profilePoints(const VizuAtlasRoute& route) {
+    // A refused depth (above the surface or past the bound) is drawn as the unknown it is.
+    const auto accepted = [](const std::optional<double>& depthM) {
+        return depthM && depthInBounds(*depthM) ? depthM : std::nullopt;
+    };
     Profile out;
     const auto sums = cumulative(route);
     out.points.reserve(sums.size() + 1);
-    out.points.push_back({0.0, route.entryDepthM});
+    out.points.push_back({0.0, accepted(route.entryDepthM)});
     for (std::size_t i = 0; i < sums.size(); ++i) {
         if (sums[i]) {
-            out.points.push_back({*sums[i], route.sections[i].depthM});
+            out.points.push_back({*sums[i], accepted(route.sections[i].depthM)});
         }
     }
     for (std::size_t k = 1; k < out.points.size(); ++k) {

@@ -34,7 +34,7 @@ struct Profile {
 };
 
 /// The distance from the entry to the end of each section; absent from the first section of
-/// unknown length on.
+/// unknown or refused length on.
 std::vector<std::optional<double>> cumulative(const VizuAtlasRoute& route);
 
 /// The entry and one point per section, the last of kind `target`, cut at the route's target;
@@ -71,8 +71,8 @@ bool onRoute(std::span<const VizuPoint> plan, std::span<const VizuPoint> compile
 /// The route is known to end beyond its target.
 bool isCut(const VizuAtlasRoute& route);
 
-/// The entry and the end of each section of known distance; a segment joins two neighbours
-/// whose depths are both known.
+/// The entry and the end of each section of known distance; a refused depth stands as unknown;
+/// a segment joins two neighbours whose depths are both known.
 Profile profilePoints(const VizuAtlasRoute& route);
 
 } // namespace VizuAtlasRoutes

@@ -1,6 +1,7 @@
 // The timed actions step of the route builder.
 #include "trevanor/atlas/atlas_route_actions_step.hpp"
 
+#include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace trevanor {
@@ -66,6 +68,10 @@ QLineEdit* smallField(const QString& placeholder, const QString& name, QWidget* 
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(100);
     return e;
+}
+
+std::string fieldKey(const std::string& actionId, const char* field) {
+    return "action/" + actionId + "/" + field;
 }
 
 QLabel* captionLabel(const QString& text, QWidget* parent) {
@@ -122,8 +128,8 @@ std::optional<std::int64_t> count(std::string_view text) {
 } // namespace AtlasRouteActionText
 
 AtlasRouteActionsStep::AtlasRouteActionsStep(std::function<void(ostrakel::VizuAtlasRoute)> set,
-                                             QWidget* parent)
-    : QWidget(parent), set_(std::move(set)) {
+                                             QWidget* parent, AtlasRouteBadFields* fields)
+    : QWidget(parent), set_(std::move(set)), fields_(fields) {
     setObjectName("atlas-route-actions");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -173,6 +179,20 @@ void AtlasRouteActionsStep::present(const ostrakel::VizuAtlasRoute& route) {
     for (const auto& a : actions) {
         ids.push_back(a.id);
     }
+    // A refused text of an action that is gone no longer stands in anyone's way.
+    for (auto it = refused_.begin(); it != refused_.end();) {
+        const bool kept = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
+            return it->first.starts_with(fieldKey(id, ""));
+        });
+        if (kept) {
+            ++it;
+            continue;
+        }
+        if (fields_) {
+            fields_->remove(it->first);
+        }
+        it = refused_.erase(it);
+    }
     if (ids != ids_) {
         for (auto& row : rows_) {
             list_->removeWidget(row.box);
@@ -192,11 +212,45 @@ void AtlasRouteActionsStep::present(const ostrakel::VizuAtlasRoute& route) {
         showRow(rows_[i], actions[i], i);
     }
     none_->setVisible(actions.empty());
-    const auto total = actions.empty() ? std::nullopt : Routes::actionTotal(synced_);
+    showTotal();
+}
+
+void AtlasRouteActionsStep::showTotal() {
+    // A sum over a refused text would count the value it replaced as if it had been typed.
+    const bool none = !synced_.actions || synced_.actions->empty();
+    const auto total = none || !refused_.empty() ? std::nullopt : Routes::actionTotal(synced_);
     total_->setVisible(total.has_value());
     if (total) {
         total_->setText(q(Routes::text("ACT_TOTAL", one(*total))));
     }
+}
+
+void AtlasRouteActionsStep::refuse(const std::string& key, std::optional<std::string> text) {
+    if (text) {
+        refused_[key] = *text;
+        if (fields_) {
+            fields_->set(key, std::move(*text));
+        }
+    } else {
+        refused_.erase(key);
+        if (fields_) {
+            fields_->remove(key);
+        }
+    }
+}
+
+void AtlasRouteActionsStep::showField(QLineEdit* field, const std::string& key,
+                                      const QString& stored) {
+    const auto kept = refused_.find(key);
+    // A field the diver is typing in keeps the text as typed; a refused text stays to be mended.
+    if (!field->hasFocus()) {
+        field->setText(kept != refused_.end() ? q(kept->second) : stored);
+    }
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, kept != refused_.end()
+                                         ? QColor(0xc6, 0x28, 0x28)
+                                         : QWidget::palette().color(QPalette::Text));
+    field->setPalette(palette);
 }
 
 AtlasRouteActionsStep::Row AtlasRouteActionsStep::makeRow(const VizuAtlasAction& action) {
@@ -263,11 +317,18 @@ AtlasRouteActionsStep::Row AtlasRouteActionsStep::makeRow(const VizuAtlasAction&
         line->setSpacing(8);
         line->addWidget(captionLabel(routeText("ACT_MIN"), row.box));
         row.minutes = smallField(routeText("ACT_SOURCE_STANDARD"), "atlas-route-act-min", row.box);
-        connect(row.minutes, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+        QLineEdit* field = row.minutes;
+        connect(row.minutes, &QLineEdit::textEdited, this, [this, id, field](const QString& text) {
+            const std::string key = fieldKey(id, "min");
             const auto value = AtlasRouteActionText::minutes(text.toStdString());
             if (!value) {
+                refuse(key, text.toStdString());
+                showField(field, key, text);
+                showTotal();
                 return;
             }
+            refuse(key, std::nullopt);
+            showField(field, key, text);
             edit(id, [&](VizuAtlasAction& a) {
                 a.minutes = *value;
                 return true;
@@ -282,11 +343,18 @@ AtlasRouteActionsStep::Row AtlasRouteActionsStep::makeRow(const VizuAtlasAction&
         line->setSpacing(8);
         line->addWidget(captionLabel(routeText("ACT_COUNT"), row.box));
         row.count = smallField(QString(), "atlas-route-act-count", row.box);
-        connect(row.count, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+        QLineEdit* field = row.count;
+        connect(row.count, &QLineEdit::textEdited, this, [this, id, field](const QString& text) {
+            const std::string key = fieldKey(id, "count");
             const auto value = AtlasRouteActionText::count(text.toStdString());
             if (!value) {
+                refuse(key, text.toStdString());
+                showField(field, key, text);
+                showTotal();
                 return;
             }
+            refuse(key, std::nullopt);
+            showField(field, key, text);
             edit(id, [&](VizuAtlasAction& a) {
                 a.count = *value;
                 return true;
@@ -330,13 +398,13 @@ void AtlasRouteActionsStep::showRow(Row& row, const VizuAtlasAction& action, std
         }
         row.move->setText(text);
     }
-    // A field the diver is typing in keeps the text as typed.
-    if (row.minutes && !row.minutes->hasFocus()) {
-        row.minutes->setText(action.minutes ? q(one(*action.minutes)) : QString());
+    if (row.minutes) {
+        showField(row.minutes, fieldKey(action.id, "min"),
+                  action.minutes ? q(one(*action.minutes)) : QString());
     }
-    if (row.count && !row.count->hasFocus()) {
+    if (row.count) {
         const auto shown = action.count.value_or(Routes::actionStandard().cookiesPerJunction);
-        row.count->setText(QString::number(shown));
+        showField(row.count, fieldKey(action.id, "count"), QString::number(shown));
     }
     if (row.label && !row.label->hasFocus() && row.label->text() != q(action.label)) {
         row.label->setText(q(action.label));

@@ -7,7 +7,10 @@
 
 #include <QWidget>
 
+#include <QPointer>
+
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +22,8 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace trevanor {
+
+class AtlasRouteBadFields;
 
 namespace AtlasRouteActionText {
 /// The title of an action row.
@@ -36,8 +41,11 @@ std::optional<std::int64_t> count(std::string_view text);
 class AtlasRouteActionsStep : public QWidget {
     Q_OBJECT
 public:
+    /// A minutes or count text that is refused keeps its action's value but is kept in `fields`
+    /// (when given) so the route is not calculated, and hides the total until it reads again.
     explicit AtlasRouteActionsStep(std::function<void(ostrakel::VizuAtlasRoute)> set,
-                                   QWidget* parent = nullptr);
+                                   QWidget* parent = nullptr,
+                                   AtlasRouteBadFields* fields = nullptr);
 
     void present(const ostrakel::VizuAtlasRoute& route);
     /// The route as the step shows it, its actions in step with its sections.
@@ -61,8 +69,15 @@ private:
     void edit(const std::string& id, const std::function<bool(ostrakel::VizuAtlasAction&)>& change);
     void swap(std::size_t index, std::size_t other);
     void hand(ostrakel::VizuAtlasRoute route);
+    /// Records `text` of the field `key` as refused, or (with none) as reading again.
+    void refuse(const std::string& key, std::optional<std::string> text);
+    void showField(QLineEdit* field, const std::string& key, const QString& stored);
+    void showTotal();
 
     std::function<void(ostrakel::VizuAtlasRoute)> set_;
+    QPointer<AtlasRouteBadFields> fields_;
+    /// Field key ("action/<id>/min" or "/count") → the refused text as typed.
+    std::map<std::string, std::string> refused_;
     ostrakel::VizuAtlasRoute synced_;
     ostrakel::VizuAtlasRoutes::MoveEstimates estimates_;
     std::vector<std::string> ids_;

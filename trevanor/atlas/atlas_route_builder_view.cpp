@@ -191,7 +191,7 @@ AtlasRouteBuilderView::AtlasRouteBuilderView(Setup setup, QWidget* parent)
 
     auto* actionsBox = group(routeText("STEP_ACTIONS"), "atlas-route-step-actions");
     actions_ = new AtlasRouteActionsStep(
-        [this](ostrakel::VizuAtlasRoute r) { commitRoute(std::move(r)); }, actionsBox);
+        [this](ostrakel::VizuAtlasRoute r) { commitRoute(std::move(r)); }, actionsBox, fields_);
     actionsBox->layout()->addWidget(actions_);
 
     ownBox_ = group(routeText("OWN_SCHEMA_TITLE"), "atlas-route-own");

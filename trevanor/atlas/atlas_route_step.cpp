@@ -72,16 +72,21 @@ std::string rowLabel(const ostrakel::VizuAtlasRoute& route, std::size_t index) {
 
 std::string total(const ostrakel::VizuAtlasRoute& route) {
     const auto ends = Routes::cumulative(route);
+    // A refused figure is no figure: "deepest 5 m" beside a refused −25 m or 400 m would name a
+    // depth the route does not have, and a length summed over a refused one is no length.
+    bool refused = route.entryDepthM && !Routes::depthInBounds(*route.entryDepthM);
     std::vector<double> depths;
     if (route.entryDepthM) {
         depths.push_back(*route.entryDepthM);
     }
     for (const auto& s : route.sections) {
+        refused = refused || (s.depthM && !Routes::depthInBounds(*s.depthM)) ||
+                  (s.lengthM && !Routes::lengthInBounds(*s.lengthM));
         if (s.depthM) {
             depths.push_back(*s.depthM);
         }
     }
-    if (route.sections.empty() || !ends.back() || depths.empty()) {
+    if (route.sections.empty() || !ends.back() || depths.empty() || refused) {
         return Routes::text("TOTAL_UNKNOWN");
     }
     return Routes::text("TOTAL", ostrakel::VizuFormat::metres(*ends.back()),

@@ -32,7 +32,8 @@ class SeverityLine;
 namespace AtlasRouteStepText {
 /// "N. from → to: length · depth" and " ⚠" when a problem names the section.
 std::string rowLabel(const ostrakel::VizuAtlasRoute& route, std::size_t index);
-/// "TOTAL" with the length and the deepest known depth, or "TOTAL_UNKNOWN".
+/// "TOTAL" with the length and the deepest known depth, or "TOTAL_UNKNOWN" (also while a
+/// depth or length lies outside its bound).
 std::string total(const ostrakel::VizuAtlasRoute& route);
 } // namespace AtlasRouteStepText
 

@@ -8,6 +8,8 @@
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 #include "ostrakel/atlas/vizu_atlas_search.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/text_join.hpp"
 
 #include <QFrame>
@@ -190,6 +192,10 @@ QWidget* VizuAtlasRecordDetails::about(QWidget* parent) const {
     description->setObjectName(QStringLiteral("atlas-description"));
     description->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(description);
+    // The description is the catalogue's data, written once in its source's language; it is
+    // said so rather than passed off as the screen's language.
+    column->addWidget(named(new AtlasCaption(q(ostrakel::I18n::text(ostrakel::TextId{31040})), box),
+                            QStringLiteral("atlas-description-language")));
     return box;
 }
 

@@ -5,6 +5,8 @@
 #include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QLabel>
 #include <QToolButton>
@@ -89,6 +91,10 @@ VizuAtlasVisitSection::VizuAtlasVisitSection(const ostrakel::VizuAtlasText& tx,
     };
     column->addWidget(named(new AtlasCaption(q(tx("VISIT_CHECKED", view.checkedDate)), this),
                             QStringLiteral("atlas-visit-checked")));
+    // What the sources state is quoted in their language, not passed off as the screen's.
+    column->addWidget(
+        named(new AtlasCaption(q(ostrakel::I18n::text(ostrakel::TextId{31041})), this),
+              QStringLiteral("atlas-visit-language")));
 
     auto* warning = box("rgba(255, 152, 0, 0.12)", QStringLiteral("atlas-visit-warning"), this);
     auto* warningColumn = new QVBoxLayout(warning);

@@ -155,6 +155,17 @@ std::string nowText(const ostrakel::VizuAtlasRoute& route, const PlayFrame& fram
     return actionTitle(frame.action) + " · " + where;
 }
 
+QString pointLabel(const QString& name, const QString& depth, const QFontMetricsF& metrics,
+                   double room) {
+    // Only the name gives way: a depth cut in its middle ("1…0 m" of 10 m, or "0 m") would be
+    // another figure than the one the point has.
+    const QString tail = QStringLiteral(" · ") + depth;
+    const double left = room - metrics.horizontalAdvance(tail);
+    const QString cut = left > 0 ? metrics.elidedText(name, Qt::ElideMiddle, left) : QString();
+    // A name worn down to its ellipsis names nothing.
+    return cut.isEmpty() || cut == QStringLiteral("…") ? depth : cut + tail;
+}
+
 void drawPlan(QPainter& p, double w, double h, const ostrakel::VizuAtlasRoute& route,
               const std::vector<PlayFrame>& frames, int playIndex, const QPalette& palette) {
     const auto list = nodes(route);
@@ -209,8 +220,7 @@ void drawPlan(QPainter& p, double w, double h, const ostrakel::VizuAtlasRoute& r
         p.drawEllipse(c, 3, 3);
         p.setPen(palette.color(QPalette::WindowText));
         const QString name = n.name.empty() ? routeText("ENTRY") : q(n.name);
-        const QString label = metrics.elidedText(name + QStringLiteral(" · ") + depthText(n.depthM),
-                                                 Qt::ElideMiddle, room);
+        const QString label = pointLabel(name, depthText(n.depthM), metrics, room);
         const double half = metrics.horizontalAdvance(label) / 2 + 2;
         const double x = std::clamp(c.x(), std::min(half, w / 2), std::max(w - half, w / 2));
         centredText(p, QPointF(x, c.y() - 14), label);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QFontMetricsF;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -42,6 +43,11 @@ std::string actionTitle(const ostrakel::VizuAtlasAction& action);
 std::string nowText(const ostrakel::VizuAtlasRoute& route,
                     const ostrakel::VizuAtlasRoutes::PlayFrame& frame);
 
+/// A plan point's label within `room` pixels: the name, shortened in its middle as far as
+/// needed, " · " and the depth text, which is never shortened (alone when no part of the name
+/// fits).
+QString pointLabel(const QString& name, const QString& depth, const QFontMetricsF& metrics,
+                   double room);
 /// Draw into a canvas of `w` × `h`; the plan marks the frame at `playIndex`.
 void drawPlan(QPainter& p, double w, double h, const ostrakel::VizuAtlasRoute& route,
               const std::vector<ostrakel::VizuAtlasRoutes::PlayFrame>& frames, int playIndex,

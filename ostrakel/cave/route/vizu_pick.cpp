@@ -2,6 +2,7 @@
 // and cave; the stored choice, the listed options and the plan's atlas reference.
 #include "ostrakel/cave/route/vizu_pick.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_country.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
@@ -256,7 +257,13 @@ std::vector<Option> regions(const VizuAtlasCatalog& catalog, std::string_view co
 }
 
 std::string country(std::string_view name, std::string_view lang) {
-    return lang == "ru" ? std::string(name) : translated("country_en", name);
+    // The catalogue names most countries in English and a few in Russian; the diver reads each in
+    // the interface language, whichever the record used.
+    std::string shown = VizuAtlas::countryName(name, lang);
+    if (shown == name && lang != "ru") {
+        shown = translated("country_en", name);
+    }
+    return shown;
 }
 
 std::string region(std::string_view name, std::string_view lang) {
@@ -472,7 +479,10 @@ Summary summary(const VizuAtlasRecord& record, bool byName, const VizuAtlasBundl
         }
     }
     out.placeLine = bundle.table.pickIn(lang, VizuAtlas::typeKey(record.type));
-    out.placeLine.append(" · ").append(record.country).append(" / ").append(record.region);
+    out.placeLine.append(" · ")
+        .append(country(record.country, lang))
+        .append(" / ")
+        .append(record.region);
     out.description = clip(record.description, 320);
     for (const std::string& unknown : record.unknowns) {
         out.unknowns.push_back(clip(unknown, 180));

@@ -327,4 +327,51 @@ TEST(VizuAtlasRouteCompile, ProfilePoints) {
               (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}, {1, 2}, {2, 3}}));
 }
 
+TEST(VizuAtlasRouteCompile, RefusedFiguresMeasureNothing) {
+    // A refused −25 m depth was drawn 25 m above the water, and a refused −100 m length moved
+    // every later point back along the route.
+    struct Case {
+        const char* name;
+        std::optional<double> entryDepthM;
+        std::optional<double> lengthM;
+        std::optional<double> depthM;
+        std::vector<VizuAtlasRoutes::ProfilePoint> points;
+        std::vector<std::optional<double>> ends;
+    };
+    const Case cases[] = {
+        {"negative depth",
+         5.0,
+         10.0,
+         -25.0,
+         {{0, 5.0}, {10, std::nullopt}, {30, 12.0}},
+         {10.0, 30.0}},
+        {"depth past the bound",
+         5.0,
+         10.0,
+         300.5,
+         {{0, 5.0}, {10, std::nullopt}, {30, 12.0}},
+         {10.0, 30.0}},
+        {"negative entry depth",
+         -3.0,
+         10.0,
+         10.0,
+         {{0, std::nullopt}, {10, 10.0}, {30, 12.0}},
+         {10.0, 30.0}},
+        {"negative length", 5.0, -100.0, 10.0, {{0, 5.0}}, {std::nullopt, std::nullopt}},
+        {"length past the bound", 5.0, 50000.5, 10.0, {{0, 5.0}}, {std::nullopt, std::nullopt}},
+        {"accepted bounds",
+         0.0,
+         50000.0,
+         300.0,
+         {{0, 0.0}, {50000, 300.0}, {50020, 12.0}},
+         {50000.0, 50020.0}},
+    };
+    for (const Case& c : cases) {
+        const auto route = atlasRoute(
+            c.entryDepthM, {atlasSection("a", c.lengthM, c.depthM), atlasSection("b", 20.0, 12.0)});
+        EXPECT_EQ(VizuAtlasRoutes::profilePoints(route).points, c.points) << c.name;
+        EXPECT_EQ(VizuAtlasRoutes::cumulative(route), c.ends) << c.name;
+    }
+}
+
 } // namespace ostrakel_tests::vizu_atlas_route_compile_test_cpp

@@ -2,6 +2,7 @@
 // count and name fields, own actions, estimates and total; nodes, drawing and playthrough.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_actions_step.hpp"
+#include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/vizu_own_schematic_view.hpp"
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
@@ -12,6 +13,8 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,15 +51,21 @@ VizuAtlasRoute withJunction() {
 struct Host {
     VizuAtlasRoute route;
     int sets = 0;
+    AtlasRouteBadFields fields;
     std::unique_ptr<AtlasRouteActionsStep> step;
 
     explicit Host(VizuAtlasRoute r) : route(std::move(r)) {
-        step = std::make_unique<AtlasRouteActionsStep>([this](VizuAtlasRoute next) {
-            route = std::move(next);
-            ++sets;
-            step->present(route);
-        });
+        step = std::make_unique<AtlasRouteActionsStep>(
+            [this](VizuAtlasRoute next) {
+                route = std::move(next);
+                ++sets;
+                step->present(route);
+            },
+            nullptr, &fields);
         step->present(route);
+    }
+    bool totalShown() const {
+        return !step->findChild<QWidget*>("atlas-route-actions-total")->isHidden();
     }
     QWidget* row(int index) const {
         // Rows replaced by a redraw go on the next turn of the event loop.
@@ -153,7 +162,10 @@ private slots:
         QCOMPARE(host.action(cookie).count, std::optional<std::int64_t>(2));
         host.type(cookie, "atlas-route-act-count", "-1");
         QCOMPARE(host.action(cookie).count, std::optional<std::int64_t>(2));
-        QVERIFY(!host.step->findChild<QWidget*>("atlas-route-actions-total")->isHidden());
+        // The refused text is no count: the total does not sum the 2 it replaced.
+        QVERIFY(!host.totalShown());
+        host.type(cookie, "atlas-route-act-count", "3");
+        QVERIFY(host.totalShown());
     }
 
     void minutesFieldAcceptsZeroToSixHundred() {
@@ -169,6 +181,53 @@ private slots:
             QVERIFY2(host.route.actions && host.action(0).minutes == c.stored, c.typed);
         }
         QCOMPARE(AtlasRouteActionText::minutes("0"), std::optional<std::optional<double>>(0.0));
+    }
+
+    void aRefusedMinutesOrCountIsSummedAsNoFigure() {
+        // Typing "4O0" stored the "4" read before the letter and the total went on counting it,
+        // as it counted the 10 minutes a refused "-1" had replaced.
+        struct Case {
+            const char* name;
+            const char* field;
+            const char* type;
+            std::vector<const char*> typed;
+        };
+        for (const Case& c :
+             {Case{"letter in minutes", "atlas-route-act-min", "entry", {"4", "4O", "4O0"}},
+              Case{"negative minutes", "atlas-route-act-min", "entry", {"10", "-1"}},
+              Case{"minutes past the bound", "atlas-route-act-min", "entry", {"10", "600.1"}},
+              Case{"letter in count", "atlas-route-act-count", "cookie", {"3", "3x"}}}) {
+            Host host(withJunction());
+            int at = -1;
+            for (int i = 0; i < static_cast<int>(host.step->synced().actions->size()); ++i) {
+                if (host.step->synced().actions->at(static_cast<std::size_t>(i)).type == c.type) {
+                    at = i;
+                    break;
+                }
+            }
+            QVERIFY2(at >= 0, c.name);
+            for (const char* typed : c.typed) {
+                host.type(at, c.field, QString::fromLatin1(typed));
+            }
+            auto* edit = host.inRow<QLineEdit>(at, c.field);
+            QCOMPARE(edit->text(), QString::fromLatin1(c.typed.back())); // kept to be mended
+            QVERIFY2(edit->palette().color(QPalette::Text) !=
+                         host.step->palette().color(QPalette::Text),
+                     c.name);
+            QVERIFY2(!host.totalShown(), c.name);
+            QVERIFY2(!host.fields.empty(), c.name); // the route is not calculated meanwhile
+
+            // The row redrawn by another edit still shows the refused text, not the old value.
+            host.step->present(host.route);
+            QCOMPARE(host.inRow<QLineEdit>(at, c.field)->text(),
+                     QString::fromLatin1(c.typed.back()));
+
+            host.type(at, c.field, QStringLiteral("2"));
+            QVERIFY2(host.totalShown(), c.name);
+            QVERIFY2(host.fields.empty(), c.name);
+            QCOMPARE(host.inRow<QLineEdit>(at, c.field)->palette().color(QPalette::Text),
+                     host.step->palette().color(QPalette::Text));
+        }
     }
 
     void ownActionsAreNamedMovedAndRemoved() {
@@ -269,6 +328,39 @@ private slots:
         silent.actions->clear();
         view.setRoute(silent);
         QVERIFY(view.findChild<QWidget*>("atlas-route-play")->isHidden());
+    }
+
+    void pointLabelsGiveUpTheNameNeverTheDepth() {
+        // With many sections each label has little room; the label was cut in its middle, so a
+        // point at 11 m read "Hal…1 m" and one at 10 m "Sum…0 m".
+        QFont font;
+        font.setPointSizeF(7);
+        const QFontMetricsF metrics(font);
+        struct Case {
+            const char* name;
+            QString point;
+            QString depth;
+        };
+        for (const Case& c :
+             {Case{"short name", QStringLiteral("Sump 1"), QStringLiteral("10 m")},
+              Case{"long name", QStringLiteral("Hall of the long name 11"), QStringLiteral("11 m")},
+              Case{"feet", QStringLiteral("Hall of the long name 11"), QStringLiteral("36 ft")},
+              Case{"Russian", QStringLiteral("Зал с очень длинным названием"),
+                   QStringLiteral("11 м")},
+              Case{"unknown depth", QStringLiteral("Hall of the long name"),
+                   QStringLiteral("?")}}) {
+            const QString tail = " · " + c.depth;
+            QCOMPARE(VizuOwnSchematic::pointLabel(c.point, c.depth, metrics, 1000), c.point + tail);
+            for (const double room : {120.0, 60.0, 40.0, 5.0}) {
+                const QString label = VizuOwnSchematic::pointLabel(c.point, c.depth, metrics, room);
+                const QString where =
+                    QStringLiteral("%1 in %2 px: %3").arg(c.name).arg(room).arg(label);
+                QVERIFY2(label == c.depth || label.endsWith(tail), qPrintable(where));
+                if (metrics.horizontalAdvance(tail) < room) {
+                    QVERIFY2(metrics.horizontalAdvance(label) <= room + 0.5, qPrintable(where));
+                }
+            }
+        }
     }
 
     void drawingsLeaveThePlanEmptyWithoutSections() {

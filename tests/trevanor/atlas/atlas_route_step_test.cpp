@@ -270,6 +270,51 @@ private slots:
         }
     }
 
+    void aRefusedNumberIsSummarisedAsNoFigure() {
+        // A section depth of −25 m was refused as a problem while the total still read "deepest
+        // 5 m", the entry's depth: a figure the route does not have.
+        struct Case {
+            const char* name;
+            const char* field;
+            bool openRow;
+            const char* typed;
+            ostrakel::UnitSystem units;
+        };
+        for (const Case& c : {Case{"negative section depth", "atlas-route-depth-0", true, "-25",
+                                   ostrakel::UnitSystem::metric},
+                              Case{"section depth past the bound", "atlas-route-depth-0", true,
+                                   "400", ostrakel::UnitSystem::metric},
+                              Case{"negative section depth in feet", "atlas-route-depth-0", true,
+                                   "-82", ostrakel::UnitSystem::imperial},
+                              Case{"negative entry depth", "atlas-route-entry-depth", false, "-25",
+                                   ostrakel::UnitSystem::metric},
+                              Case{"negative section length", "atlas-route-length-0", true, "-100",
+                                   ostrakel::UnitSystem::metric}}) {
+            const ostrakel::tests::ScopedUnits units(c.units);
+            Host host(atlasRoute(5.0, {atlasSection("a", 100.0, 18.0)}));
+            if (c.openRow) {
+                host.find<QAbstractButton>("atlas-route-section-0")->click();
+            }
+            auto* edit = host.find<QLineEdit>(c.field);
+            QVERIFY2(edit, c.name);
+            edit->setText(QString::fromLatin1(c.typed));
+            flushDeletes();
+            // The value is kept as typed and named as a problem, never summarised as another.
+            QVERIFY2(!Routes::problems(host.route).empty(), c.name);
+            QVERIFY2(host.visible("atlas-route-missing"), c.name);
+            QVERIFY2(!host.find<QWidget>("atlas-route-ready"), c.name);
+            QCOMPARE(host.find<QLabel>("atlas-route-total")->text(), key("TOTAL_UNKNOWN"));
+
+            edit->setText(c.openRow && std::string_view(c.field) == "atlas-route-length-0"
+                              ? QStringLiteral("100")
+                              : QStringLiteral("18"));
+            flushDeletes();
+            QVERIFY2(host.find<QWidget>("atlas-route-ready"), c.name);
+            QVERIFY2(host.find<QLabel>("atlas-route-total")->text() != key("TOTAL_UNKNOWN"),
+                     c.name);
+        }
+    }
+
     void cutLineAndItsReset() {
         auto route =
             atlasRoute(5.0, {atlasSection("a", 100.0, 10.0), atlasSection("b", 100.0, 12.0)});

@@ -9,6 +9,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include "tests/trevanor/support/wait_bounds.hpp"
@@ -583,6 +584,15 @@ private slots:
                                         tx("CHECKED", "2026-01-02")));
         QCOMPARE(text(*sys, "atlas-access"), QString::fromStdString(tx("ACCESS_UNKNOWN")));
         QCOMPARE(text(*sys, "atlas-description"), QString("A long flooded system."));
+        // The catalogue's description is not ours to translate: it says it is the source's text.
+        for (const char* lang : {"ru", "en"}) {
+            ostrakel::I18n::setLanguage(lang);
+            auto again = f.screen("sys");
+            again->setMore(true);
+            QCOMPARE(text(*again, "atlas-description-language"),
+                     QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{31040})));
+        }
+        ostrakel::I18n::setLanguage("en");
         QVERIFY(!child(*sys, "atlas-system"));
         QVERIFY(!child(*sys, "atlas-status"));
 

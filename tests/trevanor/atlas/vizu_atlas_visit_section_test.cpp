@@ -4,6 +4,8 @@
 #include "trevanor/atlas/vizu_atlas_visit_section.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QLabel>
 #include <QToolButton>
@@ -62,6 +64,11 @@ private slots:
             QVERIFY(!section.findChild<QWidget*>("atlas-visit-VISIT_RESTRICTIONS_OTHER"));
             QVERIFY(section.findChild<QWidget*>("atlas-visit-VISIT_REQUIREMENTS"));
             QVERIFY(section.findChild<QWidget*>("atlas-visit-warning"));
+            // The sources' statements stand in their own language; the section says so.
+            auto* language = section.findChild<QLabel*>("atlas-visit-language");
+            QVERIFY(language);
+            QCOMPARE(language->text(),
+                     QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{31041})));
         }
         view.current = {{"2026-04-30", false, "Closed after rain", 1}};
         {

@@ -10,6 +10,7 @@
 
 #include "ostrakel/cave/route/vizu_pick.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QLabel>
 #include <QPushButton>
@@ -166,6 +167,10 @@ void VizuFromAtlasSection::rebuild() {
         description->setWordWrap(true);
         description->setObjectName("vizuPick.atlas.description");
         head->addWidget(description);
+        // The catalogue's own text, in its source's language: said so, not passed off as ours.
+        auto* language = Parts::caption(q(ostrakel::I18n::text(ostrakel::TextId{31040})), heading);
+        language->setObjectName("vizuPick.atlas.descriptionLanguage");
+        head->addWidget(language);
     }
     column->addWidget(heading);
 

@@ -103,10 +103,12 @@ TEST(VizuPick, CavesAndOptionsSortByCollation) {
     const auto ru = countries(catalog(), "ru");
     EXPECT_EQ(values(ru), (std::vector<std::string>{"Абхазия", "Мексика", "Россия", "Франция"}));
     EXPECT_EQ(ru[1].count, 4);
-    // Other languages show the English names, sorted in that language.
+    // Other languages show their own names, sorted in that language; a country no language
+    // names falls back to the English table.
     const auto de = countries(catalog(), "de");
     EXPECT_EQ(values(de), (std::vector<std::string>{"Абхазия", "Франция", "Мексика", "Россия"}));
-    EXPECT_EQ(de[1].label, "France");
+    EXPECT_EQ(de[0].label, "Abkhazia");
+    EXPECT_EQ(de[1].label, "Frankreich");
 
     const auto r = regions(catalog(), "Мексика", "en");
     ASSERT_EQ(r.size(), 2u);
@@ -185,6 +187,19 @@ TEST(VizuPick, ClipAndLines) {
     EXPECT_EQ(whereLine(r, "ru"), "Пермский край, Россия");
     EXPECT_EQ(whereLine(r, "en"), "Perm Krai, Russia");
     EXPECT_EQ(whereLine(rec("z", "N", "Абхазия", ""), "ru"), "Абхазия");
+    // Most records name their country in English: a Russian screen still reads it in Russian.
+    struct Named {
+        const char* written;
+        const char* lang;
+        const char* shown;
+    };
+    for (const Named& c :
+         {Named{"United States", "ru", "Соединенные Штаты"},
+          Named{"United States", "en", "United States"}, Named{"Mexico", "de", "Mexiko"},
+          Named{"Россия", "es", "Rusia"}, Named{"Czech Republic", "ru", "Чехия"}}) {
+        EXPECT_EQ(country(c.written, c.lang), c.shown) << c.written << " in " << c.lang;
+        EXPECT_EQ(whereLine(rec("w", "N", c.written, ""), c.lang), c.shown) << c.written;
+    }
 
     EXPECT_EQ(text("byName", "de"), "Nach Name");
     EXPECT_EQ(text("byName", "xx"), "By name");
@@ -230,8 +245,8 @@ TEST(VizuPick, Summary) {
 
     const Summary s = summary(r, true, bundle, "de");
     EXPECT_TRUE(s.byName);
-    // No German text: English; the region stays empty after the " / ".
-    EXPECT_EQ(s.placeLine, "Cenote · Россия / ");
+    // No German text: English; the country in German; the region stays empty after the " / ".
+    EXPECT_EQ(s.placeLine, "Cenote · Russland / ");
     EXPECT_LE(graphemeCount(s.description), 321u);
     EXPECT_EQ(s.unknowns.front(), "open");
     EXPECT_LE(graphemeCount(s.unknowns.back()), 181u);
@@ -250,7 +265,12 @@ TEST(VizuPick, Summary) {
     // An unknown type shows itself; without a catalogue or layer nothing is listed.
     r.type = "spring";
     const Summary bare = summary(r, false, VizuAtlasBundle{}, "en");
-    EXPECT_EQ(bare.placeLine, "spring · Россия / ");
+    EXPECT_EQ(bare.placeLine, "spring · Russia / ");
+    // The place line names the country as the where line does, in the screen's language.
+    r.country = "United States";
+    r.region = "Florida";
+    EXPECT_EQ(summary(r, false, VizuAtlasBundle{}, "ru").placeLine,
+              "spring · Соединенные Штаты / Florida");
     EXPECT_TRUE(bare.sources.empty());
     EXPECT_TRUE(bare.plans.empty());
 }

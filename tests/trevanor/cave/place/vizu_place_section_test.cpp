@@ -22,6 +22,7 @@
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QComboBox>
@@ -743,6 +744,35 @@ private slots:
         QVERIFY(find<QPushButton>(section, "vizuPick.locate"));
     }
 
+    void fromAtlasSectionTellsTheCountryInTheScreensLanguage() {
+        // The catalogue names most countries in English: a Russian screen read "United States"
+        // and the English description as if it were the screen's own text.
+        struct Case {
+            const char* lang;
+            const char* country;
+            const char* shown;
+        };
+        for (const Case& c :
+             {Case{"ru", "United States", "Соединенные Штаты"},
+              Case{"en", "United States", "United States"}, Case{"de", "Россия", "Russland"}}) {
+            ostrakel::I18n::setLanguage(c.lang);
+            VizuFromAtlasSection section(atlas());
+            auto record = *atlas().catalog->record("dos-ojos");
+            record.country = c.country;
+            section.setRecord(record, true);
+            const QString place = find<QLabel>(section, "vizuPick.atlas.place")->text();
+            QVERIFY2(place.contains(QString::fromUtf8(c.shown)), qPrintable(place));
+            if (std::string_view(c.country) != c.shown) {
+                QVERIFY2(!place.contains(QString::fromUtf8(c.country)), qPrintable(place));
+            }
+            QCOMPARE(find<QLabel>(section, "vizuPick.atlas.description")->text(),
+                     QString("A long flooded system."));
+            QCOMPARE(find<QLabel>(section, "vizuPick.atlas.descriptionLanguage")->text(),
+                     QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{31040})));
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void fromAtlasSectionRows() {
         ostrakel::I18n::setLanguage("en");
         VizuFromAtlasSection section(atlas());
@@ -784,6 +814,7 @@ private slots:
         section.setRecord(*atlas().catalog->record("twin"), false);
         QVERIFY(!find<QLabel>(section, "vizuPick.atlas.byName"));
         QVERIFY(!find<QLabel>(section, "vizuPick.atlas.description"));
+        QVERIFY(!find<QLabel>(section, "vizuPick.atlas.descriptionLanguage"));
         QVERIFY(!find<QWidget>(section, "vizuPick.atlas.facts"));
         QVERIFY(!find<QWidget>(section, "vizuPick.atlas.unknowns"));
         QVERIFY(find<QLabel>(section, "vizuPick.atlas.noMaps"));
