@@ -50,7 +50,7 @@ std::string rule(TurnRule rule, bool ru);
 /// "—" without one.
 std::string recCylinder(const std::optional<std::string>& answer, bool ru,
                         std::optional<double> fillBar = std::nullopt);
-/// Litres to one decimal, or free gas in cubic feet in imperial units.
+/// Litres to one decimal, or free gas in cubic feet in imperial units (a set as its cylinders).
 std::string cylinderSize(double litres, double bar, bool ru);
 std::string cylinderUnit(bool ru);
 
