@@ -50,7 +50,7 @@ std::string rule(TurnRule rule, bool ru);
 /// "—" without one.
 std::string recCylinder(const std::optional<std::string>& answer, bool ru,
                         std::optional<double> fillBar = std::nullopt);
-/// Litres to one decimal, or free gas in cubic feet in imperial units.
+/// Litres to one decimal, or free gas in cubic feet in imperial units (a set as its cylinders).
 std::string cylinderSize(double litres, double bar, bool ru);
 std::string cylinderUnit(bool ru);
 
@@ -60,6 +60,8 @@ std::string modeTitle(ProvMode mode, bool ru);
 /// "Tech · OC · 45 m / 40 min": the site answer or the mode's title, depth and bottom time
 /// (descent included, as the plan's result and print name it).
 std::string planName(const ModeTree& tree, const DuzeduridContext& context, bool ru);
+/// `planName` of `tree` with the bottom time of `input`, the plan mapped from it.
+std::string planName(const ModeTree& tree, const PlanInput& input, bool ru);
 /// The name a plan is listed, printed and shared by. A name `planName` made for this very plan
 /// (a site's name or a mode's title, the unit words of that rule, and the plan's own deepest
 /// depth in metres or feet and its bottom time), with or without a version's " · vN", is made

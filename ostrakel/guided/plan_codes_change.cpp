@@ -4,11 +4,13 @@
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/guided/plan_codes_internal.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -297,8 +299,13 @@ std::string cylinderUnit(bool ru) {
 
 std::string cylinderSize(double litres, double bar, bool ru) {
     if (Units::isImperial()) {
-        return plainNumber(roundHalfAway(litres * bar / Units::litresPerCubicFoot)) + " " +
-               cylinderUnit(ru);
+        // A volume that is a set holds what its cylinders are named by, each in whole cubic
+        // feet, as the set's name and its gas-left line count it: 24 L reads 2 × 88 = 176.
+        const auto [count, each] =
+            GasProposal::setParts(Cylinder(Uuid(), Gas::air, GasRole::bottom, litres, bar, true));
+        const double cubicFeet = static_cast<double>(count) *
+                                 roundHalfAway(each.volumeL * bar / Units::litresPerCubicFoot);
+        return plainNumber(cubicFeet) + " " + cylinderUnit(ru);
     }
     // The figure takes the decimal mark of the language the text is written in.
     std::string size = plainNumber(roundHalfAway(litres * 10) / 10);

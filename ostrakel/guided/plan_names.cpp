@@ -228,8 +228,11 @@ std::string modeTitle(ProvMode mode, bool ru) {
 }
 
 std::string planName(const ModeTree& tree, const DuzeduridContext& context, bool ru) {
-    return namedWith(tree, PlanFormatter::bottomTimeMinutes(DuzeduridMapper::input(tree, context)),
-                     ru);
+    return planName(tree, DuzeduridMapper::input(tree, context), ru);
+}
+
+std::string planName(const ModeTree& tree, const PlanInput& input, bool ru) {
+    return namedWith(tree, PlanFormatter::bottomTimeMinutes(input), ru);
 }
 
 bool sameDive(std::string_view a, std::string_view b) {

@@ -305,6 +305,9 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
     notices.insert(notices.end(), drops.begin(), drops.end());
 
     PlanInput calculation = input;
+    // The plan carries the name every screen, slate and save of the guided plan shows: the
+    // engine's lines cite the minutes that name states, never a blank one's rounding instead.
+    calculation.name = PlanCodes::planName(tree, input, PlanCodes::isRu());
     if (input.vizu && !VizuRoute::externalCacheError(input)) {
         auto applied = VizuDepths::appliedVizu(*input.vizu);
         if (!(applied == *input.vizu)) {

@@ -404,18 +404,20 @@ std::string slate(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& s
                                           run.bailout ? &*run.bailout : nullptr, notes, &warnings);
 }
 
+std::string tileTime(double minutes, bool cave) {
+    return cave ? ostrakel::PlanFormatter::clockText(
+                      ostrakel::PlanFormatter::momentSeconds(std::isfinite(minutes) ? minutes : 0),
+                      0)
+                : minutesShown(minutes);
+}
+
 std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode,
                           bool through) {
     // A cave dive's times are its time lines' figures, in minutes and seconds.
     const bool cave = mode == ostrakel::ProvMode::vizu;
     const std::string minutes =
         cave ? ostrakel::I18n::text(ostrakel::ScheduleText::minSec) : word(Word::minutes);
-    const auto timeShown = [cave](double value) {
-        return cave ? ostrakel::PlanFormatter::clockText(
-                          ostrakel::PlanFormatter::momentSeconds(std::isfinite(value) ? value : 0),
-                          0)
-                    : minutesShown(value);
-    };
+    const auto timeShown = [cave](double value) { return tileTime(value, cave); };
     Tile second{ostrakel::PT::ttsTitle(mode, through), timeShown(summary.tts), minutes};
     if (mode == ostrakel::ProvMode::rec) {
         second = {"NDL", "\u2014", minutes};

@@ -27,6 +27,9 @@ namespace {
 
 using ostrakel::UnitQuantity;
 
+/// The run time's short name, as the stops table heads its column.
+constexpr ostrakel::TextId runtimeHeader{30551};
+
 std::string depthLabel(double metres) {
     return ostrakel::Units::number(metres, UnitQuantity::depth, 0) + " " +
            ostrakel::Units::label(UnitQuantity::depth);
@@ -320,7 +323,14 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
     keep({{left - 4, 14}, "0", Ink::secondary, false, true});
     keep({{left - 4, H - 16}, deepestMark, Ink::secondary, false, true});
     // Under the time axis, which would cross it at the axis's height.
-    keep({{W - 10, H - 8}, "RT " + runMinutes(result.runtimeMin), Ink::secondary, false, true});
+    // The run time reads as its tile does, a cave dive's to the second, under the stops table's
+    // name for it.
+    keep({{W - 10, H - 8},
+          ostrakel::I18n::text(runtimeHeader) + " " +
+              PlanSummaryText::tileTime(result.runtimeMin, input != nullptr && input->vizu),
+          Ink::secondary,
+          false,
+          true});
     if (!profile.empty()) {
         s.ceiling.reserve(profile.size() + 1);
         s.ceiling.push_back(at(0, profile.front().ceilingM));

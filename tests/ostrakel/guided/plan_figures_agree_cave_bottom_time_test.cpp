@@ -70,6 +70,66 @@ TEST(PlanFiguresAgree, ACaveTimeLineGivesOneBottomTime) {
     }
 }
 
+TEST(PlanFiguresAgree, AGuidedCaveTimeLineCitesTheNameItsScreensShow) {
+    // A guided plan has no typed name, yet every screen names it "Caves · 25 m / 81 min": its
+    // result read "81 min, taken up to the whole minute" beside that name, as if it gave none.
+    const auto named = [](ModeTree tree, const char* site) {
+        tree.answers.site = site;
+        return tree;
+    };
+    auto walked = Duzedurid::newTree(ProvMode::vizu);
+    walked.answers.depth = 30;
+    walked.answers.time = 50;
+    walked.answers.branch = GasBranch::calc;
+    struct Case {
+        const char* name;
+        ModeTree tree;
+        bool otherTime; ///< in and out hold gas switches or stops beside the levels
+    } cases[] = {
+        {"a dive at one depth", walked, false},
+        {"a line with its stops after the exit", caveLine(600, 25), true},
+        {"a line with its stops inside", caveLineFromTheSurface(), true},
+        {"a line at a named site", named(caveLine(600, 25), "Ginnie Ballroom"), true},
+    };
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(variant.name) + " · " + c.name);
+            const auto context = plan_figures::context(variant.units);
+            const auto run = DuzeduridMapper::run(c.tree, context);
+            ASSERT_TRUE(run.vizu);
+            ASSERT_FALSE(run.vizu->error);
+            const auto& result = *run.vizu;
+            const auto shown = VizuTimePresentation::shown(result.times);
+            ASSERT_TRUE(shown);
+            // The name the result, the slate and the save show, as the plans list shows it.
+            auto plan = run.input;
+            plan.name = PlanCodes::planName(c.tree, context, PlanCodes::isRu());
+            const double minutes = PlanFormatter::bottomTimeMinutes(result.input);
+            const std::string bottom = PlanFormatter::clock(minutes);
+            ASSERT_TRUE(contains(PlanCodes::shownName(plan), "/ " + bottom))
+                << PlanCodes::shownName(plan);
+            const std::int64_t levelsSec =
+                PlanFormatter::momentSeconds(PlanFormatter::levelMinutes(result.input));
+            ASSERT_NE(levelsSec % 60, 0) << "the levels fall short of the whole minute";
+            const std::int64_t otherSec = shown->routeSec() - levelsSec;
+            ASSERT_EQ(otherSec > 0, c.otherTime);
+            const auto clock = [](std::int64_t s) { return PlanFormatter::secondsClock(s); };
+            const std::string head =
+                I18n::text(VizuText::times, clock(shown->inSec), clock(shown->outSec),
+                           clock(shown->afterExitSec), clock(shown->totalSec));
+            const std::string line = VizuFormatter::timesLine(result);
+            EXPECT_EQ(line, c.otherTime
+                                ? I18n::text(TextId{30892}, head, bottom, clock(levelsSec),
+                                             clock(otherSec))
+                                : I18n::text(TextId{30230}, head, bottom, clock(levelsSec)));
+            // The slate under that name says the same.
+            EXPECT_TRUE(contains(VizuInventorySheet::slate(plan, result), line));
+        }
+    }
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::plan_figures_agree_cave_bottom_time_test_cpp

@@ -8,10 +8,15 @@
 #include "trevanor/guided/prov_profile_chart.hpp"
 #include "trevanor/guided/prov_profile_geometry.hpp"
 
+#include "tests/support/scoped_globals.hpp"
+
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -161,7 +166,8 @@ private slots:
                          label.text == "6 " +
                                            ostrakel::Units::label(ostrakel::UnitQuantity::depth) +
                                            " \u00B7 20:20";
-                runtime = runtime || label.text == "RT 51";
+                runtime =
+                    runtime || label.text == ostrakel::I18n::text(ostrakel::TextId{30551}) + " 51";
                 QVERIFY2(label.text.find(minutes) == std::string::npos, label.text.c_str());
             }
             QVERIFY2(marked && runtime, language);
@@ -170,6 +176,64 @@ private slots:
             QCOMPARE(tiles[0].value, std::string("51"));
             QVERIFY2(Geo::ariaValue(r).find(" 51" + minutes) != std::string::npos,
                      Geo::ariaValue(r).c_str());
+        }
+    }
+
+    void theRunTimeReadsAsItsTileInTheDiversLanguage() {
+        // A Russian chart read "RT 68", and a cave dive's "RT 154" stood beside the tile's
+        // 153:40: an English word on a Russian screen, two figures for one time.
+        struct Case {
+            const char* name;
+            ProvMode mode;
+            double depth;
+            double time;
+            bool fromTheSurface; ///< a cave line entered at the surface
+        };
+        const Case cases[] = {
+            {"open circuit", ProvMode::ocTech, 30, 25, false},
+            {"a cave dive at one depth", ProvMode::vizu, 30, 50, false},
+            {"a cave line from the surface", ProvMode::vizu, 20, 50, true},
+        };
+        LocaleGuard locale;
+        for (const auto units : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            const ostrakel::tests::ScopedUnits scopedUnits(units);
+            ostrakel::DuzeduridContext context(
+                ostrakel::Units::planningSettings(ostrakel::PlanSettings{}, units),
+                ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+            for (const auto& c : cases) {
+                auto tree = ostrakel::Duzedurid::newTree(c.mode);
+                tree.answers.depth = c.depth;
+                tree.answers.time = c.time;
+                if (c.fromTheSurface) {
+                    tree.answers.routeOn = true;
+                    tree.answers.routeEntry = 0;
+                    tree.answers.routePenetration = 1000;
+                }
+                const auto run = ostrakel::DuzeduridMapper::run(tree, context);
+                QVERIFY2(!run.result.error && !run.result.profile().empty(), c.name);
+                // The line's dive ends between two minutes, where a whole minute reads otherwise.
+                QVERIFY2(!c.fromTheSurface ||
+                             ostrakel::PlanFormatter::momentSeconds(run.summary.runtime) % 60 != 0,
+                         c.name);
+                for (const char* language : {"en", "ru"}) {
+                    const ostrakel::tests::ScopedLanguage scoped(language);
+                    const std::string at = std::string(c.name) + ", " + language;
+                    const bool through = run.vizu && run.vizu->through;
+                    const auto tiles = PlanSummaryText::tiles(run.summary, c.mode, through);
+                    const std::string expected =
+                        ostrakel::I18n::text(ostrakel::TextId{30551}) + " " + tiles[0].value;
+                    const auto s = Geo::scene(run.result, &run.input, 600, 300);
+                    const bool shown = std::ranges::any_of(
+                        s.labels, [&](const Geo::Label& l) { return l.text == expected; });
+                    QVERIFY2(shown, qPrintable(QString::fromStdString(at + ": " + expected)));
+                    if (std::string_view(language) == "ru") {
+                        for (const auto& label : s.labels) {
+                            QVERIFY2(label.text.find("RT") == std::string::npos,
+                                     qPrintable(QString::fromStdString(at + ": " + label.text)));
+                        }
+                    }
+                }
+            }
         }
     }
 
