@@ -237,7 +237,22 @@ void HelpTour::place() {
             bottom = std::max(box.top() + height - 1, barBox.top() - 1);
         }
     }
-    setGeometry(left, bottom - outerInset - height + 1, width, height);
+    QRect card(left, bottom - outerInset - height + 1, width, height);
+    if (keptClear_ && card.intersects(*keptClear_)) {
+        const QRect head(left, box.top() + outerInset, width, height);
+        if (!head.intersects(*keptClear_)) {
+            card = head;
+        }
+    }
+    setGeometry(card);
+}
+
+void HelpTour::keepClearOf(std::optional<QRect> box) {
+    if (box == keptClear_) {
+        return;
+    }
+    keptClear_ = box;
+    place();
 }
 
 void HelpTour::scrollTo(const std::string& anchor) {

@@ -2,6 +2,8 @@
 // comes or goes, and the red ring the field keeps while its text stands refused.
 #include "trevanor/widgets/field_note.hpp"
 
+#include "trevanor/help/help_tour.hpp"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
@@ -71,6 +73,16 @@ QRect beyondOverlays(const QWidget* page, QRect view) {
     return view;
 }
 
+/// The coach card lying over the viewport of the scroll area `page` is the page of.
+HelpTour* coachCard(const QWidget* page) {
+    for (QObject* child : page->parentWidget()->parentWidget()->children()) {
+        if (auto* tour = qobject_cast<HelpTour*>(child); tour != nullptr && tour->isVisible()) {
+            return tour;
+        }
+    }
+    return nullptr;
+}
+
 bool holds(const QWidget* outer, const QObject* inner) {
     return inner != nullptr && inner->isWidgetType() &&
            (inner == outer || outer->isAncestorOf(static_cast<const QWidget*>(inner)));
@@ -126,6 +138,7 @@ FieldNote::~FieldNote() {
     if (qApp != nullptr) {
         qApp->removeEventFilter(this);
     }
+    releaseCard();
 }
 
 QWidget* FieldNote::host() const {
@@ -176,9 +189,17 @@ void FieldNote::say(const QString& text) {
     place();
 }
 
+void FieldNote::releaseCard() {
+    if (givenWay_) {
+        givenWay_->keepClearOf(std::nullopt);
+    }
+    givenWay_ = nullptr;
+}
+
 void FieldNote::letGo() {
     active_ = false;
     hide();
+    releaseCard();
     if (qApp != nullptr) {
         qApp->removeEventFilter(this);
     }
@@ -201,6 +222,7 @@ void FieldNote::place() {
     // Hidden with its field; a window not yet shown shows it with the field.
     if (!active_ || page == nullptr || (page != field_ && !field_->isVisibleTo(page))) {
         hide();
+        releaseCard();
         placing_ = false;
         return;
     }
@@ -223,6 +245,7 @@ void FieldNote::place() {
     // back when the field does.
     if (!view.intersects(row)) {
         hide();
+        releaseCard();
         placing_ = false;
         return;
     }
@@ -314,11 +337,13 @@ void FieldNote::place() {
     const int height = heightForWidth(width);
     // A coach card lying over the view hides a note under it: the note keeps to the part it
     // leaves, where that holds it (a field under the card still has its note in the view).
+    const QRect whole = view;
     if (page != field_ && isScrolledPage(page)) {
         if (const QRect readable = beyondOverlays(page, view); readable.height() >= height) {
             view = readable;
         }
     }
+    const QRect trimmed = view;
     const int x =
         std::clamp(row.left(), view.left(), std::max(view.left(), view.right() + 1 - width));
     const int gap = 2;
@@ -372,8 +397,13 @@ void FieldNote::place() {
             }
         }
     };
-    consider(places);
-    if (!chosen || fewest > 0) {
+    const auto search = [&] {
+        chosen.reset();
+        fewest = 0;
+        consider(places);
+        if (chosen && fewest == 0) {
+            return;
+        }
         // Beside the row every place hides something: a title or the result the diver is
         // reading is no place for it either. The nearest gap a few rows off, under or over
         // what stands there, hides nothing; nearer gaps are tried first.
@@ -404,6 +434,28 @@ void FieldNote::place() {
             chosen = near;
             fewest = nearHidden;
         }
+    };
+    search();
+    // Every place the coach card leaves hides a control or a text: the card gives way to the
+    // first place that hides nothing under it, as the note is what the diver must read now.
+    HelpTour* tour = page != field_ && isScrolledPage(page) ? coachCard(page) : nullptr;
+    if (tour != nullptr && trimmed != whole && (!chosen || fewest > 0)) {
+        const std::optional<QRect> left = chosen;
+        const long long leftHidden = fewest;
+        view = whole;
+        search();
+        if (chosen && fewest == 0) {
+            givenWay_ = tour;
+        } else {
+            view = trimmed;
+            chosen = left;
+            fewest = leftHidden;
+        }
+    }
+    if (givenWay_ && chosen) {
+        const QWidget* area = page->parentWidget()->parentWidget();
+        const QRect kept = chosen->united(row);
+        givenWay_->keepClearOf(QRect(page->mapTo(area, kept.topLeft()), kept.size()));
     }
     if (chosen) {
         setGeometry(*chosen);
