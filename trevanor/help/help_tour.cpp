@@ -252,7 +252,13 @@ void HelpTour::keepClearOf(std::optional<QRect> box) {
         return;
     }
     keptClear_ = box;
-    place();
+    if (box) {
+        place();
+        return;
+    }
+    // Let go as the note goes, which may be while its page and this card's area are being
+    // destroyed: the card goes back once that is done, if it is still there.
+    QMetaObject::invokeMethod(this, &HelpTour::place, Qt::QueuedConnection);
 }
 
 void HelpTour::scrollTo(const std::string& anchor) {
