@@ -49,14 +49,15 @@ bool isScrolledPage(const QWidget* widget) {
     return area != nullptr && area->widget() == widget;
 }
 
-/// `view` (in `page`'s coordinates) less the cards that lie over the scroll area's viewport at
-/// its foot or head, as a coach card does: a note under one is never read.
-QRect beyondOverlays(const QWidget* page, QRect view) {
+/// `view` (in `page`'s coordinates) less the cards but `ignored` that lie over the scroll area's
+/// viewport at its foot or head, as a coach card does: a note under one is never read.
+QRect beyondOverlays(const QWidget* page, QRect view, const QWidget* ignored = nullptr) {
     const QWidget* viewport = page->parentWidget();
     const QWidget* area = viewport->parentWidget();
     for (const QObject* child : area->children()) {
         const auto* over = qobject_cast<const QWidget*>(child);
-        if (over == nullptr || over == viewport || over->isWindow() || !over->isVisible()) {
+        if (over == nullptr || over == viewport || over == ignored || over->isWindow() ||
+            !over->isVisible()) {
             continue;
         }
         const QRect box(page->mapFrom(area, over->pos()), over->size());
@@ -337,8 +338,12 @@ void FieldNote::place() {
     const int height = heightForWidth(width);
     // A coach card lying over the view hides a note under it: the note keeps to the part it
     // leaves, where that holds it (a field under the card still has its note in the view).
-    const QRect whole = view;
+    HelpTour* tour = page != field_ && isScrolledPage(page) ? coachCard(page) : nullptr;
+    QRect past = view;
     if (page != field_ && isScrolledPage(page)) {
+        if (const QRect readable = beyondOverlays(page, view, tour); readable.height() >= height) {
+            past = readable;
+        }
         if (const QRect readable = beyondOverlays(page, view); readable.height() >= height) {
             view = readable;
         }
@@ -438,24 +443,32 @@ void FieldNote::place() {
     search();
     // Every place the coach card leaves hides a control or a text: the card gives way to the
     // first place that hides nothing under it, as the note is what the diver must read now.
-    HelpTour* tour = page != field_ && isScrolledPage(page) ? coachCard(page) : nullptr;
-    if (tour != nullptr && trimmed != whole && (!chosen || fewest > 0)) {
-        const std::optional<QRect> left = chosen;
-        const long long leftHidden = fewest;
-        view = whole;
+    const std::optional<QRect> left = chosen;
+    const long long leftHidden = fewest;
+    if (tour != nullptr && trimmed != past && (!chosen || fewest > 0)) {
+        view = past;
         search();
         if (chosen && fewest == 0) {
             givenWay_ = tour;
-        } else {
-            view = trimmed;
-            chosen = left;
-            fewest = leftHidden;
         }
+    }
+    if (givenWay_ && chosen && (givenWay_ != tour || fewest > 0)) {
+        releaseCard();
     }
     if (givenWay_ && chosen) {
         const QWidget* area = page->parentWidget()->parentWidget();
         const QRect kept = chosen->united(row);
-        givenWay_->keepClearOf(QRect(page->mapTo(area, kept.topLeft()), kept.size()));
+        const QRect inArea(page->mapTo(area, kept.topLeft()), kept.size());
+        givenWay_->keepClearOf(inArea);
+        // A view too low for the card at its head: it stays, and the note keeps clear of it.
+        if (givenWay_->geometry().intersects(inArea)) {
+            releaseCard();
+        }
+    }
+    if (!givenWay_ && view != trimmed) {
+        view = trimmed;
+        chosen = left;
+        fewest = leftHidden;
     }
     if (chosen) {
         setGeometry(*chosen);
