@@ -3,6 +3,7 @@
 #include "trevanor/guided/plan_summary_view.hpp"
 
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/page_save.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/guided_run.hpp"
 #include "trevanor/guided/plan_slate_sheet.hpp"
@@ -148,6 +149,7 @@ QWidget* PlanSummaryView::actions(const ostrakel::PlanSummary& summary,
     save->setMinimumWidth(std::max(savedWidth, save->sizeHint().width()));
     save->setText(saved ? wasSaved : toSave);
     save->setProperty("saved", saved);
+    new PageSave(save, saved);
     if (!saved) {
         save->setDefault(true);
         // A run stopped before planning holds no plan: saved, it would stand in My plans as

@@ -237,7 +237,28 @@ void HelpTour::place() {
             bottom = std::max(box.top() + height - 1, barBox.top() - 1);
         }
     }
-    setGeometry(left, bottom - outerInset - height + 1, width, height);
+    QRect card(left, bottom - outerInset - height + 1, width, height);
+    if (keptClear_ && card.intersects(*keptClear_)) {
+        const QRect head(left, box.top() + outerInset, width, height);
+        if (!head.intersects(*keptClear_)) {
+            card = head;
+        }
+    }
+    setGeometry(card);
+}
+
+void HelpTour::keepClearOf(std::optional<QRect> box) {
+    if (box == keptClear_) {
+        return;
+    }
+    keptClear_ = box;
+    if (box) {
+        place();
+        return;
+    }
+    // Let go as the note goes, which may be while its page and this card's area are being
+    // destroyed: the card goes back once that is done, if it is still there.
+    QMetaObject::invokeMethod(this, &HelpTour::place, Qt::QueuedConnection);
 }
 
 void HelpTour::scrollTo(const std::string& anchor) {

@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QRect>
 
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ public:
     /// The step shown, if any.
     std::optional<ostrakel::HelpText::TourStep> shown() const;
     int index() const { return i_; }
+    /// Keeps the card off `box` (in the area's coordinates), at the viewport's head where the
+    /// foot would cover it: a note the diver must read lies there. None lets it back to the foot.
+    void keepClearOf(std::optional<QRect> box);
 
 signals:
     /// A step replaced another one while the card stayed up; carries what assistive technology
@@ -46,13 +50,15 @@ private:
     void refresh();
     void reload();
     void markShown();
-    /// At the foot of the viewport, above the window's notice bar while that shows.
+    /// At the foot of the viewport, above the window's notice bar while that shows; at its head
+    /// while the foot would cover what it is kept clear of.
     Q_INVOKABLE void place();
     void scrollTo(const std::string& anchor);
     void announce(const ostrakel::HelpText::TourStep& step);
 
     ostrakel::Settings& defaults_;
     QPointer<QScrollArea> area_;
+    std::optional<QRect> keptClear_;
     /// The area's viewport, watched for its size; compared without going through `area_`,
     /// which may be half destroyed when its viewport's last events arrive.
     QPointer<QWidget> viewport_;

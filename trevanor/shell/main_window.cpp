@@ -438,7 +438,7 @@ void MainWindow::buildMenus() {
     auto* save = file->addAction(q(ostrakel::I18n::text(TextId{395})));
     save->setObjectName(QStringLiteral("menu.save"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, [this] { store_.plans().saveBuilt(); });
+    connect(save, &QAction::triggered, this, &MainWindow::savePlanShown);
     auto* wetNotes = file->addAction(q(ostrakel::I18n::text(TextId{396})));
     wetNotes->setObjectName(QStringLiteral("menu.wetNotes"));
     wetNotes->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -474,23 +474,6 @@ void MainWindow::buildMenus() {
         help->addAction(q(ostrakel::ManualText::text("ui.title", store_.kits().language())));
     manual->setObjectName(QStringLiteral("menu.manual"));
     connect(manual, &QAction::triggered, this, &MainWindow::openManual);
-}
-
-void MainWindow::offerPlanActions() {
-    if (newPlan_ == nullptr || savePlan_ == nullptr || copyWetNotes_ == nullptr) {
-        return;
-    }
-    // Replaced, saved or copied from another page, the planner's plan is one the diver does
-    // not see there: on the recreational or guided planner it would pass for the plan shown.
-    const bool planner =
-        pageBuilt_ && pageShown_.isOld() &&
-        (pageShown_.section == AppSection::ocTech || pageShown_.section == AppSection::ccr);
-    const QString reason = planner ? QString() : q(ostrakel::I18n::text(TextId{30850}));
-    for (QAction* action : {newPlan_, savePlan_, copyWetNotes_}) {
-        action->setEnabled(planner);
-        action->setToolTip(reason.isEmpty() ? action->text() : reason);
-        action->setStatusTip(reason);
-    }
 }
 
 void MainWindow::buildSidebar() {

@@ -83,6 +83,8 @@ public:
     QDialog* logEditor() const;
 
 protected:
+    /// A page's own Save changed: the File menu's Save follows it.
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     /// Typed work not yet stored (a sign-in being typed, the first-run answers) asks first.
     void closeEvent(QCloseEvent* event) override;
@@ -103,8 +105,13 @@ private:
 
     void buildMenus();
     /// The File menu's New, Save and Copy wet notes on the planner's plan only while its planner
-    /// is the page shown; elsewhere they are off and say why.
+    /// is the page shown; elsewhere they are off and say why. Save also acts on a plan a page
+    /// shows with a Save of its own, while that Save is on.
     void offerPlanActions();
+    /// The technical or rebreather planner is the page shown.
+    bool plannerShown() const;
+    /// The File menu's Save: the planner's plan, or the page's own Save.
+    void savePlanShown();
     void buildSidebar();
     void rebuildDetail();
     /// The header's title for the page shown and the current plan.

@@ -300,6 +300,20 @@ void StorePlans::saveCurrent() {
         }
     }
     store_.guided_->retitleBeforeSave();
+    // Every new plan starts under the same name: saved beside another plan of that name, the two
+    // would read as one in the lists and in the notice of the save.
+    std::vector<std::string> taken;
+    for (const auto& plan : store_.saved_) {
+        if (plan.id != store_.tech_.id) {
+            taken.push_back(plan.name);
+        }
+    }
+    if (auto apart = VizuUxDrafts::namedApart(store_.tech_.name, taken);
+        apart != store_.tech_.name) {
+        auto renamed = store_.tech_;
+        renamed.name = std::move(apart);
+        store_.setTech(std::move(renamed));
+    }
     auto copy = store_.tech_;
     copy.savedAt = ostrakel::Date::now();
     auto plans = store_.saved_;

@@ -4,6 +4,7 @@
 
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/cave/edit/vizu_draft_list.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
@@ -91,6 +92,17 @@ bool namedByDiver(std::string_view name) {
         }
     }
     return true;
+}
+
+std::string namedApart(std::string_view name, const std::vector<std::string>& taken) {
+    const auto core = withoutNumber(trimmed(name));
+    if (core.empty() || namedByDiver(name) ||
+        std::none_of(taken.begin(), taken.end(), [name](const std::string& other) {
+            return ostrakel::VizuDraftList::sameWord(other, name);
+        })) {
+        return std::string(name);
+    }
+    return ostrakel::VizuDraftList::distinctName(core, taken);
 }
 
 bool hasWork(const PlanInput& input) {

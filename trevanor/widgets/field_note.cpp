@@ -2,6 +2,8 @@
 // comes or goes, and the red ring the field keeps while its text stands refused.
 #include "trevanor/widgets/field_note.hpp"
 
+#include "trevanor/help/help_tour.hpp"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
@@ -47,14 +49,15 @@ bool isScrolledPage(const QWidget* widget) {
     return area != nullptr && area->widget() == widget;
 }
 
-/// `view` (in `page`'s coordinates) less the cards that lie over the scroll area's viewport at
-/// its foot or head, as a coach card does: a note under one is never read.
-QRect beyondOverlays(const QWidget* page, QRect view) {
+/// `view` (in `page`'s coordinates) less the cards but `ignored` that lie over the scroll area's
+/// viewport at its foot or head, as a coach card does: a note under one is never read.
+QRect beyondOverlays(const QWidget* page, QRect view, const QWidget* ignored = nullptr) {
     const QWidget* viewport = page->parentWidget();
     const QWidget* area = viewport->parentWidget();
     for (const QObject* child : area->children()) {
         const auto* over = qobject_cast<const QWidget*>(child);
-        if (over == nullptr || over == viewport || over->isWindow() || !over->isVisible()) {
+        if (over == nullptr || over == viewport || over == ignored || over->isWindow() ||
+            !over->isVisible()) {
             continue;
         }
         const QRect box(page->mapFrom(area, over->pos()), over->size());
@@ -69,6 +72,16 @@ QRect beyondOverlays(const QWidget* page, QRect view) {
         }
     }
     return view;
+}
+
+/// The coach card lying over the viewport of the scroll area `page` is the page of.
+HelpTour* coachCard(const QWidget* page) {
+    for (QObject* child : page->parentWidget()->parentWidget()->children()) {
+        if (auto* tour = qobject_cast<HelpTour*>(child); tour != nullptr && tour->isVisible()) {
+            return tour;
+        }
+    }
+    return nullptr;
 }
 
 bool holds(const QWidget* outer, const QObject* inner) {
@@ -126,6 +139,7 @@ FieldNote::~FieldNote() {
     if (qApp != nullptr) {
         qApp->removeEventFilter(this);
     }
+    releaseCard();
 }
 
 QWidget* FieldNote::host() const {
@@ -176,9 +190,17 @@ void FieldNote::say(const QString& text) {
     place();
 }
 
+void FieldNote::releaseCard() {
+    if (givenWay_) {
+        givenWay_->keepClearOf(std::nullopt);
+    }
+    givenWay_ = nullptr;
+}
+
 void FieldNote::letGo() {
     active_ = false;
     hide();
+    releaseCard();
     if (qApp != nullptr) {
         qApp->removeEventFilter(this);
     }
@@ -201,6 +223,7 @@ void FieldNote::place() {
     // Hidden with its field; a window not yet shown shows it with the field.
     if (!active_ || page == nullptr || (page != field_ && !field_->isVisibleTo(page))) {
         hide();
+        releaseCard();
         placing_ = false;
         return;
     }
@@ -223,6 +246,7 @@ void FieldNote::place() {
     // back when the field does.
     if (!view.intersects(row)) {
         hide();
+        releaseCard();
         placing_ = false;
         return;
     }
@@ -314,11 +338,17 @@ void FieldNote::place() {
     const int height = heightForWidth(width);
     // A coach card lying over the view hides a note under it: the note keeps to the part it
     // leaves, where that holds it (a field under the card still has its note in the view).
+    HelpTour* tour = page != field_ && isScrolledPage(page) ? coachCard(page) : nullptr;
+    QRect past = view;
     if (page != field_ && isScrolledPage(page)) {
+        if (const QRect readable = beyondOverlays(page, view, tour); readable.height() >= height) {
+            past = readable;
+        }
         if (const QRect readable = beyondOverlays(page, view); readable.height() >= height) {
             view = readable;
         }
     }
+    const QRect trimmed = view;
     const int x =
         std::clamp(row.left(), view.left(), std::max(view.left(), view.right() + 1 - width));
     const int gap = 2;
@@ -372,8 +402,13 @@ void FieldNote::place() {
             }
         }
     };
-    consider(places);
-    if (!chosen || fewest > 0) {
+    const auto search = [&] {
+        chosen.reset();
+        fewest = 0;
+        consider(places);
+        if (chosen && fewest == 0) {
+            return;
+        }
         // Beside the row every place hides something: a title or the result the diver is
         // reading is no place for it either. The nearest gap a few rows off, under or over
         // what stands there, hides nothing; nearer gaps are tried first.
@@ -404,6 +439,36 @@ void FieldNote::place() {
             chosen = near;
             fewest = nearHidden;
         }
+    };
+    search();
+    // Every place the coach card leaves hides a control or a text: the card gives way to the
+    // first place that hides nothing under it, as the note is what the diver must read now.
+    const std::optional<QRect> left = chosen;
+    const long long leftHidden = fewest;
+    if (tour != nullptr && trimmed != past && (!chosen || fewest > 0)) {
+        view = past;
+        search();
+        if (chosen && fewest == 0) {
+            givenWay_ = tour;
+        }
+    }
+    if (givenWay_ && chosen && (givenWay_ != tour || fewest > 0)) {
+        releaseCard();
+    }
+    if (givenWay_ && chosen) {
+        const QWidget* area = page->parentWidget()->parentWidget();
+        const QRect kept = chosen->united(row);
+        const QRect inArea(page->mapTo(area, kept.topLeft()), kept.size());
+        givenWay_->keepClearOf(inArea);
+        // A view too low for the card at its head: it stays, and the note keeps clear of it.
+        if (givenWay_->geometry().intersects(inArea)) {
+            releaseCard();
+        }
+    }
+    if (!givenWay_ && view != trimmed) {
+        view = trimmed;
+        chosen = left;
+        fewest = leftHidden;
     }
     if (chosen) {
         setGeometry(*chosen);

@@ -12,9 +12,12 @@
 
 namespace trevanor {
 
+class HelpTour;
+
 /// A message lying over the page in the first place that hides nothing the diver may read or
 /// press: under `field`'s row, above it, or beside its last control; on a page with no such
-/// place, under the row (above it where the view has no room below). Wrapped to show all of
+/// place, under the row (above it where the view has no room below). A coach card lying over
+/// the only place that hides nothing gives way to it while the note stands. Wrapped to show all of
 /// it. It takes no click: a control under it still gets the press. It goes when the diver clicks
 /// elsewhere or moves the focus on past the control it went to on leaving the field; it hides while
 /// the field is hidden.
@@ -50,8 +53,12 @@ private:
     QWidget* card() const;
     void place();
     void letGo();
+    /// The coach card this note made give way goes back to its place.
+    void releaseCard();
 
     QPointer<QWidget> field_;
+    /// The coach card that gave way to this note, while it does.
+    QPointer<HelpTour> givenWay_;
     /// Where the focus went when it left the field: the note stays while it is there.
     QPointer<QWidget> leftTo_;
     QMetaObject::Connection focus_;

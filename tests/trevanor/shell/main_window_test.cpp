@@ -9,6 +9,7 @@
 #include "trevanor/shell/home_page.hpp"
 #include "trevanor/shell/more_page.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_links.hpp"
@@ -16,8 +17,12 @@
 #include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/plan_share.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/plural.hpp"
@@ -31,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -817,6 +823,90 @@ private slots:
         QVERIFY(save->isEnabled());
         window.navigate([](trevanor::Navigation& nav) { nav.setSection(AppSection::noDeco); });
         QVERIFY(!save->isEnabled());
+    }
+
+    void theFileMenuSavesTheGuidedPlanByItsOwnSave() {
+        // The guided result showed a plan with a Save of its own while the File menu's Save was
+        // off, saying the page showed no plan.
+        using ostrakel::ProvMode;
+        Folders folders;
+        Session session(folders);
+        session->kits().changeLanguage("en");
+        auto& model = session->guided().duzedurid();
+        model.selectMode(ProvMode::rec);
+        model.update(ProvMode::rec, [](ostrakel::ModeTree tree) {
+            tree.answers.depth = 24;
+            tree.answers.time = 35;
+            return tree;
+        });
+        model.computePlan(ProvMode::rec, true, false);
+        const auto first = model.savePlan(ProvMode::rec, "Reef");
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.navigate([](trevanor::Navigation& nav) { nav.setSection(AppSection::plans); });
+        QTRY_VERIFY(window.findChild<QAbstractButton*>("plans.row.0.open"));
+        window.findChild<QAbstractButton*>("plans.row.0.open")->click();
+        QTRY_VERIFY(window.navigation().pane() == MacPane::plan());
+
+        auto* save = window.findChild<QAction*>("menu.save");
+        QVERIFY(save);
+        const auto ownSave = [&]() -> QPushButton* {
+            for (auto* button : window.currentPage()->findChildren<QPushButton*>("plan.save")) {
+                if (button->isVisible()) {
+                    return button;
+                }
+            }
+            return nullptr;
+        };
+        const auto says = [&](int id) {
+            return !save->isEnabled() &&
+                   save->toolTip() == QString::fromStdString(ostrakel::I18n::text(id));
+        };
+        struct Step {
+            const char* name;
+            std::function<void()> change;
+            bool offered; ///< the menu's Save is on, as the page's own is
+            int reason;   ///< why it is off
+        };
+        const Step steps[] = {
+            {"as saved", [] {}, false, 31060},
+            {"answers changed",
+             [&] {
+                 model.edit(ProvMode::rec, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                     a.time = 40;
+                     return a;
+                 });
+             },
+             false, 31061},
+            {"worked out again", [&] { model.computePlan(ProvMode::rec, true, false); }, true, 0},
+        };
+        for (const Step& step : steps) {
+            step.change();
+            QTRY_VERIFY2(ownSave() != nullptr, step.name);
+            if (step.offered) {
+                QTRY_VERIFY2(save->isEnabled() && ownSave()->isEnabled(), step.name);
+            } else {
+                QTRY_VERIFY2(says(step.reason), step.name);
+            }
+        }
+        // The menu's Save is the page's own: the changed dive saved as its next version beside
+        // the first, and the Save shown as done.
+        save->trigger();
+        QTRY_VERIFY(says(31060));
+        QVERIFY(ownSave()->property("saved").toBool());
+        QCOMPARE(session->saved().size(), std::size_t{2});
+        QVERIFY(session->saved().back() == first);
+        const auto& next = session->saved().front();
+        QVERIFY(ostrakel::PlanFormatter::bottomTimeMinutes(next) >
+                ostrakel::PlanFormatter::bottomTimeMinutes(first));
+        QVERIFY(session->message().find(ostrakel::PlanCodes::shownName(next)) != std::string::npos);
+        // New plan and the wet notes act on the technical plan, which this page does not show.
+        for (QAction* action : {window.findChild<QAction*>("menu.new"),
+                                window.findChild<QAction*>("menu.wetNotes")}) {
+            QVERIFY(!action->isEnabled());
+            QCOMPARE(action->toolTip(), QString::fromStdString(ostrakel::I18n::text(30850)));
+        }
     }
 
     void theOpenSharedMenuOpensAnOfflineShareInTheInterfaceLanguage() {

@@ -30,6 +30,22 @@ using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
 
+namespace {
+
+/// The cave plan with its first line drawn: a target 1500 m in at 30 m from an entry at 5 m.
+PlanInput drawnLine(const PlanInput& cave) {
+    auto line = ostrakel::VizuEdit::firstTarget(cave, 1500, 30, std::nullopt, std::nullopt);
+    if (!line) {
+        return cave;
+    }
+    auto& entry = line->vizu.mutate().points.front();
+    entry.depthM = 5;
+    entry.depthKnown = true;
+    return ostrakel::Vizu::withCompiledLevels(*line);
+}
+
+} // namespace
+
 class StoreTechTest : public QObject {
     Q_OBJECT
 
@@ -344,16 +360,7 @@ private slots:
     void aSavedPlanTurnedIntoAnotherKindIsSavedBesideIt() {
         // The switch kept the stored plan's id: saving the cave plan wrote over the open-water
         // plan, under the name the drawn line gave it, and nothing was said.
-        const auto drawn = [](const PlanInput& cave) {
-            auto line = ostrakel::VizuEdit::firstTarget(cave, 1500, 30, std::nullopt, std::nullopt);
-            if (!line) {
-                return cave;
-            }
-            auto& entry = line->vizu.mutate().points.front();
-            entry.depthM = 5;
-            entry.depthKnown = true;
-            return ostrakel::Vizu::withCompiledLevels(*line);
-        };
+        const auto drawn = drawnLine;
         struct Case {
             const char* name;
             bool startInCave;
@@ -438,6 +445,81 @@ private slots:
             QVERIFY2(session->message() != ostrakel::I18n::text(26200, shown), c.name);
             QVERIFY2(!session->plans().planBeforeChange(), c.name);
             ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        }
+    }
+
+    void savedPlansNeverShareTheNameANewPlanStartsWith() {
+        // A new plan saved, then the circuit or the kind switched and saved again: "My plans"
+        // held two plans named "New plan", and the second save's notice joined the first as
+        // "(2 times)", as if one plan had been saved twice.
+        const auto newPlanThenSave = [](Store& s) {
+            s.plans().startNewPlan();
+            s.plans().saveCurrent();
+        };
+        struct Case {
+            const char* name;
+            const char* language;
+            std::function<void(Store&)> next; ///< after a new plan was saved
+            std::vector<std::string> names;   ///< the saved plans' names, newest first
+        };
+        const Case cases[] = {
+            {"the rebreather circuit",
+             "en",
+             [](Store& s) { s.drafts().enterPlanner(true); },
+             {"New plan 2", "New plan"}},
+            {"a cave line drawn",
+             "en",
+             [](Store& s) {
+                 s.plans().setCaveMode(true);
+                 s.setTech(drawnLine(s.tech()));
+             },
+             {"New plan 2", "New plan"}},
+            {"two more new plans",
+             "en",
+             [&](Store& s) {
+                 newPlanThenSave(s);
+                 s.plans().startNewPlan();
+             },
+             {"New plan 3", "New plan 2", "New plan"}},
+            {"in Russian",
+             "ru",
+             [](Store& s) { s.drafts().enterPlanner(true); },
+             {"Новый план 2", "Новый план"}},
+            {"named by the diver",
+             "en",
+             [](Store& s) {
+                 auto typed = s.tech();
+                 typed.name = "Sunday";
+                 s.setTech(std::move(typed));
+                 s.plans().saveCurrent();
+                 s.plans().startNewPlan();
+                 typed = s.tech();
+                 typed.name = "Sunday";
+                 s.setTech(std::move(typed));
+             },
+             {"Sunday", "Sunday"}},
+        };
+        for (const Case& c : cases) {
+            const ostrakel::tests::ScopedLanguage scoped(c.language);
+            Folders folders;
+            Session session(folders);
+            newPlanThenSave(*session.store);
+            c.next(*session.store);
+            session->plans().saveCurrent();
+            std::vector<std::string> names;
+            for (const auto& plan : session->saved()) {
+                names.push_back(plan.name);
+            }
+            QVERIFY2(names == c.names, c.name);
+            // The open plan is the one saved, under the one name the notice gives it; a name the
+            // diver gave two plans is theirs, and so is a notice that reads alike.
+            QCOMPARE(session->tech().name, c.names.front());
+            QCOMPARE(session->message(), ostrakel::I18n::text(11, c.names.front()));
+            QVERIFY2(c.names[0] == c.names[1] || session->waiting().back().times == 1, c.name);
+            // Saved again, it keeps the name it was saved under.
+            session->plans().saveCurrent();
+            QVERIFY2(session->saved().size() == c.names.size(), c.name);
+            QCOMPARE(session->saved().front().name, c.names.front());
         }
     }
 

@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -83,7 +84,8 @@ private slots:
 
     void aRefusedDepthHasItsOwnRoomAndMovesNoField() {
         // The refusal lay over the levels' group title, or under the coach card at the foot of
-        // the form where the diver could not read it.
+        // the form where the diver could not read it, or, with the card over the room kept for
+        // it, over the level's gas.
         struct Case {
             const char* name;
             const char* language;
@@ -100,6 +102,9 @@ private slots:
             {"English imperial, one level, coach card", "en", ostrakel::UnitSystem::imperial, 1,
              true},
             {"English imperial, two levels, coach card", "en", ostrakel::UnitSystem::imperial, 2,
+             true},
+            {"Russian metric, two levels, coach card", "ru", ostrakel::UnitSystem::metric, 2, true},
+            {"German metric, three levels, coach card", "de", ostrakel::UnitSystem::metric, 3,
              true},
         };
         for (const auto& c : cases) {
@@ -138,8 +143,9 @@ private slots:
             QTRY_VERIFY2(!depth->visibleRegion().isEmpty(), c.name);
             settleLayouts();
             const QPoint before = depth->mapToGlobal(QPoint(0, 0));
+            const QRect cardAtFoot = tour->geometry();
             type(depth, QStringLiteral("700"));
-            QLabel* note = nullptr;
+            QPointer<QLabel> note;
             QTRY_VERIFY2((note = view.findChild<QLabel*>("plan.level.0.depth.err")) &&
                              note->isVisible(),
                          c.name);
@@ -183,16 +189,18 @@ private slots:
                 const bool leaf =
                     std::none_of(children.begin(), children.end(),
                                  [](const QWidget* w) { return w->isVisible() && !w->isWindow(); });
-                // With the card over the room kept for it, the note lies under its field, over
-                // what follows but never over a text.
-                const bool counts = !c.tour || qobject_cast<QLabel*>(other) != nullptr;
-                if (leaf && counts &&
+                if (leaf &&
                     QRect(other->mapToGlobal(QPoint(0, 0)), other->size()).intersects(shown)) {
                     covered << QStringLiteral("%1 %2").arg(
                         QString::fromLatin1(other->metaObject()->className()), other->objectName());
                 }
             }
             QVERIFY2(covered.isEmpty(), qPrintable(what + " over " + covered.join(", ")));
+            // A card that gave way to the note goes back to the foot once the note has gone.
+            type(depth, c.units == ostrakel::UnitSystem::metric ? QStringLiteral("30")
+                                                                : QStringLiteral("100"));
+            QTRY_VERIFY2(!note || !note->isVisible(), qPrintable(what));
+            QTRY_VERIFY2(!tour->isVisible() || tour->geometry() == cardAtFoot, qPrintable(what));
         }
     }
 
