@@ -219,10 +219,11 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
         const bool limited = track && limitLine;
         // The time at the target turns the dive nearer than its gas turn: the sheet places that
         // turn, and names neither the gas turn farther in nor what limits it.
-        const auto held = result.through ? std::nullopt : result.heldTurnM;
+        const bool held = !result.through && result.heldTurnM.has_value();
+        const double heldM = held ? result.heldTurnM.value_or(0.0) : 0.0;
         if (t.beforeTarget || limited || held) {
             const double turnM = limited ? VizuVerdict::turnLimitM(*track, result)
-                                 : held  ? *held
+                                 : held  ? heldM
                                          : t.maxPenetrationM;
             const auto [place, at] = locate(pc, turnM);
             sheet.turn.push_back(I18n::text(Id::turnBefore, VizuFormat::metres(turnM), place,
@@ -258,7 +259,7 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
         if (auto note = VizuTrackText::feetGridNote(result)) {
             sheet.turn.push_back(std::move(*note));
         }
-        sheet.turnM = held && !limited ? *held : t.maxPenetrationM;
+        sheet.turnM = held && !limited ? heldM : t.maxPenetrationM;
         // A team, scooter or current limit nearer than the gas limits fails the plan: the sheet
         // names it in the verdict's words and turns where the verdict does.
         if (track) {
