@@ -184,6 +184,9 @@ struct VizuResult {
     /// The turn of that plan turned at `heldTurnM`, its time at the target held there: the
     /// pressures and minute named beside that turn. Set only with `heldTurnM`.
     std::optional<TurnInfo> heldTurn{};
+    /// That plan's own calculation, of which `heldTurn` is the turn: the figures of the dive as
+    /// the diver makes it. Set only with `heldTurnM`.
+    std::shared_ptr<const VizuResult> heldPlan{};
     std::vector<VizuItinerary::Row> itinerary{};
     std::optional<VizuItinerary::Check> stageCheck{};
     std::optional<VizuThrough::Info> through{};

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/engine/vizu_ccr_turn.hpp"
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
+#include "ostrakel/cave/engine/vizu_held_plan.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
 #include "ostrakel/cave/engine/vizu_stage_breathing.hpp"
@@ -805,8 +806,10 @@ VizuResult plan(const PlanInput& input, const CalcOptions& options, const Engine
     // Only here, never in planCalculated: the search behind it calculates trials of its own.
     if (options.checks && hooks.heldTurn && !result.error) {
         result.heldTurnM = hooks.heldTurn(input, result);
-        if (result.heldTurnM && hooks.heldTurnRecord) {
-            result.heldTurn = hooks.heldTurnRecord(input, *result.heldTurnM);
+        if (result.heldTurnM && hooks.heldPlan) {
+            if (auto held = hooks.heldPlan(input, *result.heldTurnM)) {
+                attachHeldPlan(result, std::move(*held));
+            }
         }
     }
     auto unbreathable = unbreathableStageWarnings(filled, result);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -62,6 +63,16 @@ struct MaxQuery {
     const std::optional<RowsByMode>& bailoutRows;
 };
 
+/// A checked plan turned at the turn its time at the target sets, that time held there.
+struct HeldPlan {
+    std::shared_ptr<const VizuResult> result{};
+    /// The scooter exit rule weighed at that turn on that plan's gas (`VizuMax::DpvInfo`'s
+    /// `ruleNeedL` and `ruleHaveL`), with its warning when the gas falls short.
+    std::optional<double> ruleNeedL{};
+    std::optional<double> ruleHaveL{};
+    std::optional<PlanWarning> exitRule{};
+};
+
 /// Seams to the through-trip planner, the rock-bottom search, the maximum analysis and the time
 /// track. An empty seam leaves its step out: a through line fails with a clear text, the turn
 /// stays as the rule sets it, no analysis is attached.
@@ -72,8 +83,8 @@ struct EngineHooks {
     std::function<VizuMax::Result(const MaxQuery&)> maxAnalyze{};
     /// The turn of a checked plan that its time at the target fails (`VizuResult::heldTurnM`).
     std::function<std::optional<double>(const PlanInput&, const VizuResult&)> heldTurn{};
-    /// The turn record of the plan turned at that distance (`VizuResult::heldTurn`).
-    std::function<std::optional<TurnInfo>(const PlanInput&, double)> heldTurnRecord{};
+    /// The plan turned at that distance (`VizuResult::heldPlan`).
+    std::function<std::optional<HeldPlan>(const PlanInput&, double)> heldPlan{};
 };
 
 } // namespace ostrakel::Vizu

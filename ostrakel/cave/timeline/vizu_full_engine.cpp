@@ -12,7 +12,7 @@ namespace ostrakel::VizuFullEngine {
 Vizu::EngineHooks hooks() {
     auto hooks = VizuMax::withAnalysis(VizuRockBottom::withSearch(VizuThrough::withPlanner()));
     hooks.heldTurn = &VizuWhatIf::heldTurnM;
-    hooks.heldTurnRecord = &VizuVerdict::heldTurn;
+    hooks.heldPlan = &VizuVerdict::heldPlan;
     return hooks;
 }
 

@@ -15,6 +15,7 @@ class VizuTrack;
 struct PlanInput;
 
 namespace Vizu {
+struct HeldPlan;
 struct TurnInfo;
 struct VizuResult;
 } // namespace Vizu
@@ -96,10 +97,10 @@ std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans);
 std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans,
                                    std::optional<double> atMostM = std::nullopt);
 
-/// The turn record of `input` with its target moved to `turnM` and its time at the target held
-/// there, calculated as `passingTurnM` grades it: the pressures and minute of that turn. None
-/// when that plan fails to calculate or has no turn. Throws only `CancellationError`.
-std::optional<Vizu::TurnInfo> heldTurn(const PlanInput& input, double turnM);
+/// `input` with its target moved to `turnM` and its time at the target held there, calculated
+/// as `passingTurnM` grades it, with the scooter exit rule weighed at that turn. None when that
+/// plan fails to calculate or has no turn. Throws only `CancellationError`.
+std::optional<Vizu::HeldPlan> heldPlan(const PlanInput& input, double turnM);
 
 } // namespace VizuVerdict
 

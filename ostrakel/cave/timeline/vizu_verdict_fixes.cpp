@@ -5,6 +5,7 @@
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/team/vizu_max.hpp"
 #include "ostrakel/cave/timeline/vizu_advice_check.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
@@ -20,6 +21,7 @@
 #include "ostrakel/util/cancellation.hpp"
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 namespace ostrakel::VizuVerdict {
@@ -388,16 +390,32 @@ std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans
     return found->second;
 }
 
-std::optional<Vizu::TurnInfo> heldTurn(const PlanInput& input, double turnM) {
+std::optional<Vizu::HeldPlan> heldPlan(const PlanInput& input, double turnM) {
     if (!input.vizu || input.vizu->points.empty() || !std::isfinite(turnM)) {
         return std::nullopt;
     }
     CancellationToken::current().throwIfCancelled();
-    const auto result = calculated(VizuEdit::makeTarget(input, turnM), true);
-    if (result.error) {
+    auto result = std::make_shared<const Vizu::VizuResult>(
+        calculated(VizuEdit::makeTarget(input, turnM), true));
+    if (result->error || !result->turn) {
         return std::nullopt;
     }
-    return result.turn;
+    Vizu::HeldPlan held{.result = result};
+    const auto& run = result->mainRun;
+    if (result->max && result->max->dpv && run && run->input.vizu &&
+        !run->input.vizu->points.empty()) {
+        // Weighed where that plan turns, at its target after the time held there: a nearer
+        // scooter limit of its own would weigh a turn no output of the plan names.
+        const VizuPlan& cave = *run->input.vizu;
+        VizuMax::DpvInfo rule = *result->max->dpv;
+        rule.ruleNeedL.reset();
+        rule.ruleHaveL.reset();
+        held.exitRule =
+            VizuMax::dpvExitRule(run->input, cave, *run, cave.points.back().distanceM, rule);
+        held.ruleNeedL = rule.ruleNeedL;
+        held.ruleHaveL = rule.ruleHaveL;
+    }
+    return held;
 }
 
 std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans) {

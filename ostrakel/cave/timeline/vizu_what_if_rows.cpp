@@ -137,10 +137,13 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
         }
     }
     // The minutes of the time line, as the headline and the slate name them.
-    PlanResult schedule = result->plan;
-    VizuTimePresentation::closeOnShownTimes(schedule, *result);
-    row.runtimeMin = schedule.runtimeMin;
-    row.decoMin = schedule.decoTimeMin;
+    const auto timesOf = [&row](const Vizu::VizuResult& of) {
+        PlanResult schedule = of.plan;
+        VizuTimePresentation::closeOnShownTimes(schedule, of);
+        row.runtimeMin = schedule.runtimeMin;
+        row.decoMin = schedule.decoTimeMin;
+    };
+    timesOf(*result);
 
     if (input.settings.mode == BreathingMode::ccr && input.vizu) {
         std::vector<TeamMember> members;
@@ -179,11 +182,21 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
     row.reason = input.vizu ? gasReason(input, *result, t, row.level) : VizuExtraText::text("R_NA");
     // Every row turns where the Check would turn its plan, the time at the target held there;
     // a checked result carries that turn, which the headline names too.
+    // The row then tells the dive turned there, with its own minutes and gas: the plan as
+    // written turns elsewhere and exits with another figure.
+    std::optional<VizuTrack> heldTrack;
     if (row.level == Level::red) {
         const auto held = result->checked ? result->heldTurnM : heldTurnM(input, *result);
         if (held && *held < turn.distanceM + 1e-6) {
             row.turnM = *held;
             row.reason = I18n::text(heldTurnText, VizuFormat::metres(*held));
+            if (result->heldPlan && result->heldTurnM == held) {
+                heldTrack = VizuTrack::of(*result->heldPlan);
+                if (heldTrack) {
+                    timesOf(*result->heldPlan);
+                    t = &*heldTrack;
+                }
+            }
         }
     }
     if (t) {

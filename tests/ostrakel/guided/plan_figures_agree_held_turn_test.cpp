@@ -9,6 +9,7 @@
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -279,8 +280,10 @@ TEST(PlanFiguresAgree, TheAsPlannedRowLeavesTheBackGasTheGasLeftLinesFigure) {
                 plan.name + std::string(system == UnitSystem::metric ? ", bar" : ", psi");
             const auto result = checked(plan.input);
             ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            // A plan its time at the target turns short exits as turned there.
+            const Vizu::VizuResult& told = result.heldPlan ? *result.heldPlan : result;
             const auto lines =
-                GasRemaining::lines(result.input, result.plan, GasRemaining::Scenario::plan);
+                GasRemaining::lines(told.input, told.plan, GasRemaining::Scenario::plan);
             ASSERT_GE(lines.size(), 2u) << name;
             const std::string& back = lines[1];
             const auto table = VizuWhatIf::table(plan.input, &result, std::nullopt);
@@ -291,6 +294,49 @@ TEST(PlanFiguresAgree, TheAsPlannedRowLeavesTheBackGasTheGasLeftLinesFigure) {
             ASSERT_TRUE(text) << name;
             EXPECT_EQ(figureAfter(*text, "exit "), figureAfter(back, "left "))
                 << name << ": " << *text << " | " << back;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, TheAsPlannedRowOfAHeldPlanTellsTheDiveTurnedThere) {
+    // The walk read "turns at 189 m at the latest" beside "back gas at the exit 66 bar": 66 bar
+    // is the exit of the dive to 250 m; turned at 189 m, the time at the target held there, the
+    // dive exits with 100 bar.
+    const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
+                          {"rock bottom", rockBottomHeld()}};
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& plan : plans) {
+            const std::string name = std::string(variant.name) + ", " + plan.name;
+            const auto result = checked(plan.input);
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            ASSERT_TRUE(result.heldTurnM && result.heldPlan) << name;
+            const auto table = VizuWhatIf::table(plan.input, &result, std::nullopt);
+            ASSERT_FALSE(table.error) << name << ": " << *table.error;
+            const auto& base = rowOf(table, Kind::base);
+            ASSERT_TRUE(base.turnM) << name;
+            ASSERT_NEAR(*base.turnM, *result.heldTurnM, 1e-6) << name;
+
+            // That dive planned on its own: its As planned row turns there and reaches it.
+            const PlanInput heldInput = VizuEdit::makeTarget(plan.input, *result.heldTurnM);
+            const auto held = checked(heldInput);
+            ASSERT_FALSE(held.error) << name << ": " << *held.error;
+            ASSERT_FALSE(held.heldTurnM) << name;
+            const auto heldTable = VizuWhatIf::table(heldInput, &held, std::nullopt);
+            ASSERT_FALSE(heldTable.error) << name << ": " << *heldTable.error;
+            const auto& own = rowOf(heldTable, Kind::base);
+            ASSERT_TRUE(own.turnM) << name;
+            EXPECT_EQ(VizuWhatIf::turnText(base), VizuWhatIf::turnText(own)) << name;
+            EXPECT_EQ(VizuWhatIf::timesText(base), VizuWhatIf::timesText(own)) << name;
+            const auto back = VizuWhatIf::backText(base);
+            const auto ownBack = VizuWhatIf::backText(own);
+            ASSERT_TRUE(back && ownBack) << name;
+            EXPECT_EQ(*back, *ownBack) << name;
+            // The plan as written exits otherwise, or the fixture shows nothing.
+            const auto track = VizuTrack::of(result);
+            ASSERT_TRUE(track && track->backExitBar() && base.backExitBar) << name;
+            EXPECT_GT(*base.backExitBar, *track->backExitBar() + 5) << name << ": " << *back;
         }
     }
 }

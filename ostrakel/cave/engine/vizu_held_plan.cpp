@@ -1,0 +1,59 @@
+// The plan a checked cave plan is turned at when its time at the target turns it short.
+#include "ostrakel/cave/engine/vizu_held_plan.hpp"
+
+#include "ostrakel/caveplan/vizu_max_text.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace ostrakel::Vizu {
+
+namespace {
+
+bool isExitRule(const PlanWarning& w) {
+    return w.textId == VizuMaxText::wDpvTdiSwim || w.textId == VizuMaxText::wDpvTdiDpv;
+}
+
+/// The scooter's own warnings, after which the exit rule's stands.
+bool isScooterWarning(const PlanWarning& w) {
+    constexpr TextId scooter[]{VizuMaxText::wDpvBattery,  VizuMaxText::wDpvBatteryOut,
+                               VizuMaxText::wDpvSpare,    VizuMaxText::wDpvSwim,
+                               VizuMaxText::wDpvSwimCcr,  VizuMaxText::wDpvTowBattery,
+                               VizuMaxText::wDpvTowGas,   VizuMaxText::wDpvSwimShort,
+                               VizuMaxText::wDpvTowShort, VizuMaxText::wDpvLimit};
+    return std::ranges::any_of(scooter, [&](TextId id) { return w.textId == id; });
+}
+
+void replaceExitRule(std::vector<PlanWarning>& warnings, const std::optional<PlanWarning>& rule) {
+    auto at = std::ranges::find_if(warnings, isExitRule);
+    if (at != warnings.end()) {
+        at = warnings.erase(at);
+    } else {
+        const auto last =
+            std::ranges::find_if(warnings.rbegin(), warnings.rend(), isScooterWarning);
+        at = last == warnings.rend() ? warnings.end() : last.base();
+    }
+    if (rule && std::ranges::none_of(warnings,
+                                     [&](const PlanWarning& w) { return w.text == rule->text; })) {
+        warnings.insert(at, *rule);
+    }
+}
+
+} // namespace
+
+void attachHeldPlan(VizuResult& result, HeldPlan held) {
+    if (!held.result) {
+        return;
+    }
+    result.heldTurn = held.result->turn;
+    result.heldPlan = std::move(held.result);
+    if (!result.max || !result.max->dpv || !held.ruleNeedL || !held.ruleHaveL) {
+        return;
+    }
+    result.max->dpv->ruleNeedL = held.ruleNeedL;
+    result.max->dpv->ruleHaveL = held.ruleHaveL;
+    replaceExitRule(result.max->warnings, held.exitRule);
+    replaceExitRule(result.warnings, held.exitRule);
+}
+
+} // namespace ostrakel::Vizu
