@@ -6,6 +6,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/manual_rows_internal.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -131,7 +132,7 @@ std::optional<std::vector<ManualGas>> rows(const ModeTree& tree, const PlanInput
             auto last = result.back();
             last.count = row.count;
             if (last == row) {
-                ++result.back().count;
+                result.back().count += row.count;
                 return;
             }
         }
@@ -155,7 +156,7 @@ std::optional<std::vector<ManualGas>> rows(const ModeTree& tree, const PlanInput
             ccr ? c.role == GasRole::bailout && !c.switchPpO2
                 : c.role == GasRole::bottom || static_cast<std::int64_t>(i) == firstLevelCylinder;
         ManualGas row{c.gas.name()};
-        row.volumeL = c.volumeL;
+        DuzeduridGasFork::sizeRow(row, c);
         row.startBar = c.startPressureBar;
         row.analysisO2 = c.analysisO2;
         row.analysisHe = c.analysisHe;

@@ -5,6 +5,7 @@
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/plan_issues.hpp"
@@ -141,7 +142,7 @@ void collapseInto(std::vector<ManualGas>& rows, ManualGas row) {
         auto last = rows.back();
         last.count = row.count;
         if (last == row) {
-            ++rows.back().count;
+            rows.back().count += row.count;
             return;
         }
     }
@@ -564,7 +565,7 @@ std::vector<ManualGas> fromPlan(const PlanInput& input, const DiveEnvironment& e
         const bool bottom = static_cast<std::int64_t>(i) == bottomAt || c.role == GasRole::bottom ||
                             (c.role == GasRole::bailout && ccr && !bottomMade);
         ManualGas row{c.gas.name()};
-        row.volumeL = c.volumeL;
+        sizeRow(row, c);
         row.startBar = c.startPressureBar;
         if (bottom) {
             row.role = std::string(ManualGas::roleBottom);
@@ -576,6 +577,21 @@ std::vector<ManualGas> fromPlan(const PlanInput& input, const DiveEnvironment& e
         collapseInto(rows, std::move(row));
     }
     return rows;
+}
+
+void sizeRow(ManualGas& row, const Cylinder& cylinder) {
+    row.volumeL = cylinder.volumeL;
+    row.count = 1;
+    if (cylinder.volumeL <= ManualGas::maxVolumeL) {
+        return;
+    }
+    // A set is planned as one cylinder of its whole volume, which no row's field takes.
+    const auto [count, each] = GasProposal::setParts(cylinder);
+    if (count >= 2 && each.volumeL >= ManualGas::minVolumeL &&
+        each.volumeL <= ManualGas::maxVolumeL) {
+        row.volumeL = each.volumeL;
+        row.count = count;
+    }
 }
 
 std::vector<Cylinder> gearCylinders(const ModeTree& tree, const std::vector<EquipmentKit>& gear) {
@@ -612,6 +628,11 @@ std::vector<ManualGas> seedManual(const ModeTree& tree, const std::vector<Equipm
         }
         return r;
     };
+    const auto kitRow = [&row](const Cylinder& c, bool deco) {
+        auto r = row(c.gas, c.volumeL, deco);
+        sizeRow(r, c);
+        return r;
+    };
     const auto cylinders = gearCylinders(tree, gear);
     std::vector<ManualGas> rows;
     if (!cylinders.empty()) {
@@ -621,13 +642,13 @@ std::vector<ManualGas> seedManual(const ModeTree& tree, const std::vector<Equipm
         if (bottom == cylinders.end()) {
             bottom = cylinders.begin();
         }
-        rows.push_back(row(bottom->gas, bottom->volumeL, false));
+        rows.push_back(kitRow(*bottom, false));
         for (const auto& c : cylinders) {
             if (c.id == bottom->id ||
                 (c.gas.fO2 == bottom->gas.fO2 && c.gas.fHe == bottom->gas.fHe)) {
                 continue;
             }
-            rows.push_back(row(c.gas, c.volumeL, true));
+            rows.push_back(kitRow(c, true));
         }
         return rows;
     }

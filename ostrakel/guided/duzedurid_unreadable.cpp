@@ -82,8 +82,10 @@ std::vector<std::string> unreadableAnswers(const ModeTree& tree) {
                 if (unreadableGas(row.gas)) {
                     codes.push_back("UnreadableGas" + argument(row.gas));
                 }
-                if (row.volumeL && !positive(*row.volumeL)) {
-                    codes.push_back("UnreadableCylinder" + argument(ProvChange::fmt(*row.volumeL)));
+                // A volume its field shows red stops the plan too, named as it was typed.
+                if (!row.volumeFits()) {
+                    codes.push_back("UnreadableCylinder" +
+                                    argument(ProvChange::fmt(row.shownVolume(*row.volumeL))));
                 }
             }
         }

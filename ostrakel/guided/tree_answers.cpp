@@ -5,6 +5,8 @@
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 
+#include <cmath>
+
 namespace ostrakel {
 
 namespace {
@@ -20,6 +22,21 @@ constexpr std::string_view answersRecord = "TreeAnswers";
 
 double ManualGas::fillBar() const {
     return startBar.value_or(Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure));
+}
+
+double ManualGas::shownVolume(double litres) const {
+    const double bar = fillBar();
+    return Units::isImperial() && bar > 0 ? std::round(Units::cylinderCubicFeet(litres, bar))
+                                          : litres;
+}
+
+bool ManualGas::volumeFits() const {
+    if (!volumeL) {
+        return true;
+    }
+    // The field's own bounds at the row's fill: what it shows red is what does not fit.
+    const double shown = shownVolume(*volumeL);
+    return shown >= shownVolume(minVolumeL) && shown <= shownVolume(maxVolumeL);
 }
 
 bool ManualGas::isBottom() const {

@@ -24,6 +24,10 @@ struct ManualGas {
     static constexpr std::string_view roleBottom = "bottom";
     static constexpr std::string_view roleDeco = "deco";
     static constexpr std::string_view roleStage = "stage";
+    /// The water volume one cylinder of a row may have, litres: its field takes no other, and
+    /// the plan is not made with one outside.
+    static constexpr double minVolumeL = 0.5;
+    static constexpr double maxVolumeL = 30;
 
     std::string gas; ///< gas text as typed
     std::optional<double> switchDepth{};
@@ -40,6 +44,12 @@ struct ManualGas {
     /// The fill typed, else the default fill of the current unit system (200 bar, 3000 psi):
     /// the figure the empty field shows is the one planned.
     double fillBar() const;
+    /// One cylinder's volume as its field shows it: litres, or in imperial units the whole cubic
+    /// feet of gas it holds at `fillBar()`.
+    double shownVolume(double litres) const;
+    /// `volumeL` is absent, or, compared as its field shows it, one cylinder of a row may have
+    /// it; a not-a-number volume never fits.
+    bool volumeFits() const;
 
     /// Reals compare as numbers, so a not-a-number value equals nothing.
     friend bool operator==(const ManualGas&, const ManualGas&) = default;

@@ -244,9 +244,11 @@ void ManualGasView::refresh() {
             chips->addStretch(1);
             col->addLayout(chips);
             const bool imperial = ostrakel::Units::isImperial();
-            row->volume = new OptNumberField({}, imperial ? 1.0 : 0.5,
-                                             imperial ? std::ceil(shownVolume(30, 300)) : 30,
-                                             "plan.manual.vol." + n, row->box);
+            row->volume = new OptNumberField(
+                {}, imperial ? 1.0 : ostrakel::ManualGas::minVolumeL,
+                imperial ? std::ceil(shownVolume(ostrakel::ManualGas::maxVolumeL, 300))
+                         : ostrakel::ManualGas::maxVolumeL,
+                "plan.manual.vol." + n, row->box);
             connect(row->volume, &OptNumberField::valueEntered, this, [update, i](double v) {
                 update(i, [v](ManualGas g) {
                     g.volumeL = storedVolume(v, g.startBar);
@@ -377,6 +379,9 @@ void ManualGasView::refresh() {
         lit(row.twin, QStringLiteral("\u00d72"), g.count == 2);
         row.volume->setTitle(pt("Объём", "Volume") + ", " +
                              q(ostrakel::Units::label(ostrakel::UnitQuantity::gasVolume)));
+        // The bounds are those the plan holds the row to, as this row's field shows them.
+        row.volume->setRange(g.shownVolume(ostrakel::ManualGas::minVolumeL),
+                             g.shownVolume(ostrakel::ManualGas::maxVolumeL));
         row.volume->setValue(g.volumeL ? std::optional(shownVolume(*g.volumeL, g.startBar))
                                        : std::nullopt);
         row.fill->setTitle(pt("Давление", "Fill") + ", " +

@@ -63,6 +63,15 @@ void OptNumberField::setTitle(const QString& title) {
     edit_->setPlaceholderText(title);
 }
 
+void OptNumberField::setRange(double low, double high) {
+    if (low == low_ && high == high_) {
+        return;
+    }
+    low_ = low;
+    high_ = high;
+    showState();
+}
+
 std::optional<double> OptNumberField::accepted(const QString& text) const {
     const auto n = GuidedUi::number(text, true);
     if (n && *n >= low_ && *n <= high_) {

@@ -29,6 +29,8 @@ public:
     /// The answer changed elsewhere: typed text gives way to it unless it already says it.
     void setValue(std::optional<double> value);
     void setTitle(const QString& title);
+    /// The range follows the answers (a volume's cubic feet follow its fill).
+    void setRange(double low, double high);
     /// The shown text is not empty and is no number within the range.
     bool bad() const;
     QLineEdit* lineEdit() const { return edit_; }

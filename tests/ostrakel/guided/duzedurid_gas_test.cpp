@@ -127,6 +127,38 @@ TEST(DuzeduridGasFork, RowsFromAPlanAndFromEquipment) {
     EXPECT_EQ(DuzeduridGasFork::gearCylinders(tree, {kit, kit}).size(), 2u);
 }
 
+TEST(DuzeduridGasFork, ACylinderNoRowTakesReadsAsTheSetItIs) {
+    struct Case {
+        const char* name;
+        double litres;
+        std::int64_t count;
+        double eachL;
+    } const cases[] = {
+        {"a row's size stays one cylinder", 24, 1, 24},
+        {"three of 11.1 L", 33.3, 3, 11.1},
+        {"four of 12 L", 48, 4, 12},
+        {"no set of standard sizes stays as it is, for its field to refuse", 40, 1, 40},
+        {"more cylinders than a set has", 66.6, 1, 66.6},
+    };
+    for (const Case& c : cases) {
+        ManualGas row{"Tx18/45"};
+        DuzeduridGasFork::sizeRow(row, Cylinder(Uuid::random(), Gas::trimix(18, 45),
+                                                GasRole::bottom, c.litres, 200, true));
+        EXPECT_EQ(row.count, c.count) << c.name;
+        EXPECT_NEAR(row.volumeL.value_or(0), c.eachL, 1e-9) << c.name;
+    }
+    // Adjacent alike sets share a row with all their cylinders.
+    auto plan = PlanInput::sampleTech();
+    const auto set =
+        Cylinder(Uuid::random(), Gas::trimix(18, 45), GasRole::bottom, 33.3, 200, true);
+    plan.cylinders = {set, set};
+    plan.levels.front().cylinderIndex = 0;
+    const auto rows = DuzeduridGasFork::fromPlan(plan, fresh);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].count, 6);
+    EXPECT_NEAR(rows[0].volumeL.value_or(0), 11.1, 1e-9);
+}
+
 TEST(DuzeduridGasFork, ReusedSetDepthTest) {
     EXPECT_FALSE(DuzeduridGasFork::setMismatch(40, 44));
     EXPECT_TRUE(DuzeduridGasFork::setMismatch(29, 31));

@@ -345,6 +345,16 @@ TEST(DuzeduridRun, UnreadableAnswersStopTheRunInsteadOfADefault) {
              t = withRows(ProvMode::ocTech, {row("Air"), row("foo", 21.0)});
          },
          "UnreadableGas(foo)", ProvNode::gas},
+        // A volume its field shows red is not planned either, as one set or one tiny cylinder.
+        {"row volume above a cylinder", ProvMode::ocTech,
+         [](ModeTree& t) { t = withRows(ProvMode::ocTech, {row("Tx 18/45", {}, 33.3)}); },
+         "UnreadableCylinder(33.3)", ProvNode::gas},
+        {"row volume below a cylinder", ProvMode::ocTech,
+         [](ModeTree& t) { t = withRows(ProvMode::ocTech, {row("Air", {}, 0.4)}); },
+         "UnreadableCylinder(0.4)", ProvNode::gas},
+        {"bailout volume above a cylinder", ProvMode::ccrTech,
+         [](ModeTree& t) { t = withRows(ProvMode::ccrTech, {row("Tx 21/35", {}, 48.0)}); },
+         "UnreadableCylinder(48)", ProvNode::gas},
         {"diluent", ProvMode::ccrTech,
          [](ModeTree& t) {
              t = withRows(ProvMode::ccrTech, {row("Tx 21/35", {}, 11.1)});
@@ -387,6 +397,11 @@ TEST(DuzeduridRun, UnreadableAnswersStopTheRunInsteadOfADefault) {
     EXPECT_TRUE(DuzeduridMapper::unreadableSteps(rec).empty());
     rec.answers.recGas = "  ";
     EXPECT_FALSE(DuzeduridMapper::run(rec, c).result.error);
+    // The ends of a cylinder's volume are volumes its field takes.
+    for (const double litres : {ManualGas::minVolumeL, ManualGas::maxVolumeL}) {
+        const auto edge = withRows(ProvMode::ocTech, {row("Air", {}, litres)});
+        EXPECT_TRUE(DuzeduridMapper::unreadableAnswers(edge).empty()) << litres;
+    }
 }
 
 TEST(DuzeduridRun, RebreatherTreeRunsItsBailoutPlan) {

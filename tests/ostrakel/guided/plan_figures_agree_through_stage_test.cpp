@@ -38,13 +38,17 @@ constexpr Case cases[] = {
 };
 
 DuzeduridRun circuit(const Case& c, bool outOfGas, UnitSystem units) {
-    const auto tree =
-        Duzedurid::setManual(caveLine(1000, 20), {row("EAN32", {}, 12, 2, "bottom"),
-                                                  row("EAN32", {}, c.stageL, 1, "stage")});
+    // No row takes a 40 L cylinder: the stage is typed within a row's sizes and given its
+    // volume in the plan, where it is the last cylinder.
+    const auto tree = Duzedurid::setManual(
+        caveLine(1000, 20),
+        {row("EAN32", {}, 12, 2, "bottom"),
+         row("EAN32", {}, std::min(c.stageL, ManualGas::maxVolumeL), 1, "stage")});
     return changed([&c, outOfGas](PlanInput& input) {
         for (auto& cylinder : input.cylinders) {
             cylinder.startPressureBar = 200;
         }
+        input.cylinders.back().volumeL = c.stageL;
         auto& cave = input.vizu.mutate();
         cave.routeKind = VizuRouteKind::circuit;
         cave.outOfGas.enabled = outOfGas;

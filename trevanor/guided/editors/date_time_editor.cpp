@@ -128,9 +128,12 @@ public:
     void refresh() override {
         const auto tree = link_.tree();
         const auto& a = tree.answers;
+        // Imperial depths step on the 10 ft lines the stops and the result's quick change use:
+        // a step of a converted metre would never reach 200 ft from 150 ft.
+        const bool imperial = Units::isImperial();
         depth_->setRange(std::ceil(Units::display(shallowestM, UnitQuantity::depth)),
                          std::floor(Units::display(deepestM, UnitQuantity::depth)),
-                         Units::isImperial() ? 3 : 1);
+                         imperial ? 10 : 1, imperial);
         depth_->setValue(Units::display(a.depth, UnitQuantity::depth),
                          EditorTexts::text(EditorTexts::depth) + QStringLiteral(": ") +
                              q(ostrakel::NodeValue::depth(a.depth)));

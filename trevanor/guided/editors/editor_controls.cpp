@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -117,20 +119,25 @@ Stepper::Stepper(const QString& id, QWidget* parent) : QWidget(parent) {
     row->addWidget(plus_);
     connect(minus_, &QPushButton::clicked, this, [this] {
         if (value_ > low_ + endSlack) {
-            emit stepped(std::max(low_, value_ - step_));
+            const double next =
+                onGrid_ ? std::ceil(value_ / step_ - endSlack) * step_ - step_ : value_ - step_;
+            emit stepped(std::max(low_, next));
         }
     });
     connect(plus_, &QPushButton::clicked, this, [this] {
         if (value_ < high_ - endSlack) {
-            emit stepped(std::min(high_, value_ + step_));
+            const double next =
+                onGrid_ ? std::floor(value_ / step_ + endSlack) * step_ + step_ : value_ + step_;
+            emit stepped(std::min(high_, next));
         }
     });
 }
 
-void Stepper::setRange(double low, double high, double step) {
+void Stepper::setRange(double low, double high, double step, bool onGrid) {
     low_ = low;
     high_ = high;
     step_ = step;
+    onGrid_ = onGrid;
     showState();
 }
 
@@ -148,7 +155,7 @@ void Stepper::showState() {
     plus_->setEnabled(value_ < high_ - endSlack);
 }
 
-ValueRow::ValueRow(const QString& id, int width, QWidget* parent) : QWidget(parent) {
+ValueRow::ValueRow(const QString& id, int width, QWidget* parent) : QWidget(parent), width_(width) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -157,7 +164,7 @@ ValueRow::ValueRow(const QString& id, int width, QWidget* parent) : QWidget(pare
     edit_ = new QLineEdit(this);
     edit_->setObjectName(id);
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit_->setMaximumWidth(width);
+    edit_->setMaximumWidth(width_);
     label_->setBuddy(edit_);
     row->addWidget(label_, 1);
     row->addWidget(edit_);
@@ -181,6 +188,20 @@ void ValueRow::setLabel(const QString& label) {
 
 void ValueRow::setPlaceholder(const QString& text) {
     edit_->setPlaceholderText(text);
+    // The hint is read whole in every language and font: the field never gets narrower than
+    // it, nor is it held below it by its own width.
+    QStyleOptionFrame option;
+    option.initFrom(edit_);
+    option.lineWidth = edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit_);
+    const QMargins margins = edit_->textMargins();
+    const QFontMetrics metrics = edit_->fontMetrics();
+    // Two pixels on each side of the text are the line edit's own.
+    const QSize inner(metrics.horizontalAdvance(text) + margins.left() + margins.right() + 4,
+                      metrics.height());
+    const int needed =
+        edit_->style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, edit_).width();
+    edit_->setMinimumWidth(needed);
+    edit_->setMaximumWidth(std::max(width_, needed));
 }
 
 void ValueRow::setShown(const QString& text) {

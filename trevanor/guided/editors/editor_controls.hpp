@@ -40,7 +40,9 @@ class Stepper : public QWidget {
     Q_OBJECT
 public:
     Stepper(const QString& id, QWidget* parent = nullptr);
-    void setRange(double low, double high, double step);
+    /// With `onGrid`, a press goes to the next multiple of `step` that way, so a value off the
+    /// grid comes back to its round figures.
+    void setRange(double low, double high, double step, bool onGrid = false);
     /// `label` is the whole text beside the buttons, value included.
     void setValue(double value, const QString& label);
     double value() const { return value_; }
@@ -57,6 +59,7 @@ private:
     double low_ = 0;
     double high_ = 0;
     double step_ = 1;
+    bool onGrid_ = false;
     double value_ = 0;
     QLabel* label_;
     QPushButton* minus_;
@@ -88,6 +91,7 @@ signals:
 private:
     void settle();
 
+    int width_;
     QLabel* label_;
     QLineEdit* edit_;
     QString shown_;

@@ -1,4 +1,5 @@
 // The point list panel: its cards, and the edits and picks they hand to the host.
+#include "tests/trevanor/support/placeholder_fits.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
 
@@ -92,22 +93,6 @@ QString type(QWidget& root, const QString& id, const QString& text) {
     part<QLineEdit>(*field, id + ".field")->setText(text);
     field->commit();
     return field->error();
-}
-
-/// The placeholder is drawn whole in the field's text area, as the field lays it out.
-bool placeholderFits(const QLineEdit& edit) {
-    QStyleOptionFrame option;
-    option.initFrom(&edit);
-    option.rect = edit.rect();
-    option.lineWidth = edit.hasFrame()
-                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
-                           : 0;
-    const QRect contents =
-        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
-    const QMargins margins = edit.textMargins();
-    // The line edit keeps two pixels free on each side of its text.
-    const int room = contents.width() - margins.left() - margins.right() - 4;
-    return edit.fontMetrics().horizontalAdvance(edit.placeholderText()) <= room;
 }
 
 void snapshot(QWidget& widget, const QString& name) {

@@ -4,12 +4,21 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/stay_still_check.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/calc_cards_view.hpp"
 #include "trevanor/guided/last_plan_view.hpp"
 #include "trevanor/guided/manual_gas_view.hpp"
+#include "trevanor/guided/opt_number_field.hpp"
+
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/text/i18n.hpp"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+
+#include <algorithm>
+#include <cmath>
 
 namespace trevanor::tests::gas_fork_test {
 
@@ -90,6 +99,73 @@ private slots:
         QCOMPARE(rows(bench).front().gas, std::string("Air"));
         answer(true);
         QCOMPARE(rows(bench).front().gas, std::string("EAN32"));
+    }
+
+    void theLastPlansSetComesBackAsItsCylindersWithNoRedField() {
+        EditorBench bench;
+        // The set proposed for 60 m and 25 min is one cylinder of the whole set in the plan.
+        bench.vm().edit(ProvMode::ocTech, ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 60;
+            a.time = 25;
+            return a;
+        });
+        bench.vm().selectBranch(ProvMode::ocTech, GasBranch::calc);
+        bench.vm().computePlan(ProvMode::ocTech, true, false);
+        const auto saved = bench.vm().savePlan(ProvMode::ocTech, "Deep wall");
+        const auto bottom = std::find_if(
+            saved.cylinders.begin(), saved.cylinders.end(),
+            [](const ostrakel::Cylinder& c) { return c.role == ostrakel::GasRole::bottom; });
+        QVERIFY(bottom != saved.cylinders.end());
+        QVERIFY(bottom->volumeL > ManualGas::maxVolumeL);
+        bench.vm().newPlan(ProvMode::ocTech);
+
+        auto editor = bench.open(ProvMode::ocTech, ProvNode::gas);
+        QTest::mouseClick(named<QPushButton>(*editor, "plan.fillLast"), Qt::LeftButton);
+        const auto filled = rows(bench);
+        QVERIFY(!filled.empty());
+        QVERIFY(filled.front().count >= 2);
+        QVERIFY(std::abs(*filled.front().volumeL * static_cast<double>(filled.front().count) -
+                         bottom->volumeL) < 1e-6);
+        auto* volume = named<QLineEdit>(*editor, "plan.manual.vol.0");
+        QTRY_COMPARE(volume->text(), trevanor::q(ostrakel::I18n::number(*filled.front().volumeL)));
+        auto* field = qobject_cast<OptNumberField*>(volume->parentWidget());
+        QVERIFY(field);
+        QVERIFY(!field->bad());
+    }
+
+    void aVolumeShownRedStopsThePlanAndOnlySuchAVolume() {
+        const struct {
+            ostrakel::UnitSystem units;
+            double litres;
+            bool red;
+        } cases[] = {
+            {ostrakel::UnitSystem::metric, 33.3, true},
+            {ostrakel::UnitSystem::metric, 30, false},
+            {ostrakel::UnitSystem::metric, 0.4, true},
+            {ostrakel::UnitSystem::imperial, 30, false},
+            {ostrakel::UnitSystem::imperial, 31, true},
+            {ostrakel::UnitSystem::imperial, 0.5, false},
+        };
+        for (const auto& c : cases) {
+            const QByteArray name =
+                QByteArray::number(c.litres) +
+                (c.units == ostrakel::UnitSystem::metric ? " L metric" : " L imperial");
+            EditorBench bench("en", c.units);
+            bench.vm().setManual(ProvMode::ocTech, {ManualGas{"Tx 18/45", {}, c.litres, 1, {}}});
+            auto editor = bench.open(ProvMode::ocTech, ProvNode::gas);
+            auto* volume = named<QLineEdit>(*editor, "plan.manual.vol.0");
+            auto* field = qobject_cast<OptNumberField*>(volume->parentWidget());
+            QVERIFY2(field, name.constData());
+            QVERIFY2(field->bad() == c.red, name.constData());
+            const auto unreadable =
+                ostrakel::DuzeduridMapper::unreadableAnswers(bench.vm().tree(ProvMode::ocTech));
+            QVERIFY2(unreadable.empty() == !c.red, name.constData());
+            if (c.red) {
+                // The message names the figure the field shows.
+                QCOMPARE(QString::fromStdString(unreadable.front()),
+                         "UnreadableCylinder(" + volume->text() + ")");
+            }
+        }
     }
 
     void switchingBranchesKeepsEachBranchsRows() {

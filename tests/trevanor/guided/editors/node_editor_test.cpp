@@ -1,6 +1,7 @@
 // The step editor card over a real guided model: which steps show what, the depth and text
 // rows, the Next rules and the plan step's indicator.
 #include "tests/trevanor/guided/editors/editor_fixture.hpp"
+#include "tests/trevanor/support/placeholder_fits.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
@@ -177,6 +178,23 @@ private slots:
 
         QTest::mouseClick(named<QPushButton>(*editor, "plan.routeRemove"), Qt::LeftButton);
         QVERIFY(!bench.answers(ProvMode::vizu).routeOn);
+    }
+
+    void theSitesHintIsReadWholeInEveryLanguage() {
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            EditorBench bench(language);
+            auto editor = bench.open(ProvMode::ocTech, ProvNode::site);
+            // The narrowest the step's card is laid out: its label takes the rest.
+            editor->resize(editor->minimumSizeHint().width(), 700);
+            editor->show();
+            auto* site = named<QLineEdit>(*editor, "plan.site");
+            QVERIFY(!site->placeholderText().isEmpty());
+            QTRY_VERIFY2(site->isVisible() && placeholderFits(*site), language);
+            // The field keeps the hint's room whatever the font or the card's width.
+            QVERIFY2(site->minimumWidth() >=
+                         site->fontMetrics().horizontalAdvance(site->placeholderText()),
+                     language);
+        }
     }
 
     void textRowsTrimAndSkipClearsTheSiteFirst() {

@@ -68,8 +68,10 @@ private slots:
             double afterPlus;  ///< metres
             double afterMinus; ///< metres
         } cases[] = {
-            // 100 ft is 30.48 m; 3 ft steps are stored as whole feet.
-            {ostrakel::UnitSystem::imperial, 30.48, 103 * 0.3048, 97 * 0.3048},
+            // 100 ft is 30.48 m; imperial steps go by the 10 ft lines, stored as whole feet.
+            {ostrakel::UnitSystem::imperial, 30.48, 110 * 0.3048, 90 * 0.3048},
+            // 60 m is 197 ft: off the lines a press goes to the next line that way.
+            {ostrakel::UnitSystem::imperial, 60, 200 * 0.3048, 190 * 0.3048},
             {ostrakel::UnitSystem::metric, 30, 31, 29},
             // From 30.48 m the metric stepper goes to whole metres again.
             {ostrakel::UnitSystem::metric, 30.48, 31, 29},
@@ -91,6 +93,27 @@ private slots:
             });
             click(*editor, "plan.depth-");
             QVERIFY(std::abs(bench.answers(ProvMode::ocTech).depth - c.afterMinus) < 1e-9);
+        }
+        // From 150 ft the plus button reaches 200 ft, and the ends are whole feet.
+        {
+            EditorBench bench("en", ostrakel::UnitSystem::imperial);
+            bench.edit(ProvMode::ocTech, [](TreeAnswers a) {
+                a.depth = 150 * 0.3048;
+                return a;
+            });
+            auto editor = bench.open(ProvMode::ocTech, ProvNode::dt);
+            for (const double feet : {160, 170, 180, 190, 200}) {
+                click(*editor, "plan.depth+");
+                QVERIFY(std::abs(bench.answers(ProvMode::ocTech).depth - feet * 0.3048) < 1e-9);
+            }
+            bench.edit(ProvMode::ocTech, [](TreeAnswers a) {
+                a.depth = 490 * 0.3048;
+                return a;
+            });
+            click(*editor, "plan.depth+");
+            QVERIFY(std::abs(bench.answers(ProvMode::ocTech).depth - 492 * 0.3048) < 1e-9);
+            click(*editor, "plan.depth-");
+            QVERIFY(std::abs(bench.answers(ProvMode::ocTech).depth - 490 * 0.3048) < 1e-9);
         }
         // The ends: 3 to 150 m, 10 to 492 ft.
         const struct {
