@@ -263,6 +263,8 @@ private:
                         std::function<void()> done);
     void refreshStep(std::shared_ptr<std::vector<ProvMode>> modes, std::size_t index,
                      std::function<void()> done);
+    /// The mode's summary `was` becomes `now`, and the saved and dived marks that named `was`.
+    void replaceSummary(ProvMode mode, const PlanSummary& was, PlanSummary now);
     RunKey runKey(const ModeTree& tree) const;
     void gasEdit(ProvMode mode, const AnswerChange& change) { edit(mode, ProvNode::gas, change); }
     std::vector<ManualGas> rows(ProvMode mode) const;

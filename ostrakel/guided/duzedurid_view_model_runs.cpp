@@ -201,13 +201,26 @@ void DuzeduridViewModel::refreshPlans() {
         if (!t.summary || t.stale) {
             continue;
         }
-        auto summary = DuzeduridMapper::run(t, c).summary;
-        update(mode, [&summary](ModeTree tree) {
-            tree.summary = summary;
-            return tree;
-        });
+        replaceSummary(mode, *t.summary, DuzeduridMapper::run(t, c).summary);
     }
     setLastDiff(std::nullopt);
+}
+
+void DuzeduridViewModel::replaceSummary(ProvMode mode, const PlanSummary& was, PlanSummary now) {
+    // The saved and dived marks name the plan by its summary: they follow it, or the plan
+    // worked out again in other units would lose its link to the saved plan.
+    const auto carried = [&](std::map<ProvMode, PlanSummary> marks) {
+        if (const auto m = marks.find(mode); m != marks.end() && m->second == was) {
+            m->second = now;
+        }
+        return marks;
+    };
+    setSavedFor(carried(savedFor_));
+    setDivedFor(carried(divedFor_));
+    update(mode, [&now](ModeTree tree) {
+        tree.summary = std::move(now);
+        return tree;
+    });
 }
 
 void DuzeduridViewModel::refreshPlansAsync(std::function<void()> done) {
@@ -233,10 +246,7 @@ void DuzeduridViewModel::refreshStep(std::shared_ptr<std::vector<ProvMode>> mode
                              [modes, index, mode, t, done = std::move(done)](
                                  DuzeduridViewModel& self, PlanSummary s) mutable {
                                  if (self.tree(mode) == t) {
-                                     self.update(mode, [&s](ModeTree tree) {
-                                         tree.summary = std::move(s);
-                                         return tree;
-                                     });
+                                     self.replaceSummary(mode, *t.summary, std::move(s));
                                  }
                                  self.refreshStep(std::move(modes), index + 1, std::move(done));
                              });
@@ -313,21 +323,7 @@ void DuzeduridViewModel::runAsync(ProvMode mode,
                 adopted.summary = run.summary;
                 // Kept under its new key first, so that the change announced finds its run.
                 self.runs_.insert_or_assign(mode, std::pair{self.runKey(adopted), run});
-                // The saved and dived marks name the plan by its summary: they follow it, or
-                // opening the plan in other units would lose its link to the saved plan.
-                const auto carried = [&](std::map<ProvMode, PlanSummary> marks) {
-                    if (const auto m = marks.find(mode);
-                        m != marks.end() && m->second == *stored.summary) {
-                        m->second = run.summary;
-                    }
-                    return marks;
-                };
-                self.setSavedFor(carried(self.savedFor_));
-                self.setDivedFor(carried(self.divedFor_));
-                self.update(mode, [&run](ModeTree tree) {
-                    tree.summary = run.summary;
-                    return tree;
-                });
+                self.replaceSummary(mode, *stored.summary, run.summary);
             }
             self.announce(DuzeduridField::runs);
             done(std::move(run));

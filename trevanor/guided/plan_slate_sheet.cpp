@@ -5,8 +5,8 @@
 #include "trevanor/controls/mail_share.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/plan_summary_text.hpp"
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/output/plan_print.hpp"
-#include "trevanor/planner/results/slate_view.hpp"
 #include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/platform/save_place.hpp"
 #include "trevanor/state/store.hpp"
@@ -73,7 +73,7 @@ PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run,
     auto* pdf = new QPushButton(Catalog::text(845) + QStringLiteral("…"), content);
     pdf->setObjectName("plan.slatePdf");
     connect(pdf, &QPushButton::clicked, this, [this, name, fails] {
-        const QString proposed = q(SlateLayout::proposedFileName(name, "pdf"));
+        const QString proposed = q(PlanFileName::proposed(name, "pdf"));
         const QString path = QFileDialog::getSaveFileName(
             this, QString(), SavePlace::proposed(proposed), QStringLiteral("PDF (*.pdf)"));
         if (!path.isEmpty()) {

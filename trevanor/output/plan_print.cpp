@@ -1,6 +1,7 @@
 // Printing a plan's text through the system's print dialog.
 #include "trevanor/output/plan_print.hpp"
 
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/output/text_pages.hpp"
 #include "trevanor/texts/vizu_playback_text.hpp"
 
@@ -51,13 +52,15 @@ void printText(std::string_view title, std::string_view text, bool fails, QWidge
         TextPages::paginate(body, TextPages::footerBottom));
     auto* printer = new QPrinter(QPrinter::HighResolution);
     const QString heading = qText(title);
-    printer->setDocName(heading);
+    printer->setDocName(PlanFileName::printDialogName(title));
     printer->setPageSize(QPageSize(QPageSize::A4));
     auto* dialog = new QPrintDialog(printer, parent);
     dialog->setObjectName("plan.printDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
     QObject::connect(dialog, &QDialog::accepted, dialog, [=] {
+        // The dialog has taken its file name; the job and its PDF bear the plan's title.
+        printer->setDocName(heading);
         QPainter painter;
         if (!painter.begin(printer)) {
             alertLater(failedText(), parent);

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/texts/vizu_playback_text.hpp"
 
 #include <QImage>
@@ -53,13 +54,14 @@ void printDrawings(const std::vector<ostrakel::VizuDraw::Drawing>& pages, const 
     }
     QPrinter printer(QPrinter::HighResolution);
     const std::string job = title.empty() ? VizuPlaybackText::text("PLAN") : title;
-    printer.setDocName(QString::fromStdString(job));
+    printer.setDocName(PlanFileName::printDialogName(job));
     printer.setPageSize(
         QPageSize(QSizeF(sheets.front().width, sheets.front().height), QPageSize::Millimeter));
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
+    printer.setDocName(QString::fromStdString(job));
     QPainter painter;
     if (!painter.begin(&printer)) {
         throw Failure(failed);

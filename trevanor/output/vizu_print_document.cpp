@@ -3,6 +3,7 @@
 #include "trevanor/output/vizu_print_document.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/output/text_pages.hpp"
 #include "trevanor/output/vizu_plan_text.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
@@ -367,12 +368,13 @@ VizuPrintDocument vizuDocument(const ostrakel::PlanInput& input,
 
 void run(const VizuPrintDocument& document, const std::string& jobTitle, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(q(jobTitle));
+    printer.setDocName(PlanFileName::printDialogName(jobTitle));
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
+    printer.setDocName(q(jobTitle));
     document.paint(printer);
 }
 

@@ -58,7 +58,8 @@ void StorePhotoPlan::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, c
                                   ostrakel::VizuPhotoPlan::Px origin,
                                   const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source) {
     constexpr std::size_t maxNameChars = 80;
-    store_.plans().saveCurrent();
+    // The plan left is kept for the Undo, as it stands: saving it would put an edit the diver
+    // never saved over its stored copy.
     ostrakel::PlanInput before = store_.tech_;
     store_.plans().newTechPlan(false, false);
     ostrakel::PlanInput plan = ostrakel::VizuEdit::enable(store_.tech_);

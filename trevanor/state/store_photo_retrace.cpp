@@ -56,8 +56,8 @@ bool StorePhotoPlan::finishPhotoPlanRetrace(const ostrakel::PlanInput& from,
         return false;
     }
     ostrakel::PlanInput before = store_.tech_;
+    // An edit like any other: the stored copy changes only when the diver saves.
     store_.setTech(PhotoPlanRetrace::applied(*retraced)(store_.tech_));
-    store_.plans().saveCurrent();
     store_.plans().setPlanBeforeChange(std::move(before));
     store_.sayWithUndo(
         Said::keyed(&Said::tableText<&ostrakel::VizuPhotoPlan::Text::table>, "BANNER"));

@@ -424,6 +424,67 @@ TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits)
     EXPECT_EQ(rig.model->tree(mode).summary, imperial);
 }
 
+TEST(DuzeduridViewModel, TheSavedAndDivedMarksFollowASummaryWorkedOutAgainInOtherUnits) {
+    // Saved in metres, the plan worked out again in feet on the units switch: its stops fall on
+    // the feet grid, the summary moved, and the marks kept naming the old one, so the plan that
+    // was its stored copy read "Save" again.
+    struct Case {
+        const char* name;
+        ProvMode mode;
+        double depth; ///< with `time`, the dive's answers; 0: the mode's own
+        double time;
+        UnitSystem from;
+        bool async;
+    };
+    const Case cases[] = {
+        {"recreational, metres to feet", ProvMode::rec, 18, 45, UnitSystem::metric, true},
+        {"recreational, feet to metres", ProvMode::rec, 18, 45, UnitSystem::imperial, true},
+        {"technical, metres to feet", ProvMode::ocTech, 45, 30, UnitSystem::metric, true},
+        {"technical, feet to metres", ProvMode::ocTech, 45, 30, UnitSystem::imperial, false},
+        {"cave, metres to feet", ProvMode::vizu, 0, 0, UnitSystem::metric, false},
+        {"cave, feet to metres", ProvMode::vizu, 0, 0, UnitSystem::imperial, true},
+    };
+    bool anyMoved = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        const tests::ScopedUnits first(c.from);
+        rig.make();
+        if (c.depth > 0) {
+            rig.model->edit(c.mode, ProvNode::dt, [&c](TreeAnswers a) {
+                a.depth = c.depth;
+                a.time = c.time;
+                return a;
+            });
+        }
+        rig.model->computePlan(c.mode, true, true);
+        const auto before = rig.model->tree(c.mode).summary;
+        ASSERT_TRUE(before);
+        rig.model->savePlan(c.mode, c.name);
+        rig.model->markDived(c.mode);
+        ASSERT_EQ(rig.model->savedFor().at(c.mode), *before);
+
+        const tests::ScopedUnits second(c.from == UnitSystem::metric ? UnitSystem::imperial
+                                                                     : UnitSystem::metric);
+        if (c.async) {
+            rig.model->refreshPlansAsync();
+            rig.executor->drain();
+        } else {
+            rig.model->refreshPlans();
+        }
+        const auto now = rig.model->tree(c.mode).summary;
+        ASSERT_TRUE(now);
+        anyMoved = anyMoved || !(*now == *before);
+        EXPECT_EQ(rig.model->savedFor().at(c.mode), *now);
+        EXPECT_EQ(rig.model->divedFor().at(c.mode), *now);
+        EXPECT_TRUE(rig.model->savedPlanId(c.mode)) << "the plan shown is the one saved";
+        rig.reopen();
+        EXPECT_EQ(rig.model->savedFor().at(c.mode), *rig.model->tree(c.mode).summary)
+            << "and is written";
+    }
+    EXPECT_TRUE(anyMoved) << "no case moves its summary with the units";
+}
+
 TEST(DuzeduridViewModel, GasStepRowsAndBailoutWays) {
     Rig rig;
     rig.make();

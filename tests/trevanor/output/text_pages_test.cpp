@@ -5,6 +5,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/output/pdf_export.hpp"
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/output/plan_print.hpp"
 #include "trevanor/output/text_pages.hpp"
 
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <poppler/cpp/poppler-document.h>
@@ -284,6 +287,50 @@ private slots:
         PlanPrint::printText("Plan", "line", false, &host);
         QTRY_VERIFY(topLevel<QPrintDialog>("plan.printDialog") != nullptr);
         topLevel<QPrintDialog>("plan.printDialog")->reject();
+    }
+
+    void printProposesTheFileNameSavePdfDoes() {
+        // Print offered "/root/NDL · 18 m / 46 min.pdf": the dialog proposes its file from the
+        // job's name, and the "/" of the plan's name made a folder of it.
+        struct Case {
+            const char* title;
+            const char* file;
+        };
+        const Case cases[] = {{"NDL · 18 m / 46 min", "NDL_18_m_46_min.pdf"},
+                              {"Tx 2.5 / 60", "Tx_2.5_60.pdf"},
+                              {"../../etc/passwd", ".._.._etc_passwd.pdf"},
+                              {"Риф: 45 м\n28 мин", "Риф_45_м_28_мин.pdf"},
+                              {"", "plan.pdf"}};
+        ostrakel::I18n::setLanguage("en");
+        QTemporaryDir folder;
+        QWidget host;
+        host.show();
+        for (const Case& c : cases) {
+            QCOMPARE(QString::fromStdString(PlanFileName::proposed(c.title, "pdf")),
+                     QString::fromUtf8(c.file));
+            PlanPrint::printText(c.title, "line", false, &host);
+            QTRY_VERIFY(topLevel<QPrintDialog>("plan.printDialog") != nullptr);
+            auto* dialog = topLevel<QPrintDialog>("plan.printDialog");
+            QPrinter* printer = dialog->printer();
+            QCOMPARE(printer->docName(), QString::fromUtf8(c.file));
+            // The job printed bears the plan's title, as the saved PDF does.
+            const QString out = folder.filePath(QStringLiteral("printed.pdf"));
+            QFile::remove(out);
+            printer->setOutputFileName(out);
+            emit dialog->accepted();
+            QCOMPARE(printer->docName(), QString::fromUtf8(c.title));
+            dialog->close();
+            QTRY_VERIFY(topLevel<QPrintDialog>("plan.printDialog") == nullptr);
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            std::unique_ptr<poppler::document> doc(
+                poppler::document::load_from_raw_data(bytes.constData(), int(bytes.size())));
+            QVERIFY(doc);
+            const auto title = doc->info_key("Title").to_utf8();
+            QCOMPARE(QString::fromUtf8(title.data(), qsizetype(title.size())),
+                     QString::fromUtf8(c.title));
+        }
     }
 };
 

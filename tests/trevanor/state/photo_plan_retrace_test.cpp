@@ -346,6 +346,10 @@ private slots:
         session->setTech(input);
         QVERIFY(session.settled());
         keepBackdrop(*session->wizard().vizuBackdrops(), session->tech());
+        // The plan is saved; the edit below is not, and the retrace must not save it either.
+        session->plans().saveCurrent();
+        QCOMPARE(session->saved().size(), std::size_t{1});
+        const PlanInput stored = session->saved().front();
 
         VizuRouteSection section(*session.store, false);
         section.show();
@@ -364,8 +368,12 @@ private slots:
         QCOMPARE(session->message(), PP::Text::text("BANNER"));
         QVERIFY(session->showUndoMessage());
         QCOMPARE(session->tech().vizu->targetHoldMin, 1.0);
+        QCOMPARE(session->saved().size(), std::size_t{1});
+        QVERIFY(session->saved().front() == stored);
         session->plans().undoPlanChange();
         QCOMPARE(session->tech().vizu->points.size(), std::size_t{2});
+        QVERIFY(session->tech() == before);
+        QVERIFY(session->saved().front() == stored);
 
         // A refusal says why and leaves the plan alone.
         session->wizard().vizuBackdrops()->clearMeta(session->tech().id, false);

@@ -2,6 +2,7 @@
 // rebreather plan and its bailout, the exports, the off-main grids and the tab picker.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/help/help_why_block.hpp"
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/planner/lost_gas_section.hpp"
 #include "trevanor/planner/plan_issues_button.hpp"
 #include "trevanor/planner/rebreather_section.hpp"
@@ -568,10 +569,9 @@ private slots:
               Case{"a.b-c_d", "a.b-c_d"}, Case{"Риф · 45 м 28 мин", "Риф_45_м_28_мин"},
               Case{"洞穴 · 30 米", "洞穴_30_米"}, Case{" / · ", "plan"},
               Case{"Höhle / Tx 21·35 ", "Höhle_Tx_21_35"}}) {
-            QCOMPARE(QString::fromStdString(SlateLayout::fileNameBase(c.name)),
-                     QString::fromUtf8(c.base));
+            QCOMPARE(QString::fromStdString(PlanFileName::base(c.name)), QString::fromUtf8(c.base));
         }
-        QCOMPARE(QString::fromStdString(SlateLayout::proposedFileName("Риф · 45 м", "pdf")),
+        QCOMPARE(QString::fromStdString(PlanFileName::proposed("Риф · 45 м", "pdf")),
                  QString::fromUtf8("Риф_45_м.pdf"));
         QCOMPARE(SlateLayout::fontSize(5000, 40), 20.0);
         QCOMPARE(SlateLayout::fontSize(100, 40), 9.0);

@@ -2,6 +2,7 @@
 #include "trevanor/planner/results/slate_view.hpp"
 
 #include "trevanor/output/pdf_export.hpp"
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/output/plan_print.hpp"
 #include "trevanor/planner/results/notes_view.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
@@ -54,31 +55,6 @@ bool fitsWidth(double width, int cols) {
     return width >= cols * 9 * charWidth + sideAllowance;
 }
 
-std::string fileNameBase(const std::string& name) {
-    // Letters and digits of any script stay; a separator such as "·" or "/" is no word
-    // character, and a run of them becomes one "_".
-    QString out;
-    bool inRun = false;
-    for (const char32_t c : QString::fromStdString(name).toUcs4()) {
-        const bool keep = QChar::isLetterOrNumber(c) || c == U'.' || c == U'-' || c == U'_';
-        if (keep) {
-            out += QString::fromUcs4(&c, 1);
-            inRun = c == U'_';
-        } else if (!inRun && !out.isEmpty()) {
-            out += QLatin1Char('_');
-            inRun = true;
-        }
-    }
-    while (out.endsWith(QLatin1Char('_'))) {
-        out.chop(1);
-    }
-    return out.isEmpty() ? std::string("plan") : out.toStdString();
-}
-
-std::string proposedFileName(const std::string& name, std::string_view extension) {
-    return fileNameBase(name).append(".").append(extension);
-}
-
 } // namespace SlateLayout
 
 namespace {
@@ -122,7 +98,7 @@ SlateView::SlateView(Store& store, QWidget* parent)
     };
     button(ResultWidgets::text(TextId{237}), "slateView.copy", [this] { copy(); });
     button(ResultWidgets::text(TextId{823}), "slateView.savePng", [this] {
-        const QString proposed = qs(SlateLayout::proposedFileName(name_, "png"));
+        const QString proposed = qs(PlanFileName::proposed(name_, "png"));
         const QString path = QFileDialog::getSaveFileName(
             this, QString(), SavePlace::proposed(proposed), "PNG (*.png)");
         if (!path.isEmpty()) {
@@ -130,7 +106,7 @@ SlateView::SlateView(Store& store, QWidget* parent)
         }
     });
     button(ResultWidgets::text(TextId{845}) + "…", "slateView.savePdf", [this] {
-        const QString proposed = qs(SlateLayout::proposedFileName(name_, "pdf"));
+        const QString proposed = qs(PlanFileName::proposed(name_, "pdf"));
         const QString path = QFileDialog::getSaveFileName(
             this, QString(), SavePlace::proposed(proposed), "PDF (*.pdf)");
         if (!path.isEmpty()) {

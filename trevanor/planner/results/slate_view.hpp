@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -26,11 +25,6 @@ double fontSize(double width, int columns);
 double contentWidth(double size, int columns, std::optional<double> width);
 /// The slate fits the pane without horizontal scrolling at the smallest font size.
 bool fitsWidth(double width, int columns);
-/// `name`, else "plan", with every run of characters other than letters and digits of any
-/// script, "_", "." and "-" made one "_", none left at either end.
-std::string fileNameBase(const std::string& name);
-/// The file name a save dialog proposes for the slate of the plan shown as `name`.
-std::string proposedFileName(const std::string& name, std::string_view extension);
 } // namespace SlateLayout
 
 class SlateView : public QWidget {
