@@ -9,6 +9,7 @@
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <nlohmann/json.hpp>
 
