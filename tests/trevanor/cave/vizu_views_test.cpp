@@ -207,6 +207,64 @@ private slots:
         expectTagsInsidePlot(chart);
     }
 
+    void sectionChartTagsNeverOverlap() {
+        // "S1" ran into "turn at the reserve for two": marks a few metres apart, each tag centred
+        // above its own mark, drawn over each other.
+        struct Case {
+            const char* name;
+            std::vector<std::pair<double, const char*>> marks; ///< distance, restriction's name
+        };
+        const Case cases[] = {
+            {"two close", {{100, "S1"}, {124, "turn at the reserve for two"}}},
+            {"three close",
+             {{100, "Long restriction one"},
+              {124, "Long restriction two"},
+              {148, "Long restriction three"}}},
+        };
+        for (const Case& c : cases) {
+            auto input = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
+            input = ostrakel::VizuEdit::update(input, [&c](ostrakel::VizuPlan& p) {
+                auto first = p.points.front();
+                auto last = p.points.back();
+                p.points = {first};
+                for (const auto& [distance, name] : c.marks) {
+                    auto point = p.points.front();
+                    point.id = std::string("mark-") + name;
+                    point.kind = ostrakel::VizuPointKind::restriction;
+                    point.name = name;
+                    point.distanceM = distance;
+                    point.depthM = 20;
+                    p.points.push_back(point);
+                }
+                last.distanceM = 300;
+                p.points.push_back(last);
+            });
+            VizuSectionChart chart(input, nullptr);
+            QVERIFY2(chart.model(), c.name);
+            chart.resize(420, 300);
+            chart.show();
+            expectTagsInsidePlot(chart);
+            const auto apart = [&chart, &c] {
+                QList<QRectF> boxes;
+                for (auto* item : chart.view()->chart()->childItems()) {
+                    if (auto* tag = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+                        tag && tag->zValue() == 10) {
+                        boxes << tag->mapRectToParent(tag->boundingRect());
+                    }
+                }
+                for (qsizetype i = 0; i < boxes.size(); ++i) {
+                    for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+                        if (boxes[i].intersects(boxes[j])) {
+                            return false;
+                        }
+                    }
+                }
+                return boxes.size() == qsizetype(c.marks.size());
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(apart(), c.name, 5000);
+        }
+    }
+
     void workedCavePlanShowsTurnGasAndTimes() {
         Folders folders;
         Session session(folders, caveSample());
