@@ -22,6 +22,7 @@
 
 #include "../state/store_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/trevanor/cave/section_chart_tags.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
@@ -116,24 +117,6 @@ ostrakel::LaunchEnvironment caveSample() {
 
 } // namespace
 
-/// Every mark's tag of the chart, once laid out, lies inside the plot: outside it stand the
-/// axes' figures and the chart's edge.
-void expectTagsInsidePlot(VizuSectionChart& chart) {
-    QList<QGraphicsSimpleTextItem*> tags;
-    for (auto* item : chart.view()->chart()->childItems()) {
-        if (auto* tag = dynamic_cast<QGraphicsSimpleTextItem*>(item); tag && tag->zValue() == 10) {
-            tags << tag;
-        }
-    }
-    const auto inside = [&] {
-        const QRectF area = chart.view()->chart()->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5);
-        return std::all_of(tags.begin(), tags.end(), [&](QGraphicsSimpleTextItem* tag) {
-            return area.contains(tag->mapRectToParent(tag->boundingRect()));
-        });
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(!tags.isEmpty() && inside(), 5000);
-}
-
 class VizuViewsTest : public QObject {
     Q_OBJECT
 
@@ -188,80 +171,6 @@ private slots:
         const auto plain = ostrakel::VizuFormatter::turnLine(session->tech(), result);
         if (plain && *plain != *shown) {
             QVERIFY(!allText(turn).contains(QString::fromStdString(*plain)));
-        }
-    }
-
-    void sectionChartTagsStayInsideThePlot() {
-        // A restriction at the surface and another at the far end: their tags would stand above
-        // the plot's top and past its right edge.
-        auto input = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
-        input = ostrakel::VizuEdit::update(input, [](ostrakel::VizuPlan& p) {
-            p.points[1].depthM = 0;
-            p.points[1].kind = ostrakel::VizuPointKind::restriction;
-            p.points.back().kind = ostrakel::VizuPointKind::restriction;
-        });
-        VizuSectionChart chart(input, nullptr);
-        QVERIFY(chart.model());
-        chart.resize(420, 300);
-        chart.show();
-        expectTagsInsidePlot(chart);
-    }
-
-    void sectionChartTagsNeverOverlap() {
-        // "S1" ran into "turn at the reserve for two": marks a few metres apart, each tag centred
-        // above its own mark, drawn over each other.
-        struct Case {
-            const char* name;
-            std::vector<std::pair<double, const char*>> marks; ///< distance, restriction's name
-        };
-        const Case cases[] = {
-            {"two close", {{100, "S1"}, {124, "turn at the reserve for two"}}},
-            {"three close",
-             {{100, "Long restriction one"},
-              {124, "Long restriction two"},
-              {148, "Long restriction three"}}},
-        };
-        for (const Case& c : cases) {
-            auto input = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
-            input = ostrakel::VizuEdit::update(input, [&c](ostrakel::VizuPlan& p) {
-                auto first = p.points.front();
-                auto last = p.points.back();
-                p.points = {first};
-                for (const auto& [distance, name] : c.marks) {
-                    auto point = p.points.front();
-                    point.id = std::string("mark-") + name;
-                    point.kind = ostrakel::VizuPointKind::restriction;
-                    point.name = name;
-                    point.distanceM = distance;
-                    point.depthM = 20;
-                    p.points.push_back(point);
-                }
-                last.distanceM = 300;
-                p.points.push_back(last);
-            });
-            VizuSectionChart chart(input, nullptr);
-            QVERIFY2(chart.model(), c.name);
-            chart.resize(420, 300);
-            chart.show();
-            expectTagsInsidePlot(chart);
-            const auto apart = [&chart, &c] {
-                QList<QRectF> boxes;
-                for (auto* item : chart.view()->chart()->childItems()) {
-                    if (auto* tag = dynamic_cast<QGraphicsSimpleTextItem*>(item);
-                        tag && tag->zValue() == 10) {
-                        boxes << tag->mapRectToParent(tag->boundingRect());
-                    }
-                }
-                for (qsizetype i = 0; i < boxes.size(); ++i) {
-                    for (qsizetype j = i + 1; j < boxes.size(); ++j) {
-                        if (boxes[i].intersects(boxes[j])) {
-                            return false;
-                        }
-                    }
-                }
-                return boxes.size() == qsizetype(c.marks.size());
-            };
-            QTRY_VERIFY2_WITH_TIMEOUT(apart(), c.name, 5000);
         }
     }
 
