@@ -9,6 +9,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/docs/result_charts.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace trevanor {
 
@@ -234,15 +236,41 @@ void VizuSectionChart::placeLabels() {
     QChart* chart = view_->chart();
     // A tag stays inside the plot: beyond it lie the axes' figures, which it must not cover.
     const QRectF area = chart->plotArea();
+    // Tags are laid in turn: one that would cover a tag already laid moves a line further from
+    // its mark, on its own side first, then on the other.
+    std::vector<QRectF> laid;
     for (auto& tag : tags_) {
         const QPointF p = chart->mapToPosition(tag.at, tag.series);
         const QRectF box = tag.item->boundingRect();
         const double gap = 2 + 6;
-        const double y = tag.below ? p.y() + gap : p.y() - gap - box.height();
-        const double x = p.x() - box.width() / 2;
-        tag.item->setPos(
-            std::clamp(x, area.left(), std::max(area.left(), area.right() - box.width())),
-            std::clamp(y, area.top(), std::max(area.top(), area.bottom() - box.height())));
+        const double x = std::clamp(p.x() - box.width() / 2, area.left(),
+                                    std::max(area.left(), area.right() - box.width()));
+        const auto placed = [&](double y) {
+            return QRectF(
+                QPointF(x, std::clamp(y, area.top(),
+                                      std::max(area.top(), area.bottom() - box.height()))),
+                box.size());
+        };
+        const auto isFree = [&laid](const QRectF& r) {
+            return std::ranges::none_of(laid,
+                                        [&r](const QRectF& other) { return other.intersects(r); });
+        };
+        const double line = box.height() + 2;
+        const double own = tag.below ? p.y() + gap : p.y() - gap - box.height();
+        const double other = tag.below ? p.y() - gap - box.height() : p.y() + gap;
+        const double away = tag.below ? line : -line;
+        QRectF chosen = placed(own);
+        // Enough lines to cross the plot: past them every place is clamped to the same edge.
+        const int lines = ostrakel::clampedInt(std::ceil(area.height() / line), 0, 1000, 0);
+        for (int step = 0; step <= lines && !isFree(chosen); ++step) {
+            if (const QRectF mine = placed(own + step * away); isFree(mine)) {
+                chosen = mine;
+            } else if (const QRectF theirs = placed(other - step * away); isFree(theirs)) {
+                chosen = theirs;
+            }
+        }
+        laid.push_back(chosen);
+        tag.item->setPos(chosen.topLeft());
     }
 }
 

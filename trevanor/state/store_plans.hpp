@@ -142,6 +142,9 @@ private:
     void rememberOpened(const ostrakel::PlanInput& plan);
     /// `freshPlan`; `kitGaveWay` as `withNewPlanGas` says it.
     ostrakel::PlanInput freshPlan(bool ccr, bool sampleDepth, bool& kitGaveWay) const;
+    /// What switching `plan` back out of cave mode gives while nothing was drawn since the switch
+    /// made it: the open-water plan it came from, under that plan's id; nothing otherwise.
+    std::optional<ostrakel::PlanInput> switchTakenBack(const ostrakel::PlanInput& plan) const;
 
     Store& store_;
     OffMainRun techRun_;

@@ -446,9 +446,11 @@ bool StorePlans::untouched(const PlanInput& plan) const {
 
 void StorePlans::startNewPlan() {
     const PlanInput left = store_.tech_;
-    // A sample or new plan the diver never changed is not a plan lost.
-    const bool unsaved = VizuUxDrafts::unsaved(left, store_.saved_) && !untouched(left) &&
-                         !(cleanAs_ && *cleanAs_ == left);
+    // A sample or new plan the diver never changed is not a plan lost; nor is a switch to cave
+    // mode with nothing drawn, which is the plan it switched from, saved when that one is.
+    const bool unsaved =
+        VizuUxDrafts::unsaved(switchTakenBack(left).value_or(left), store_.saved_) &&
+        !untouched(left) && !(cleanAs_ && *cleanAs_ == left);
     newTechPlan(std::nullopt);
     if (unsaved) {
         setPlanBeforeChange(left);
@@ -496,18 +498,25 @@ void StorePlans::setCaveMode(bool cave) {
         keepUntouched();
         return;
     }
-    const bool ours = openWaterBefore_ && openWaterBefore_->caveId == plan.id;
-    const std::vector<ostrakel::DiveLevel> levels =
-        ours ? openWaterBefore_->levels : freshPlan(plan.isCCR()).levels;
-    if (ours && *openWaterBefore_->switched.vizu == *plan.vizu) {
+    if (auto back = switchTakenBack(plan)) {
         // Nothing was drawn: the switch is taken back as a whole, the saved plan's id with it.
-        PlanInput back = ostrakel::VizuEdit::restore(plan, levels);
-        back.id = openWaterBefore_->switched.id;
-        store_.setTech(std::move(back));
+        store_.setTech(std::move(*back));
         keepUntouched();
         return;
     }
-    store_.setTech(ostrakel::VizuEdit::disable(plan, levels));
+    const bool ours = openWaterBefore_ && openWaterBefore_->caveId == plan.id;
+    store_.setTech(ostrakel::VizuEdit::disable(plan, ours ? openWaterBefore_->levels
+                                                          : freshPlan(plan.isCCR()).levels));
+}
+
+std::optional<PlanInput> StorePlans::switchTakenBack(const PlanInput& plan) const {
+    if (!plan.vizu || !openWaterBefore_ || openWaterBefore_->caveId != plan.id ||
+        !(*openWaterBefore_->switched.vizu == *plan.vizu)) {
+        return std::nullopt;
+    }
+    PlanInput back = ostrakel::VizuEdit::restore(plan, openWaterBefore_->levels);
+    back.id = openWaterBefore_->switched.id;
+    return back;
 }
 
 PlanInput StorePlans::freshPlan(bool rebreather, bool sampleDepth) const {

@@ -308,11 +308,13 @@ void simplifyDepths(const Walk& w, std::vector<std::size_t>& kept) {
     std::sort(kept.begin(), kept.end());
 }
 
+// A point between the ends keeps the label the survey's own views give its station, so that every
+// step names it alike; the ends are named by their role unless the survey names them.
 std::string pointName(const VizuStation& station, bool labelled) {
     std::string name;
     if (!detail::trimBlanks(station.name).empty()) {
         name = station.name;
-    } else if (labelled) {
+    } else if (labelled && !station.entrance) {
         name = station.label();
         if (name == station.id && station.id.find('.') != std::string::npos) {
             name.clear();
@@ -321,10 +323,8 @@ std::string pointName(const VizuStation& station, bool labelled) {
     return firstGraphemes(name, nameLength);
 }
 
-std::vector<VizuPoint> pointsOf(const Walk& w, const std::vector<std::size_t>& priority,
-                                std::vector<std::size_t> kept) {
+std::vector<VizuPoint> pointsOf(const Walk& w, std::vector<std::size_t> kept) {
     std::sort(kept.begin(), kept.end());
-    const std::set<std::size_t> prioritised(priority.begin(), priority.end());
     std::unordered_map<std::string, std::string> firstIds;
     std::vector<VizuPoint> points;
     const std::size_t count = kept.size();
@@ -362,7 +362,7 @@ std::vector<VizuPoint> pointsOf(const Walk& w, const std::vector<std::size_t>& p
                 }
             }
         }
-        point.name = pointName(station, prioritised.contains(g) && k > 0 && k + 1 < count);
+        point.name = pointName(station, k > 0 && k + 1 < count);
         const auto first = firstIds.find(station.id);
         if (first == firstIds.end()) {
             point.id = pointId(w.profile.id, station.id);
@@ -511,7 +511,7 @@ std::optional<Route> route(const VizuProfile& profile, std::string_view targetId
     nav.path = firstOf(trackOf(w, jumpAt), maxTrack);
     nav.provenance = profile.provenance;
 
-    std::vector<VizuPoint> points = pointsOf(w, priority, kept);
+    std::vector<VizuPoint> points = pointsOf(w, kept);
     std::vector<StageZone> zones = firstOf(zonesOf(w), maxZones);
     std::vector<double> marks = marksOf(w, jumpAt);
     return Route{.profile = profile,

@@ -22,6 +22,7 @@
 
 #include "../state/store_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/trevanor/cave/section_chart_tags.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
@@ -116,24 +117,6 @@ ostrakel::LaunchEnvironment caveSample() {
 
 } // namespace
 
-/// Every mark's tag of the chart, once laid out, lies inside the plot: outside it stand the
-/// axes' figures and the chart's edge.
-void expectTagsInsidePlot(VizuSectionChart& chart) {
-    QList<QGraphicsSimpleTextItem*> tags;
-    for (auto* item : chart.view()->chart()->childItems()) {
-        if (auto* tag = dynamic_cast<QGraphicsSimpleTextItem*>(item); tag && tag->zValue() == 10) {
-            tags << tag;
-        }
-    }
-    const auto inside = [&] {
-        const QRectF area = chart.view()->chart()->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5);
-        return std::all_of(tags.begin(), tags.end(), [&](QGraphicsSimpleTextItem* tag) {
-            return area.contains(tag->mapRectToParent(tag->boundingRect()));
-        });
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(!tags.isEmpty() && inside(), 5000);
-}
-
 class VizuViewsTest : public QObject {
     Q_OBJECT
 
@@ -189,22 +172,6 @@ private slots:
         if (plain && *plain != *shown) {
             QVERIFY(!allText(turn).contains(QString::fromStdString(*plain)));
         }
-    }
-
-    void sectionChartTagsStayInsideThePlot() {
-        // A restriction at the surface and another at the far end: their tags would stand above
-        // the plot's top and past its right edge.
-        auto input = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
-        input = ostrakel::VizuEdit::update(input, [](ostrakel::VizuPlan& p) {
-            p.points[1].depthM = 0;
-            p.points[1].kind = ostrakel::VizuPointKind::restriction;
-            p.points.back().kind = ostrakel::VizuPointKind::restriction;
-        });
-        VizuSectionChart chart(input, nullptr);
-        QVERIFY(chart.model());
-        chart.resize(420, 300);
-        chart.show();
-        expectTagsInsidePlot(chart);
     }
 
     void workedCavePlanShowsTurnGasAndTimes() {

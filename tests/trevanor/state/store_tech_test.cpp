@@ -4,6 +4,7 @@
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
@@ -12,6 +13,7 @@
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -520,6 +522,54 @@ private slots:
             session->plans().saveCurrent();
             QVERIFY2(session->saved().size() == c.names.size(), c.name);
             QCOMPARE(session->saved().front().name, c.names.front());
+        }
+    }
+
+    void aSavedPlanSwitchedToCaveWithNothingDrawnIsNotLeftUnsaved() {
+        // A guided plan, saved, switched to cave and left with nothing drawn: "New plan" said
+        // "the previous plan was not saved", though "My plans" held it as it stood.
+        const auto drawn = [](Store& s) {
+            auto line =
+                ostrakel::VizuEdit::firstTarget(s.tech(), 500, 30, std::nullopt, std::nullopt);
+            QVERIFY(line);
+            s.setTech(ostrakel::Vizu::withCompiledLevels(*line));
+        };
+        struct Case {
+            const char* name;
+            std::function<void(Store&)> then;
+            bool unsaved;
+        };
+        const Case cases[] = {
+            {"nothing drawn", [](Store&) {}, false},
+            {"a line drawn", drawn, true},
+        };
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            model.selectMode(ostrakel::ProvMode::ocTech);
+            model.edit(ostrakel::ProvMode::ocTech, ostrakel::ProvNode::dt,
+                       [](ostrakel::TreeAnswers a) {
+                           a.depth = 60;
+                           a.time = 26;
+                           return a;
+                       });
+            model.computePlan(ostrakel::ProvMode::ocTech, true, true);
+            session->guided().openDuzeduridFullForm(ostrakel::ProvMode::ocTech);
+            QVERIFY(session.settled());
+            session->plans().saveCurrent();
+            QVERIFY2(session->saved().size() == 1, c.name);
+            const PlanInput stored = session->saved().front();
+            session->plans().setCaveMode(true);
+            c.then(*session.store);
+            QVERIFY(session.settled());
+            QVERIFY2(session->tech().vizu.has_value(), c.name);
+            const std::string shown = ostrakel::PlanCodes::shownName(session->tech());
+            session->plans().startNewPlan();
+            QVERIFY2((session->message() == ostrakel::I18n::text(26200, shown)) == c.unsaved,
+                     c.name);
+            QVERIFY2(session->plans().planBeforeChange().has_value() == c.unsaved, c.name);
+            QVERIFY2(session->saved().size() == 1 && session->saved().front() == stored, c.name);
         }
     }
 

@@ -1,6 +1,8 @@
 // Routes over a surveyed cave: walks, navigation, the plan line and writing a route into a plan.
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
 
+#include "ostrakel/cave/survey/vizu_profile_graph.hpp"
+
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -12,6 +14,7 @@
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_profile_fixture.hpp"
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
@@ -179,8 +182,45 @@ TEST(VizuRoutePlanner, DepthSimplification) {
     const auto kept = routeTo(lineCave({10, 21.2, 30}), "S2");
     ASSERT_EQ(kept->points.size(), 3u);
     EXPECT_EQ(kept->points[1].kind, VizuPointKind::point);
-    EXPECT_EQ(kept->points[1].name, "");
+    EXPECT_EQ(kept->points[1].name, "S1");
     EXPECT_EQ(kept->points[1].depthM, 21.2);
+}
+
+TEST(VizuRoutePlanner, APointKeepsItsSurveyNameOnThePlan) {
+    // The place step offered "T2 · 33 ft" and the route step named the same point "33 ft": the
+    // point was planned without its station's label, and its distance stood in for it.
+    struct Case {
+        const char* name;
+        VizuProfile profile;
+        const char* target;
+    };
+    const auto survey = VizuSurvey::parse("diving.svx", fixtureText("survex/diving.svx"));
+    ASSERT_TRUE(survey.profile) << survey.error.value_or("");
+    VizuProfile bell = lineCave({10, 15, 20, 25, 30});
+    bell.stations[2].features.push_back(VizuFeature{.kind = VizuFeatureKind::airBell});
+    const Case cases[] = {
+        {"imported survey", *survey.profile, "3"},
+        {"depth change kept", lineCave({10, 21.2, 30}), "S2"},
+        {"air bell kept", bell, "S4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = routeTo(c.profile, c.target);
+        ASSERT_TRUE(r);
+        ASSERT_GE(r->points.size(), 3u) << "a point between the entry and the target";
+        PlanInput input = PlanInput::sampleTech();
+        const VizuPlan cave = *VizuRoutePlanner::apply(input, *r).vizu;
+        const auto distances = VizuProfiles::distances(c.profile);
+        for (std::int64_t i = 1; i < cave.lastIndex(); ++i) {
+            const auto& point = cave.points[static_cast<std::size_t>(i)];
+            const auto station = std::ranges::find_if(c.profile.stations, [&](const auto& s) {
+                const auto at = distances.find(s.id);
+                return at != distances.end() && std::abs(at->second - point.distanceM) < 0.05;
+            });
+            ASSERT_NE(station, c.profile.stations.end()) << point.distanceM;
+            EXPECT_EQ(cave.pointName(i), station->label()) << point.distanceM;
+        }
+    }
 }
 
 TEST(VizuRoutePlanner, FeaturesNamesAndCurrents) {
