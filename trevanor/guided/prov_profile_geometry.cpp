@@ -320,7 +320,12 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
     keep({{left - 4, 14}, "0", Ink::secondary, false, true});
     keep({{left - 4, H - 16}, deepestMark, Ink::secondary, false, true});
     // Under the time axis, which would cross it at the axis's height.
-    keep({{W - 10, H - 8}, "RT " + runMinutes(result.runtimeMin), Ink::secondary, false, true});
+    keep({{W - 10, H - 8},
+          PlanSummaryText::word(PlanSummaryText::Word::runtimeHeader) + " " +
+              runMinutes(result.runtimeMin),
+          Ink::secondary,
+          false,
+          true});
     if (!profile.empty()) {
         s.ceiling.reserve(profile.size() + 1);
         s.ceiling.push_back(at(0, profile.front().ceilingM));

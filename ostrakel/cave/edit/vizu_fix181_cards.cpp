@@ -220,7 +220,7 @@ std::optional<GearFacts> gearFacts(const PlanInput& input, const PlanDefaults& d
                 "O2_PROPOSED",
                 NumberFieldRules::cylinderSizeText(s.ccrO2CylinderL, s.ccrO2CylinderBar),
                 quantity(s.ccrO2CylinderBar, UnitQuantity::pressure),
-                quantity(s.ccrO2Lpm, UnitQuantity::gasRate, 2));
+                quantity(s.ccrO2Lpm, UnitQuantity::gasRate));
     }
     if (s.gasSetProposed.value_or(true)) {
         std::string list;
