@@ -127,14 +127,19 @@ std::string speedAtMost(double metresPerMinute) {
 namespace {
 
 std::string rateBound(double litresPerMinute, bool lower) {
-    // Inward at hundredths in both systems: a rebreather's 0.1 L/min is no whole litre, and
-    // 1 L/min is 0.04 cu ft/min, not the 0.03 that would be refused.
-    constexpr double scale = 100;
-    const double shown = Units::display(litresPerMinute, UnitQuantity::gasRate) * scale;
+    // Inward at hundredths, in cubic feet at the decimals the rate reads to: a rebreather's
+    // 0.1 L/min is no whole litre, and 1 L/min is 0.036 cu ft/min, not the 0.035 that would be
+    // refused.
+    const bool imperial = Units::system() == UnitSystem::imperial;
+    const double rate = Units::display(litresPerMinute, UnitQuantity::gasRate);
+    // No flow at all keeps the hundredths every other rate reads to.
+    const int imperialDigits = rate == 0 ? 2 : Units::defaultDigits(UnitQuantity::gasRate, rate);
+    const double scale = imperial ? std::pow(10.0, imperialDigits) : 100;
+    const double shown = rate * scale;
     // Adding 0.0 writes a bound of −0 as 0.
     const double bound = (lower ? std::ceil(shown - 1e-9) : std::floor(shown + 1e-9)) / scale + 0.0;
-    std::optional<int> digits;
-    if (Units::system() != UnitSystem::imperial) {
+    std::optional<int> digits = imperialDigits;
+    if (!imperial) {
         // Litres read as typed: whole, else with the tenths or hundredths the bound has.
         digits = std::fabs(bound - std::round(bound)) < 1e-9             ? 0
                  : std::fabs(bound * 10 - std::round(bound * 10)) < 1e-6 ? 1

@@ -221,28 +221,43 @@ struct ShownVolumes {
     int digits;
 };
 
+/// The gas a bar of the row's pressure stands for, litres, as its fill reads: an imperial
+/// cylinder at its rated pressure reads its name's whole cubic feet, and each of its pressures
+/// that share of them, so 755 of 3 000 psi in a "15 cu ft" cylinder (14.6 cu ft in fact) is
+/// 3.8 cu ft beside 2 245 psi as 11.2, never 4.1 beside 10.9.
+double shownLitresPerBar(const Row& row) {
+    const double rated = row.workingPressureBar.value_or(row.startBar);
+    const double actual = Units::display(positive(row.startL()), UnitQuantity::gasVolume);
+    if (!Units::isImperial() || rated != row.startBar || !(actual > 0) || !(row.startBar > 0)) {
+        return row.volumeL;
+    }
+    const std::int64_t perSet = std::max<std::int64_t>(row.perSet, 1);
+    const double each = roundHalfAway(actual / static_cast<double>(perSet));
+    const double named = static_cast<double>(perSet) * each;
+    if (!std::isfinite(named) || !(named > 0)) {
+        return row.volumeL;
+    }
+    return Units::metricFromDisplay(named, UnitQuantity::gasVolume) / row.startBar;
+}
+
 ShownVolumes shownVolumes(const Row& row) {
     const auto quantity = UnitQuantity::gasVolume;
-    const double rated = row.workingPressureBar.value_or(row.startBar);
-    const std::int64_t perSet = std::max<std::int64_t>(row.perSet, 1);
-    double fill = Units::display(positive(row.startL()), quantity);
-    const int digits = Units::defaultDigits(quantity, fill);
+    const double litresPerBar = shownLitresPerBar(row);
+    double fill = Units::display(positive(row.startBar * litresPerBar), quantity);
+    const int digits =
+        Units::defaultDigits(quantity, Units::display(positive(row.startL()), quantity));
     const double scale = std::pow(10.0, digits);
-    if (Units::isImperial() && rated == row.startBar) {
-        // Filled to its rating, the cylinder's name already gives its fill in whole cubic feet.
-        const double each = fill / static_cast<double>(perSet);
-        fill = std::isfinite(each) ? static_cast<double>(perSet) * roundHalfAway(each) : fill;
-    } else {
-        fill = roundHalfAway(fill * scale) / scale;
-    }
+    fill = roundHalfAway(fill * scale) / scale;
     if (overFilled(row)) {
         return {fill, fill, 0.0, digits};
     }
-    // The rest is what the pressure left stands for, unless the use taken up leaves less: a
-    // fill read rounded down gives its difference to the use, never to the rest.
-    const double use = std::ceil(Units::display(positive(row.usedL), quantity) * scale - 1e-9);
+    // The use and the rest are the pressures' shares of the fill as it reads. The rest is what
+    // the pressure left stands for, unless the use taken up leaves less: a fill read rounded down
+    // gives its difference to the use, never to the rest.
+    const double usedL = row.volumeL > 0 ? positive(row.usedL) * litresPerBar / row.volumeL : 0.0;
+    const double use = std::ceil(Units::display(usedL, quantity) * scale - 1e-9);
     const double rest =
-        roundHalfAway(Units::display(shownLeftBar(row) * row.volumeL, quantity) * scale);
+        roundHalfAway(Units::display(shownLeftBar(row) * litresPerBar, quantity) * scale);
     const double left = std::clamp(std::min(rest, fill * scale - use), 0.0, fill * scale) / scale;
     return {fill, fill - left, left, digits};
 }
@@ -503,17 +518,17 @@ std::string reserveText(const Row& row) {
     if (row.reserveKind != ReserveKind::plan) {
         // The bar sentence that names the rule, its margin with the litres it stands for.
         const double margin = std::fabs(above);
-        const std::string amount =
-            I18n::text(withVolume, pressureText(margin), volumeText(margin * row.volumeL));
+        const std::string amount = I18n::text(withVolume, pressureText(margin),
+                                              volumeText(margin * shownLitresPerBar(row)));
         return GasWords::text(reserveKey(above < -1e-9 ? "BELOW_BAR" : "ABOVE_BAR", row),
                               pressureText(row.reserveBar), amount);
     }
     if (above < -1e-9) {
         return I18n::text(GasLeftText::below, pressureText(row.reserveBar), pressureText(-above),
-                          volumeText(-above * row.volumeL));
+                          volumeText(-above * shownLitresPerBar(row)));
     }
     return I18n::text(GasLeftText::above, pressureText(row.reserveBar), pressureText(above),
-                      volumeText(above * row.volumeL));
+                      volumeText(above * shownLitresPerBar(row)));
 }
 
 std::string usedBarText(const Row& row) {

@@ -38,6 +38,8 @@ inline constexpr TextId agencyDensityHigh{1428};
 inline constexpr TextId agencyEndHigh{1431};
 inline constexpr TextId counterDiffusionGasSkipped{2655};
 inline constexpr TextId gasSwitchTimeRaised{2682};
+/// {0} the model's label: the label of the plan breathed on open circuit after a loop failure.
+inline constexpr TextId bailoutModelLabel{31141};
 
 using PlannerText::rounded;
 using PlannerText::truncated;
@@ -640,7 +642,7 @@ PlanResult Trevanorner::plan() const {
         label += fmt::format("/GFS {}", settings.gfsHigh.value_or(0));
     }
     if (forceOC) {
-        label += " (bailout)";
+        label = I18n::text(bailoutModelLabel, label);
     }
 
     std::vector<PlanStep> shown = PlanRows::shown(out.steps, cave);

@@ -106,7 +106,7 @@ std::vector<std::string> planTotals(const PlanInput& input, const PlanResult& re
 } // namespace
 
 std::string wetNotes(const PlanInput& input, const PlanResult& result, const Vizu::VizuResult* cave,
-                     std::string_view name) {
+                     std::string_view name, GasRemaining::Scenario scenario) {
     if (result.error) {
         return I18n::text(WetNotesText::failed, *result.error);
     }
@@ -163,7 +163,7 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result, const Viz
     for (std::string& line : planTotals(input, result, cave)) {
         lines.push_back(std::move(line));
     }
-    for (std::string& line : GasRemaining::lines(input, result, GasRemaining::Scenario::plan)) {
+    for (std::string& line : GasRemaining::lines(input, result, scenario)) {
         lines.push_back(std::move(line));
     }
     if (result.ccrDiluentLitres > 0) {

@@ -1,6 +1,7 @@
 // The wet notes of a computed plan.
 #pragma once
 
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/wet_notes_text.hpp"
 
@@ -23,8 +24,10 @@ namespace PlanFormatter {
 /// environment, suit, every step, totals (the cave's time lines when `cave` is given), gas
 /// left, rebreather diluent and warnings. A failed plan gives its error line alone. `name` is
 /// the plan's name as every other output shows it, which may differ from the stored one.
+/// `scenario` is the dive `result` is: a rebreather's bailout lists its bailout cylinders.
 std::string wetNotes(const PlanInput& input, const PlanResult& result, const Vizu::VizuResult* cave,
-                     std::string_view name);
+                     std::string_view name,
+                     GasRemaining::Scenario scenario = GasRemaining::Scenario::plan);
 
 } // namespace PlanFormatter
 

@@ -97,7 +97,11 @@ int decimals(const Format& format, UnitSystem system) {
     case UnitQuantity::gasVolume:
         return 1;
     case UnitQuantity::gasRate:
-        return 2;
+        // A field shows every value it takes to the decimals its largest one is shown to
+        // elsewhere, so a flow typed back as read is the flow stored.
+        return Units::defaultDigits(UnitQuantity::gasRate,
+                                    Units::display(format.upper, UnitQuantity::gasRate, system),
+                                    system);
     case UnitQuantity::pressureRate:
         return 1;
     case UnitQuantity::depth:

@@ -177,7 +177,9 @@ int defaultDigits(UnitQuantity quantity, double displayedValue, std::optional<Un
     case UnitQuantity::gasVolume:
         return imperial && magnitude < 100 ? 1 : 0;
     case UnitQuantity::gasRate:
-        return imperial ? 2 : 0;
+        // Below a fifth of a cubic foot a minute, thousandths: a rebreather's flow of 1 L/min
+        // is 0.035, which read back as 0.04 would be 13 % more.
+        return !imperial ? 0 : magnitude < 0.2 ? 3 : 2;
     case UnitQuantity::pressureRate:
         return !imperial || magnitude < 10 ? 1 : 0;
     }

@@ -581,7 +581,7 @@ std::string convertedArg(double value, int decimals, UnitQuantity q) {
         digits = magnitude < 100 ? 1 : 0;
         break;
     case UnitQuantity::gasRate:
-        digits = 2;
+        digits = defaultDigits(q, shown, UnitSystem::imperial);
         break;
     case UnitQuantity::pressureRate:
         digits = magnitude < 10 ? 1 : 0;

@@ -40,9 +40,6 @@ namespace trevanor::PlanSummaryText {
 
 namespace {
 
-/// The stops table's run time column.
-constexpr ostrakel::TextId runtimeHeader{30551};
-
 constexpr std::string_view cylinderPrefix = "duzedurid-c";
 
 bool startsWith(std::string_view text, std::string_view head) {
@@ -478,8 +475,8 @@ StopsTable stopsTable(const ostrakel::PlanResult& result, const ostrakel::PlanIn
         out.legend = word(Word::legend);
     }
     out.header = {ostrakel::Units::label(ostrakel::UnitQuantity::depth),
-                  times.exact ? times.unit() : word(Word::stop),
-                  ostrakel::I18n::text(runtimeHeader), word(Word::gas)};
+                  times.exact ? times.unit() : word(Word::stop), word(Word::runtimeHeader),
+                  word(Word::gas)};
     const bool noStops = !ostrakel::PlanFormatter::hasDecoStops(result);
     for (const auto& row : ostrakel::ScheduleDisplay::table(result, input)) {
         StopLine line;

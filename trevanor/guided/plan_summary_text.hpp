@@ -28,6 +28,8 @@ enum class Word {
     staleNote = 17001,
     minutes = 17002,
     runtime = 17003,
+    /// The run time as the stops table's column and the profile's time axis name it.
+    runtimeHeader = 30551,
     stops = 17004,
     legend = 17005,
     stop = 17006,

@@ -27,9 +27,6 @@ namespace {
 
 using ostrakel::UnitQuantity;
 
-/// The run time's short name, as the stops table heads its column.
-constexpr ostrakel::TextId runtimeHeader{30551};
-
 std::string depthLabel(double metres) {
     return ostrakel::Units::number(metres, UnitQuantity::depth, 0) + " " +
            ostrakel::Units::label(UnitQuantity::depth);
@@ -326,7 +323,7 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
     // The run time reads as its tile does, a cave dive's to the second, under the stops table's
     // name for it.
     keep({{W - 10, H - 8},
-          ostrakel::I18n::text(runtimeHeader) + " " +
+          PlanSummaryText::word(PlanSummaryText::Word::runtimeHeader) + " " +
               PlanSummaryText::tileTime(result.runtimeMin, input != nullptr && input->vizu),
           Ink::secondary,
           false,

@@ -2,12 +2,11 @@
 // (the text copied into a notebook or onto a slate).
 #include "trevanor/state/store_plans.hpp"
 
+#include "trevanor/state/plan_wet_notes.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
-#include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -18,9 +17,7 @@ namespace trevanor {
 
 namespace {
 
-constexpr ostrakel::TextId headingText{14};
 constexpr ostrakel::TextId unavailableText{424};
-constexpr ostrakel::TextId bailoutHeadingText{425};
 // Named, as the screens name the plan, so the diver sees which plan was copied.
 constexpr ostrakel::TextId wetNotesCopiedText{26201};
 constexpr ostrakel::TextId notBuiltSaveText{30070};
@@ -66,9 +63,8 @@ std::string StorePlans::planNotesSuffix() const {
 }
 
 std::optional<std::string> StorePlans::wetNotesText() const {
-    const bool bailoutShown = showBailout_ && store_.tech_.hasBailoutPlan();
     // The bailout view shows the open-circuit escape, which has no cave part of its own.
-    const bool cave = store_.tech_.vizu.has_value() && !bailoutShown;
+    const bool cave = store_.tech_.vizu.has_value() && !PlanWetNotes::bailoutShown(store_);
     // A cave result left from an earlier version of the plan would be copied as this one.
     if (!built())
         return std::nullopt;
@@ -82,20 +78,7 @@ std::optional<std::string> StorePlans::wetNotesText() const {
     const ostrakel::PlanResult& chosen = caveResult ? caveResult->plan : *selected;
     if (chosen.error)
         return std::nullopt;
-
-    std::string text;
-    if (bailoutShown) {
-        text = ostrakel::I18n::text(bailoutHeadingText);
-        text += store_.tech_.isCCR() ? ostrakel::bailoutDescription(store_.tech_, chosen)
-                                     : std::string("SCR → OC");
-        text += '\n';
-    } else {
-        text = ostrakel::I18n::text(headingText);
-    }
-    text += ostrakel::PlanFormatter::wetNotes(store_.tech_, chosen, caveResult,
-                                              ostrakel::PlanCodes::shownName(store_.tech_));
-    text += planNotesSuffix();
-    return text;
+    return PlanWetNotes::of(store_, chosen, caveResult);
 }
 
 void StorePlans::copyWetNotes() {

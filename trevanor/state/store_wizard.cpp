@@ -2,6 +2,7 @@
 #include "trevanor/state/store_wizard.hpp"
 
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/plan_wet_notes.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_caves.hpp"
@@ -25,7 +26,6 @@
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
-#include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -52,7 +52,6 @@ using ostrakel::VizuProfile;
 
 namespace {
 
-constexpr ostrakel::TextId wetNotesHeadingText{14};
 constexpr std::size_t newNameSeed = 76;
 constexpr std::size_t nameLimit = 80;
 
@@ -149,12 +148,7 @@ std::string StoreWizard::vizuWetNotes() const {
             ostrakel::VizuInventorySheet::slate(named, *store_.vizu().vizuResult()), store_.tech_);
         return ostrakel::PrintFailMark::shareText(slate, *store_.vizu().vizuResult());
     }
-    std::string text = ostrakel::I18n::text(wetNotesHeadingText);
-    text +=
-        ostrakel::PlanFormatter::wetNotes(store_.tech_, store_.plans().selectedResult(), nullptr,
-                                          ostrakel::PlanCodes::shownName(store_.tech_));
-    text += store_.plans().planNotesSuffix();
-    return text;
+    return PlanWetNotes::of(store_, store_.plans().selectedResult(), nullptr);
 }
 
 std::optional<std::string> StoreWizard::vizuSiteName() const {

@@ -29,6 +29,7 @@
 #include "trevanor/planner/tissue_heat_map.hpp"
 #include "trevanor/planner/weights/weights_card.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/plan_wet_notes.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_plans.hpp"
@@ -338,17 +339,6 @@ std::optional<ostrakel::HelpWhy::Chain> TechResults::whyChain() const {
     return ostrakel::HelpWhy::vizu(*store_.vizu().vizuResult());
 }
 
-QString TechResults::bailoutSentence() const {
-    const auto& plan = store_.tech();
-    const auto& bailout = store_.plans().bailout();
-    // Until the bailout is calculated a cave line's case is not known: the rule stands for it.
-    if (!bailout) {
-        return plan.vizu ? text(ostrakel::CcrText::turnExplanation)
-                         : qs(ostrakel::bailoutDescription(plan));
-    }
-    return qs(ostrakel::bailoutDescription(plan, *bailout));
-}
-
 bool TechResults::busy() const {
     return store_.plans().techBusy() || (isVizu() && store_.vizu().vizuBusy());
 }
@@ -412,8 +402,8 @@ void TechResults::refresh() {
     bailoutSwitch_->setSelection(QVariant(store_.plans().showBailout()));
     clear(bailoutNotes_);
     if (plan.hasBailoutPlan() && store_.plans().showBailout()) {
-        bailoutNotes_->addWidget(
-            caption(plan.isCCR() ? bailoutSentence() : text(TextId{1244}), this));
+        bailoutNotes_->addWidget(caption(
+            plan.isCCR() ? qs(PlanWetNotes::bailoutSentence(store_)) : text(TextId{1244}), this));
         if (const auto& b = store_.plans().bailout()) {
             for (const auto& w : b->warnings) {
                 if (ostrakel::MacIssues::isScenarioComparison(w.text)) {
@@ -537,8 +527,7 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
     auto* model = caption(qs(r.modelLabel), summary_);
     model->setObjectName("techResults.model");
     summaryLines_->addWidget(model);
-    const auto sac =
-        ostrakel::PlanBasis::sacLines(plan, store_.plans().showBailout() && plan.hasBailoutPlan());
+    const auto sac = ostrakel::PlanBasis::sacLines(plan, PlanWetNotes::bailoutShown(store_));
     for (const auto& line : sac) {
         auto* l = caption(qs(line), summary_);
         l->setObjectName("planBasis.sac");
@@ -593,7 +582,7 @@ void TechResults::refreshTab() {
     stale_[index] = false;
     const auto& plan = store_.tech();
     const auto r = shown();
-    const bool emergency = store_.plans().showBailout() && plan.hasBailoutPlan();
+    const bool emergency = PlanWetNotes::bailoutShown(store_);
     switch (tab_) {
     case ResultTab::table: {
         auto* page = static_cast<QStackedWidget*>(pageOf_[index]);
@@ -647,20 +636,9 @@ void TechResults::refreshTab() {
         break;
     }
     case ResultTab::notes: {
-        std::string heading;
-        if (store_.plans().showBailout()) {
-            heading = ostrakel::I18n::text(TextId{425}) +
-                      (plan.isCCR() ? bailoutSentence().toStdString() : std::string("SCR → OC")) +
-                      "\n";
-        } else {
-            heading = ostrakel::I18n::text(TextId{14});
-        }
         const ostrakel::Vizu::VizuResult* cave =
             vizu && store_.vizu().vizuResult() ? &*store_.vizu().vizuResult() : nullptr;
-        const std::string name = ostrakel::PlanCodes::shownName(plan);
-        notes_->setText(heading + ostrakel::PlanFormatter::wetNotes(plan, r, cave, name) +
-                            store_.plans().planNotesSuffix(),
-                        name);
+        notes_->setText(PlanWetNotes::of(store_, r, cave), ostrakel::PlanCodes::shownName(plan));
         notes_->setBuilt(store_.plans().built());
         break;
     }

@@ -55,8 +55,6 @@ public:
     bool isVizu() const;
     bool busy() const;
     bool gasOk() const;
-    /// The sentence that says where the shown bailout plan bails out.
-    QString bailoutSentence() const;
     /// The reasons behind the verdict: none for a cave plan in its bailout view or without a
     /// sound cave result.
     std::optional<ostrakel::HelpWhy::Chain> whyChain() const;

@@ -220,7 +220,9 @@ std::optional<GearFacts> gearFacts(const PlanInput& input, const PlanDefaults& d
                 "O2_PROPOSED",
                 NumberFieldRules::cylinderSizeText(s.ccrO2CylinderL, s.ccrO2CylinderBar),
                 quantity(s.ccrO2CylinderBar, UnitQuantity::pressure),
-                quantity(s.ccrO2Lpm, UnitQuantity::gasRate, 2));
+                // A flow in cubic feet reads to the decimals its size asks for.
+                quantity(s.ccrO2Lpm, UnitQuantity::gasRate,
+                         Units::isImperial() ? std::nullopt : std::optional<int>(2)));
     }
     if (s.gasSetProposed.value_or(true)) {
         std::string list;

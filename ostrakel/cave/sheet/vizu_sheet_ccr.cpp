@@ -184,7 +184,7 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
     }
     if (const auto* limit = firstOf("o2")) {
         const std::string rate = Units::isImperial()
-                                     ? Units::format(s.ccrO2Lpm, UnitQuantity::gasRate, 2)
+                                     ? Units::format(s.ccrO2Lpm, UnitQuantity::gasRate)
                                      : dec(s.ccrO2Lpm) + " " + Units::label(UnitQuantity::gasRate);
         add(I18n::text(Id::ccrO2,
                        NumberFieldRules::cylinderSizeText(s.ccrO2CylinderL, s.ccrO2CylinderBar),

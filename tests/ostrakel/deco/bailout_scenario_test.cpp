@@ -239,10 +239,11 @@ TEST(BailoutScenario, ARateOutOfRangeNamesItsBoundsInTheUnitsOfTheMoment) {
     {
         tests::ScopedLanguage english("en");
         tests::ScopedUnits imperial(UnitSystem::imperial);
-        // Inwards in the unit shown: 0.04 cu ft/min is 1.13 L/min, 7.06 is 199.9.
-        EXPECT_EQ(bailoutScenarioError(input),
-                  std::optional<std::string>(
-                      "Bailout breathing rate must be between 0.04 cu ft/min and 7.06 cu ft/min."));
+        // Inwards in the unit shown: 0.036 cu ft/min is 1.02 L/min, 7.06 is 199.9.
+        EXPECT_EQ(
+            bailoutScenarioError(input),
+            std::optional<std::string>(
+                "Bailout breathing rate must be between 0.036 cu ft/min and 7.06 cu ft/min."));
     }
     tests::ScopedLanguage russian("ru");
     tests::ScopedUnits metric(UnitSystem::metric);

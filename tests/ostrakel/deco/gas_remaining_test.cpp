@@ -412,11 +412,12 @@ TEST(GasRemaining, UsedAndLeftAddUpToTheFillAndTheMarginToTheirDifference) {
          "156 bar", "76 bar", "77 bar", "1 bar", 1, true, 76},
         {"psi, a fraction below", UnitSystem::imperial,
          row(3000 * psi, 2249.9 * psi, 750.2 * psi, 11.1), "2\u202f251 psi", "749 psi", "750 psi",
-         "1 psi", psi, true, 749 * psi, "20.1 cu ft"},
-        // Named 81 cu ft with 68.7 used, it keeps their difference, not the 12.4 of 459 psi.
+         "1 psi", psi, true, 749 * psi, "20.2 cu ft"},
+        // Named 81 cu ft (81.1 in fact), each pressure reads its share of the 81: 68.6 used
+        // beside 2 541 psi and the 12.4 of 459 psi, never 68.7 beside 12.3.
         {"3 000 psi, 2 540.3 psi used", UnitSystem::imperial,
          row(3000 * psi, 2540.3 * psi, 750 * psi, 11.1), "2\u202f541 psi", "459 psi", "750 psi",
-         "291 psi", 291 * psi, true, 459 * psi, "12.3 cu ft"},
+         "291 psi", 291 * psi, true, 459 * psi, "12.4 cu ft"},
     };
     for (const auto& c : cases) {
         tests::ScopedUnits units(c.units);

@@ -370,14 +370,14 @@ TEST(PlanValidation, RateTextsNameTheirBoundsAsTheFieldsShowThem) {
     } cases[] = {
         {"bottom rate, imperial", [](PlanInput& p) { p.settings.sacBottom = 0.5; },
          UnitSystem::imperial, "en",
-         "Bottom breathing rate (RMV) must be between 0.04 cu ft/min and 7.06 cu ft/min."},
+         "Bottom breathing rate (RMV) must be between 0.036 cu ft/min and 7.06 cu ft/min."},
         {"deco rate, metric", [](PlanInput& p) { p.settings.sacDeco = 250; }, UnitSystem::metric,
          "en", "Deco breathing rate (RMV) must be between 1 L/min and 200 L/min."},
         {"oxygen use, metric keeps its tenth", [](PlanInput& p) { p.settings.ccrO2Lpm = 0.05; },
          UnitSystem::metric, "en", "Rebreather oxygen use must be between 0.1 L/min and 10 L/min."},
         {"oxygen use, imperial", [](PlanInput& p) { p.settings.ccrO2Lpm = 0.05; },
          UnitSystem::imperial, "en",
-         "Rebreather oxygen use must be between 0.01 cu ft/min and 0.35 cu ft/min."},
+         "Rebreather oxygen use must be between 0.004 cu ft/min and 0.35 cu ft/min."},
         {"diluent use, imperial", [](PlanInput& p) { p.settings.ccrDiluentLpm = 21; },
          UnitSystem::imperial, "en",
          "Rebreather diluent use must be between 0.00 cu ft/min and 0.70 cu ft/min."},
@@ -388,7 +388,7 @@ TEST(PlanValidation, RateTextsNameTheirBoundsAsTheFieldsShowThem) {
          },
          UnitSystem::imperial, "en",
          "Semi-closed rebreather settings out of range: dump ratio 0.03 to 0.5, fresh gas flow "
-         "0.04 cu ft/min to 1.41 cu ft/min, oxygen use 0.01 cu ft/min to 0.14 cu ft/min."},
+         "0.036 cu ft/min to 1.41 cu ft/min, oxygen use 0.009 cu ft/min to 0.141 cu ft/min."},
         // The loop's field shows cubic feet to hundredths; litres keep their tenth.
         {"loop volume, imperial", [](PlanInput& p) { p.settings.loopVolumeL = 51; },
          UnitSystem::imperial, "en", "Loop volume must be between 0.01 cu ft and 1.76 cu ft."},

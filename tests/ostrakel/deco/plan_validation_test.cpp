@@ -205,7 +205,7 @@ TEST(PlanValidation, ARateRangeNamesItsBoundsInTheUnitsOfTheMoment) {
     const auto error = validationError(plan);
     ASSERT_TRUE(error);
     // Inwards in the unit shown, so that each stated bound, typed back, passes.
-    EXPECT_NE(error->find("0,04"), std::string::npos) << *error;
+    EXPECT_NE(error->find("0,036"), std::string::npos) << *error;
     EXPECT_NE(error->find("7,06"), std::string::npos) << *error;
     EXPECT_EQ(error->find("л/мин"), std::string::npos) << *error;
     // A kept team error renders the same later.

@@ -780,6 +780,22 @@ TEST(PlannerRun, SemiClosedLevelRowNamesTheLoopOxygen) {
     }
 }
 
+TEST(PlannerRun, ABailoutsModelLabelIsInTheDiversLanguage) {
+    // "VPM-B +2 (bailout)" headed a Russian screen's bailout plan and its notes.
+    const struct {
+        const char* language;
+        const char* mark;
+    } cases[] = {{"en", " (bailout)"}, {"ru", " (бейлаут)"}, {"de", " (Bailout)"},
+                 {"es", " (bailout)"}, {"zh", "（应急）"},   {"zh-Hant", "（應急）"}};
+    const PlanInput input = PlanInput::sampleCCR();
+    for (const auto& c : cases) {
+        tests::ScopedLanguage scoped(c.language);
+        const auto bailout = Planning::bailout(input, false);
+        ASSERT_TRUE(bailout && !bailout->error) << c.language;
+        EXPECT_EQ(bailout->modelLabel, input.settings.model.label() + c.mark) << c.language;
+    }
+}
+
 TEST(PlannerRun, TheDensityNoteIsSaidOnceInEveryLanguage) {
     // Tx18/45 at 60 m is above the recommended 5.2 g/l: the bottom check and the rows say it in
     // words that must match, or the note shows twice.

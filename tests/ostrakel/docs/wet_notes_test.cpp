@@ -6,7 +6,11 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/ccr_descent.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/plan_slate.hpp"
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/docs/plan_explainer.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -261,6 +265,40 @@ TEST(WetNotes, SecondsAndTheLoop) {
     r.ccrDiluentLitres = 0;
     for (const auto& line : lines(PF::wetNotes(p, r, nullptr, p.name))) {
         EXPECT_NE(line, I18n::text(306, 0));
+    }
+}
+
+TEST(WetNotes, ABailoutNamesTheGasItBreathesAsTheSlateDoes) {
+    // The bailout's notes listed the loop's oxygen and diluent, the slate and the gas page its
+    // bailout cylinders.
+    const PlanInput input = PlanInput::sampleCCR();
+    for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+        tests::ScopedUnits units(system);
+        tests::ScopedLanguage en("en");
+        const std::string name = system == UnitSystem::metric ? "metric" : "imperial";
+        const PlanResult planned = Planning::plan(input);
+        const auto bailout = Planning::bailout(input, false);
+        ASSERT_TRUE(bailout && !bailout->error) << name;
+        const std::string notes =
+            PF::wetNotes(input, *bailout, nullptr, "Plan", GasRemaining::Scenario::bailout);
+        const std::string slate = PF::slate(input, "Plan", planned, &*bailout, {});
+        const std::string plannedSlate = PF::slate(input, "Plan", planned, nullptr, {});
+        ASSERT_TRUE(slate.starts_with(plannedSlate)) << name;
+        const std::string bailoutSlate = slate.substr(plannedSlate.size());
+        const auto gas = GasRemaining::lines(input, bailout, GasRemaining::Scenario::bailout);
+        ASSERT_GT(gas.size(), 1u) << name;
+        for (const std::string& line : gas) {
+            EXPECT_NE(notes.find(line), std::string::npos) << name << ": " << line << "\n" << notes;
+            EXPECT_NE(bailoutSlate.find(line), std::string::npos) << name << ": " << line;
+        }
+        // The loop's own gas is the planned dive's, not the bailout's.
+        const auto loop = GasRemaining::lines(input, bailout, GasRemaining::Scenario::plan);
+        ASSERT_FALSE(loop.empty()) << name;
+        EXPECT_EQ(notes.find(loop.front()), std::string::npos) << name << ": " << loop.front();
+        // The planned dive's notes keep the loop's gas.
+        EXPECT_NE(PF::wetNotes(input, planned, nullptr, "Plan").find(loop.front()),
+                  std::string::npos)
+            << name;
     }
 }
 

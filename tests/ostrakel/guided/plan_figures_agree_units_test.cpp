@@ -1,8 +1,10 @@
 // One figure, one text: a warning names its depths as the tables do, a pressure left reads one
-// figure wherever it is shown, and a cylinder one size on every output.
+// figure wherever it is shown, a pressure and the volume beside it are one quantity, and a
+// cylinder one size on every output.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/set_name.hpp"
@@ -117,6 +119,48 @@ TEST(PlanFiguresAgree, APressureLeftReadsOneFigureOnEveryOutput) {
     // A left above the fill (a stage counted twice, say) still reads no more than the fill.
     EXPECT_EQ(Units::numberLeft(210, 207), Units::number(207, UnitQuantity::pressure));
     EXPECT_EQ(Units::numberLeft(std::nan(""), 207), "—");
+}
+
+TEST(PlanFiguresAgree, APressureAndTheVolumeBesideItAreOneQuantity) {
+    // "O₂ cylinder 15 cu ft: used 755 psi (4.1 cu ft) · left 2 245 psi (10.9)": a 2 L cylinder
+    // at 3 000 psi holds 14.6 cu ft and is named 15, and its use took the difference. Each volume
+    // is its pressure's share of the fill the name gives, to the tenth shown (a use taken up).
+    const tests::ScopedUnits units(UnitSystem::imperial);
+    const tests::ScopedLanguage language("en");
+    const double psi = Units::metricFromDisplay(1, UnitQuantity::pressure);
+    struct Case {
+        const char* name;
+        double volumeL;
+        double fillBar;
+        double usedBar;
+        double namedCubicFeet;
+    } const cases[] = {
+        {"2 L oxygen at 3 000 psi", 2, 3000 * psi, 754.99 * psi, 15},
+        {"2 L diluent at 3 000 psi", 2, 3000 * psi, 642.99 * psi, 15},
+        {"3 L oxygen at 200 bar", 3, 200, 110.0 / 3, 21},
+        {"80 cu ft at 3 000 psi", 10.952, 3000 * psi, 143.943, 80},
+    };
+    const auto volumeOf = [](const std::string& text) {
+        const auto open = text.find('(');
+        return open == std::string::npos ? -1.0 : std::stod(text.substr(open + 1));
+    };
+    const auto pressureOf = [](const std::string& text) {
+        return figure(text.substr(0, text.find('(')));
+    };
+    for (const Case& c : cases) {
+        const GasRemaining::Row row{"#-1",     -1,        Gas::oxygen,           std::nullopt,
+                                    c.volumeL, c.fillBar, c.usedBar * c.volumeL, c.usedBar,
+                                    50,        true,      std::nullopt,          1};
+        const std::string used = GasRemaining::usedText(row);
+        const std::string left = GasRemaining::leftText(row);
+        const std::string which = std::string(c.name) + ": " + used + " · " + left;
+        const double fillPsi = std::round(Units::display(c.fillBar, UnitQuantity::pressure));
+        EXPECT_NEAR(volumeOf(used) + volumeOf(left), c.namedCubicFeet, 1e-9) << which;
+        EXPECT_NEAR(volumeOf(used), pressureOf(used) / fillPsi * c.namedCubicFeet, 0.1 + 1e-9)
+            << which;
+        EXPECT_NEAR(volumeOf(left), pressureOf(left) / fillPsi * c.namedCubicFeet, 0.1 + 1e-9)
+            << which;
+    }
 }
 
 TEST(PlanFiguresAgree, ACylinderReadsOneSizeOnEveryOutput) {

@@ -72,6 +72,41 @@ TEST(NumberFieldRules, ImperialRatesAndVolumesKeepTheirDecimalsInTheRange) {
     EXPECT_EQ(displayRange(rate, metric).lower, 5);
 }
 
+TEST(NumberFieldRules, AnImperialRateReadsBackAsTheRateStored) {
+    // A rebreather's 1.0 L/min of oxygen read "0.04 cu ft/min", 13 % more when typed back.
+    // Each field shows its rates as every other output does, to a figure that typed back as read
+    // stays within the field's own tenth of a litre (or whole litre) a minute.
+    ScopedLanguage en("en");
+    const ScopedUnits units(imperial);
+    struct Case {
+        const char* name;
+        double lower;
+        double upper;
+        int metricDigits;
+        double storedLpm;
+        const char* shown;
+    } const cases[] = {
+        {"oxygen flow", 0.3, 3, 1, 1.0, "0.035"},
+        {"oxygen flow, least", 0.3, 3, 1, 0.3, "0.011"},
+        {"diluent flow", 0, 5, 1, 0.5, "0.018"},
+        {"breathing rate", 5, 60, 0, 20, "0.71"},
+    };
+    for (const Case& c : cases) {
+        const Format f{.step = c.metricDigits > 0 ? 0.1 : 1,
+                       .lower = c.lower,
+                       .upper = c.upper,
+                       .digits = c.metricDigits,
+                       .quantity = UnitQuantity::gasRate};
+        const std::string text = numberText(toDisplay(c.storedLpm, f, imperial), f, imperial);
+        EXPECT_EQ(text, c.shown) << c.name;
+        EXPECT_EQ(Units::number(c.storedLpm, UnitQuantity::gasRate), text) << c.name;
+        const Commit back = commit(std::stod(text), c.storedLpm, f, imperial, texts(), text);
+        ASSERT_EQ(back.outcome, Outcome::accepted) << c.name;
+        EXPECT_LE(std::fabs(back.stored - c.storedLpm), 0.5 * std::pow(10.0, -c.metricDigits))
+            << c.name << ": " << back.stored;
+    }
+}
+
 TEST(NumberFieldRules, BoundsAllowATinyOvershootThatReturnClampsBack) {
     const Format f{.step = 1, .lower = 0, .upper = 300, .digits = 0};
     const double over = 300 + 1e-10;

@@ -44,6 +44,7 @@ TEST(ImperialRewrite, PlaceholdersWithUnitWords) {
         {"gas volume", "{0} L", {TextArg(2000)}, "70.6 cu ft"},
         {"large gas volume", "{0} L", {TextArg(3000.0)}, "106 cu ft"},
         {"gas rate", "{0} L/min", {TextArg(20)}, "0.71 cu ft/min"},
+        {"small gas rate", "{0} L/min", {TextArg(1.0)}, "0.035 cu ft/min"},
         {"speed", "Ascent {0} m/min", {TextArg(9)}, "Ascent 30 ft/min"},
         {"pressure rate", "{0} bar/min", {TextArg(1.5)}, "22 psi/min"},
         {"temperature", "{0} °C", {TextArg(20)}, "68 °F"},

@@ -88,6 +88,11 @@ TEST(Units, NumbersInBothSystems) {
         {"en", 0.5, Q::pressureRate, {}, imperial, "7.3"},
         {"en", 20, Q::gasRate, {}, imperial, "0.71"},
         {"en", 20, Q::gasRate, {}, metric, "20"},
+        // A rebreather's flows are a few hundredths of a cubic foot: thousandths keep them.
+        {"en", 1, Q::gasRate, {}, imperial, "0.035"},
+        {"ru", 0.5, Q::gasRate, {}, imperial, "0,018"},
+        {"en", 5.6, Q::gasRate, {}, imperial, "0.198"},
+        {"en", 5.7, Q::gasRate, {}, imperial, "0.20"},
         {"en", 2.5, Q::depth, {}, metric, "3"},   // halves away from zero
         {"en", -2.5, Q::depth, {}, metric, "-3"}, // also below zero
         {"en", -0.2, Q::depth, {}, metric, "0"},  // never "-0"
@@ -208,6 +213,9 @@ TEST(Units, DefaultDigits) {
     EXPECT_EQ(Units::defaultDigits(Q::pressureRate, 9.99, imperial), 1);
     EXPECT_EQ(Units::defaultDigits(Q::pressureRate, 10, imperial), 0);
     EXPECT_EQ(Units::defaultDigits(Q::gasRate, 1, imperial), 2);
+    EXPECT_EQ(Units::defaultDigits(Q::gasRate, 0.199, imperial), 3);
+    EXPECT_EQ(Units::defaultDigits(Q::gasRate, 0.2, imperial), 2);
+    EXPECT_EQ(Units::defaultDigits(Q::gasRate, 0.035, metric), 0);
     EXPECT_EQ(Units::defaultDigits(Q::depth, 1.5, imperial), 0);
 }
 

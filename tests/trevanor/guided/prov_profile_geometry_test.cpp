@@ -132,7 +132,8 @@ private slots:
     void aStopMarkReadsItsTableRow() {
         // A 6 m stop of 20:20 in the table was marked "20 min" and the run time of 50:20 read
         // "RT 50" beside a tile of 51; then "21 min" beside the table's 20:20. The mark is the
-        // table's figure.
+        // table's figure, and the run time is named as the table's column names it ("RT" was
+        // English on a Russian screen).
         LocaleGuard locale;
         Folders folders;
         Session session(folders);
@@ -171,6 +172,7 @@ private slots:
                 QVERIFY2(label.text.find(minutes) == std::string::npos, label.text.c_str());
             }
             QVERIFY2(marked && runtime, language);
+            QCOMPARE(table.header.runtime == "RT", std::string(language) == "en");
             const auto tiles = PlanSummaryText::tiles(ostrakel::PlanSummary{r.runtimeMin, 0, 0, 0},
                                                       ProvMode::ocTech);
             QCOMPARE(tiles[0].value, std::string("51"));

@@ -1,13 +1,21 @@
-// The bailout part of a guided rebreather result: the gas-left table under its heading holds the
-// figures of the one case the heading names, the same the comparison note gives for that case.
+// The bailout part of a rebreather result: the guided gas-left table under its heading holds the
+// figures of the one case the heading names, the same the comparison note gives for that case;
+// the technical planner's text of the bailout names the gas its slate names, and the choice of
+// the bailout view never reaches a plan without one.
 #include "tests/trevanor/guided/summary_fixture.hpp"
 #include "tests/trevanor/output/outputs_agree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/bailout_block.hpp"
+#include "trevanor/planner/results/notes_view.hpp"
+#include "trevanor/planner/results/result_tab.hpp"
+#include "trevanor/planner/results/slate_view.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/tech/tech_results.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 
+#include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
@@ -91,6 +99,52 @@ private slots:
                      qPrintable(q(note->text)));
             QCOMPARE(ostrakel::Planning::bailoutBar(run.input, *run.bailout),
                      ostrakel::Planning::bailoutBar(run.input, turn));
+        }
+    }
+
+    void theTechnicalPlansTextIsOfThePlanItShows() {
+        // The bailout view of a rebreather headed an open-circuit plan's text "Bailout: SCR →
+        // OC"; the bailout's own text listed the loop's oxygen and diluent beside a slate naming
+        // its bailout cylinders.
+        for (const char* lang : {"en", "ru"}) {
+            const ScopedLanguage language(lang);
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->setTech(ostrakel::PlanInput::sampleCCR());
+            QVERIFY(session.settled());
+            session->plans().setShowBailout(true);
+            QVERIFY(session.settled());
+            const auto& bailout = session->plans().bailout();
+            QVERIFY2(bailout && !bailout->error, lang);
+            TechResults pane(*session.store);
+            pane.setTab(ResultTab::notes);
+            const std::string notes = pane.notesView()->text();
+            const std::string heading = ostrakel::I18n::text(ostrakel::TextId{425}) +
+                                        ostrakel::bailoutDescription(session->tech(), *bailout);
+            QVERIFY2(notes.starts_with(heading), notes.c_str());
+            QCOMPARE(session->plans().wetNotesText(), std::optional(notes));
+            pane.setTab(ResultTab::slate);
+            const std::string slate = pane.slateView()->copiedText();
+            const auto gas = ostrakel::GasRemaining::lines(
+                session->tech(), bailout, ostrakel::GasRemaining::Scenario::bailout);
+            QVERIFY2(gas.size() > 1, lang);
+            for (const std::string& line : gas) {
+                QVERIFY2(notes.find(line) != std::string::npos, (line + "\n" + notes).c_str());
+                QVERIFY2(slate.find(line) != std::string::npos, (line + "\n" + slate).c_str());
+            }
+
+            // A plan without a bailout keeps its own notes, the view's choice standing.
+            session->setTech(ostrakel::PlanInput::sampleTech());
+            QVERIFY(session.settled());
+            QVERIFY(session->plans().showBailout());
+            pane.setTab(ResultTab::notes);
+            const std::string own = pane.notesView()->text();
+            const std::string wetNotes = ostrakel::I18n::text(ostrakel::TextId{14});
+            QVERIFY2(own.starts_with(wetNotes), own.c_str());
+            QVERIFY2(own.find(ostrakel::I18n::text(ostrakel::TextId{425})) == std::string::npos,
+                     own.c_str());
+            QCOMPARE(session->plans().wetNotesText(), std::optional(own));
         }
     }
 };

@@ -18,6 +18,7 @@
 #include "trevanor/planner/results/two_plan_compare.hpp"
 #include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/planner/tissue_heat_map.hpp"
+#include "trevanor/state/plan_wet_notes.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_vizu.hpp"
@@ -999,7 +1000,8 @@ private slots:
                                         [](const auto& step) { return !step.isLoop; });
         QVERIFY(first != bailout->steps.end());
         QCOMPARE(first->startDepth, 30.48);
-        const QString sentence = pane.bailoutSentence();
+        const QString sentence =
+            QString::fromStdString(PlanWetNotes::bailoutSentence(*session.store));
         const std::string turn =
             ostrakel::I18n::text(ostrakel::CcrText::turnDescription, "\x01", "\x01", "\x01");
         QVERIFY2(sentence.startsWith(QString::fromStdString(turn.substr(0, turn.find('\x01')))),
