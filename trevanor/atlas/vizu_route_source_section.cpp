@@ -18,6 +18,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QDialog>
@@ -60,8 +61,10 @@ std::string trimmed(const std::string& text) {
 } // namespace
 
 std::string VizuRouteSourceSection::choosingFor(const ostrakel::PlanInput& input) {
+    // Named as every other screen names the plan (a sample's name in today's units and words);
     // Unicode spaces count as blank too, as the name field shows them.
-    const std::string name = QString::fromStdString(input.name).trimmed().toStdString();
+    const std::string name =
+        QString::fromStdString(ostrakel::PlanCodes::shownName(input)).trimmed().toStdString();
     return name.empty() ? trimmed(VizuUxText::text("NEW_PLAN_NAME")) : name;
 }
 

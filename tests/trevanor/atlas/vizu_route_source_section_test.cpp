@@ -8,6 +8,7 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "../state/store_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
@@ -17,6 +18,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/settings.hpp"
@@ -308,6 +310,13 @@ private slots:
             input.name = c.planName;
             QVERIFY2(VizuRouteSourceSection::choosingFor(input) == c.expected, c.name);
         }
+        // A sample's name read "Tx 45 m" on a Russian screen whose name field said "Tx 45 м".
+        const ostrakel::tests::ScopedLanguage russian("ru");
+        const ostrakel::PlanInput sample = ostrakel::PlanInput::sampleTech();
+        QCOMPARE(sample.name, std::string("Tx 45 m"));
+        QCOMPARE(VizuRouteSourceSection::choosingFor(sample), std::string("Tx 45 м"));
+        const ostrakel::tests::ScopedUnits imperial(ostrakel::UnitSystem::imperial);
+        QCOMPARE(VizuRouteSourceSection::choosingFor(sample), std::string("Tx 148 фт"));
     }
 
     void thePlanFormHostsItAndDetachesThroughTheState() {
