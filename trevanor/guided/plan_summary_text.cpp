@@ -247,7 +247,7 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
         const auto one =
             names.empty() ? b.name
                           : ostrakel::CylinderLabels::names({cylinder}, run->input.isCCR()).front();
-        return ostrakel::I18n::text(2490, b.cylinders, one);
+        return ostrakel::SetName::counted(b.cylinders, one);
     };
     std::vector<std::pair<std::size_t, Banner>> banners;
     for (const std::string& code : summary.warnings) {
