@@ -386,10 +386,27 @@ std::vector<Row> table(const PlanResult& result, const PlanInput* input) {
             all.emplace_back(i, std::move(list[i]));
         }
     }
-    std::erase_if(all, [](const Row& row) {
-        return row.step.kind == StepKind::gasSwitch || !hasTime(row.step);
-    });
-    return all;
+    std::vector<Row> kept;
+    kept.reserve(all.size());
+    std::optional<Row> loopSwitch;
+    for (Row& row : all) {
+        if (row.step.kind == StepKind::gasSwitch || !hasTime(row.step)) {
+            if (row.spFrom && row.spTo) {
+                loopSwitch = row;
+            }
+            continue;
+        }
+        // The switch has no row here: the row it opens names it, so the table says where the
+        // loop changes setpoint as the slate's switch row does.
+        if (loopSwitch && !row.spFrom) {
+            row.spFrom = loopSwitch->spFrom;
+            row.spTo = loopSwitch->spTo;
+            row.spDown = loopSwitch->spDown;
+        }
+        loopSwitch.reset();
+        kept.push_back(std::move(row));
+    }
+    return kept;
 }
 
 std::vector<DepthMinutes> holdMinutesByDepth(const PlanResult& result) {
