@@ -97,6 +97,11 @@ std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans);
 std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans,
                                    std::optional<double> atMostM = std::nullopt);
 
+/// The turn `passingTurnM` finds on the gas, brought in until the plan turned there, its time at
+/// the target held there, lies inside every team, scooter and current limit of its own checked
+/// calculation. None when no such turn is found. Throws only `CancellationError`.
+std::optional<double> heldTurnM(const PlanInput& input, std::int64_t maxPlans);
+
 /// `input` with its target moved to `turnM` and its time at the target held there, calculated
 /// as `passingTurnM` grades it, with the scooter exit rule weighed at that turn. None when that
 /// plan fails to calculate or has no turn. Throws only `CancellationError`.
