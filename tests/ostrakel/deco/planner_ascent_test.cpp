@@ -123,7 +123,8 @@ TEST(PlannerAscent, NoStopDiveMakesItsSafetyStopAndSurfacesOnAWholeMinute) {
 
 TEST(PlannerAscent, AnAscentFromTheSafetyDepthHoldsTheSafetyStopWhereItStarts) {
     // A cave left at 5 m after 20 m surfaced without the stop, while the same exit read in feet
-    // (16.4 ft, deeper than the 15 ft stop) held it: the two unit systems gave two schedules.
+    // (16.4 ft, deeper than the 15 ft stop) held it; 15 ft, shallower than 5 m, held it only in
+    // feet: the two unit systems gave two schedules.
     const double foot = 0.3048;
     struct Case {
         const char* name;
@@ -135,10 +136,16 @@ TEST(PlannerAscent, AnAscentFromTheSafetyDepthHoldsTheSafetyStopWhereItStarts) {
     } const cases[] = {
         {"at 5 m after 20 m", 5, 5, 20, true, 5},
         {"a foot below 5 m after 20 m", 5, 5 + foot, 20, true, 5},
-        {"a foot above 5 m after 20 m", 5, 5 - foot, 20, true, std::nullopt},
+        {"a foot above 5 m after 20 m", 5, 5 - foot, 20, true, 5 - foot},
+        {"at 15 ft (4.572 m) under a 5 m stop", 5, 15 * foot, 20, true, 15 * foot},
+        {"at 4.6 m after 20 m", 5, 4.6, 20, true, 4.6},
+        {"at 4.0 m after 20 m", 5, 4.0, 20, true, 4.0},
+        {"at the 3 m last stop after 20 m", 5, 3.0, 20, true, 3.0},
+        {"at 2.9 m, above the last stop, after 20 m", 5, 2.9, 20, true, std::nullopt},
         {"at 15 ft after 20 m", 15 * foot, 15 * foot, 20, true, 15 * foot},
         {"at 5 m (16.4 ft) under a 15 ft stop", 15 * foot, 5, 20, true, 15 * foot},
         {"at 5 m, never deeper than 9 m", 5, 5, 9, true, std::nullopt},
+        {"at 4.6 m, never deeper than 9 m", 5, 4.6, 9, true, std::nullopt},
         {"at 5 m after 20 m, safety stop off", 5, 5, 20, false, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -139,6 +139,42 @@ TEST(PlanFiguresAgree, ALastLevelAtTheSafetyDepthHoldsOneSafetyStopInEveryUnitSy
     }
 }
 
+TEST(PlanFiguresAgree, AnEntryAtFifteenFeetHoldsOneSafetyStopInEveryUnitSystem) {
+    // 15 ft typed in feet is 4.572 m, shallower than the 5 m stop: metric surfaced without the
+    // safety stop while imperial held it where the exit starts.
+    const double foot = 0.3048;
+    struct Case {
+        const char* name;
+        PlanInput input;
+    } const cases[] = {
+        {"open circuit", ostrakel::testing::ocLine(24, 232)},
+        {"rebreather", ostrakel::testing::ccrLine()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanInput input = c.input;
+        input.vizu.mutate().points =
+            ostrakel::testing::lineOf({{0, 15 * foot}, {100, 20}, {200, 30}}).points;
+        std::optional<double> metricTts;
+        for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+            const tests::ScopedUnits units(system);
+            const tests::ScopedLanguage language("en");
+            SCOPED_TRACE(system == UnitSystem::metric ? "metric" : "imperial");
+            const auto result = checked(input);
+            ASSERT_FALSE(result.error) << result.error.value_or("");
+            const auto stops = safetyStops(result.plan);
+            ASSERT_EQ(stops.size(), 1u);
+            EXPECT_NEAR(stops.front()->endDepth, 15 * foot, 1e-9);
+            if (!metricTts) {
+                metricTts = result.times.decoMin;
+            } else {
+                // The stops end on whole minutes: a minute is all the grids may part them by.
+                EXPECT_NEAR(result.times.decoMin, *metricTts, 1 + 1e-9) << *metricTts;
+            }
+        }
+    }
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::plan_figures_agree_exit_stop_test_cpp
