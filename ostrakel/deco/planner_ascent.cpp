@@ -659,9 +659,11 @@ void AscentPass::run(double& decoZoneStart) {
         // stop first stops on the grid, at the last stop he chose, never at the safety depth.
         // An ascent that starts between the safety depth and the last stop (a cave left there, a
         // last level there) holds it where it starts, as one that starts deeper does on arriving:
-        // the band, not one exact depth, lets 15 ft and 5 m give one schedule.
+        // the band, not one exact depth, lets 15 ft and 5 m give one schedule. A last stop deeper
+        // than the safety depth widens nothing, and narrows nothing either.
+        const double safetyFrom = std::min(s_.safetyStopDepth, s_.lastStopDepth);
         if (safety_ && maxDepth_ >= Trevanorner::safetyStopFromDepthM && stopCount_ == 0 &&
-            !safetyDone_ && next <= s_.safetyStopDepth + 1e-6 && depth >= s_.lastStopDepth - 1e-6 &&
+            !safetyDone_ && next <= s_.safetyStopDepth + 1e-6 && depth >= safetyFrom - 1e-6 &&
             canAscendTo(next, rate)) {
             if (depth > s_.safetyStopDepth + 1e-6) {
                 next = s_.safetyStopDepth;
