@@ -129,6 +129,9 @@ TEST(PlanFiguresAgree, AGreenVerdictNeverStandsBesideACylinderBelowItsReserve) {
             EXPECT_NE(VizuVerdict::of(*track, result).level, VizuVerdict::Level::green) << name;
             if (shown.level == VizuVerdict::Level::red) {
                 EXPECT_FALSE(namesZero(shown.headline)) << name << ": " << shown.headline;
+                for (const auto& line : VizuTrackText::summary(*track)) {
+                    EXPECT_FALSE(namesZero(line.text)) << name << ": " << line.text;
+                }
                 fromEntry += track->redFromM() && *track->redFromM() <= 1e-6 ? 1 : 0;
             }
             if (shown.level == VizuVerdict::Level::yellow) {
