@@ -53,6 +53,10 @@ std::optional<std::string> extendedTurnLabel(const VizuTrack& track,
 /// limit's distance, its name and the target's; nothing without one, or for a through-trip.
 std::optional<std::string> limitHeadline(const VizuTrack& track, const Vizu::VizuResult& result);
 
+/// The red line of a plan whose red zone starts at the entry: it fails from the start, which a
+/// distance of 0 would not say. Nothing for a plan red from farther in or not red.
+std::optional<std::string> redFromEntry(const VizuTrack& track);
+
 /// The level of a track alone; `verdict` makes a plan with a `limitHeadline` red too.
 Level level(const VizuTrack& track);
 Gate gate(const VizuTrack& track, const Vizu::VizuResult& result);
