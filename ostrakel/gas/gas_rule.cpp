@@ -210,7 +210,9 @@ std::string factor(double value) {
 }
 
 int baseDigits(const PlanSettings& settings, bool bottom) {
-    return phaseDigits(settings, phaseOf(settings, bottom));
+    const Phase p = phaseOf(settings, bottom);
+    // Beside a stored calculated rate the base stands alone, as `rmv` writes it.
+    return p.calc ? shownDigits(p.base, Units::system()) : phaseDigits(settings, p);
 }
 
 Figures figures(const PlanSettings& settings, bool bottom) {

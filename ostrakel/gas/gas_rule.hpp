@@ -66,7 +66,8 @@ std::string productNumber(double baseLpm, double factor, int digits);
 /// `productNumber` for the base shown for the one `factor`, with its unit label.
 std::string productRmv(double baseLpm, double factor);
 /// `baseDigits` of one phase's base rate (bottom when `bottom`): with both phases' factors when
-/// the two phases breathe the same base rate.
+/// the two phases breathe the same base rate; those of `rmv` beside a stored calculated rate.
+/// The decimals `lines` and `figures` write that base with.
 int baseDigits(const PlanSettings& settings, bool bottom);
 /// One phase's base rate and the rate planned from it, without units, as `lines` writes them;
 /// the planned rate is a stored calculated rate when there is one.

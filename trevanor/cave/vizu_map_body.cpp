@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
 #include "trevanor/platform/save_place.hpp"
@@ -11,6 +12,7 @@
 #include "ostrakel/drawing/vizu_draw_render.hpp"
 #include "ostrakel/drawing/vizu_draw_svg.hpp"
 #include "ostrakel/drawing/vizu_map.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/error.hpp"
 
@@ -94,10 +96,10 @@ VizuMapBody::VizuMapBody(const ostrakel::PlanInput& input, const ostrakel::Vizu:
       svgButton_(new QPushButton(qs(VizuUxText::text("MAP_SAVE_SVG")), this)),
       pngButton_(new QPushButton(qs(VizuUxText::text("MAP_SAVE_PNG")), this)),
       saved_(new QLabel(this)), outer_(new QVBoxLayout(this)) {
-    choosePath = [](QWidget* owner, bool svg) {
+    choosePath = [this](QWidget* owner, bool svg) {
         return QFileDialog::getSaveFileName(
             owner, qs(VizuUxText::text(svg ? "MAP_SAVE_SVG" : "MAP_SAVE_PNG")),
-            SavePlace::proposed(svg ? QStringLiteral("cave.svg") : QStringLiteral("cave.png")),
+            SavePlace::proposed(qs(proposedFile(svg ? "svg" : "png"))),
             svg ? QStringLiteral("SVG (*.svg)") : QStringLiteral("PNG (*.png)"));
     };
     setObjectName("vizuMapBody");
@@ -146,6 +148,10 @@ void VizuMapBody::say(const QString& text, bool failed) {
                      failed ? QColor(0xc0, 0x39, 0x2b) : palette().color(QPalette::WindowText));
     saved_->setPalette(colours);
     saved_->show();
+}
+
+std::string VizuMapBody::proposedFile(std::string_view extension) const {
+    return PlanFileName::proposed(ostrakel::PlanCodes::shownName(input_), extension);
 }
 
 bool VizuMapBody::saveShown(const QString& path, bool svg) {

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 class QLabel;
 class QPushButton;
@@ -58,6 +60,9 @@ public:
     /// Writes the drawing shown (plan or section) as SVG or as a PNG at 200 dots per inch,
     /// replacing the file whole; false, with the reason beside the buttons, when it fails.
     bool saveShown(const QString& path, bool svg);
+    /// The file the save buttons propose: the plan's shown name by the rule every output of a
+    /// plan proposes its file by.
+    std::string proposedFile(std::string_view extension) const;
     /// Asks where to save; replaced in tests.
     std::function<QString(QWidget*, bool svg)> choosePath;
 

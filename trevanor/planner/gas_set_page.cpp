@@ -372,8 +372,15 @@ void GasSetPage::buildBottom(QVBoxLayout* column) {
     auto settingField = [&](const QString& label, double PlanSettings::*member, double step,
                             double lower, double upper, int digits,
                             std::optional<ostrakel::UnitQuantity> quantity, const char* stem) {
-        auto* field = numField(label, settings.*member, step, lower, upper, {}, digits, quantity,
+        // A rate reads as the rule's lines below write it; the page is built again for new units.
+        const bool rate = quantity == ostrakel::UnitQuantity::gasRate;
+        const int shown =
+            rate ? SacRuleEditor::rateDigits(settings, member == &PlanSettings::sacBottom) : digits;
+        auto* field = numField(label, settings.*member, step, lower, upper, {}, shown, quantity,
                                QString::fromLatin1(stem), parent);
+        if (rate) {
+            field->setImperialDigits(shown);
+        }
         connect(field, &NumField::valueEdited, this, [this, member](double value) {
             change([member, value](PlanInput& plan) { plan.settings.*member = value; }, false);
         });

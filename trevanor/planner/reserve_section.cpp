@@ -54,14 +54,19 @@ void ReserveSection::rebuild() {
         o.help = QString::fromLatin1(help);
         return o;
     };
-    auto rate = [&](TextId label, double PlanSettings::*member, const char* help,
+    auto rate = [&](TextId label, double PlanSettings::*member, bool bottom, const char* help,
                     const char* stem) {
-        return settingsField(store_, options(label, 1, 60, UnitQuantity::gasRate, help), member,
-                             QString::fromLatin1(stem), content_);
+        auto o = options(label, 1, 60, UnitQuantity::gasRate, help);
+        // Set again at every rebuild, which a change of units makes.
+        const int digits = SacRuleEditor::rateDigits(store_.tech().settings, bottom);
+        o.format.digits = digits;
+        o.format.imperialDigits = digits;
+        return settingsField(store_, o, member, QString::fromLatin1(stem), content_);
     };
     auto* rates = new QHBoxLayout;
-    rates->addWidget(rate(TextId{206}, &PlanSettings::sacBottom, "sac_bottom", "plan.sacBottom"));
-    rates->addWidget(rate(TextId{207}, &PlanSettings::sacDeco, "sac_deco", "plan.sacDeco"));
+    rates->addWidget(
+        rate(TextId{206}, &PlanSettings::sacBottom, true, "sac_bottom", "plan.sacBottom"));
+    rates->addWidget(rate(TextId{207}, &PlanSettings::sacDeco, false, "sac_deco", "plan.sacDeco"));
     rates->addStretch(1);
     column->addLayout(rates);
 

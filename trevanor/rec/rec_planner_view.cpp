@@ -26,6 +26,7 @@
 #include "ostrakel/deco/rec_basis.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
+#include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/help/help_required.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -46,6 +47,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace trevanor {
 
@@ -498,6 +500,15 @@ void RecPlannerView::syncEditor() {
     cylinder_->refresh();
     pressure_->setValue(state.pressureBar);
     pressure_->refresh();
+    if (factors_) {
+        // In imperial units the rate takes the decimals the factors' line writes it with beside
+        // its product: 0.706 cu ft/min, not 0.71, above "0.706 × 1.5 = 1.06".
+        const double factor = state.sacBottomFactor.value_or(RmvFactorFields::bottomRule);
+        sac_->setImperialDigits(ostrakel::Units::isImperial()
+                                    ? std::optional<int>(ostrakel::GasRule::baseDigits(
+                                          state.sac, std::span<const double>(&factor, 1)))
+                                    : std::nullopt);
+    }
     sac_->setValue(state.sac);
     sac_->refresh();
     if (factors_) {

@@ -52,6 +52,10 @@ bool SacRuleEditor::offRule(const PlanSettings& settings) {
            settings.sacDecoFactor || settings.sacBottomCalc || settings.sacDecoCalc;
 }
 
+int SacRuleEditor::rateDigits(const PlanSettings& settings, bool bottom) {
+    return ostrakel::GasRule::baseDigits(settings, bottom);
+}
+
 SacRuleEditor::SacRuleEditor(const PlanSettings& settings, std::function<void(Change)> set,
                              QWidget* parent)
     : QWidget(parent) {

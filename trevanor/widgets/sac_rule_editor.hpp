@@ -21,6 +21,10 @@ public:
 
     /// Whether the settings depart from the standard rule.
     static bool offRule(const ostrakel::PlanSettings& settings);
+    /// The decimals a phase's base rate field (bottom when `bottom`) shows in the current unit
+    /// system: those the rule's lines write that base with beside its product, so 20 L/min reads
+    /// 0.706 cu ft/min in both, and 17.5 L/min is not 18 in one of them.
+    static int rateDigits(const ostrakel::PlanSettings& settings, bool bottom);
 
 signals:
     void helpRequested(const QString& id);

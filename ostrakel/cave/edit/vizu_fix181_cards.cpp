@@ -4,6 +4,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/set_name.hpp"
+#include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/deco_model.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
@@ -184,20 +185,19 @@ std::optional<GearFacts> gearFacts(const PlanInput& input, const PlanDefaults& d
     const bool rebreather = s.mode == BreathingMode::ccr;
     GearFacts facts;
     if (!rebreather) {
-        // Without a stored rule the plan's rates are used as they stand.
-        const bool rule = s.sacRuleStored && *s.sacRuleStored > 0;
-        const double bottomFactor = s.sacBottomFactor.value_or(rule ? 1.5 : 1.0);
-        const double decoFactor = s.sacDecoFactor.value_or(rule ? 2.0 : 1.0);
+        // The figures of the rule's own lines: a base beside its product takes the decimals that
+        // make the product read true (0.706 × 1.5 = 1.06 cu ft/min, not 0.71 × 1.5).
         const auto factorText = [](double factor, const std::optional<double>& calc) {
-            return calc ? std::string("—") : WaterDensity::decimalText(factor, 1);
+            return calc ? std::string("—") : GasRule::factor(factor);
         };
+        const std::string unit = " " + Units::label(UnitQuantity::gasRate);
+        const GasRule::Figures bottom = GasRule::figures(s, true);
+        const GasRule::Figures deco = GasRule::figures(s, false);
         facts.rmv = VizuFix181Text::text(
-            rmvTypical(input, defaults) ? "RMV_CHAIN_TYPICAL" : "RMV_CHAIN",
-            quantity(s.sacBottom, UnitQuantity::gasRate),
-            quantity(s.sacDeco, UnitQuantity::gasRate), factorText(bottomFactor, s.sacBottomCalc),
-            factorText(decoFactor, s.sacDecoCalc),
-            quantity(s.sacBottomCalc.value_or(s.sacBottom * bottomFactor), UnitQuantity::gasRate),
-            quantity(s.sacDecoCalc.value_or(s.sacDeco * decoFactor), UnitQuantity::gasRate));
+            rmvTypical(input, defaults) ? "RMV_CHAIN_TYPICAL" : "RMV_CHAIN", bottom.base + unit,
+            deco.base + unit, factorText(s.bottomSacFactor(), s.sacBottomCalc),
+            factorText(s.decoSacFactor(), s.sacDecoCalc), bottom.planned + unit,
+            deco.planned + unit);
     }
     const std::string planModel = modelLine(s.model);
     facts.model = VizuFix181Text::text("MODEL_LINE", planModel);

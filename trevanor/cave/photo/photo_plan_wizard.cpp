@@ -89,21 +89,15 @@ void setRed(QLabel* label, bool red) {
     label->setStyleSheet(red ? QStringLiteral("color: #c0392b;") : QString());
 }
 
-/// One decimal, halves away from zero, then the wizard's short form.
-std::string shortTenth(double v) {
-    return photoFmt(std::round(v * 10) / 10);
-}
-
-/// A route's length and its error in the diver's units and decimal sign.
+/// A route's length and its error in whole units, as the points' distances read beside it; the
+/// error taken up, so the band drawn is never narrower than the one measured.
 std::string routeLengthText(std::span<const ostrakel::VizuPhotoPlan::Px> pixels,
                             const ostrakel::VizuPhotoPlan::Scale& scale) {
-    const auto shown = [](double metres) {
-        return ostrakel::I18n::localizeDecimal(
-            shortTenth(Units::display(metres, UnitQuantity::depth)));
-    };
-    return photoText("ROUTE_LEN", shown(ostrakel::VizuPhotoPlan::lengthM(pixels, scale)),
-                     shown(ostrakel::VizuPhotoPlan::lengthErrM(pixels, scale, 0)),
-                     Units::label(UnitQuantity::depth));
+    return photoText(
+        "ROUTE_LEN",
+        Units::number(ostrakel::VizuPhotoPlan::lengthM(pixels, scale), UnitQuantity::depth),
+        Units::numberUp(ostrakel::VizuPhotoPlan::lengthErrM(pixels, scale, 0), UnitQuantity::depth),
+        Units::label(UnitQuantity::depth));
 }
 
 std::string pointLabel(std::size_t index, std::size_t count) {

@@ -2,6 +2,7 @@
 #include "trevanor/planner/results/notes_view.hpp"
 
 #include "trevanor/output/pdf_export.hpp"
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/output/plan_print.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/platform/save_place.hpp"
@@ -53,15 +54,17 @@ NotesView::NotesView(Store& store, QWidget* parent)
     };
     button(ResultWidgets::text(TextId{237}), "notesView.copy", [this] { copy(); });
     button(ResultWidgets::text(TextId{504}), "notesView.saveText", [this] {
-        const QString path = QFileDialog::getSaveFileName(
-            this, QString(), SavePlace::proposed("tre-vanor.txt"), QString());
+        const QString proposed = qs(PlanFileName::proposed(name_, "txt"));
+        const QString path =
+            QFileDialog::getSaveFileName(this, QString(), SavePlace::proposed(proposed), QString());
         if (!path.isEmpty()) {
             saveText(path.toStdString());
         }
     });
     button(ResultWidgets::text(TextId{845}) + "…", "notesView.savePdf", [this] {
+        const QString proposed = qs(PlanFileName::proposed(name_, "pdf"));
         const QString path = QFileDialog::getSaveFileName(
-            this, QString(), SavePlace::proposed("tre-vanor.pdf"), "PDF (*.pdf)");
+            this, QString(), SavePlace::proposed(proposed), "PDF (*.pdf)");
         if (!path.isEmpty()) {
             savePdf(path.toStdString());
         }

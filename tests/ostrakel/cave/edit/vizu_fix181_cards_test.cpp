@@ -142,15 +142,15 @@ TEST(VizuFix181Cards, BreathingRateChain) {
     PlanDefaults defaults;
     EXPECT_TRUE(Cards::rmvTypical(input, defaults));
     auto facts = Cards::gearFacts(input, defaults);
-    EXPECT_EQ(facts->rmv, VizuFix181Text::text("RMV_CHAIN_TYPICAL", rate(20), rate(15), "1.5",
-                                               "2.0", rate(30), rate(30)));
+    EXPECT_EQ(facts->rmv, VizuFix181Text::text("RMV_CHAIN_TYPICAL", rate(20), rate(15), "1.5", "2",
+                                               rate(30), rate(30)));
 
     // The profile's rates differ: the chain is not typical, the rates are still proposed.
     defaults.sacBottom = 18;
     EXPECT_FALSE(Cards::rmvTypical(input, defaults));
     EXPECT_EQ(
         Cards::gearFacts(input, defaults)->rmv,
-        VizuFix181Text::text("RMV_CHAIN", rate(20), rate(15), "1.5", "2.0", rate(30), rate(30)));
+        VizuFix181Text::text("RMV_CHAIN", rate(20), rate(15), "1.5", "2", rate(30), rate(30)));
     EXPECT_EQ(Cards::proposedLines(input).front(),
               VizuFix181Text::text("P_RMV", rate(20), rate(15)));
 
@@ -162,9 +162,8 @@ TEST(VizuFix181Cards, BreathingRateChain) {
     input.settings.sacRuleStored.reset();
     input.settings.sacBottomCalc.reset();
     input.settings.sacDecoFactor.reset();
-    EXPECT_EQ(
-        Cards::gearFacts(input, defaults)->rmv,
-        VizuFix181Text::text("RMV_CHAIN", rate(20), rate(15), "1.0", "1.0", rate(20), rate(15)));
+    EXPECT_EQ(Cards::gearFacts(input, defaults)->rmv,
+              VizuFix181Text::text("RMV_CHAIN", rate(20), rate(15), "1", "1", rate(20), rate(15)));
     EXPECT_FALSE(Cards::rmvTypical(Cards::acceptParams(cardInput()), PlanDefaults{}));
 }
 

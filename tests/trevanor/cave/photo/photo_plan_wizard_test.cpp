@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QThreadPool>
 #include <QTransform>
 #include <QWheelEvent>
@@ -650,14 +651,16 @@ private slots:
             m.waitIdle();
             m.setStep(2);
             QCoreApplication::processEvents();
-            // 258 px at a tenth of the typed length unit each: metres or feet.
-            QString number = QStringLiteral("25.8");
-            number.replace(QLatin1Char('.'), c.mark);
+            // 258 px at a tenth of the typed length unit each, metres or feet: 25.8 reads 26 in
+            // whole units, as the points' distances beside it do, and so does its error.
             const QString text = child<QLabel>(wizard, "photoRouteLen")->text();
-            QVERIFY2(text.contains(number + QStringLiteral(" \u00b1 ")), qPrintable(text));
-            QVERIFY2(text.endsWith(QString::fromStdString(
-                         " " + ostrakel::Units::label(ostrakel::UnitQuantity::depth))),
-                     qPrintable(text));
+            const QRegularExpression whole(
+                QStringLiteral(" 26 \u00b1 [1-9]\\d* ") +
+                QRegularExpression::escape(
+                    QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::depth))) +
+                QStringLiteral("$"));
+            QVERIFY2(whole.match(text).hasMatch(), qPrintable(text));
+            QVERIFY2(!text.contains(c.mark), qPrintable(text));
         }
         ostrakel::I18n::setLanguage("en");
     }
