@@ -2,6 +2,7 @@
 #include "trevanor/cave/photo/photo_plan_retrace_block.hpp"
 
 #include "trevanor/cave/photo/photo_retrace_busy.hpp"
+#include "trevanor/cave/photo/photo_retrace_room.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/photo_plan_retrace.hpp"
@@ -42,9 +43,13 @@ PhotoPlanRetraceBlock::PhotoPlanRetraceBlock(Store& store, QWidget* parent) : QW
     connect(&run, &PhotoRetraceRun::changed, button,
             [button, &run] { button->setEnabled(!run.running()); });
     column->addWidget(button, 0, Qt::AlignLeft);
-    column->addWidget(new PhotoRetraceBusy(
-        run, [&store] { store.photoPlan().cancelPhotoPlanRetrace(); },
-        QStringLiteral("photoPlanRetrace"), this));
+    auto* room =
+        new PhotoRetraceRoom({new PhotoRetraceBusy(
+                                 run, [&store] { store.photoPlan().cancelPhotoPlanRetrace(); },
+                                 QStringLiteral("photoPlanRetrace"))},
+                             nullptr, {}, this);
+    room->setObjectName("photoPlanRetrace.room");
+    column->addWidget(room);
     namespace W = ostrakel::PlatformWording;
     auto* hint = new QLabel(q(W::hasMac("PP_ROUTE_HINT")
                                   ? W::text("MAC_PP_ROUTE_HINT")

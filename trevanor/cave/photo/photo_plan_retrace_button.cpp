@@ -2,6 +2,7 @@
 #include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
 
 #include "trevanor/cave/photo/photo_retrace_busy.hpp"
+#include "trevanor/cave/photo/photo_retrace_room.hpp"
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -46,10 +47,17 @@ PhotoPlanRetraceButton::PhotoPlanRetraceButton(ostrakel::PlanInput input,
     VizuTallBordered::apply(button_);
     connect(button_, &QPushButton::clicked, this, &PhotoPlanRetraceButton::press);
     offerColumn->addWidget(button_, 0, Qt::AlignLeft);
-    offerColumn->addWidget(busy_);
     noteLabel_->setObjectName("photoRetrace.note");
     TextStyles::note(noteLabel_);
-    offerColumn->addWidget(noteLabel_);
+    auto* room = new PhotoRetraceRoom({busy_, noteLabel_}, noteLabel_, [] {
+        QStringList notes;
+        for (const char* key : {"AUTO_TRACE_FAIL", "ROUTE_NEED", "BANNER"}) {
+            notes << q(ostrakel::VizuPhotoPlan::Text::text(key));
+        }
+        return notes;
+    });
+    room->setObjectName("photoRetrace.room");
+    offerColumn->addWidget(room);
     column->addWidget(offer_);
     connect(run_, &PhotoRetraceRun::changed, this, &PhotoPlanRetraceButton::refresh);
     refresh();

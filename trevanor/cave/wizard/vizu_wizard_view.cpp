@@ -251,7 +251,8 @@ void VizuWizardView::stepMoved() {
         ui_->change([this](VizuBoardUI::Fields& f) { f.visited.insert(step_); });
         --quiet_;
     }
-    betaNotice_.reset();
+    // The notice stays with the plan, not the step: a step the diver comes back to lays out
+    // as on the first visit, so the control aimed at is where it was.
     if (line()) {
         ostrakel::VizuLine::setLastStep(step_, ctx_.input.id, defaults_);
     }

@@ -36,6 +36,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -254,7 +255,7 @@ private slots:
         QCOMPARE(session->tech().name, input.name);
     }
 
-    void aStepChangeIsVisitedHidesTheBetaNoticeAndIsRememberedOnlyInTheLineFlow() {
+    void aStepChangeIsVisitedKeepsTheBetaNoticeAndIsRememberedOnlyInTheLineFlow() {
         struct Case {
             const char* name;
             bool line;
@@ -274,13 +275,39 @@ private slots:
             rig.view->setStep(Step::gear);
             QCOMPARE(moved.count(), 1);
             QVERIFY2(rig.ui.fields().visited.contains(Step::gear), c.name);
-            QVERIFY2(!rig.view->betaNotice(), c.name);
-            QVERIFY2(!showing(rig.view->findChild<QLabel*>("vizu.betaNotice")), c.name);
+            QVERIFY2(rig.view->betaNotice() == id, c.name);
+            QVERIFY2(showing(rig.view->findChild<QLabel*>("vizu.betaNotice")), c.name);
             QVERIFY2(ostrakel::VizuLine::lastStep(id, rig.defaults) ==
                          (c.line ? std::optional(Step::gear) : std::nullopt),
                      c.name);
             // Line anchors and the strip belong to the line flow only.
             QVERIFY2((rig.view->pageHost()->objectName() == "line.gas") == c.line, c.name);
+        }
+    }
+
+    void aStepComeBackToLaysOutAsOnItsFirstVisit() {
+        // Back on the cave step, the beta line of the first visit was gone: "More cave
+        // settings" came up a line and the click aimed at it landed elsewhere.
+        Folders folders;
+        Session session(folders);
+        caveIn(session);
+        VizuWizardHost host(*session.store, Step::vizu, {});
+        host.resize(1000, 800);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QPointer<QPushButton> more;
+        QTRY_VERIFY((more = host.findChild<QPushButton*>("vizu.more")) && more->isVisible());
+        trevanor::tests::settleLayouts();
+        QVERIFY(showing(host.findChild<QLabel*>("vizu.betaNotice")));
+        const QRect first(more->mapTo(&host, QPoint(0, 0)), more->size());
+        for (const Step away : {Step::path, Step::gear}) {
+            host.view()->setStep(away);
+            QTRY_VERIFY(!more || !more->isVisible());
+            host.view()->setStep(Step::vizu);
+            QTRY_VERIFY((more = host.findChild<QPushButton*>("vizu.more")) && more->isVisible());
+            trevanor::tests::settleLayouts();
+            QCOMPARE(QRect(more->mapTo(&host, QPoint(0, 0)), more->size()), first);
+            QVERIFY(showing(host.findChild<QLabel*>("vizu.betaNotice")));
         }
     }
 
