@@ -27,8 +27,6 @@ double toWholeMinute(double t) {
     return std::ceil(t - 1e-6) - t;
 }
 
-/// How far short of a minute a stop may read, minutes: half a second, which rounds to 1:00.
-constexpr double minStopShortfall = 1.0 / 120.0;
 /// Two VPM-B passes whose decompression times differ by less than this have settled.
 constexpr double settledMinutes = 1.0 / 6.0;
 constexpr int maxVpmPasses = 30;
@@ -526,10 +524,7 @@ bool AscentPass::stayStep(double next, double rate, bool padding, bool safetyLen
     if (moved) {
         const double rest = toWholeMinute(sim_.t);
         if (rest > 1e-6) {
-            // A stop is held at least the grid's minute, its climb counted in: one reached
-            // just before the minute would otherwise end on it after a second or two, where
-            // the same stop reached just after holds a minute.
-            step = rest + travelSinceStop_ < 1 - minStopShortfall ? rest + 1 : rest;
+            step = rest;
         } else if (stopCount_ == 0) {
             step = 1;
         } else {

@@ -3,10 +3,8 @@
 #include "ostrakel/docs/plan_comparison.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
-#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
-#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -14,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace ostrakel {
 
@@ -81,71 +78,28 @@ std::vector<std::pair<double, double>> stops(const PlanResult& result) {
     return out;
 }
 
-std::vector<std::pair<std::string, double>> gases(const PlanInput& plan, const PlanResult& result) {
+std::vector<std::pair<std::string, double>> gases(const PlanResult& result) {
     std::vector<std::pair<std::string, double>> out;
-    const auto add = [&out](const std::string& name, double litres) {
-        const auto it = std::find_if(out.begin(), out.end(),
-                                     [&](const auto& entry) { return entry.first == name; });
+    for (const GasUsage& usage : result.gasUsage) {
+        const auto it = std::find_if(out.begin(), out.end(), [&](const auto& entry) {
+            return entry.first == usage.gasName;
+        });
         if (it == out.end()) {
-            out.emplace_back(name, litres);
+            out.emplace_back(usage.gasName, usage.litres);
         } else {
-            it->second += litres;
-        }
-    };
-    for (const GasUsage& usage : result.gasUsage) {
-        add(usage.gasName, 0);
-    }
-    const auto gasOf = [&plan](std::int64_t index) -> std::optional<Gas> {
-        if (index < 0 || static_cast<std::size_t>(index) >= plan.cylinders.size()) {
-            return std::nullopt;
-        }
-        return plan.cylinders[static_cast<std::size_t>(index)].gas;
-    };
-    const auto rows = GasRemaining::rows(plan, result, GasRemaining::Scenario::plan);
-    std::vector<std::int64_t> counted;
-    for (const GasRemaining::Row& row : rows) {
-        // A sidemount pair's gas is charged to one side and shared by the gas lines: the other
-        // side takes the name of the use of its gas.
-        auto usage = std::find_if(result.gasUsage.begin(), result.gasUsage.end(),
-                                  [&](const GasUsage& u) { return u.cylinderIndex == row.index; });
-        if (usage == result.gasUsage.end()) {
-            usage =
-                std::find_if(result.gasUsage.begin(), result.gasUsage.end(),
-                             [&](const GasUsage& u) { return gasOf(u.cylinderIndex) == row.gas; });
-        }
-        if (usage == result.gasUsage.end() || !row.breathed) {
-            continue;
-        }
-        add(usage->gasName, GasRemaining::usedLitres(row));
-        counted.push_back(row.index);
-    }
-    // A use no gas line names (no cylinder of the plan) keeps its own figure.
-    for (const GasUsage& usage : result.gasUsage) {
-        if (std::find(counted.begin(), counted.end(), usage.cylinderIndex) == counted.end()) {
-            add(usage.gasName, usage.litres);
+            it->second += usage.litres;
         }
     }
     return out;
 }
 
-std::vector<Row> rows(const PlanInput& planA, const PlanResult& a, const PlanInput& planB,
-                      const PlanResult& b) {
+std::vector<Row> rows(const PlanResult& a, const PlanResult& b) {
     if (a.error || b.error) {
         return {};
     }
-    const bool cave = planA.vizu.has_value() || planB.vizu.has_value();
-    const auto toSurface = [cave](const PlanResult& r) {
-        if (!cave || !std::isfinite(r.runtimeMin) || !std::isfinite(r.decoTimeMin)) {
-            return r.decoTimeMin;
-        }
-        const std::int64_t total = PlanFormatter::momentSeconds(r.runtimeMin);
-        const std::int64_t route =
-            std::min(PlanFormatter::momentSeconds(r.runtimeMin - r.decoTimeMin), total);
-        return static_cast<double>(total - route) / 60.0;
-    };
     std::vector<Row> out = {
         {"runtime", a.runtimeMin, b.runtimeMin, std::nullopt, std::nullopt},
-        {"tts", toSurface(a), toSurface(b), std::nullopt, std::nullopt},
+        {"tts", a.decoTimeMin, b.decoTimeMin, std::nullopt, std::nullopt},
         {"stopTime", ScheduleDisplay::holdMinutes(a), ScheduleDisplay::holdMinutes(b), std::nullopt,
          std::nullopt},
         {"firstStop", a.firstStopM, b.firstStopM, std::nullopt, std::nullopt},
@@ -166,8 +120,8 @@ std::vector<Row> rows(const PlanInput& planA, const PlanResult& a, const PlanInp
     for (const double depth : depths) {
         out.push_back({"stop", find(stopsA, depth), find(stopsB, depth), depth, std::nullopt});
     }
-    const auto gasesA = gases(planA, a);
-    const auto gasesB = gases(planB, b);
+    const auto gasesA = gases(a);
+    const auto gasesB = gases(b);
     std::vector<std::string> names;
     for (const auto& table : {gasesA, gasesB}) {
         for (const auto& entry : table) {
