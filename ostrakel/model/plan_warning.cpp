@@ -102,6 +102,9 @@ std::string formatted(std::string_view name, double value, std::optional<double>
     if (name == "metres") {
         return VizuFormat::metres(value);
     }
+    if (name == "turnClock") {
+        return VizuFormat::turnMinutes(value);
+    }
     if (name == "factor") {
         return VizuFormat::factor(value);
     }

@@ -102,12 +102,13 @@ inline constexpr std::array<std::string_view, 6> keyedTables = {
 /// in a cylinder of that fill (`Units::formatLeft`), a cylinder's size at that pressure
 /// (`NumberFieldRules::cylinderSizeText`), a cylinder size range's bounds at that fill
 /// (`sizeAtLeast`, `sizeAtMost`); and a depth limit cut down to a whole unit (`depthLimit`,
-/// `Units::wholeDown`).
-inline constexpr std::array<std::string_view, 19> warningFormats = {
+/// `Units::wholeDown`); and the moment a dive turns at on the run-time clock (`turnClock`,
+/// `VizuFormat::turnMinutes`).
+inline constexpr std::array<std::string_view, 20> warningFormats = {
     "metres",       "factor",      "percent",      "speed",        "pressureUp",
     "shortfall",    "volumeUp",    "cylinders",    "speedAtLeast", "speedAtMost",
     "rateAtLeast",  "rateAtMost",  "pressureLeft", "cylinderSize", "volumeAtLeast",
-    "volumeAtMost", "sizeAtLeast", "sizeAtMost",   "depthLimit"};
+    "volumeAtMost", "sizeAtLeast", "sizeAtMost",   "depthLimit",   "turnClock"};
 
 /// The table name of a warning whose text is its one kept argument.
 inline constexpr std::string_view wholeTable = "whole";

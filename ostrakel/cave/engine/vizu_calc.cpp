@@ -253,7 +253,7 @@ std::optional<PlanWarning> supplyTurnWarning(const CcrTurn& turn, double targetM
     }
     return PlanWarning(WarningSeverity::danger, text,
                        warningArgs(WarningArg::format("metres", turn.atM),
-                                   WarningArg::minutes(turn.rt),
+                                   WarningArg::format("turnClock", turn.rt),
                                    WarningArg::format("metres", targetM)));
 }
 

@@ -52,7 +52,7 @@ void ccrChecks(Context& ctx) {
     if (!r.reachesTarget) {
         ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r4Range,
                             warningArgs(WarningArg::format("metres", r.distanceM),
-                                        WarningArg::minutes(r.rt),
+                                        WarningArg::format("turnClock", r.rt),
                                         WarningArg::format("metres", ctx.target))));
     }
     if (checks.stressShort()) {
