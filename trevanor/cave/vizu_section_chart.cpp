@@ -234,15 +234,37 @@ void VizuSectionChart::placeLabels() {
     QChart* chart = view_->chart();
     // A tag stays inside the plot: beyond it lie the axes' figures, which it must not cover.
     const QRectF area = chart->plotArea();
+    // Tags of points near one another (a new line's entry and target, both without depth, stand
+    // on one spot) are stacked apart: one drawn over another reads as neither.
+    std::vector<QRectF> placed;
     for (auto& tag : tags_) {
         const QPointF p = chart->mapToPosition(tag.at, tag.series);
         const QRectF box = tag.item->boundingRect();
         const double gap = 2 + 6;
         const double y = tag.below ? p.y() + gap : p.y() - gap - box.height();
         const double x = p.x() - box.width() / 2;
-        tag.item->setPos(
-            std::clamp(x, area.left(), std::max(area.left(), area.right() - box.width())),
-            std::clamp(y, area.top(), std::max(area.top(), area.bottom() - box.height())));
+        const double left =
+            std::clamp(x, area.left(), std::max(area.left(), area.right() - box.width()));
+        const double top = area.top();
+        const double bottom = std::max(top, area.bottom() - box.height());
+        const auto placedAt = [&](double ty) {
+            return QRectF(left, std::clamp(ty, top, bottom), box.width(), box.height());
+        };
+        const auto clear = [&placed](const QRectF& r) {
+            return std::ranges::none_of(placed, [&r](const QRectF& o) { return o.intersects(r); });
+        };
+        // Down first, then up, a line at a time; a plot too small for all keeps the first place.
+        QRectF at = placedAt(y);
+        const double step = box.height() + 1;
+        for (double i = 1; !clear(at) && i * step <= bottom - top + step; ++i) {
+            if (const QRectF down = placedAt(at.top() + i * step); clear(down)) {
+                at = down;
+            } else if (const QRectF up = placedAt(at.top() - i * step); clear(up)) {
+                at = up;
+            }
+        }
+        tag.item->setPos(at.topLeft());
+        placed.push_back(at);
     }
 }
 

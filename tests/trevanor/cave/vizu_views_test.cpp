@@ -207,6 +207,40 @@ private slots:
         expectTagsInsidePlot(chart);
     }
 
+    void sectionChartTagsNeverCoverOneAnother() {
+        // A new line with no route yet drew "Entry · depth?" over "Target · depth?".
+        const struct {
+            const char* name;
+            int width;
+        } cases[] = {{"no route yet", 420}, {"no route yet, a narrow chart", 260}};
+        for (const auto& c : cases) {
+            VizuSectionChart chart(ostrakel::VizuEdit::empty(ostrakel::PlanInput::sampleTech()),
+                                   nullptr);
+            QVERIFY2(chart.model(), c.name);
+            chart.resize(c.width, 300);
+            chart.show();
+            expectTagsInsidePlot(chart);
+            QList<QGraphicsSimpleTextItem*> tags;
+            for (auto* item : chart.view()->chart()->childItems()) {
+                if (auto* tag = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+                    tag && tag->zValue() == 10) {
+                    tags << tag;
+                }
+            }
+            QVERIFY2(tags.size() >= 2, c.name);
+            for (qsizetype i = 0; i < tags.size(); ++i) {
+                for (qsizetype j = i + 1; j < tags.size(); ++j) {
+                    const QRectF a = tags[i]->mapRectToParent(tags[i]->boundingRect());
+                    const QRectF b = tags[j]->mapRectToParent(tags[j]->boundingRect());
+                    QVERIFY2(!a.intersects(b),
+                             qPrintable(QStringLiteral("%1: \"%2\" over \"%3\"")
+                                            .arg(QString::fromUtf8(c.name), tags[i]->text(),
+                                                 tags[j]->text())));
+                }
+            }
+        }
+    }
+
     void workedCavePlanShowsTurnGasAndTimes() {
         Folders folders;
         Session session(folders, caveSample());
