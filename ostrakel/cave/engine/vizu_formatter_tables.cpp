@@ -15,6 +15,7 @@
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -449,7 +450,8 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
         const bool passes = plan.kind() == VizuRouteKind::outAndBack ||
                             VizuRoute::returnIndex(plan, info.dropPoint) >= 0;
         if (info.dropPoint >= 0 && passes && std::isfinite(info.pickupRt)) {
-            pickup = detail::vizu::slateMinutes(info.pickupRt);
+            // A moment of the run, read as the point table's run times are.
+            pickup = detail::vizu::runClock(info.pickupRt);
         }
         rows.push_back({entryLabel ? *entryLabel : Vizu::stageLabel(input, plan, info.stage),
                         GasWords::shown(cyl.gas.name()), SetName::of(cyl),
@@ -493,6 +495,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                     turnBeforeTargetRow,
                     VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)), minute);
             } else if (t.actualBar < -0.5) {
+                // Turned at the target: the moment it is reached, as the time line names it.
                 const double s = -t.actualBar;
                 // One key cannot read right with one argument (the lost-stage lines) and with
                 // three (this row), so the row has its own.
@@ -500,13 +503,13 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                     "ENTRY_BACK_SHORT_TURN",
                     VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
                     pressureWithUnit(s) + GasWords::more(s, shortFill(input, t.cylinderIndex)),
-                    detail::vizu::slateMinutes(result.times.inMin));
+                    PlanFormatter::momentClock(result.times.inMin));
             } else {
                 turnText =
                     I18n::text(VizuText::stageTurnRow,
                                VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
                                turnBarL(t.actualBar, input, t.cylinderIndex),
-                               detail::vizu::slateMinutes(result.times.inMin));
+                               PlanFormatter::momentClock(result.times.inMin));
             }
             // The back gas is never dropped: its turn is a pressure, read in the pressure column.
             rows.push_back({I18n::text(VizuText::bottomName), GasWords::shown(cyl.gas.name()), size,

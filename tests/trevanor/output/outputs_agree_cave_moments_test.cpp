@@ -1,0 +1,127 @@
+// A cave plan's turn and its stage's pick-up as the results screen shows them: the turn card,
+// the itinerary and the red zone name the turn by one clock, never a minute after it falls, and
+// the stage table picks the stage up at the point table's moment.
+#include "tests/trevanor/output/outputs_agree_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/wait_bounds.hpp"
+#include "trevanor/cave/vizu_itinerary_list.hpp"
+#include "trevanor/cave/vizu_results_view.hpp"
+#include "trevanor/state/store_vizu.hpp"
+
+#include "tests/support/scoped_globals.hpp"
+#include "tests/trevanor/state/store_fixture.hpp"
+
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/route/vizu_kits.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace trevanor::tests::outputs_agree_cave_moments_test {
+
+using namespace trevanor;
+using ostrakel::tests::ScopedLanguage;
+using ostrakel::tests::ScopedUnits;
+
+using namespace outputs_agree_fixture;
+
+namespace {
+
+/// A new cave plan's line from an entry at 5 m to a target 1 000 m along at 20 m, by thirds.
+ostrakel::PlanInput newLine() {
+    ostrakel::PlanInput plan = ostrakel::VizuKits::forNewPlan(
+        ostrakel::VizuEdit::empty(ostrakel::PlanInput::sampleTech()));
+    ostrakel::VizuPlan cave = *plan.vizu;
+    cave.points[0].depthM = 5;
+    cave.points[0].depthKnown = true;
+    cave.points[1].distanceM = 1000;
+    cave.points[1].depthM = 20;
+    cave.points[1].depthKnown = true;
+    return ostrakel::Vizu::withCompiledLevels(ostrakel::VizuEdit::recompiled(plan, cave));
+}
+
+} // namespace
+
+class OutputsAgreeCaveMomentsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theResultsScreenNamesTheTurnAndThePickupByOneClock() {
+        // The itinerary read "Turn · 491 m · RT 33:00" under a turn card and a red zone at
+        // "34 min"; a stage picked up at 103:17 read "Pick-up 104 min" in the details.
+        const struct {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+            bool staged;
+        } cases[] = {{"new line, metric en", ostrakel::UnitSystem::metric, "en", false},
+                     {"new line, imperial ru", ostrakel::UnitSystem::imperial, "ru", false},
+                     {"staged, metric en", ostrakel::UnitSystem::metric, "en", true},
+                     {"staged, imperial en", ostrakel::UnitSystem::imperial, "en", true}};
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            Folders folders;
+            Session session(folders);
+            session->setTech(c.staged ? stagedRun(c.units).run.input : newLine());
+            QVERIFY2(waitUntil(
+                         [&] {
+                             const auto& vizu = session->vizu();
+                             return !vizu.vizuBusy() && !vizu.vizuChecking() && vizu.vizuResult() &&
+                                    vizu.vizuResult()->checked &&
+                                    vizu.vizuResult()->isFor(session->tech());
+                         },
+                         workBoundMs),
+                     c.name);
+            const auto& plan = session->tech();
+            const auto& result = *session->vizu().vizuResult();
+            QVERIFY2(!result.error && result.turn, c.name);
+            VizuResultsView view(*session.store);
+            view.resize(1100, 1600);
+            view.show();
+            QTRY_VERIFY(view.findChild<QWidget*>("vizuResults.turn"));
+            const auto texts = labelTexts(view).join(QStringLiteral(" | "));
+
+            if (ostrakel::VizuTrackText::shortTurnM(plan, result)) {
+                const double rt = ostrakel::VizuTrackText::nearerTurnMin(result).value_or(
+                    result.turn->maxPenetrationRt);
+                const auto moment = QString::fromStdString(ostrakel::VizuFormat::turnMinutes(rt));
+                const auto card =
+                    labelTexts(*view.findChild<QWidget*>("vizuResults.turn")).join(" | ");
+                QVERIFY2(card.contains(moment), qPrintable(moment + " / " + card));
+                const VizuItineraryList list(plan, result);
+                const auto itinerary = labelTexts(list).join(" | ");
+                QVERIFY2(itinerary.contains(
+                             QString::fromStdString(ostrakel::VizuFormat::turnMinute(rt))),
+                         qPrintable(itinerary));
+                const auto after = QString::number(std::ceil(rt - 0.001)) + " " +
+                                   QString::fromStdString(ostrakel::Units::minuteLabel());
+                QVERIFY2(!card.contains(after), qPrintable(card));
+            }
+            // The stage table's pick-up column reads the point table's moment.
+            for (const auto& stage : result.stages) {
+                if (stage.dropPoint <= 0 || !std::isfinite(stage.pickupRt)) {
+                    continue;
+                }
+                const auto pickup =
+                    QStringLiteral(" | %1 | ")
+                        .arg(QString::fromStdString(ostrakel::PlanFormatter::clockText(
+                            ostrakel::PlanFormatter::momentSeconds(stage.pickupRt), 0)));
+                QVERIFY2(texts.contains(pickup), qPrintable(pickup + "\n" + texts));
+            }
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(OutputsAgreeCaveMomentsTest)
+} // namespace trevanor::tests::outputs_agree_cave_moments_test
+#include "outputs_agree_cave_moments_test.moc"
