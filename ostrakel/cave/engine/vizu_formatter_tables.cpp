@@ -15,7 +15,6 @@
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
-#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -425,7 +424,10 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             const VizuPoint& p = plan.points[static_cast<std::size_t>(info.dropPoint)];
             const double depth =
                 stage && stage->externalCacheDepthM ? *stage->externalCacheDepthM : p.depthM;
-            place = VizuFormat::metres(p.distanceM) + " / " + detail::vizu::depthText(depth);
+            // Bare figures under the column's unit, as the slate's other columns stand: with a unit
+            // each, the table outgrew the printed page in feet.
+            place = Units::number(p.distanceM, UnitQuantity::depth, 0) + " / " +
+                    Units::number(depth, UnitQuantity::depth);
         }
         std::string pressure = barL(info.actualBar, input, info.cylinderIndex);
         if (info.actualBar < 0 && info.dropPoint >= 0 && !input.isCCR() &&
@@ -473,8 +475,10 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             // names, at the minute it is reached, never the reading at a target the diver does
             // not reach.
             const bool turnsShort = turnMin || result.turn->beforeTarget;
+            // The clock alone, as the run times of the tables stand: a unit in the sentence made
+            // the row wider than the columns of every other row.
             const std::string minute =
-                VizuFormat::turnMinutes(turnMin.value_or(result.turn->maxPenetrationRt));
+                VizuFormat::turnMinute(turnMin.value_or(result.turn->maxPenetrationRt));
             if (turnsShort && t.cylinderIndex != b && validCylinder(input, t.cylinderIndex)) {
                 // A stage still breathed at the turn: the turn line names the stage's turn
                 // pressure; this row is the back gas's and names what the back gas holds there.
@@ -495,7 +499,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                     turnBeforeTargetRow,
                     VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)), minute);
             } else if (t.actualBar < -0.5) {
-                // Turned at the target: the moment it is reached, as the time line names it.
+                // Turned at the target: the moment it is reached, taken down as every turn is.
                 const double s = -t.actualBar;
                 // One key cannot read right with one argument (the lost-stage lines) and with
                 // three (this row), so the row has its own.
@@ -503,13 +507,13 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                     "ENTRY_BACK_SHORT_TURN",
                     VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
                     pressureWithUnit(s) + GasWords::more(s, shortFill(input, t.cylinderIndex)),
-                    PlanFormatter::momentClock(result.times.inMin));
+                    VizuFormat::turnMinute(result.times.inMin));
             } else {
                 turnText =
                     I18n::text(VizuText::stageTurnRow,
                                VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
                                turnBarL(t.actualBar, input, t.cylinderIndex),
-                               PlanFormatter::momentClock(result.times.inMin));
+                               VizuFormat::turnMinute(result.times.inMin));
             }
             // The back gas is never dropped: its turn is a pressure, read in the pressure column.
             rows.push_back({I18n::text(VizuText::bottomName), GasWords::shown(cyl.gas.name()), size,
