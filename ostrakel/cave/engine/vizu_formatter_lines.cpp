@@ -149,35 +149,6 @@ std::vector<std::string> padTable(const std::vector<std::vector<std::string>>& t
     return lines;
 }
 
-/// The widest line the printed slate holds: a line of the page's monospaced type. A wider table
-/// line breaks there and sets its last columns under the first.
-constexpr std::size_t printedColumns = 85;
-
-/// Each stage's name over its figures, each after the name of its column (with its unit): the
-/// stage table where its columns are wider than the printed line.
-std::vector<std::string> stageBlocks(const std::vector<std::string>& header,
-                                     const std::vector<std::string>& units,
-                                     const std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::string> lines;
-    for (const auto& row : rows) {
-        if (row.empty()) {
-            continue;
-        }
-        lines.push_back(row.front());
-        for (std::size_t c = 1; c < row.size(); ++c) {
-            if (row[c].empty()) {
-                continue;
-            }
-            const std::string name = c >= header.size() ? std::string()
-                                     : c < units.size() && !units[c].empty()
-                                         ? I18n::text(namedWithUnit, header[c], units[c])
-                                         : header[c];
-            lines.push_back("  " + (name.empty() ? row[c] : name + ": " + row[c]));
-        }
-    }
-    return lines;
-}
-
 /// The units of the point table's columns, in the diver's units.
 } // namespace
 
@@ -201,14 +172,7 @@ std::vector<std::string> headerWithUnits() {
 
 std::vector<std::string> stageUnits() {
     const std::string pressure = Units::label(UnitQuantity::pressure);
-    // The drop place: its distance and depth, both in the depth unit.
-    return {"",
-            "",
-            "",
-            pressure,
-            Units::label(UnitQuantity::depth),
-            pressure,
-            I18n::text(ScheduleText::minSec)};
+    return {"", "", "", pressure, "", pressure, I18n::text(ScheduleText::minSec)};
 }
 
 std::string title(const PlanInput& input, const Vizu::VizuResult& result) {
@@ -776,8 +740,8 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
     if (stageRows.size() > 1 || (stageRows.size() == 1 && !result.turn)) {
         // A table in columns like the point table: an empty cell keeps its column with a dash,
         // and a row under the header names the units of its bare figures.
-        const auto head = split(I18n::text(VizuText::stageHead), '|');
-        std::vector<std::vector<std::string>> stages{head, stageUnits()};
+        std::vector<std::vector<std::string>> stages{split(I18n::text(VizuText::stageHead), '|'),
+                                                     stageUnits()};
         for (auto row : stageRows) {
             for (auto& cell : row) {
                 if (cell.empty()) {
@@ -786,10 +750,7 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
             }
             stages.push_back(std::move(row));
         }
-        const auto inColumns = padTable(stages, [](std::size_t c) { return c == 3 || c == 6; });
-        const bool fits = std::ranges::all_of(
-            inColumns, [](const std::string& line) { return widthOf(line) <= printedColumns; });
-        addAll(fits ? inColumns : stageBlocks(head, stageUnits(), stageRows));
+        addAll(padTable(stages, [](std::size_t c) { return c == 3 || c == 6; }));
     }
     addAll(entryPickupLines(input));
     if (auto line = outOfGasLine(input, result)) {

@@ -424,10 +424,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             const VizuPoint& p = plan.points[static_cast<std::size_t>(info.dropPoint)];
             const double depth =
                 stage && stage->externalCacheDepthM ? *stage->externalCacheDepthM : p.depthM;
-            // Bare figures under the column's unit, as the slate's other columns stand: with a unit
-            // each, the table outgrew the printed page in feet.
-            place = Units::number(p.distanceM, UnitQuantity::depth, 0) + " / " +
-                    Units::number(depth, UnitQuantity::depth);
+            place = VizuFormat::metres(p.distanceM) + " / " + detail::vizu::depthText(depth);
         }
         std::string pressure = barL(info.actualBar, input, info.cylinderIndex);
         if (info.actualBar < 0 && info.dropPoint >= 0 && !input.isCCR() &&

@@ -70,8 +70,11 @@ void expectOneTurn(const PlanInput& input, const Vizu::VizuResult& result,
     // The stage table's back-gas row.
     const auto named = VizuTrackText::turnCylinders(result);
     const auto stages = VizuFormatter::stageCells(input, result, &named, nearer);
+    // A table's cell names the clock alone, as the table's other moments stand.
     if (!stages.empty() && stages.back().size() > 5) {
-        naming.push_back(stages.back()[5]);
+        const std::string& cell = stages.back()[5];
+        EXPECT_TRUE(contains(cell, VizuFormat::turnMinute(rt))) << name << ": " << cell;
+        EXPECT_FALSE(contains(cell, minuteAfter(rt))) << name << ": " << cell;
     }
     // The red zone of the details, which starts at the turn.
     if (const auto track = VizuTrack::of(result)) {

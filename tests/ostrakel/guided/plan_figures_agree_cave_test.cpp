@@ -528,7 +528,8 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             // made on a stage, it names what the back gas holds there, never the stage.
             const auto stages = VizuFormatter::stageCells(plan, *run.vizu, &named);
             ASSERT_FALSE(stages.empty()) << name;
-            const std::string minute = VizuFormat::turnMinutes(run.vizu->turn->maxPenetrationRt);
+            // The table names the clock alone, as its other moments stand.
+            const std::string minute = VizuFormat::turnMinute(run.vizu->turn->maxPenetrationRt);
             const std::string backRow = stages.back()[5];
             if (turnCase.stage) {
                 EXPECT_FALSE(contains(backRow, label)) << name << ": " << backRow;

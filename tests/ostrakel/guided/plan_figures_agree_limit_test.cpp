@@ -158,7 +158,7 @@ TEST(PlanFiguresAgree, AScooterTeamOrCurrentLimitShortOfTheTargetFailsThePlanAsW
             ASSERT_FALSE(stages.empty()) << name;
             const std::string backRow = stages.back()[5];
             EXPECT_EQ(backRow,
-                      I18n::text(turnBeforeTargetRow, figure, VizuFormat::turnMinutes(*reached)))
+                      I18n::text(turnBeforeTargetRow, figure, VizuFormat::turnMinute(*reached)))
                 << name;
 
             // The what-if row as planned fails at the limit, on the same minutes.

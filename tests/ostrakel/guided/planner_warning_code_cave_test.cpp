@@ -388,7 +388,7 @@ TEST(PlannerWarningCode, ARebreatherTurnKeptInTheFormEveryVersionReadsNamesTheTu
         const tests::ScopedLanguage russian("ru");
         const std::string shown = PlannerWarningCode::text(stored);
         EXPECT_NE(shown.find("3:54 мин:с"), std::string::npos) << c.name << ": " << shown;
-        EXPECT_EQ(shown.find("4 мин"), std::string::npos) << c.name << ": " << shown;
+        EXPECT_EQ(shown.find(" 4 мин"), std::string::npos) << c.name << ": " << shown;
     }
 }
 

@@ -6,31 +6,24 @@
 #include "tests/trevanor/support/wait_bounds.hpp"
 #include "trevanor/cave/vizu_itinerary_list.hpp"
 #include "trevanor/cave/vizu_results_view.hpp"
-#include "trevanor/output/text_pages.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/route/vizu_kits.hpp"
-#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
-#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
-#include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/units.hpp"
-#include "ostrakel/util/grapheme.hpp"
 
 #include <QTest>
 
-#include <algorithm>
 #include <cmath>
 
 namespace trevanor::tests::outputs_agree_cave_moments_test {
@@ -124,84 +117,6 @@ private slots:
                         .arg(QString::fromStdString(ostrakel::PlanFormatter::clockText(
                             ostrakel::PlanFormatter::momentSeconds(stage.pickupRt), 0)));
                 QVERIFY2(texts.contains(pickup), qPrintable(pickup + "\n" + texts));
-            }
-        }
-    }
-
-    void theSlatesStageTableFitsThePrintedPage() {
-        // In feet and psi the back gas's turn row pushed the table past the page: the PDF
-        // wrapped it and its pick-up moment stood on a line of its own.
-        const struct {
-            const char* name;
-            ostrakel::UnitSystem units;
-            const char* language;
-        } cases[] = {{"metric en", ostrakel::UnitSystem::metric, "en"},
-                     {"imperial en", ostrakel::UnitSystem::imperial, "en"},
-                     {"imperial ru", ostrakel::UnitSystem::imperial, "ru"},
-                     {"imperial de", ostrakel::UnitSystem::imperial, "de"},
-                     {"imperial es", ostrakel::UnitSystem::imperial, "es"}};
-        for (const auto& c : cases) {
-            const ScopedUnits units(c.units);
-            const ScopedLanguage language(c.language);
-            Folders folders;
-            Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}});
-            const auto calculated = [&session] {
-                return waitUntil(
-                    [&] {
-                        const auto& vizu = session->vizu();
-                        return !vizu.vizuBusy() && !vizu.vizuChecking() && vizu.vizuResult() &&
-                               vizu.vizuResult()->checked &&
-                               vizu.vizuResult()->isFor(session->tech());
-                    },
-                    workBoundMs);
-            };
-            QVERIFY2(calculated(), c.name);
-            auto plan = session->tech();
-            QVERIFY2(plan.cylinders.size() > 1 && plan.vizu && plan.vizu->points.size() > 1,
-                     c.name);
-            plan = ostrakel::VizuEdit::setStage(plan, plan.cylinders[1].id.lowercaseText(), true,
-                                                plan.vizu->points[1].id);
-            session->setTech(plan);
-            QVERIFY2(calculated(), c.name);
-            const auto& result = *session->vizu().vizuResult();
-            QVERIFY2(!result.stages.empty() && result.turn, c.name);
-            // The slate as the PDF prints it.
-            const std::string slate = ostrakel::PlatformWording::gasWords(
-                ostrakel::VizuInventorySheet::slate(session->tech(), result), session->tech());
-            const QStringList lines = QString::fromStdString(slate).split(QLatin1Char('\n'));
-            const auto turned = ostrakel::VizuTrackText::turnCylinders(result);
-            const auto rows = ostrakel::VizuFormatter::stageCells(
-                session->tech(), result, &turned, ostrakel::VizuTrackText::namedTurnMin(result));
-            QVERIFY2(!rows.empty(), c.name);
-            // The table starts at its heading in columns, at its first stage's name in blocks.
-            const auto head =
-                QString::fromStdString(ostrakel::I18n::text(ostrakel::VizuText::stageHead))
-                    .split(QLatin1Char('|'));
-            const auto start = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
-                return (l.startsWith(head.front()) && l.contains(head.back())) ||
-                       l == QString::fromStdString(rows.front().front());
-            });
-            QVERIFY2(start != lines.end(),
-                     qPrintable(QString::fromUtf8(c.name) + "\n" + lines.join('\n')));
-            // Every figure of the stages stands whole on a line the page holds, in columns or
-            // in blocks.
-            for (const auto& row : rows) {
-                for (const auto& cell : row) {
-                    if (cell.empty()) {
-                        continue;
-                    }
-                    const auto figure = QString::fromStdString(cell);
-                    const auto found = std::find_if(
-                        start, lines.end(), [&](const QString& l) { return l.contains(figure); });
-                    QVERIFY2(found != lines.end(),
-                             qPrintable(QString::fromUtf8(c.name) + ": " + figure));
-                    const auto width = ostrakel::displayWidth(found->toStdString());
-                    QVERIFY2(width <= std::size_t(TextPages::columns()),
-                             qPrintable(QStringLiteral("%1: %2 columns: %3")
-                                            .arg(QString::fromUtf8(c.name))
-                                            .arg(width)
-                                            .arg(*found)));
-                }
             }
         }
     }

@@ -167,8 +167,10 @@ TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
     ASSERT_NE(headline.find(minute), std::string::npos) << headline;
     const std::string turnPressure =
         detail::vizu::pressureFigure(limited.turn->cylinders[0].turnBar);
-    EXPECT_EQ(backRow(limited), I18n::text(TextId{21410}, turnPressure, minute));
-    const std::string atTarget = "at " + PlanFormatter::momentClock(limited.times.inMin);
+    // The row's clock stands bare, as the table's other moments do.
+    EXPECT_EQ(backRow(limited), I18n::text(TextId{21410}, turnPressure,
+                                           VizuFormat::turnMinute(limited.turn->maxPenetrationRt)));
+    const std::string atTarget = "at " + VizuFormat::turnMinute(limited.times.inMin);
     EXPECT_EQ(backRow(limited).find(atTarget), std::string::npos) << backRow(limited);
     // Nor does the point table turn the diver at the target: its last row is the target of the
     // dive as planned, with no turn there.
