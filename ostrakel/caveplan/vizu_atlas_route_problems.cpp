@@ -75,6 +75,14 @@ bool lengthInBounds(double lengthM) {
     return !outside(lengthM, 0, maxLengthM);
 }
 
+bool speedInBounds(double speedMpm) {
+    return !outside(speedMpm, 1, 150);
+}
+
+bool factorInBounds(double factor) {
+    return !outside(factor, 0.5, 4);
+}
+
 bool Problem::missing() const {
     return std::find(missingCodes.begin(), missingCodes.end(), code) != missingCodes.end();
 }
@@ -167,11 +175,11 @@ std::vector<Problem> problems(const VizuAtlasRoute& route) {
         case VizuPointKind::point:
             break;
         }
-        if (s.speedMpm && outside(*s.speedMpm, 1, 150)) {
+        if (s.speedMpm && !speedInBounds(*s.speedMpm)) {
             out.add("SPEED_RANGE", at);
         }
-        if ((s.inFactor && outside(*s.inFactor, 0.5, 4)) ||
-            (s.outFactor && outside(*s.outFactor, 0.5, 4))) {
+        if ((s.inFactor && !factorInBounds(*s.inFactor)) ||
+            (s.outFactor && !factorInBounds(*s.outFactor))) {
             out.add("FACTOR_RANGE", at);
         }
         if (longerThan(s.toLabel, maxLabel)) {

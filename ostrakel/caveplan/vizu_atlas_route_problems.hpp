@@ -41,6 +41,9 @@ inline constexpr std::string_view cutTarget = "00000000-0000-4000-b000-000000000
 /// outside is kept as typed but refused: no figure made from the route may count it.
 bool depthInBounds(double depthM);
 bool lengthInBounds(double lengthM);
+/// The same for a section's swimming speed and its way-in and way-out factors.
+bool speedInBounds(double speedMpm);
+bool factorInBounds(double factor);
 
 /// Codes of values still to be entered, as opposed to values that are wrong.
 inline constexpr std::array<std::string_view, 5> missingCodes{"ENTRY_DEPTH", "LENGTH", "DEPTH",

@@ -376,6 +376,23 @@ bool oneSupply(const Cylinder& a, const Cylinder& b) {
            a.startPressureBar == b.startPressureBar && a.sizePressureBar() == b.sizePressureBar();
 }
 
+std::vector<Alike> alike(const std::vector<Cylinder>& cylinders) {
+    std::vector<Alike> out;
+    for (std::size_t i = 0; i < cylinders.size(); ++i) {
+        const Cylinder& cylinder = cylinders[i];
+        const auto same = std::find_if(out.begin(), out.end(), [&](const Alike& entry) {
+            const Cylinder& first = cylinders[entry.index];
+            return first.enabled == cylinder.enabled && oneSupply(first, cylinder);
+        });
+        if (same != out.end()) {
+            ++same->count;
+        } else {
+            out.push_back(Alike{i, 1});
+        }
+    }
+    return out;
+}
+
 double Row::missingL() const {
     return positive(-leftBar() * volumeL);
 }
@@ -485,6 +502,35 @@ std::string usedText(const Row& row) {
     const auto shown = shownVolumes(row);
     return I18n::text(GasLeftText::used, usedPressureText(row),
                       shownVolumeText(shown.used, shown.digits));
+}
+
+std::optional<std::string> diluentUsedText(const PlanInput& plan, const PlanResult& result) {
+    if (result.error || !(result.ccrDiluentLitres > 0)) {
+        return std::nullopt;
+    }
+    double shown = 0;
+    int digits = -1;
+    for (const Row& row : rows(plan, result, Scenario::plan)) {
+        const bool diluent = row.index >= 0 && row.breathed &&
+                             (row.role == GasRole::bottom || row.role == GasRole::diluent);
+        if (!diluent) {
+            continue;
+        }
+        const auto volumes = shownVolumes(row);
+        digits = std::max(digits, volumes.digits);
+        const double scale = std::pow(10.0, volumes.digits);
+        shown +=
+            overFilled(row)
+                ? std::ceil(Units::display(positive(row.usedL), UnitQuantity::gasVolume) * scale -
+                            1e-9) /
+                      scale
+                : volumes.used;
+    }
+    if (digits < 0) {
+        // A loop drawing from no cylinder of the plan: the need alone, taken up as a use is.
+        return Units::formatUp(result.ccrDiluentLitres, UnitQuantity::gasVolume);
+    }
+    return shownVolumeText(shown, digits);
 }
 
 std::string leftText(const Row& row) {

@@ -119,6 +119,16 @@ struct Group {
 /// Cylinders a diver breathes as one supply of their gas when both are carried: alike in gas,
 /// role, size and fill.
 bool oneSupply(const Cylinder& a, const Cylinder& b);
+/// One entry per kind of cylinder carried, in order of first appearance: the index of its first
+/// cylinder and how many are `oneSupply` with it (a cylinder switched off is never counted with
+/// one switched on), so every output names two alike cylinders once, counted.
+struct Alike {
+    std::size_t index;
+    std::int64_t count;
+
+    friend bool operator==(const Alike&, const Alike&) = default;
+};
+std::vector<Alike> alike(const std::vector<Cylinder>& cylinders);
 
 /// Names a row's cylinder in a line.
 using RowName = std::function<std::string(const Row&)>;
@@ -158,6 +168,11 @@ std::string groupLeftText(const Group& group);
 std::string reserveText(const Row& row);
 std::string usedBarText(const Row& row);
 std::string leftBarText(const Row& row);
+/// The diluent a rebreather plan's loop drew, with its unit, as the cylinders' lines read it:
+/// the sum of the volume each diluent line shows used (its pressure's share of the fill), so
+/// the total never disagrees with the pressures beside it; a cylinder drawn beyond its fill
+/// counts its whole need, taken up. Nothing when the loop drew none or the plan failed.
+std::optional<std::string> diluentUsedText(const PlanInput& plan, const PlanResult& result);
 /// `alike` rows of one line (a group): a count of cylinders to add is of them all.
 std::string reserveBarText(const Row& row, std::int64_t alike = 1);
 /// The gas a shortfall of `shortfallBar` in a cylinder of `volumeL` stands for, taken up to the

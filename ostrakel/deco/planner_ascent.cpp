@@ -657,11 +657,14 @@ void AscentPass::run(double& decoZoneStart) {
         bool safetyHere = false;
         // The safety stop is held on the way to a depth the diver may rise to: one that must
         // stop first stops on the grid, at the last stop he chose, never at the safety depth.
-        // An ascent that starts at the safety depth (a cave left there, a last level there) holds
-        // it where it starts, as one that starts a foot deeper does on arriving.
+        // An ascent that starts between the safety depth and the last stop (a cave left there, a
+        // last level there) holds it where it starts, as one that starts deeper does on arriving:
+        // the band, not one exact depth, lets 15 ft and 5 m give one schedule. A last stop deeper
+        // than the safety depth widens nothing, and narrows nothing either.
+        const double safetyFrom = std::min(s_.safetyStopDepth, s_.lastStopDepth);
         if (safety_ && maxDepth_ >= Trevanorner::safetyStopFromDepthM && stopCount_ == 0 &&
-            !safetyDone_ && next <= s_.safetyStopDepth + 1e-6 &&
-            depth >= s_.safetyStopDepth - 1e-6 && canAscendTo(next, rate)) {
+            !safetyDone_ && next <= s_.safetyStopDepth + 1e-6 && depth >= safetyFrom - 1e-6 &&
+            canAscendTo(next, rate)) {
             if (depth > s_.safetyStopDepth + 1e-6) {
                 next = s_.safetyStopDepth;
                 safetyDue = true;

@@ -201,36 +201,62 @@ std::vector<PlanStep> merge(std::vector<PlanStep>& rows,
     return kept;
 }
 
+/// A climb too short to change the depth as the diver reads it.
+bool unreadClimb(const PlanStep& r) {
+    return r.kind == StepKind::ascent && moves(r) && hasTime(r) &&
+           Units::number(r.startDepth, UnitQuantity::depth) ==
+               Units::number(r.endDepth, UnitQuantity::depth);
+}
+
+bool sameStretch(const PlanStep& a, const PlanStep& b) {
+    return sameGas(a, b) && a.inVizu == b.inVizu && a.vizuLeg == b.vizuLeg;
+}
+
 /// Pass three: a climb too short to change the depth as the diver reads it (a level a few
 /// centimetres off the stop grid, a stop or switch on the grid line just above) joins the row it
-/// leaves, so that no row climbs from a depth to the same depth. False when nothing joined.
+/// leaves, so that no row climbs from a depth to the same depth. When that row is breathed on
+/// another setpoint or belongs to the cave, the climb joins the hold it reaches, as the planner
+/// folds travel into a stop: a row of a fraction of a second would force tenths on every time
+/// of the table. False when nothing joined.
 bool foldUnreadClimbs(std::vector<PlanStep>& rows) {
     bool folded = false;
-    for (std::size_t j = 1; j < rows.size();) {
+    for (std::size_t j = 0; j < rows.size();) {
         const PlanStep& r = rows[j];
-        PlanStep& p = rows[j - 1];
-        const bool unread = r.kind == StepKind::ascent && moves(r) && hasTime(r) && hasTime(p) &&
-                            sameGas(p, r) && p.inVizu == r.inVizu && p.vizuLeg == r.vizuLeg &&
-                            std::abs(p.endDepth - r.startDepth) < 1e-9 &&
-                            Units::number(r.startDepth, UnitQuantity::depth) ==
-                                Units::number(r.endDepth, UnitQuantity::depth);
-        const bool joins = p.kind == StepKind::ascent
-                               ? moves(p)
-                               : !moves(p) && (isHold(p.kind) || p.kind == StepKind::level);
-        if (!unread || !joins) {
+        if (!unreadClimb(r)) {
             ++j;
             continue;
         }
-        if (p.kind == StepKind::ascent) {
-            p.endDepth = r.endDepth;
-            p.ppO2 = r.ppO2;
-            p.endM = r.endM;
-            p.ceilingM = r.ceilingM;
+        if (j > 0) {
+            PlanStep& p = rows[j - 1];
+            const bool joins = p.kind == StepKind::ascent
+                                   ? moves(p)
+                                   : !moves(p) && (isHold(p.kind) || p.kind == StepKind::level);
+            if (joins && hasTime(p) && sameStretch(p, r) &&
+                std::abs(p.endDepth - r.startDepth) < 1e-9) {
+                if (p.kind == StepKind::ascent) {
+                    p.endDepth = r.endDepth;
+                    p.ppO2 = r.ppO2;
+                    p.endM = r.endM;
+                    p.ceilingM = r.ceilingM;
+                }
+                p.durationMin += r.durationMin;
+                p.runtimeMin = r.runtimeMin;
+                rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(j));
+                folded = true;
+                continue;
+            }
         }
-        p.durationMin += r.durationMin;
-        p.runtimeMin = r.runtimeMin;
-        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(j));
-        folded = true;
+        if (j + 1 < rows.size()) {
+            PlanStep& n = rows[j + 1];
+            if (isHold(n.kind) && !moves(n) && hasTime(n) && sameStretch(n, r) &&
+                std::abs(n.endDepth - r.endDepth) < 1e-9) {
+                n.durationMin += r.durationMin;
+                rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(j));
+                folded = true;
+                continue;
+            }
+        }
+        ++j;
     }
     return folded;
 }
@@ -386,10 +412,27 @@ std::vector<Row> table(const PlanResult& result, const PlanInput* input) {
             all.emplace_back(i, std::move(list[i]));
         }
     }
-    std::erase_if(all, [](const Row& row) {
-        return row.step.kind == StepKind::gasSwitch || !hasTime(row.step);
-    });
-    return all;
+    std::vector<Row> kept;
+    kept.reserve(all.size());
+    std::optional<Row> loopSwitch;
+    for (Row& row : all) {
+        if (row.step.kind == StepKind::gasSwitch || !hasTime(row.step)) {
+            if (row.spFrom && row.spTo) {
+                loopSwitch = row;
+            }
+            continue;
+        }
+        // The switch has no row here: the row it opens names it, so the table says where the
+        // loop changes setpoint as the slate's switch row does.
+        if (loopSwitch && !row.spFrom) {
+            row.spFrom = loopSwitch->spFrom;
+            row.spTo = loopSwitch->spTo;
+            row.spDown = loopSwitch->spDown;
+        }
+        loopSwitch.reset();
+        kept.push_back(std::move(row));
+    }
+    return kept;
 }
 
 std::vector<DepthMinutes> holdMinutesByDepth(const PlanResult& result) {

@@ -62,7 +62,8 @@ std::vector<Row> rows(const PlanResult& result, const PlanInput& input);
 /// The same over a caller's steps.
 std::vector<Row> rows(const PlanResult& result, const PlanInput& input,
                       const std::vector<PlanStep>& steps);
-/// The rows with time that are no gas switch; without an input, unmarked.
+/// The rows with time that are no gas switch; a setpoint switch left out marks the row that
+/// follows it. Without an input, unmarked.
 std::vector<Row> table(const PlanResult& result, const PlanInput* input);
 /// Minutes of stops, safety stops and air breaks per depth (to the millimetre), deepest first,
 /// each as the schedule's columns show it (`PlanFormatter::scheduleTimes`), so that every hold

@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <algorithm>
@@ -34,6 +35,13 @@ std::string withFill(const Cylinder& cylinder) {
 
 std::string withGas(std::string_view gas, const Cylinder& cylinder) {
     return std::string(gas) + " " + of(cylinder);
+}
+
+std::string counted(std::int64_t count, std::string_view name) {
+    if (count < 2) {
+        return std::string(name);
+    }
+    return I18n::text(TextId{2490}, count, std::string(name));
 }
 
 } // namespace ostrakel::SetName

@@ -21,5 +21,7 @@ std::string of(const Cylinder& cylinder, std::int64_t alike);
 std::string withFill(const Cylinder& cylinder);
 /// The shown gas name and the set, "EAN32 2 × 12 L".
 std::string withGas(std::string_view gas, const Cylinder& cylinder);
+/// `count` alike entries of one `name` as one, "2 × EAN50 7 L"; the name alone below two.
+std::string counted(std::int64_t count, std::string_view name);
 
 } // namespace ostrakel::SetName

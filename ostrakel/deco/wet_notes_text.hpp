@@ -26,7 +26,7 @@ inline constexpr TextId stop{302};
 inline constexpr TextId airBreak{303};
 /// {0} run time, {1} decompression, {2} stops, {3} CNS %, {4} OTU.
 inline constexpr TextId totals{304};
-inline constexpr TextId diluent{306}; ///< {0} litres
+inline constexpr TextId diluent{31340}; ///< {0} the volume with its unit
 inline constexpr TextId safetyStop{385};
 inline constexpr TextId suit{541};           ///< {0} suit, {1} weights kg
 inline constexpr TextId suitImperial{12652}; ///< {0} suit, {1} weights lb

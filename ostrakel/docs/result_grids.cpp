@@ -211,7 +211,7 @@ namespace TwoPlanText {
 std::string title(const PlanComparison::Row& row, bool cave) {
     const auto& k = row.key;
     if (k == "runtime") {
-        return "RT";
+        return I18n::text(ResultGridText::runtimeTitle);
     }
     if (k == "tts") {
         return cave ? decoShort() : std::string("TTS");

@@ -37,6 +37,8 @@ inline constexpr TextId contingencyNote{501};
 inline constexpr TextId seeBelow{235};
 inline constexpr TextId stopRow{302};
 inline constexpr TextId gasRow{1234}; ///< {0} gas
+/// The run time as a column or row title, as the plan lists head it.
+inline constexpr TextId runtimeTitle{30551};
 } // namespace ResultGridText
 
 namespace ModelCompareGrid {

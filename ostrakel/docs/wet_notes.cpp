@@ -68,15 +68,17 @@ TextId kindLabel(const PlanStep& step) {
 
 std::string cylinderLine(const PlanInput& input) {
     std::string line = I18n::text(WetNotesText::cylinders);
-    for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
-        const Cylinder& cylinder = input.cylinders[i];
-        if (i > 0) {
+    const auto kinds = GasRemaining::alike(input.cylinders);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const Cylinder& cylinder = input.cylinders[kinds[k].index];
+        if (k > 0) {
             line += " · ";
         }
         // Rounded as every other pressure of the notes: 3 000 psi is 207 bar on each line.
         const std::string fill =
             Units::format(cylinder.startPressureBar, UnitQuantity::pressure, 0);
-        line += I18n::text(WetNotesText::cylinder, GasWords::shown(cylinder.gas.name()),
+        line += I18n::text(WetNotesText::cylinder,
+                           SetName::counted(kinds[k].count, GasWords::shown(cylinder.gas.name())),
                            SetName::of(cylinder), fill);
         if (!cylinder.enabled) {
             line += I18n::text(WetNotesText::cylinderOff);
@@ -166,10 +168,8 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result, const Viz
     for (std::string& line : GasRemaining::lines(input, result, scenario)) {
         lines.push_back(std::move(line));
     }
-    if (result.ccrDiluentLitres > 0) {
-        lines.push_back(I18n::text(WetNotesText::diluent,
-                                   clampedInt64(roundHalfAway(result.ccrDiluentLitres), 0,
-                                                std::numeric_limits<std::int64_t>::max(), 0)));
+    if (const auto diluent = GasRemaining::diluentUsedText(input, result)) {
+        lines.push_back(I18n::text(WetNotesText::diluent, *diluent));
     }
     // A cave plan's warnings are the cave result's: the planner's own judge each cylinder by
     // the general reserve, which the cave's rules replace.

@@ -439,11 +439,10 @@ grouped(const std::vector<CardCylinder>& cylinders) {
     return groups;
 }
 
-ManualCheck check(const ManualGas& row, double depth, bool ccr, double bottomPpO2Max,
+ManualCheck check(const ManualGas& row, double depth, double bottomPpO2Max,
                   const DiveEnvironment& env, double decoPpO2Max) {
     ManualCheck result;
     const bool bottom = row.isBottom();
-    const double bottomLimit = ccr ? decoPpO2Max : bottomPpO2Max;
     const auto gas = GasInput::parse(row.gas);
     if (!gas || (!bottom && !row.switchDepth)) {
         result.depth = bottom ? depth : row.switchDepth.value_or(depth);
@@ -451,7 +450,9 @@ ManualCheck check(const ManualGas& row, double depth, bool ccr, double bottomPpO
         return result;
     }
     const double d = bottom ? depth : *row.switchDepth;
-    const double limit = bottom ? bottomLimit : decoPpO2Max;
+    // A rebreather's bailout breathed at the bottom is a bottom gas: the bailout plan judges it
+    // at the bottom limit, as open circuit does.
+    const double limit = bottom ? bottomPpO2Max : decoPpO2Max;
     result.gas = gas;
     result.depth = d;
     result.limit = limit;
@@ -466,12 +467,11 @@ ManualCheck check(const ManualGas& row, double depth, bool ccr, double bottomPpO
 std::vector<ManualCheck> checks(const ModeTree& tree, const std::vector<ManualGas>& rows,
                                 const DuzeduridContext& context) {
     const auto s = DuzeduridMapper::settings(tree, context);
-    const bool ccr = Duzedurid::isCcr(tree.mode, tree.answers);
     const auto env = DuzeduridMapper::env(tree.answers, context.env);
     std::vector<ManualCheck> result;
     result.reserve(rows.size());
     for (const auto& row : rows) {
-        auto c = check(row, tree.answers.depth, ccr, s.bottomPpO2Max, env, s.decoSwitchPpO2);
+        auto c = check(row, tree.answers.depth, s.bottomPpO2Max, env, s.decoSwitchPpO2);
         c.switchM = c.depth;
         if (c.gas && !row.isBottom()) {
             c.switchM = plannedSwitch(row, *c.gas, s, env);
@@ -662,6 +662,33 @@ std::vector<ManualGas> seedManual(const ModeTree& tree, const std::vector<Equipm
     rows.push_back(row(Gas::nitrox(50), 11.1, true));
     rows.push_back(row(Gas::oxygen, 7, true));
     return rows;
+}
+
+TreeAnswers withGearDiluent(const ModeTree& tree, TreeAnswers answers,
+                            const std::vector<EquipmentKit>& gear) {
+    if (!Duzedurid::isCcr(tree.mode, answers) || (answers.diluent && answers.diluentVolumeL)) {
+        return answers;
+    }
+    for (const auto& kit : gear) {
+        if (kit.mode != BreathingMode::ccr) {
+            continue;
+        }
+        const auto diluent =
+            std::find_if(kit.cylinders.begin(), kit.cylinders.end(),
+                         [](const Cylinder& c) { return c.enabled && c.role == GasRole::diluent; });
+        if (diluent == kit.cylinders.end()) {
+            continue;
+        }
+        // Only what the diver left unanswered: a diluent picked in the step stays the pick.
+        if (!answers.diluent) {
+            answers.diluent = GasInput::normalize(diluent->gas.name());
+        }
+        if (!answers.diluentVolumeL && diluent->volumeL > 0) {
+            answers.diluentVolumeL = diluent->volumeL;
+        }
+        return answers;
+    }
+    return answers;
 }
 
 double defaultSwitch(const Gas& gas, const DiveEnvironment& env, double decoPpO2) {

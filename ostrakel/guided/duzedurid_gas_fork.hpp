@@ -120,8 +120,9 @@ std::vector<std::pair<std::int64_t, CardCylinder>>
 grouped(const std::vector<CardCylinder>& cylinders);
 std::vector<ManualCheck> checks(const ModeTree& tree, const std::vector<ManualGas>& rows,
                                 const DuzeduridContext& context);
-/// One row without the counter-diffusion pass.
-ManualCheck check(const ManualGas& row, double depth, bool ccr, double bottomPpO2Max,
+/// One row without the counter-diffusion pass: a bottom row (a rebreather's bottom bailout too)
+/// at `bottomPpO2Max`, a deco row at `decoPpO2Max`.
+ManualCheck check(const ManualGas& row, double depth, double bottomPpO2Max,
                   const DiveEnvironment& env, double decoPpO2Max);
 /// The hand-entered cylinders warn while they are the step's way of choosing (no way chosen
 /// shows them too); false for any other way.
@@ -138,6 +139,10 @@ void sizeRow(ManualGas& row, const Cylinder& cylinder);
 std::vector<Cylinder> gearCylinders(const ModeTree& tree, const std::vector<EquipmentKit>& gear);
 std::vector<ManualGas> seedManual(const ModeTree& tree, const std::vector<EquipmentKit>& gear,
                                   const DiveEnvironment& env);
+/// `answers` with the diluent of the diver's first rebreather kit that has one (its gas, and its
+/// cylinder's volume) where the rebreather tree has none answered; unchanged otherwise.
+TreeAnswers withGearDiluent(const ModeTree& tree, TreeAnswers answers,
+                            const std::vector<EquipmentKit>& gear);
 /// At decoPpO2 and its allowance, down to the 3 m grid; 0 without oxygen.
 double defaultSwitch(const Gas& gas, const DiveEnvironment& env, double decoPpO2);
 bool setMismatch(double setDepth, double depth);

@@ -392,7 +392,7 @@ std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContex
 MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context) {
     const auto& a = tree.answers;
     MappedInput out{proposalBase(tree, context)};
-    out.unreadable = unreadableAnswers(tree);
+    out.unreadable = unreadableAnswers(tree, recFillBar(tree, context));
     PlanInput& p = out.input;
     if (tree.mode == ProvMode::rec) {
         auto cylinder = PlanInput::sampleRec().cylinders.front();

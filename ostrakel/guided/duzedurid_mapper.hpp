@@ -87,8 +87,12 @@ std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContex
 
 /// Codes of the answers present but unreadable, in step order: "UnreadableGas(xyz)",
 /// "UnreadableCylinder(..)", "UnreadableDiluent(..)", "UnreadableSetpoint(..)",
-/// "UnreadableDepth(..)", "UnreadableTime(..)", "UnreadableWater(..)", "UnreadableAlgorithm(..)".
-std::vector<std::string> unreadableAnswers(const ModeTree& tree);
+/// "UnreadableDepth(..)", "UnreadableTime(..)", "UnreadableWater(..)", "UnreadableAlgorithm(..)",
+/// and a figure a cylinder field shows red (a row's fill, mix or switch depth, a volume no
+/// cylinder may have) as its field shows it; the recreational cylinder at `recFillBar` (none:
+/// the round fill of the units).
+std::vector<std::string> unreadableAnswers(const ModeTree& tree,
+                                           std::optional<double> recFillBar = std::nullopt);
 /// The steps of the tree that hold one of its `unreadableAnswers`: none of them is complete.
 std::set<ProvNode> unreadableSteps(const ModeTree& tree);
 /// The finished plan input with where each hand-entered row went.

@@ -3,6 +3,7 @@
 
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/manual_row_bounds.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -41,7 +42,7 @@ std::string argument(const std::string& text) {
 
 } // namespace
 
-std::vector<std::string> unreadableAnswers(const ModeTree& tree) {
+std::vector<std::string> unreadableAnswers(const ModeTree& tree, std::optional<double> recFillBar) {
     const auto& a = tree.answers;
     std::vector<std::string> codes;
     if (!positive(a.depth)) {
@@ -62,6 +63,11 @@ std::vector<std::string> unreadableAnswers(const ModeTree& tree) {
         }
         if (a.recCylinder && !blank(*a.recCylinder) && !readableLitres(*a.recCylinder)) {
             codes.push_back("UnreadableCylinder" + argument(*a.recCylinder));
+        } else if (a.recCylinder) {
+            // The same cylinders as a row takes: a 40 L answer is no cylinder of any step.
+            if (auto refused = ManualRowBounds::refusedRecCylinder(*a.recCylinder, recFillBar)) {
+                codes.push_back(std::move(*refused));
+            }
         }
         return codes;
     }
@@ -86,6 +92,9 @@ std::vector<std::string> unreadableAnswers(const ModeTree& tree) {
                 if (!row.volumeFits()) {
                     codes.push_back("UnreadableCylinder" +
                                     argument(ProvChange::fmt(row.shownVolume(*row.volumeL))));
+                }
+                for (auto& refused : ManualRowBounds::refusedFields(row)) {
+                    codes.push_back(std::move(refused));
                 }
             }
         }

@@ -160,7 +160,6 @@ std::vector<std::string> modWarnings(const ModeTree& tree, const PlanInput& inpu
     std::vector<std::string> codes;
     const auto rows =
         tree.answers.memory(GasBranch::manual).manual.value_or(std::vector<ManualGas>{});
-    const bool ccr = input.settings.mode == BreathingMode::ccr;
     const auto& env = input.env;
     for (const auto& row : rows) {
         if (!detail::usableRow(row)) {
@@ -172,7 +171,7 @@ std::vector<std::string> modWarnings(const ModeTree& tree, const PlanInput& inpu
         const bool bottomLike = detail::bottomOrStageRole(row) || (!row.role && !row.switchDepth);
         const double d = bottomLike ? tree.answers.depth : *row.switchDepth;
         const double limit =
-            bottomLike && !ccr ? input.settings.bottomPpO2Max : input.settings.decoSwitchPpO2;
+            bottomLike ? input.settings.bottomPpO2Max : input.settings.decoSwitchPpO2;
         const double ppO2 = env.pressureAtDepth(d) * gas.fO2;
         if (ppO2 > limit + ppO2Tolerance) {
             codes.push_back("PpO2High(" + gas.name() + "," + ProvChange::fmt(d) + "," +

@@ -62,9 +62,16 @@ std::string plainNumber(double value) {
 
 namespace {
 
+using detail::catalogText;
 using detail::plainNumber;
 using detail::s;
 using detail::unitWord;
+
+// A cylinder figure its field shows red, named as shown: the plan is not built with it.
+constexpr int refusedFillText = 31460;
+constexpr int refusedO2Text = 31461;
+constexpr int refusedHeText = 31462;
+constexpr int refusedSwitchText = 31463;
 
 std::string barArg(const std::string& text) {
     const auto value = parseDouble(text);
@@ -255,6 +262,18 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
     if (name == "UnreadableAlgorithm") {
         return s("Алгоритм «{0}» не распознан — план не построен",
                  "Algorithm “{0}” is not recognised — the plan was not built", {whole}, ru);
+    }
+    if (name == "UnreadableFill") {
+        return catalogText(refusedFillText, {whole}, ru);
+    }
+    if (name == "UnreadableO2") {
+        return catalogText(refusedO2Text, {whole}, ru);
+    }
+    if (name == "UnreadableHe") {
+        return catalogText(refusedHeText, {whole}, ru);
+    }
+    if (name == "UnreadableSwitch") {
+        return catalogText(refusedSwitchText, {whole}, ru);
     }
     if (name == "RouteEntryClamped") {
         return s("Вход маршрута {0} глубже дна — взят на {1}",

@@ -4,6 +4,7 @@
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/widgets/field_note.hpp"
 
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/text/units.hpp"
@@ -79,7 +80,9 @@ AtlasRouteNumber::AtlasRouteNumber(Setup setup, AtlasRouteBadFields* fields,
                                    QWidget* parent)
     : QWidget(parent), quantity_(setup.quantity), key_(setup.key.value_or(setup.id.toStdString())),
       fields_(fields), onChange_(std::move(onChange)), holdsValue_(setup.value.has_value()),
-      edit_(new QLineEdit(this)), caption_(new QLabel(this)), invalid_(new QLabel(this)) {
+      accepts_(setup.accepts), refused_(setup.value && accepts_ && !accepts_(*setup.value)),
+      edit_(new QLineEdit(this)), ring_(new FieldRing(edit_)), caption_(new QLabel(this)),
+      invalid_(new QLabel(this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -116,6 +119,7 @@ void AtlasRouteNumber::setId(const QString& id) {
     setObjectName(id + "-field");
     caption_->setObjectName(id + "-caption");
     edit_->setObjectName(id);
+    ring_->setObjectName(id + "-ring");
     invalid_->setObjectName(id + "-invalid");
 }
 
@@ -127,6 +131,7 @@ void AtlasRouteNumber::edited(const QString& text) {
     const std::string typed = text.toStdString();
     const auto p = AtlasRouteNumbers::parsed(typed);
     if (!p.empty && !p.value) {
+        refused_ = false;
         if (fields_) {
             fields_->set(key_, typed);
         }
@@ -136,15 +141,18 @@ void AtlasRouteNumber::edited(const QString& text) {
             holdsValue_ = false;
             onChange_(std::nullopt);
         }
+        showState();
         return;
-    }
-    if (fields_) {
-        fields_->remove(key_);
     }
     std::optional<double> metric = p.value;
     if (metric && quantity_) {
         metric = ostrakel::Units::metricFromDisplay(*metric, *quantity_);
     }
+    refused_ = metric && accepts_ && !accepts_(*metric);
+    if (fields_) {
+        fields_->remove(key_);
+    }
+    showState();
     holdsValue_ = metric.has_value();
     if (onChange_) {
         onChange_(metric);
@@ -153,10 +161,14 @@ void AtlasRouteNumber::edited(const QString& text) {
 
 void AtlasRouteNumber::showState() {
     const bool isBad = bad();
+    // A number the route refuses is kept as typed, so the field is marked as every refused
+    // field is: not only its row's warning sign.
+    const bool red = isBad || refused_;
     QPalette palette = edit_->palette();
     palette.setColor(QPalette::Text,
-                     isBad ? QColor(0xc6, 0x28, 0x28) : QWidget::palette().color(QPalette::Text));
+                     red ? QColor(0xc6, 0x28, 0x28) : QWidget::palette().color(QPalette::Text));
     edit_->setPalette(palette);
+    ring_->setVisible(red);
     invalid_->setVisible(isBad);
 }
 

@@ -20,6 +20,7 @@ enum class UnitQuantity;
 namespace trevanor {
 
 class AtlasRouteBadFields;
+class FieldRing;
 
 namespace AtlasRouteNumbers {
 /// The text that shows a value: empty for none; in the display unit of `quantity` when given;
@@ -44,6 +45,8 @@ public:
         std::optional<QString> unit; ///< replaces the unit label of `quantity`
         QString id;                  ///< object name, and the field key without `key`
         std::optional<std::string> key;
+        /// Whether the route accepts a metric value; one it refuses is kept but shown refused.
+        bool (*accepts)(double) = nullptr;
     };
 
     /// `onChange` gets each valid new value (metric with a quantity), or none when emptied or
@@ -57,6 +60,8 @@ public:
     void setId(const QString& id);
     QLineEdit* edit() const { return edit_; }
     bool bad() const;
+    /// The field holds a number the route refuses (a depth of −25 m).
+    bool refused() const { return refused_; }
 
 private:
     void edited(const QString& text);
@@ -68,7 +73,10 @@ private:
     std::function<void(std::optional<double>)> onChange_;
     /// Whether the route holds a value from this field, so that a bad text clears it only once.
     bool holdsValue_ = false;
+    bool (*accepts_)(double) = nullptr;
+    bool refused_ = false;
     QLineEdit* edit_;
+    FieldRing* ring_;
     QLabel* caption_;
     QLabel* invalid_;
 };

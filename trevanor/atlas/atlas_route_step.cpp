@@ -185,7 +185,8 @@ void AtlasRouteStep::present(const ostrakel::VizuAtlasRoute& route,
     if (!entryDepth_) {
         entryDepth_ = new AtlasRouteNumber(
             {routeText("ENTRY_DEPTH"), route.entryDepthM, ostrakel::UnitQuantity::depth,
-             std::nullopt, QStringLiteral("atlas-route-entry-depth"), std::nullopt},
+             std::nullopt, QStringLiteral("atlas-route-entry-depth"), std::nullopt,
+             &Routes::depthInBounds},
             fields_,
             [this](std::optional<double> v) {
                 auto r = route_;

@@ -139,14 +139,14 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
     const std::string stem = sectionId_ + "/";
     const auto number = [&](const char* label, std::optional<double> value,
                             std::optional<ostrakel::UnitQuantity> quantity,
-                            std::optional<QString> unit, const char* word,
+                            std::optional<QString> unit, const char* word, bool (*accepts)(double),
                             std::function<void(std::optional<double>)> onChange) {
         return new AtlasRouteNumber(
-            {routeText(label), value, quantity, std::move(unit), QString(), stem + word}, fields_,
-            std::move(onChange), this);
+            {routeText(label), value, quantity, std::move(unit), QString(), stem + word, accepts},
+            fields_, std::move(onChange), this);
     };
     length_ = number("LENGTH", s.lengthM, ostrakel::UnitQuantity::depth, std::nullopt, "len",
-                     [this](std::optional<double> v) {
+                     &Routes::lengthInBounds, [this](std::optional<double> v) {
                          hand(Routes::setLength(route_, index_, v, section().lengthOrigin));
                      });
     column->addWidget(length_);
@@ -161,7 +161,7 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
         this);
     column->addWidget(lengthOrigin_);
     depth_ = number("DEPTH", s.depthM, ostrakel::UnitQuantity::depth, std::nullopt, "depth",
-                    [this](std::optional<double> v) {
+                    &Routes::depthInBounds, [this](std::optional<double> v) {
                         hand(Routes::setDepth(route_, index_, v, section().depthOrigin));
                     });
     column->addWidget(depth_);
@@ -209,7 +209,7 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
     more->setSpacing(6);
     speed_ = new AtlasRouteNumber(
         {routeText("SPEED"), s.speedMpm, ostrakel::UnitQuantity::speed, std::nullopt, QString(),
-         stem + "speed"},
+         stem + "speed", &Routes::speedInBounds},
         fields_,
         [this](std::optional<double> v) { upd([&](VizuAtlasSection& x) { x.speedMpm = v; }); },
         moreBody_);
@@ -226,14 +226,14 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
     more->addWidget(pickerRow(routeText("CURRENT"), current_, moreBody_));
     inFactor_ = new AtlasRouteNumber(
         {routeText("FACTOR_IN"), s.inFactor, std::nullopt, QStringLiteral("×"), QString(),
-         stem + "in"},
+         stem + "in", &Routes::factorInBounds},
         fields_,
         [this](std::optional<double> v) { upd([&](VizuAtlasSection& x) { x.inFactor = v; }); },
         moreBody_);
     more->addWidget(inFactor_);
     outFactor_ = new AtlasRouteNumber(
         {routeText("FACTOR_OUT"), s.outFactor, std::nullopt, QStringLiteral("×"), QString(),
-         stem + "out"},
+         stem + "out", &Routes::factorInBounds},
         fields_,
         [this](std::optional<double> v) { upd([&](VizuAtlasSection& x) { x.outFactor = v; }); },
         moreBody_);

@@ -7,10 +7,12 @@
 #include "trevanor/controls/vizu_place_parts.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_country.hpp"
+#include "ostrakel/atlas/vizu_atlas_region.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/route/vizu_pick.hpp"
 #include "ostrakel/places/place_suggest.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QDialog>
 #include <QLabel>
@@ -22,11 +24,11 @@ namespace {
 
 using Rebuild::q;
 
-std::string placeLine(const ostrakel::VizuAtlasRecord& record) {
+std::string placeLine(const ostrakel::VizuAtlasRecord& record, const std::string& region) {
     std::string out;
     const auto country =
         ostrakel::VizuAtlas::countryName(record.country, ostrakel::I18n::language());
-    for (const std::string* part : {&record.region, &country}) {
+    for (const std::string* part : {&region, &country}) {
         if (!part->empty()) {
             out += out.empty() ? *part : ", " + *part;
         }
@@ -82,12 +84,16 @@ void PlaceAtlasRows::update(const std::string& query, const std::set<std::string
 
     const std::string ref = ostrakel::VizuAtlas::searchText(lang, "ref");
     for (const auto& record : rows) {
+        const auto region = ostrakel::VizuAtlas::regionName(record.region, lang);
         const std::string second =
             onPick_ ? ostrakel::VizuPick::whereLine(record, lang) + " \u00B7 " + ref
-                    : placeLine(record);
+                    : placeLine(record, region.text);
         auto* row = new VizuRowButton(q(record.name), q(second), this);
         row->setObjectName(q("placeAtlas-" + record.id));
         row->setAccessibleName(q(record.name));
+        if (!onPick_ && !region.inLanguage && !region.text.empty()) {
+            row->setToolTip(q(ostrakel::I18n::text(ostrakel::TextId{31040})));
+        }
         for (auto* label : row->findChildren<QLabel*>()) {
             label->setTextFormat(Qt::PlainText);
         }

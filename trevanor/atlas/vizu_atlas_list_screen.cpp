@@ -12,12 +12,14 @@
 #include "ostrakel/atlas/vizu_atlas_country.hpp"
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 #include "ostrakel/atlas/vizu_atlas_loader.hpp"
+#include "ostrakel/atlas/vizu_atlas_region.hpp"
 #include "ostrakel/atlas/vizu_atlas_search.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/atlas/vizu_atlas_visit.hpp"
 #include "ostrakel/cave/route/vizu_atlas_choice.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 
 #include <QButtonGroup>
@@ -352,10 +354,20 @@ void VizuAtlasListScreen::refresh() {
     }
     fillCombo(country_, options, chosenCountry);
     options = {{q(tx("ALL_REGIONS")), QString()}};
+    std::vector<bool> asWritten{false};
     for (const auto& region : ostrakel::VizuAtlas::regionsFor(catalog, model_.country())) {
-        options.emplace_back(q(region), q(region));
+        const auto name = ostrakel::VizuAtlas::regionName(region, ostrakel::I18n::language());
+        options.emplace_back(q(name.text), q(region));
+        asWritten.push_back(!name.inLanguage);
     }
     fillCombo(region_, options, q(model_.region()));
+    for (int i = 0; i < region_->count() && i < static_cast<int>(asWritten.size()); ++i) {
+        region_->setItemData(i,
+                             asWritten[static_cast<std::size_t>(i)]
+                                 ? QVariant(q(ostrakel::I18n::text(ostrakel::TextId{31040})))
+                                 : QVariant(),
+                             Qt::ToolTipRole);
+    }
     options = {{q(tx("ALL_TYPES")), QString()}};
     for (const auto type : ostrakel::VizuAtlas::types) {
         options.emplace_back(q(tx(ostrakel::VizuAtlas::typeKey(type))), q(std::string(type)));
@@ -439,11 +451,20 @@ void VizuAtlasListScreen::refreshRows() {
         name->setObjectName(QStringLiteral("atlas-item-title-") + id);
         semibold(name);
         column->addWidget(name);
+        const auto region =
+            ostrakel::VizuAtlas::regionName(record->region, ostrakel::I18n::language());
         column->addWidget(new AtlasCaption(
             q(tx(ostrakel::VizuAtlas::typeKey(record->type)) + " \u00B7 " +
               ostrakel::VizuAtlas::countryName(record->country, ostrakel::I18n::language()) +
-              " / " + record->region),
+              " / " + region.text),
             row));
+        if (!region.inLanguage && !region.text.empty()) {
+            // The region is the catalogue's one name for it, in its source's language.
+            auto* language =
+                new AtlasCaption(q(ostrakel::I18n::text(ostrakel::TextId{31040})), row);
+            language->setObjectName(QStringLiteral("atlas-region-language-") + id);
+            column->addWidget(language);
+        }
         if (record->systemId) {
             if (const auto* system = catalog.record(*record->systemId)) {
                 column->addWidget(new AtlasCaption(q(tx("IN_SYSTEM", system->name)), row));

@@ -3,6 +3,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_country.hpp"
 #include "ostrakel/atlas/vizu_atlas_error.hpp"
+#include "ostrakel/atlas/vizu_atlas_region.hpp"
 #include "ostrakel/atlas/vizu_atlas_search.hpp"
 #include "ostrakel/atlas/vizu_atlas_selection.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -104,7 +105,8 @@ void VizuAtlasModel::setCountry(std::string country) {
     if (bundle_.catalog) {
         if (const auto dropped = regionConflict(*bundle_.catalog, country_, region_)) {
             message_ = bundle_.text(ostrakel::I18n::language())(
-                "REGION_RESET", *dropped,
+                "REGION_RESET",
+                ostrakel::VizuAtlas::regionName(*dropped, ostrakel::I18n::language()).text,
                 ostrakel::VizuAtlas::countryName(country_, ostrakel::I18n::language()));
             region_.clear();
         } else {

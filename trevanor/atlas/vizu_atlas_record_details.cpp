@@ -240,6 +240,11 @@ QWidget* VizuAtlasRecordDetails::notes(QWidget* parent) const {
     section->setObjectName(QStringLiteral("atlas-notes"));
     auto* column = card::columnOf(section);
     column->addWidget(new AtlasCaption(q(tx_("NOTES_HINT")), section));
+    // The notes and open questions are the catalogue's, written once in its source's language,
+    // as the description is.
+    column->addWidget(
+        named(new AtlasCaption(q(ostrakel::I18n::text(ostrakel::TextId{31040})), section),
+              QStringLiteral("atlas-notes-language")));
     auto headline = [section](const std::string& text) {
         auto* label = card::wrapping(q(text), section);
         QFont font = label->font();

@@ -11,9 +11,11 @@
 
 #include "ostrakel/atlas/vizu_atlas_country.hpp"
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
+#include "ostrakel/atlas/vizu_atlas_region.hpp"
 #include "ostrakel/atlas/vizu_atlas_scheme_profile.hpp"
 #include "ostrakel/atlas/vizu_atlas_search.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -113,13 +115,21 @@ void VizuAtlasRecordScreen::build() {
     big.setBold(true);
     title->setFont(big);
     headingColumn->addWidget(title);
+    const auto region = ostrakel::VizuAtlas::regionName(record_.region, ostrakel::I18n::language());
     auto* kind = new AtlasCaption(
         q(tx_(ostrakel::VizuAtlas::typeKey(record_.type)) + " \u00B7 " +
           ostrakel::VizuAtlas::countryName(record_.country, ostrakel::I18n::language()) + " / " +
-          record_.region),
+          region.text),
         heading);
     kind->setObjectName(QStringLiteral("atlas-kind"));
     headingColumn->addWidget(kind);
+    if (!region.inLanguage && !region.text.empty()) {
+        // The catalogue names the region once, in its source's language: said so.
+        auto* language =
+            new AtlasCaption(q(ostrakel::I18n::text(ostrakel::TextId{31040})), heading);
+        language->setObjectName(QStringLiteral("atlas-region-language"));
+        headingColumn->addWidget(language);
+    }
     if (values_.cardAction) {
         const auto loaded =
             static_cast<std::int64_t>(VizuSchematicStore::forRecord(record_.id).size());

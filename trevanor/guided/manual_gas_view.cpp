@@ -16,6 +16,7 @@
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/manual_row_bounds.hpp"
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -69,9 +70,8 @@ double storedVolume(double shown, std::optional<double> fillBar) {
                : shown;
 }
 
-double shownFill(double bar) {
-    return std::round(ostrakel::Units::display(bar, ostrakel::UnitQuantity::pressure));
-}
+using ostrakel::ManualRowBounds::shownFill;
+namespace Bounds = ostrakel::ManualRowBounds;
 
 /// `label` takes a line's room hidden or empty, as it does showing a line.
 void keepRoom(QLabel* label) {
@@ -255,8 +255,9 @@ void ManualGasView::refresh() {
                     return g;
                 });
             });
-            row->fill = new OptNumberField({}, shownFill(50), shownFill(300),
-                                           "plan.manual.bar." + n, row->box);
+            row->fill =
+                new OptNumberField({}, shownFill(Bounds::minFillBar), shownFill(Bounds::maxFillBar),
+                                   "plan.manual.bar." + n, row->box);
             connect(row->fill, &OptNumberField::valueEntered, this, [update, i](double v) {
                 update(i, [v](ManualGas g) {
                     // Hundredths of a bar bring back the whole psi typed (0.1 bar is 1.45 psi).
@@ -277,10 +278,10 @@ void ManualGasView::refresh() {
             col->addWidget(row->fill);
             auto* mix = new QHBoxLayout;
             mix->setSpacing(6);
-            row->o2 =
-                new OptNumberField(QStringLiteral("O₂ %"), 5, 100, "plan.manual.o2." + n, row->box);
-            row->he =
-                new OptNumberField(QStringLiteral("He %"), 0, 95, "plan.manual.he." + n, row->box);
+            row->o2 = new OptNumberField(QStringLiteral("O₂ %"), Bounds::minO2Percent,
+                                         Bounds::maxO2Percent, "plan.manual.o2." + n, row->box);
+            row->he = new OptNumberField(QStringLiteral("He %"), Bounds::minHePercent,
+                                         Bounds::maxHePercent, "plan.manual.he." + n, row->box);
             mix->addWidget(row->o2, 0, Qt::AlignTop);
             mix->addWidget(row->he, 0, Qt::AlignTop);
             col->addLayout(mix);
@@ -318,9 +319,9 @@ void ManualGasView::refresh() {
                     [writeMix](double v) { writeMix(v, std::nullopt); });
             connect(row->he, &OptNumberField::valueEntered, this,
                     [writeMix](double v) { writeMix(std::nullopt, v); });
-            const double deepest =
-                std::ceil(ostrakel::Units::display(200, ostrakel::UnitQuantity::depth) - 1e-9);
-            row->depth = new OptNumberField({}, 0, deepest, "plan.manual.depth." + n, row->box);
+            row->depth = new OptNumberField({}, Bounds::shallowestShownSwitch(),
+                                            Bounds::deepestShownSwitch(), "plan.manual.depth." + n,
+                                            row->box);
             connect(row->depth, &OptNumberField::valueEntered, this, [update, i](double v) {
                 const double metres =
                     ostrakel::Units::metricFromDisplay(v, ostrakel::UnitQuantity::depth);
@@ -386,6 +387,8 @@ void ManualGasView::refresh() {
                                        : std::nullopt);
         row.fill->setTitle(pt("Давление", "Fill") + ", " +
                            q(ostrakel::Units::label(ostrakel::UnitQuantity::pressure)));
+        // The bounds follow the units, as the plan reads them: a red figure is never planned.
+        row.fill->setRange(shownFill(Bounds::minFillBar), shownFill(Bounds::maxFillBar));
         row.fill->setValue(g.startBar ? std::optional(shownFill(*g.startBar)) : std::nullopt);
         row.fill->lineEdit()->setPlaceholderText(
             q(ostrakel::Units::format(g.fillBar(), ostrakel::UnitQuantity::pressure)));
@@ -395,8 +398,8 @@ void ManualGasView::refresh() {
         switchTitle[0] = switchTitle[0].toUpper();
         row.depth->setTitle(switchTitle + ", " +
                             q(ostrakel::Units::label(ostrakel::UnitQuantity::depth)));
-        row.depth->setValue(g.switchDepth ? std::optional(std::round(ostrakel::Units::display(
-                                                *g.switchDepth, ostrakel::UnitQuantity::depth)))
+        row.depth->setRange(Bounds::shallowestShownSwitch(), Bounds::deepestShownSwitch());
+        row.depth->setValue(g.switchDepth ? std::optional(Bounds::shownSwitch(*g.switchDepth))
                                           : std::nullopt);
         row.depth->setVisible(!bottom);
         row.line->setText(q(ostrakel::PT::cylLine(g)));

@@ -247,7 +247,7 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
         const auto one =
             names.empty() ? b.name
                           : ostrakel::CylinderLabels::names({cylinder}, run->input.isCCR()).front();
-        return ostrakel::I18n::text(2490, b.cylinders, one);
+        return ostrakel::SetName::counted(b.cylinders, one);
     };
     std::vector<std::pair<std::size_t, Banner>> banners;
     for (const std::string& code : summary.warnings) {
@@ -408,12 +408,15 @@ std::string tileTime(double minutes, bool cave) {
                 : minutesShown(minutes);
 }
 
+std::string tileTimeUnit(bool cave) {
+    return cave ? ostrakel::I18n::text(ostrakel::ScheduleText::minSec) : word(Word::minutes);
+}
+
 std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode,
                           bool through) {
     // A cave dive's times are its time lines' figures, in minutes and seconds.
     const bool cave = mode == ostrakel::ProvMode::vizu;
-    const std::string minutes =
-        cave ? ostrakel::I18n::text(ostrakel::ScheduleText::minSec) : word(Word::minutes);
+    const std::string minutes = tileTimeUnit(cave);
     const auto timeShown = [cave](double value) { return tileTime(value, cave); };
     Tile second{ostrakel::PT::ttsTitle(mode, through), timeShown(summary.tts), minutes};
     if (mode == ostrakel::ProvMode::rec) {

@@ -122,6 +122,8 @@ std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMo
 /// A time of the tiles: a cave dive's (`cave`) in minutes and seconds, as its time lines give
 /// it, any other's in whole minutes taken up to the minute.
 std::string tileTime(double minutes, bool cave);
+/// The unit under a time `tileTime` shows: minutes, or a cave dive's minutes and seconds.
+std::string tileTimeUnit(bool cave);
 
 /// A cave plan's turn line and the line naming the limit that sets it (rock bottom or the
 /// turn rule), in the words and figures of its slate; empty for a plan of another mode or a

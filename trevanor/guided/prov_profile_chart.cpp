@@ -63,7 +63,7 @@ public:
         input_ = input;
         if (result_) {
             setAccessibleName(navText("profAria"));
-            setAccessibleDescription(q(Geo::ariaValue(*result_)));
+            setAccessibleDescription(q(Geo::ariaValue(*result_, input_)));
         }
         update();
     }

@@ -32,12 +32,6 @@ std::string depthLabel(double metres) {
            ostrakel::Units::label(UnitQuantity::depth);
 }
 
-// Whole minutes as the plan's tiles count a run time: a moment is taken up to its minute.
-std::string runMinutes(double value) {
-    return ostrakel::I18n::number(
-        std::isfinite(value) ? double(ostrakel::PlanFormatter::wholeMinutes(value)) : 0.0);
-}
-
 std::string replaced(std::string text, std::string_view key, const std::string& value) {
     if (const auto at = text.find(key); at != std::string::npos) {
         text.replace(at, key.size(), value);
@@ -243,10 +237,13 @@ std::string chartGas(const std::string& gasName, bool loop) {
     return loop ? label : shortGas(label);
 }
 
-std::string ariaValue(const ostrakel::PlanResult& result) {
+std::string ariaValue(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input) {
     using PlanSummaryText::Word;
-    std::string out = PlanSummaryText::word(Word::runtime) + " " + runMinutes(result.runtimeMin) +
-                      " " + PlanSummaryText::word(Word::minutes) + " \u00B7 " +
+    // Spoken as the chart's run-time label and the tile show it: a cave dive's to the second.
+    const bool cave = input != nullptr && input->vizu;
+    std::string out = PlanSummaryText::word(Word::runtime) + " " +
+                      PlanSummaryText::tileTime(result.runtimeMin, cave) + " " +
+                      PlanSummaryText::tileTimeUnit(cave) + " \u00B7 " +
                       depthLabel(result.maxDepthM);
     const auto switches = ostrakel::ProfileChartGeometry::switchMarks(result.steps).size();
     if (switches > 0) {

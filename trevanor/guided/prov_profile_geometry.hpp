@@ -85,8 +85,9 @@ std::string shortGas(const std::string& name);
 /// A gas as the chart names it: the loop as the stops table names it (diluent and setpoint),
 /// an open-circuit gas by `shortGas`.
 std::string chartGas(const std::string& gasName, bool loop);
-/// Run time · maximum depth [· n switches].
-std::string ariaValue(const ostrakel::PlanResult& result);
+/// Run time (as the chart's label reads it for the plan of `input`) · maximum depth
+/// [· n switches].
+std::string ariaValue(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input);
 /// The legend text of one cylinder: the short gas name of its first bottom row, else of its
 /// first row, else "–".
 std::string legendGasName(const ostrakel::PlanResult& result, std::int64_t cylinder);

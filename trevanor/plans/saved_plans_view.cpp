@@ -23,9 +23,11 @@
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/docs/plan_list_filter.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -162,11 +164,14 @@ QString SavedPlansView::levelsText(const ostrakel::PlanInput& plan) {
 }
 
 QString SavedPlansView::gasesText(const ostrakel::PlanInput& plan) {
-    // A rebreather's row names its diluent and bailout gases too: the column is the gases.
+    // A rebreather's row names its diluent and bailout gases too: the column is the gases. Two
+    // alike cylinders are counted as the plan's other outputs count them, never named twice.
     QStringList names;
-    for (const auto& cylinder : plan.cylinders) {
+    for (const auto& kind : ostrakel::GasRemaining::alike(plan.cylinders)) {
+        const auto& cylinder = plan.cylinders[kind.index];
         if (cylinder.enabled) {
-            names << q(ostrakel::GasWords::shown(cylinder.gas.name()));
+            names << q(ostrakel::SetName::counted(kind.count,
+                                                  ostrakel::GasWords::shown(cylinder.gas.name())));
         }
     }
     return names.join(QStringLiteral(" · "));

@@ -238,7 +238,7 @@ QWidget* AccountSection::buildSignedOut() {
     passwordHint_->setStyleSheet(QStringLiteral("color: rgb(230, 126, 34);"));
     code_ = new QPushButton(T(709), block);
     code_->setObjectName(QStringLiteral("account.code"));
-    connect(code_, &QPushButton::clicked, this, [this] { signIn_->start(false); });
+    connect(code_, &QPushButton::clicked, this, [this] { startSignIn(code_, false); });
     row->addWidget(login_);
     row->addWidget(registering_);
     row->addWidget(passwordHint_, 1);
@@ -248,11 +248,20 @@ QWidget* AccountSection::buildSignedOut() {
     other->setSpacing(8);
     web_ = new QPushButton(symbolIcon("internet-web-browser"), T(1382), block);
     web_->setObjectName(QStringLiteral("account.web"));
-    connect(web_, &QPushButton::clicked, this, [this] { signIn_->start(true); });
+    connect(web_, &QPushButton::clicked, this, [this] { startSignIn(web_, true); });
     other->addWidget(web_);
     other->addWidget(code_);
     other->addStretch(1);
     column->addLayout(other);
+    // Below the buttons, so that words coming or going move nothing above them.
+    signInNote_ = caption({}, "account.signInNote", block, false);
+    signInNote_->setTextFormat(Qt::PlainText);
+    signInNote_->setStyleSheet(QStringLiteral("color: rgb(215, 58, 50);"));
+    signInNote_->setFocusPolicy(Qt::ClickFocus);
+    signInNote_->setText(QStringLiteral(" "));
+    signInNote_->setMinimumHeight(signInNote_->sizeHint().height());
+    signInNote_->clear();
+    column->addWidget(signInNote_);
     // Tab goes along the row as it reads, though the code button was made first.
     setTabOrder(web_, code_);
 
@@ -306,6 +315,12 @@ QWidget* AccountSection::photoSettings(QWidget* block) {
 void AccountSection::applyServer() {
     store_.sync().client().setServer(server_->text().toStdString());
     store_.sync().publishSyncAccount();
+}
+
+void AccountSection::startSignIn(QPushButton* pressed, bool web) {
+    pressed_ = pressed;
+    signInNote_->clear();
+    signIn_->start(web);
 }
 
 void AccountSection::startLogin() {
@@ -400,8 +415,19 @@ void AccountSection::refresh() {
     passwordHint_->setVisible(registering && passwordLength > 0 &&
                               passwordLength < minRegisterPassword);
     const bool canStart = !busy && !account.server.empty() && !signIn_->running();
+    // A focused button that goes grey hands the focus to the next field, and the page scrolls
+    // to it: the note below takes it instead while the sign-in runs, and gives it back after.
+    if (const QWidget* keys = QApplication::focusWidget();
+        !canStart && (keys == code_ || keys == web_)) {
+        signInNote_->setFocus(Qt::OtherFocusReason);
+    }
     code_->setEnabled(canStart);
     web_->setEnabled(canStart);
+    const auto& failure = signIn_->failure();
+    signInNote_->setText(failure && !in ? q(failure->shown()) : QString());
+    if (canStart && pressed_ && signInNote_->hasFocus()) {
+        pressed_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 } // namespace trevanor

@@ -3,6 +3,7 @@
 // account deletion.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -56,6 +57,7 @@ private:
     void startLogin();
     void confirmDelete();
     void refresh();
+    void startSignIn(QPushButton* pressed, bool web);
 
     Store& store_;
     DeviceSignIn* signIn_ = nullptr;
@@ -81,6 +83,10 @@ private:
     QLabel* passwordHint_ = nullptr;
     QPushButton* code_ = nullptr;
     QPushButton* web_ = nullptr;
+    /// Under the code and browser buttons: why the last of their sign-ins failed.
+    QLabel* signInNote_ = nullptr;
+    /// The button that started the sign-in running, to take the focus back when it ends.
+    QPointer<QPushButton> pressed_;
 };
 
 } // namespace trevanor

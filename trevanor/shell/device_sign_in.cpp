@@ -26,6 +26,7 @@ void DeviceSignIn::start(bool web) {
         store_.sync().publishSyncAccount();
     }
     stop_ = std::make_shared<std::stop_source>();
+    failure_.reset();
     emit runningChanged();
     const auto stop = stop_;
     QPointer<DeviceSignIn> self(this);
@@ -45,6 +46,10 @@ void DeviceSignIn::start(bool web) {
     auto done = [self, stop] {
         if (!self || self->stop_ != stop) {
             return;
+        }
+        // Read before the sheet closes: its closing stops the wait as a cancel does.
+        if (!stop->stop_requested() && !self->store_.sync().syncAccount().isSignedIn()) {
+            self->failure_ = self->store_.said();
         }
         if (self->sheet_) {
             self->sheet_->close();

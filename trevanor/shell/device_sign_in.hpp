@@ -2,11 +2,13 @@
 #pragma once
 
 #include "trevanor/shell/device_code_sheet.hpp"
+#include "trevanor/state/said.hpp"
 
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 class QWidget;
@@ -26,6 +28,9 @@ public:
     void start(bool web);
     bool running() const { return stop_ != nullptr; }
     DeviceCodeSheet* sheet() const { return sheet_; }
+    /// Why the last sign-in started here ended without an account: what the state said of it.
+    /// None while one runs, after a success, or when the diver cancelled it.
+    const std::optional<Said>& failure() const { return failure_; }
 
 signals:
     void runningChanged();
@@ -35,6 +40,7 @@ private:
     QWidget* sheetParent_;
     std::shared_ptr<std::stop_source> stop_;
     QPointer<DeviceCodeSheet> sheet_;
+    std::optional<Said> failure_;
 };
 
 } // namespace trevanor

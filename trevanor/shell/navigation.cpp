@@ -179,6 +179,7 @@ Navigation Navigation::fromLaunch(const ostrakel::LaunchEnvironment& env, bool f
 void Navigation::setSection(std::optional<AppSection> section) {
     section_ = section;
     reachedFromMore_ = false;
+    openedFrom_ = false;
     backSection_.reset();
     if (section) {
         if (!(pane_ && *pane_ == MacPane::old(*section))) {
@@ -192,12 +193,30 @@ void Navigation::setSection(std::optional<AppSection> section) {
 void Navigation::choose(const MacPane& pane) {
     pane_ = pane;
     reachedFromMore_ = false;
+    openedFrom_ = false;
     backSection_.reset();
     // Only the field changes here: the section rule must not move the pane picked.
     section_ = pane.isOld() ? std::optional(pane.section) : std::nullopt;
 }
 
 MacPane Navigation::highlighted() const {
+    if (const auto row = backRow()) {
+        return *row;
+    }
+    return sectionRow();
+}
+
+std::optional<MacPane> Navigation::backRow() const {
+    const MacPane shown = shownPane();
+    if (!fourSection_ || !shown.isOld() || backSection_ || shown.section == AppSection::sites ||
+        shown.section == AppSection::trips || shown.section == AppSection::importDives) {
+        return std::nullopt;
+    }
+    // Named in the back item and lit in the sidebar alike, so that the two never disagree.
+    return openedFrom_ ? backPane_ : sectionRow();
+}
+
+MacPane Navigation::sectionRow() const {
     const MacPane shown = shownPane();
     if (!fourSection_) {
         return shown;
@@ -239,6 +258,7 @@ void Navigation::go(GoFrom from, AppSection section) {
                 pane_ = MacPane::log();
             } else {
                 setSection(section);
+                openedFrom_ = true;
             }
         } else if (menuThreeActions_ && section == AppSection::log) {
             pane_ = MacPane::log();
@@ -255,6 +275,7 @@ void Navigation::go(GoFrom from, AppSection section) {
         } else {
             setSection(section);
             reachedFromMore_ = true;
+            openedFrom_ = true;
         }
         return;
     case GoFrom::profilePane:
@@ -273,7 +294,7 @@ void Navigation::back() {
         return;
     }
     // A back pane that is a section page (the trip list) opens with its section.
-    choose(fourSection_ ? backPane_ : MacPane::plan());
+    choose(fourSection_ ? backRow().value_or(backPane_) : MacPane::plan());
 }
 
 void Navigation::goOn(AppSection from, AppSection to) {
@@ -283,10 +304,13 @@ void Navigation::goOn(AppSection from, AppSection to) {
 
 void Navigation::goFromMenu(AppSection section) {
     // The menu works from any page: back leads to the sidebar row the user was in.
-    if (fourSection_ && !(pane_ && *pane_ == MacPane::old(section))) {
+    const bool again = pane_ && *pane_ == MacPane::old(section);
+    if (fourSection_ && !again) {
         backPane_ = highlighted();
     }
+    const bool from = !again || openedFrom_;
     setSection(section);
+    openedFrom_ = fourSection_ && from;
 }
 
 std::optional<std::string> Navigation::backTitle(std::string_view language) const {
@@ -303,6 +327,9 @@ std::optional<std::string> Navigation::backTitle(std::string_view language) cons
     }
     if (shown.section == AppSection::importDives) {
         return ostrakel::I18n::text(TextId{529});
+    }
+    if (const auto row = backRow()) {
+        return row->title(language);
     }
     return fourSection_ ? backPane_.title(language)
                         : ostrakel::ProvL10n::s("План", "Plan", language);

@@ -84,11 +84,13 @@ public:
     void setPane(std::optional<MacPane> pane) {
         pane_ = std::move(pane);
         reachedFromMore_ = false;
+        openedFrom_ = false;
         backSection_.reset();
     }
     /// The user picked a sidebar row.
     void choose(const MacPane& pane);
-    /// The row the sidebar highlights.
+    /// The row the sidebar highlights: on a section page with a back item, the row that item
+    /// names and returns to.
     MacPane highlighted() const;
     /// A screen asks to open a section.
     void go(GoFrom from, AppSection section);
@@ -113,6 +115,12 @@ public:
     friend bool operator==(const Navigation&, const Navigation&) = default;
 
 private:
+    /// The row the section page lies under, by its section (or More, opened from its list).
+    MacPane sectionRow() const;
+    /// The sidebar row a section page's back item returns to: the row it was opened from, else
+    /// the row it lies under. None for a page whose back item leads elsewhere or that has none.
+    std::optional<MacPane> backRow() const;
+
     bool fourSection_;
     bool menuThreeActions_;
     std::optional<AppSection> section_;
@@ -120,6 +128,8 @@ private:
     MacPane backPane_ = MacPane::plan();
     /// The page shown was opened from the More page's list, so More is its row.
     bool reachedFromMore_ = false;
+    /// `backPane_` is the row the shown section page was opened from.
+    bool openedFrom_ = false;
     /// The section page the shown one was opened from, where its back item returns.
     std::optional<AppSection> backSection_;
 };

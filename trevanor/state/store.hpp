@@ -77,6 +77,8 @@ public:
 
     /// The latest message, in the language and units of the moment.
     std::string message() const { return message_.shown(); }
+    /// The latest message as said, for a screen that shows it again beside its cause.
+    const Said& said() const { return message_; }
     bool showMessage() const { return showMessage_; }
     /// A waiting notice carries the Undo of the last change.
     bool showUndoMessage() const;

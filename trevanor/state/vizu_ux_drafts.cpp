@@ -14,6 +14,7 @@
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/text_case.hpp"
@@ -95,8 +96,10 @@ bool namedByDiver(std::string_view name) {
 }
 
 std::string namedApart(std::string_view name, const std::vector<std::string>& taken) {
-    const auto core = withoutNumber(trimmed(name));
-    if (core.empty() || namedByDiver(name) ||
+    // A sample's name is the planner's too, and its depth is no number of a copy's.
+    const bool sample = ostrakel::sampleNameStatedDepthM(trimmed(name)).has_value();
+    const auto core = sample ? trimmed(name) : withoutNumber(trimmed(name));
+    if (core.empty() || (!sample && namedByDiver(name)) ||
         std::none_of(taken.begin(), taken.end(), [name](const std::string& other) {
             return ostrakel::VizuDraftList::sameWord(other, name);
         })) {

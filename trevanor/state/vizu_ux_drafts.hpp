@@ -16,9 +16,10 @@ namespace trevanor::VizuUxDrafts {
 /// A name the diver chose: not blank, and not the default name of a new plan or of a new cave
 /// plan in any of the languages (either followed by a number).
 bool namedByDiver(std::string_view name);
-/// `name` when the diver chose it or no name of `taken` is the same word; else the default name
-/// it is made of, numbered apart from every taken name ("New plan" beside a saved "New plan"
-/// becomes "New plan 2"). A blank name stays blank.
+/// `name` when the diver chose it or no name of `taken` is the same word; else the planner's
+/// name it is made of (a new plan's default name, or a sample's), numbered apart from every
+/// taken name ("New plan" beside a saved "New plan" becomes "New plan 2", "Tx 45 m" beside a
+/// saved "Tx 45 m" "Tx 45 m 2"). A blank name stays blank.
 std::string namedApart(std::string_view name, const std::vector<std::string>& taken);
 /// The cave plan carries work of the diver's own: a route, stages, jumps, more than three
 /// points, points of unknown depth on a drawn line, or a chosen name.

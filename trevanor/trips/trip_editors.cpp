@@ -270,6 +270,10 @@ void TripEditor::check() {
     proposal_->setVisible(offered);
     // The name check belongs to the switch: without it the row is not there at all.
     problem_->setVisible(fixOn);
+    // Said at Save only, and gone as soon as a name or destination answers it.
+    if (!ostrakel::TripFix181::nameMissing(draft_.name, draft_.destination)) {
+        keepSaying(problem_, {});
+    }
     const bool valid = draft_.isValid();
     bad_->setVisible(!valid && !ends);
     setCanSave(valid);

@@ -102,6 +102,8 @@ std::optional<std::string> outOfGasLine(const PlanInput& input, const Vizu::Vizu
 std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row,
                     bool ok);
 std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuResult& result);
+/// In, out, after the exit and the whole dive; a held plan's
+/// `VizuTimePresentation::heldTimesLine` after them.
 std::string timesLine(const Vizu::VizuResult& result);
 /// The bottom time `timesLine` names beside the route's in and out: the route's minutes and
 /// seconds where the levels last as long as the route to the second, else the whole minutes the

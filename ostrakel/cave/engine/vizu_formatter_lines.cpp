@@ -471,7 +471,9 @@ std::optional<std::string> routeBottomTime(const Vizu::VizuResult& result) {
     return found ? std::optional(found->figure) : std::nullopt;
 }
 
-std::string timesLine(const Vizu::VizuResult& result) {
+namespace {
+
+std::string writtenTimesLine(const Vizu::VizuResult& result) {
     const Vizu::Times& t = result.times;
     // A through-trip has no way out: its time in the cave is the way in, and its parts add up
     // as an out-and-back dive's do.
@@ -511,6 +513,16 @@ std::string timesLine(const Vizu::VizuResult& result) {
     return I18n::text(VizuText::times, PlanFormatter::momentClock(t.inMin),
                       PlanFormatter::momentClock(t.outMin), PlanFormatter::momentClock(t.decoMin),
                       PlanFormatter::momentClock(t.totalMin));
+}
+
+} // namespace
+
+std::string timesLine(const Vizu::VizuResult& result) {
+    std::string line = writtenTimesLine(result);
+    if (const auto held = VizuTimePresentation::heldTimesLine(result)) {
+        line += " " + *held;
+    }
+    return line;
 }
 
 std::optional<std::string> sidemountLine(const PlanInput& input, const Vizu::VizuResult& result) {

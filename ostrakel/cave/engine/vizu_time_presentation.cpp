@@ -2,6 +2,7 @@
 // still needed from the target back to the surface.
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
@@ -28,6 +29,8 @@ bool usable(double minutes) {
 constexpr TextId decoInsideText{24200};
 /// {0} the minutes held at the stop depths: the time to surface counts the way between them too.
 constexpr TextId heldAtStopsText{27651};
+/// {0} the held turn, {1} and {2} the run time and time to surface turned there, {3} the target.
+constexpr TextId heldTimesText{31400};
 
 } // namespace
 
@@ -138,6 +141,22 @@ SurfaceClocks surfaceClocks(const Vizu::VizuResult& result) {
     return clocks;
 }
 
+std::optional<std::string> heldTimesLine(const Vizu::VizuResult& result) {
+    const auto& held = result.heldPlan;
+    if (!result.heldTurnM || !held || held->error || held->plan.error || !result.input.vizu ||
+        result.input.vizu->points.empty() || !shown(held->times)) {
+        return std::nullopt;
+    }
+    // The diver who turns where the Check says dives that plan: its own minutes, named as the
+    // plan's, beside the plan as written's, so no figure stands for both.
+    PlanResult schedule = held->plan;
+    closeOnShownTimes(schedule, *held);
+    return I18n::text(heldTimesText, VizuFormat::metres(*result.heldTurnM),
+                      PlanFormatter::momentClock(schedule.runtimeMin),
+                      PlanFormatter::momentClock(schedule.decoTimeMin),
+                      VizuFormat::metres(result.input.vizu->points.back().distanceM));
+}
+
 std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     const PlanResult& plan = result.plan;
     // Without a time line the route ends where the planner's time to surface starts: one
@@ -169,7 +188,7 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     const double levelsMin = PlanFormatter::levelMinutes(result.input);
     const bool levelsOnly = levelsMin > 0 && PlanFormatter::momentSeconds(levelsMin) ==
                                                  (line ? line->routeSec() : planRoute);
-    return {
+    std::vector<std::string> lines{
         VizuExtraText::text(compact      ? "TIME_ROUTE_SHORT"
                             : levelsOnly ? "TIME_ROUTE_LEVELS"
                                          : "TIME_ROUTE",
@@ -179,6 +198,10 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
         I18n::text(CcrText::totalDive, total),
         remainingLine(result, compact),
     };
+    if (auto held = heldTimesLine(result)) {
+        lines.push_back(std::move(*held));
+    }
+    return lines;
 }
 
 } // namespace ostrakel::VizuTimePresentation

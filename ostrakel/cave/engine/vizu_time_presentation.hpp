@@ -68,8 +68,13 @@ struct SurfaceClocks {
     std::string total;
 };
 SurfaceClocks surfaceClocks(const Vizu::VizuResult& result);
+/// Of a plan its time at the target turns short (`VizuResult::heldPlan`): where it turns, the
+/// run time and time to surface of the dive turned there, as the what-if table's As planned row
+/// names them, and that the other times are those of the plan as written. None for any other
+/// plan, or when the held plan's times do not add up.
+std::optional<std::string> heldTimesLine(const Vizu::VizuResult& result);
 /// Route time, decompression, holds, total and the remaining line, in that order, the times in
-/// minutes and seconds.
+/// minutes and seconds; a held plan's `heldTimesLine` after them.
 std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact);
 
 } // namespace ostrakel::VizuTimePresentation

@@ -2,6 +2,7 @@
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 
 #include "ostrakel/cave/route/vizu_stage_layout_internal.hpp"
+#include "ostrakel/cave/route/vizu_stage_reserve.hpp"
 
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -200,6 +201,37 @@ StageAdvice validated(StageAdvice advice, const PlanInput& input) {
     return advice;
 }
 
+/// The margins tried after a layout leaves a stage short: the back gas turned sooner first,
+/// then the stages dropped earlier as well; the advisor's gases first, then travel gas.
+constexpr double backShares[] = {1.0, 0.9, 0.8, 0.7, 0.6};
+constexpr double stageShares[] = {1.0, 0.85, 0.7};
+
+double litres(const StageAdvice& advice) {
+    double sum = 0;
+    for (const auto& proposal : advice.proposals) {
+        sum += proposal.size.volumeL;
+    }
+    return sum;
+}
+
+/// The stages sized by the rule that judges the plan. The layout breathes each stage on the
+/// legs alone; the plan breathes it at the pickup and on the stops of the way out as well, and a
+/// stage that plan leaves below its reserve takes the smallest size on offer that keeps it.
+/// Whether every stage keeps its reserve then.
+bool keptReserves(StageAdvice& advice, const PlanInput& input,
+                  const std::optional<std::vector<TeamMember>>& team) {
+    if (advice.error || !advice.reachesTarget || advice.proposals.empty() || !input.vizu) {
+        return true;
+    }
+    auto shortOnes = VizuStageReserve::shortStages(advice, input,
+                                                   VizuStageReserve::applied(advice, input, team));
+    if (!shortOnes.empty() && VizuStageReserve::grow(advice, shortOnes, *input.vizu)) {
+        shortOnes = VizuStageReserve::shortStages(advice, input,
+                                                  VizuStageReserve::applied(advice, input, team));
+    }
+    return shortOnes.empty();
+}
+
 } // namespace
 
 StageAdvice advise(const PlanInput& input, const std::optional<std::vector<TeamMember>>& team,
@@ -225,9 +257,56 @@ StageAdvice advise(const PlanInput& input, const std::optional<std::vector<TeamM
     if (maxStages && *maxStages <= 5) {
         cap = std::max<std::int64_t>(*maxStages, 0);
     }
-    StageAdvice advice = input.isCCR() ? adviseCcr(input, vizu, team, cap)
-                                       : adviseOc(input, vizu, team, fixed, cap, margin);
-    return validated(std::move(advice), input);
+    if (input.isCCR()) {
+        return validated(adviseCcr(input, vizu, team, cap), input);
+    }
+    StageAdvice advice = validated(adviseOc(input, vizu, team, fixed, cap, margin), input);
+    // Sizes the diver fixed are kept as given; a layout asked for with its margin is as laid.
+    if (fixed || !(margin == Margin{}) || keptReserves(advice, input, team)) {
+        return advice;
+    }
+    for (StageAdvice& candidate : marginLayouts(input, team, fixed, maxStages, advice)) {
+        if (keptReserves(candidate, input, team)) {
+            return std::move(candidate);
+        }
+    }
+    return advice;
+}
+
+std::vector<StageAdvice> marginLayouts(const PlanInput& input,
+                                       const std::optional<std::vector<TeamMember>>& team,
+                                       const std::optional<std::vector<StageSize>>& fixed,
+                                       std::optional<std::int64_t> maxStages,
+                                       const StageAdvice& laid) {
+    std::vector<StageAdvice> tried{laid};
+    std::vector<StageAdvice> out;
+    for (const bool travel : {false, true}) {
+        for (const double stage : stageShares) {
+            for (const double back : backShares) {
+                const Margin margin{back, stage, travel};
+                if (margin == Margin{}) {
+                    continue; // the layout as laid
+                }
+                CancellationToken::current().throwIfCancelled();
+                auto advice = advise(input, team, fixed, maxStages, margin);
+                if (advice.error || !advice.reachesTarget ||
+                    std::ranges::any_of(tried, [&](const auto& seen) {
+                        return seen.proposals == advice.proposals;
+                    })) {
+                    continue;
+                }
+                tried.push_back(advice);
+                out.push_back(std::move(advice));
+            }
+        }
+    }
+    std::ranges::stable_sort(out, [](const auto& a, const auto& b) {
+        if (a.proposals.size() != b.proposals.size()) {
+            return a.proposals.size() < b.proposals.size();
+        }
+        return litres(a) < litres(b);
+    });
+    return out;
 }
 
 std::optional<std::pair<Layout, std::vector<StageSize>>>

@@ -87,7 +87,10 @@ PlanWarning movedNote(const Proposal& proposal);
 /// The pressure at which `rule` leaves a stage filled to `fillBar`, taken up as a plan's drop.
 double ruleBar(StageRule rule, double fillBar, double reserveBar);
 
-/// Checks the plan and gives the open-circuit or the rebreather advice. `maxStages` above 5 or
+/// Checks the plan and gives the open-circuit or the rebreather advice. An open-circuit stage the
+/// applied plan breathes below its reserve (at the pickup and on the way out as well as on the
+/// legs) takes a larger size on offer, else the first of `marginLayouts` whose stages keep
+/// theirs is given; not with `fixed` sizes or a `margin` asked for. `maxStages` above 5 or
 /// absent: no cap; 0 or below: a cap of 0. Proposals whose plan would fail the cave plan's
 /// validation are never offered: the advice is cut back to what validates. `margin` applies to
 /// the open-circuit advice only. Never throws except `CancellationError` when the thread's
@@ -96,6 +99,15 @@ StageAdvice advise(const PlanInput& input,
                    const std::optional<std::vector<TeamMember>>& team = std::nullopt,
                    const std::optional<std::vector<StageSize>>& fixed = std::nullopt,
                    std::optional<std::int64_t> maxStages = std::nullopt, Margin margin = {});
+
+/// The open-circuit layouts planned with more gas left for the way out than the rules alone,
+/// each distinct from `laid` and from one another, fewest stages then least volume first; each
+/// as `advise` gives it with its margin.
+std::vector<StageAdvice> marginLayouts(const PlanInput& input,
+                                       const std::optional<std::vector<TeamMember>>& team,
+                                       const std::optional<std::vector<StageSize>>& fixed,
+                                       std::optional<std::int64_t> maxStages,
+                                       const StageAdvice& laid);
 
 /// The open-circuit advice; the caller has checked the plan.
 StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,

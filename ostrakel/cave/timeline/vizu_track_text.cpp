@@ -208,6 +208,8 @@ std::vector<Line> summary(const VizuTrack& track) {
         } else if (track.verdict() != VizuTrack::Verdict::notApplicable) {
             out.push_back({I18n::text(VizuGasText::noRed), WarningSeverity::info});
         }
+    } else if (auto fromEntry = VizuVerdict::redFromEntry(track)) {
+        out.push_back({std::move(*fromEntry), WarningSeverity::danger});
     } else {
         const std::string distance = VizuFormat::metres(*fromM);
         // The minute every output names the turn by.

@@ -23,6 +23,34 @@ namespace ostrakel::VizuVerdict {
 
 namespace {
 
+constexpr TextId redFromEntryRbText{31210};
+constexpr TextId redFromEntryAllGasText{31211};
+constexpr TextId redFromEntryRuleText{31212}; ///< the rule's name
+
+} // namespace
+
+std::optional<std::string> redFromEntry(const VizuTrack& track) {
+    // Red from the entry is a plan that fails before the first metre of line: "from 0 ft" read
+    // as a distance to swim.
+    const auto redFrom = track.redFromM();
+    const auto& points = track.vizuPlan().points;
+    if (!redFrom || points.empty() || *redFrom > points.front().distanceM + 1e-6) {
+        return std::nullopt;
+    }
+    switch (track.redSource().value_or(VizuTrack::RedSource::allGas)) {
+    case VizuTrack::RedSource::rockBottom:
+        return I18n::text(redFromEntryRbText);
+    case VizuTrack::RedSource::allGas:
+        return I18n::text(redFromEntryAllGasText);
+    case VizuTrack::RedSource::turnRule:
+    case VizuTrack::RedSource::noReturn:
+        return I18n::text(redFromEntryRuleText, VizuFormat::ruleName(track.vizuPlan()));
+    }
+    return std::nullopt;
+}
+
+namespace {
+
 constexpr TextId limitTurnText{27100}; ///< the limit's distance, its name, the target's
 constexpr TextId loopGreenText{30250}; ///< the target
 constexpr TextId loopShortText{30251}; ///< the bailout's range, the target
@@ -81,6 +109,9 @@ std::string redHeadline(const VizuTrack& track, const Vizu::VizuResult& result) 
         return I18n::text(
             VizuGasText::vRedEnd, pressure(track, track.backEndBar()),
             Units::format(track.backReserveBar().value_or(0), UnitQuantity::pressure));
+    }
+    if (auto fromEntry = redFromEntry(track)) {
+        return std::move(*fromEntry);
     }
     if (track.redSource() == VizuTrack::RedSource::rockBottom) {
         return I18n::text(VizuGasText::vRedRb, VizuFormat::metres(*redFrom));

@@ -53,6 +53,10 @@ std::optional<std::string> extendedTurnLabel(const VizuTrack& track,
 /// limit's distance, its name and the target's; nothing without one, or for a through-trip.
 std::optional<std::string> limitHeadline(const VizuTrack& track, const Vizu::VizuResult& result);
 
+/// The red line of a plan whose red zone starts at the entry: it fails from the start, which a
+/// distance of 0 would not say. Nothing for a plan red from farther in or not red.
+std::optional<std::string> redFromEntry(const VizuTrack& track);
+
 /// The level of a track alone; `verdict` makes a plan with a `limitHeadline` red too.
 Level level(const VizuTrack& track);
 Gate gate(const VizuTrack& track, const Vizu::VizuResult& result);
@@ -96,6 +100,11 @@ std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans);
 /// only `CancellationError`.
 std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans,
                                    std::optional<double> atMostM = std::nullopt);
+
+/// The turn `passingTurnM` finds on the gas, brought in until the plan turned there, its time at
+/// the target held there, lies inside every team, scooter and current limit of its own checked
+/// calculation. None when no such turn is found. Throws only `CancellationError`.
+std::optional<double> heldTurnM(const PlanInput& input, std::int64_t maxPlans);
 
 /// `input` with its target moved to `turnM` and its time at the target held there, calculated
 /// as `passingTurnM` grades it, with the scooter exit rule weighed at that turn. None when that

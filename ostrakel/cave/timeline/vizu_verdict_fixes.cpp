@@ -13,6 +13,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
@@ -355,6 +356,37 @@ std::optional<Trial> failingTrial(const PlanInput& input) {
     return first;
 }
 
+/// Whether the plan turned at `d`, its time at the target held there, stays inside every team,
+/// scooter and current limit its own checked calculation finds.
+bool withinItsLimits(const PlanInput& input, std::int64_t d) {
+    CancellationToken::current().throwIfCancelled();
+    const Vizu::VizuResult result =
+        calculated(VizuEdit::makeTarget(input, static_cast<double>(d)), true);
+    if (result.error) {
+        return false;
+    }
+    const auto nearest = result.max ? VizuMax::nearestTurn(*result.max) : std::nullopt;
+    return !nearest || nearest->first >= static_cast<double>(d) - 1e-6;
+}
+
+/// `turnM`, a turn found on the gas alone, brought in until the plan turned there lies inside
+/// its own limits; none when not even the nearest turn the search tries does. Turned nearer, the
+/// time at the target is spent at the turn, so the limits that hang on the gas there (a scooter
+/// failure swum out after that time) move in with it and may fall short of the turn.
+std::optional<double> withinItsLimitsM(const PlanInput& input, double turnM, Budget& budget) {
+    const auto farthest = static_cast<std::int64_t>(std::floor(turnM + 1e-9));
+    budget.spend();
+    if (withinItsLimits(input, farthest)) {
+        return turnM;
+    }
+    constexpr std::int64_t nearest = 10;
+    if (farthest <= nearest || !budget.spend() || !withinItsLimits(input, nearest)) {
+        return std::nullopt;
+    }
+    return static_cast<double>(bisect(
+        nearest, farthest, budget, [&](std::int64_t mid) { return withinItsLimits(input, mid); }));
+}
+
 } // namespace
 
 std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans,
@@ -388,6 +420,15 @@ std::optional<double> passingTurnM(const PlanInput& input, std::int64_t maxPlans
         return std::nullopt;
     }
     return found->second;
+}
+
+std::optional<double> heldTurnM(const PlanInput& input, std::int64_t maxPlans) {
+    const auto gas = passingTurnM(input, maxPlans);
+    if (!gas) {
+        return std::nullopt;
+    }
+    Budget budget{maxPlans};
+    return withinItsLimitsM(input, *gas, budget);
 }
 
 std::optional<Vizu::HeldPlan> heldPlan(const PlanInput& input, double turnM) {
@@ -433,8 +474,17 @@ std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans) {
     std::optional<double> turnFound;
     if (outAndBack && maxPlans >= 1) {
         if (auto found = turnSearch(input, first, target, l0, budget)) {
-            turnFound = found->second;
-            out.push_back(std::move(found->first));
+            // The turn the headline names, inside the limits of the plan turned there.
+            if (const auto d = withinItsLimitsM(input, found->second, budget)) {
+                if (*d != found->second) {
+                    found->first.label = I18n::text(VizuGasText::fixTurn, VizuFormat::metres(*d));
+                    found->first.apply = [d = *d](const PlanInput& in) {
+                        return VizuEdit::makeTarget(in, d);
+                    };
+                }
+                turnFound = *d;
+                out.push_back(std::move(found->first));
+            }
         }
     }
     if (auto stage = bestStage(input, cave, l0, budget)) {

@@ -172,7 +172,7 @@ std::optional<double> heldTurnM(const PlanInput& input, const Vizu::VizuResult& 
     if (!track || VizuVerdict::of(*track, result).level != VizuVerdict::Level::red) {
         return std::nullopt;
     }
-    return VizuVerdict::passingTurnM(input, VizuVerdict::searchBudget);
+    return VizuVerdict::heldTurnM(input, VizuVerdict::searchBudget);
 }
 
 std::optional<std::vector<TeamMember>> sacTeam(const std::optional<std::vector<TeamMember>>& team) {

@@ -123,7 +123,8 @@ TEST(PlannerAscent, NoStopDiveMakesItsSafetyStopAndSurfacesOnAWholeMinute) {
 
 TEST(PlannerAscent, AnAscentFromTheSafetyDepthHoldsTheSafetyStopWhereItStarts) {
     // A cave left at 5 m after 20 m surfaced without the stop, while the same exit read in feet
-    // (16.4 ft, deeper than the 15 ft stop) held it: the two unit systems gave two schedules.
+    // (16.4 ft, deeper than the 15 ft stop) held it; 15 ft, shallower than 5 m, held it only in
+    // feet: the two unit systems gave two schedules.
     const double foot = 0.3048;
     struct Case {
         const char* name;
@@ -132,19 +133,31 @@ TEST(PlannerAscent, AnAscentFromTheSafetyDepthHoldsTheSafetyStopWhereItStarts) {
         double maxDepthM;            ///< the deepest the dive went
         bool safety;                 ///< the safety stop asked for
         std::optional<double> stopM; ///< where the safety stop is held; none: no safety stop
+        double lastStopM = 3;        ///< the last stop depth of the settings
     } const cases[] = {
         {"at 5 m after 20 m", 5, 5, 20, true, 5},
         {"a foot below 5 m after 20 m", 5, 5 + foot, 20, true, 5},
-        {"a foot above 5 m after 20 m", 5, 5 - foot, 20, true, std::nullopt},
+        {"a foot above 5 m after 20 m", 5, 5 - foot, 20, true, 5 - foot},
+        {"at 15 ft (4.572 m) under a 5 m stop", 5, 15 * foot, 20, true, 15 * foot},
+        {"at 4.6 m after 20 m", 5, 4.6, 20, true, 4.6},
+        {"at 4.0 m after 20 m", 5, 4.0, 20, true, 4.0},
+        {"at the 3 m last stop after 20 m", 5, 3.0, 20, true, 3.0},
+        {"at 2.9 m, above the last stop, after 20 m", 5, 2.9, 20, true, std::nullopt},
         {"at 15 ft after 20 m", 15 * foot, 15 * foot, 20, true, 15 * foot},
         {"at 5 m (16.4 ft) under a 15 ft stop", 15 * foot, 5, 20, true, 15 * foot},
         {"at 5 m, never deeper than 9 m", 5, 5, 9, true, std::nullopt},
+        {"at 4.6 m, never deeper than 9 m", 5, 4.6, 9, true, std::nullopt},
         {"at 5 m after 20 m, safety stop off", 5, 5, 20, false, std::nullopt},
+        // A last stop deeper than the safety stop: an ascent from between them still stops.
+        {"at the 6 m last stop after 20 m", 5, 6, 20, true, 5, 6},
+        {"at 6 m under a 20 ft last stop", 15 * foot, 6, 20, true, 15 * foot, 20 * foot},
+        {"at 4.6 m under a 6 m last stop", 5, 4.6, 20, true, std::nullopt, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto settings = buhlmann(100, 100);
         settings.safetyStopDepth = c.safetyM;
+        settings.lastStopDepth = c.lastStopM;
         const auto p = planner(
             plan({cylinder(Gas::air, GasRole::bottom)}, {level(c.maxDepthM, 15)}, settings));
         Sim sim = bottomAt(p, c.maxDepthM, 15);
@@ -163,7 +176,11 @@ TEST(PlannerAscent, AnAscentFromTheSafetyDepthHoldsTheSafetyStopWhereItStarts) {
             EXPECT_NEAR(rows[0].startDepth, *c.stopM, 1e-9);
             EXPECT_NEAR(rows[0].endDepth, *c.stopM, 1e-9);
             EXPECT_GE(rows[0].durationMin, p.settings.safetyStopMinutes - 1e-9);
-            EXPECT_LT(rows[0].durationMin, p.settings.safetyStopMinutes + 1 + 1e-9);
+            // The row holds the climb to the stop too, and ends on the next whole minute.
+            const double climbMin =
+                (c.startM - *c.stopM) / std::min(p.settings.ascentRate, p.settings.finalAscentRate);
+            EXPECT_LT(rows[0].durationMin, p.settings.safetyStopMinutes + 1 + climbMin + 1e-9);
+            EXPECT_NEAR(rows[0].runtimeMin - rows[0].durationMin, sim.t, 1e-9);
             EXPECT_TRUE(wholeMinute(rows[0].runtimeMin)) << rows[0].runtimeMin;
             EXPECT_EQ(rows[1].kind, StepKind::ascent);
             EXPECT_NEAR(rows[1].startDepth, *c.stopM, 1e-9);

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 namespace ostrakel_tests::result_grids_test_cpp {
 
 using namespace ostrakel;
@@ -260,6 +264,39 @@ TEST(TwoPlanText, TitlesValuesAndDifferences) {
     EXPECT_NE(TwoPlanText::title(Row{"tts", 1, 2, {}, {}}, true), "TTS");
     EXPECT_EQ(TwoPlanText::title(Row{"stop", 1, 2, 6, {}}, false), "Stop 6 m");
     EXPECT_EQ(TwoPlanText::title(Row{"gas", 1, 2, {}, "EAN50"}, false), "Gas EAN50");
+}
+
+TEST(TwoPlanText, RowTitlesAreInTheScreensLanguage) {
+    // A Russian comparison headed its run time row "RT": in Russian only the abbreviations its
+    // screens use as they are (TTS, CNS, OTU) stay in Latin letters.
+    using Row = PlanComparison::Row;
+    const Row rows[] = {{"runtime", 40, 45, {}, {}}, {"tts", 1, 2, {}, {}},
+                        {"stopTime", 1, 2, {}, {}},  {"firstStop", 6, 9, {}, {}},
+                        {"cns", 1, 2, {}, {}},       {"otu", 1, 2, {}, {}},
+                        {"stop", 1, 2, 6, {}},       {"gas", 1, 2, {}, "EAN50"}};
+    const auto latinBeyond = [](std::string title) {
+        for (const std::string_view kept : {"TTS", "CNS", "OTU", "EAN50"}) {
+            for (auto at = title.find(kept); at != std::string::npos; at = title.find(kept)) {
+                title.erase(at, kept.size());
+            }
+        }
+        return std::any_of(title.begin(), title.end(),
+                           [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    };
+    ScopedUnits metric(UnitSystem::metric);
+    {
+        ScopedLanguage ru("ru");
+        for (const auto& row : rows) {
+            for (const bool cave : {false, true}) {
+                const auto title = TwoPlanText::title(row, cave);
+                EXPECT_FALSE(latinBeyond(title)) << row.key << ": " << title;
+            }
+        }
+        // The plan list heads the same figure, so the two screens name it alike.
+        EXPECT_EQ(TwoPlanText::title(rows[0], false), I18n::text(ResultGridText::runtimeTitle));
+    }
+    ScopedLanguage en("en");
+    EXPECT_EQ(TwoPlanText::title(rows[0], false), "RT");
 }
 
 TEST(ResultCharts, ProfileScaleAndSwitches) {

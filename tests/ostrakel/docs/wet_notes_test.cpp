@@ -11,6 +11,7 @@
 #include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
+#include "ostrakel/deco/wet_notes_text.hpp"
 #include "ostrakel/docs/plan_explainer.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -192,6 +193,44 @@ TEST(WetNotes, CylindersStepsTotalsAndWarnings) {
     EXPECT_EQ(PF::wetNotes(p, r, nullptr, p.name), I18n::text(292, "broken"));
 }
 
+TEST(WetNotes, AlikeCylindersAreNamedOnceCounted) {
+    // Two 7 L of EAN50 read "EAN50 7 L 200 bar · EAN50 7 L 200 bar" where the gas lines said
+    // "2 × EAN50 7 L". Alike is one gas, role, size and fill, switched on or off together.
+    tests::ScopedLanguage en("en");
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    const Cylinder tx = cylinder(Gas::trimix(21, 35), GasRole::bottom, 24);
+    const Cylinder ean50 = cylinder(Gas::nitrox(50), GasRole::deco, 7);
+    Cylinder lower = ean50;
+    lower.startPressureBar = 180;
+    Cylinder off = ean50;
+    off.enabled = false;
+    Cylinder bailout = ean50;
+    bailout.role = GasRole::bailout;
+    struct Case {
+        const char* name;
+        std::vector<Cylinder> cylinders;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"two alike", {tx, ean50, ean50}, "Tx21/35 2 × 12 L 200 bar · 2 × EAN50 7 L 200 bar"},
+        {"three alike, apart",
+         {ean50, tx, ean50, ean50},
+         "3 × EAN50 7 L 200 bar · Tx21/35 2 × 12 L 200 bar"},
+        {"another fill", {ean50, lower}, "EAN50 7 L 200 bar · EAN50 7 L 180 bar"},
+        {"another role", {ean50, bailout}, "EAN50 7 L 200 bar · EAN50 7 L 200 bar"},
+        {"one switched off",
+         {ean50, off},
+         "EAN50 7 L 200 bar · EAN50 7 L 200 bar" + I18n::text(295)},
+        {"both switched off", {off, off}, "2 × EAN50 7 L 200 bar" + I18n::text(295)},
+    };
+    for (const auto& c : cases) {
+        PlanInput p = simplePlan();
+        p.cylinders = c.cylinders;
+        const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr, p.name));
+        EXPECT_EQ(all[1], I18n::text(293) + c.line) << c.name;
+    }
+}
+
 TEST(WetNotes, EveryColumnWithAFigureNamesItsUnit) {
     // The copied notes once headed their depths "Depth" alone: bare metres or feet.
     const struct {
@@ -260,11 +299,13 @@ TEST(WetNotes, SecondsAndTheLoop) {
     EXPECT_TRUE(has(all, I18n::text(28160, "m")));
     EXPECT_TRUE(has(all, I18n::text(44) + " | 0→30 | 0:30 " + minSec + " | 0:30 " + minSec +
                              " | Luft 1,3"));
-    EXPECT_TRUE(has(all, I18n::text(306, 13)));
+    // Drawn from no cylinder of the plan: the need alone, taken up as a use is.
+    const std::string diluent = I18n::text(WetNotesText::diluent, "");
+    EXPECT_TRUE(has(all, diluent + "13 " + Units::label(UnitQuantity::gasVolume)));
     // Open circuit has no diluent line.
     r.ccrDiluentLitres = 0;
     for (const auto& line : lines(PF::wetNotes(p, r, nullptr, p.name))) {
-        EXPECT_NE(line, I18n::text(306, 0));
+        EXPECT_FALSE(line.starts_with(diluent)) << line;
     }
 }
 

@@ -78,15 +78,13 @@ TEST(DuzeduridGasFork, RowChecksAndCounterDiffusion) {
 }
 
 TEST(DuzeduridGasFork, LimitsOfASingleRow) {
-    const auto atLimit = DuzeduridGasFork::check(row("O2", 6.0), 40, false, 1.4, fresh, 1.6);
+    const auto atLimit = DuzeduridGasFork::check(row("O2", 6.0), 40, 1.4, fresh, 1.6);
     const double p = fresh.pressureAtDepth(6);
     EXPECT_DOUBLE_EQ(atLimit.ppO2, p);
-    const auto onRebreather = DuzeduridGasFork::check(row("EAN32"), 40, true, 1.4, fresh, 1.6);
-    EXPECT_EQ(onRebreather.limit, 1.6);
-    EXPECT_EQ(DuzeduridGasFork::check(row("EAN32"), 40, false, 1.4, fresh, 1.6).limit, 1.4);
+    EXPECT_EQ(DuzeduridGasFork::check(row("EAN32"), 40, 1.4, fresh, 1.6).limit, 1.4);
     // Exactly at limit plus the tolerance is not too high.
     const double depth = fresh.depthAtPressure(1.43 / 0.32);
-    EXPECT_FALSE(DuzeduridGasFork::check(row("EAN32"), depth, false, 1.4, fresh, 1.6).ppO2High);
+    EXPECT_FALSE(DuzeduridGasFork::check(row("EAN32"), depth, 1.4, fresh, 1.6).ppO2High);
 }
 
 TEST(DuzeduridGasFork, Completeness) {

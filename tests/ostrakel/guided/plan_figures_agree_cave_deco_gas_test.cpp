@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ PlanInput line(double lengthM, double depthM, double backL = 24, double decoL = 
     plan = Vizu::withCompiledLevels(plan);
     return Vizu::withCompiledLevels(
         VizuStageAdvisor::applyAll(VizuStageAdvisor::advise(plan), plan));
+}
+
+/// The text names a distance of 0 ("from 0 ft"), not a figure that ends in 0 ("110 m").
+bool namesZero(const std::string& text) {
+    const std::string zero = VizuFormat::metres(0);
+    for (auto at = text.find(zero); at != std::string::npos; at = text.find(zero, at + 1)) {
+        if (at == 0 || !std::isdigit(static_cast<unsigned char>(text[at - 1]))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TEST(PlanFiguresAgree, TheStopsBreatheTheDecoGasNotAStageOfTheSameMix) {
@@ -73,16 +85,22 @@ TEST(PlanFiguresAgree, TheStopsBreatheTheDecoGasNotAStageOfTheSameMix) {
 
 TEST(PlanFiguresAgree, AGreenVerdictNeverStandsBesideACylinderBelowItsReserve) {
     // 400 m at 70 ft on triple 88s passes; a deco cylinder too small for its stops keeps less
-    // than its reserve, which its gas-left line says while the verdict read Green.
+    // than its reserve, which its gas-left line says while the verdict read Green. The 3 min
+    // safety stop at the 15 ft exit breathes about 270 L of it: 1.5 L and 1.7 L end below their
+    // reserve, 0.55 L and 0.5 L run dry, and a plan whose turn at the entry already fails is
+    // red from the entry, never "from 0 ft".
     struct Case {
         const char* name;
         double decoL;
         bool below;
     };
     const Case cases[] = {{"a deco cylinder of 80 cu ft", 11.1, false},
+                          {"a deco cylinder of 1.5 L", 1.5, true},
+                          {"a deco cylinder of 1.7 L", 1.7, true},
                           {"a deco cylinder of 0.55 L", 0.55, true},
                           {"a deco cylinder of 0.5 L", 0.5, true}};
     int yellow = 0;
+    int fromEntry = 0;
     for (const auto& variant : variants()) {
         const tests::ScopedUnits units(variant.units);
         const tests::ScopedLanguage language(variant.language);
@@ -109,6 +127,13 @@ TEST(PlanFiguresAgree, AGreenVerdictNeverStandsBesideACylinderBelowItsReserve) {
             }
             EXPECT_NE(shown.level, VizuVerdict::Level::green) << name << ": " << shown.headline;
             EXPECT_NE(VizuVerdict::of(*track, result).level, VizuVerdict::Level::green) << name;
+            if (shown.level == VizuVerdict::Level::red) {
+                EXPECT_FALSE(namesZero(shown.headline)) << name << ": " << shown.headline;
+                for (const auto& line : VizuTrackText::summary(*track)) {
+                    EXPECT_FALSE(namesZero(line.text)) << name << ": " << line.text;
+                }
+                fromEntry += track->redFromM() && *track->redFromM() <= 1e-6 ? 1 : 0;
+            }
             if (shown.level == VizuVerdict::Level::yellow) {
                 // The headline names the cylinder's reserve as its gas-left line does.
                 const std::string reserve =
@@ -119,6 +144,7 @@ TEST(PlanFiguresAgree, AGreenVerdictNeverStandsBesideACylinderBelowItsReserve) {
         }
     }
     EXPECT_GT(yellow, 0) << "a cylinder below its reserve on a plan that passes otherwise";
+    EXPECT_GT(fromEntry, 0) << "a deco cylinder that runs dry on a turn at the entry";
 }
 
 } // namespace

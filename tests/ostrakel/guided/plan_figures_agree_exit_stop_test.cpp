@@ -3,7 +3,13 @@
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/cave/edit/vizu_point_list.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace ostrakel_tests::plan_figures_agree_exit_stop_test_cpp {
 
@@ -134,6 +140,63 @@ TEST(PlanFiguresAgree, ALastLevelAtTheSafetyDepthHoldsOneSafetyStopInEveryUnitSy
                 metricTts = tts;
             } else {
                 EXPECT_NEAR(tts, *metricTts, 1 + 1e-9) << name;
+            }
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, AnEntryAtFifteenFeetHoldsOneSafetyStopInEveryUnitSystem) {
+    // 15 ft is 4.572 m, shallower than the 5 m stop: metric surfaced without the safety stop
+    // while imperial held it where the exit starts. Typed in feet on the point list it is kept
+    // to the tenth, 4.6 m: metric holds the stop there, imperial climbs to 15 ft for it.
+    const double foot = 0.3048;
+    const auto typedInFeet = [](PlanInput input) {
+        const tests::ScopedUnits units(UnitSystem::imperial);
+        const auto depth = VizuPointList::parseDepth("15");
+        EXPECT_TRUE(depth);
+        auto typed = VizuPointList::setDepth(input, 0, depth.value_or(0));
+        EXPECT_TRUE(typed);
+        return typed.value_or(input);
+    };
+    struct Case {
+        const char* name;
+        PlanInput input;
+    } const circuits[] = {
+        {"open circuit", ostrakel::testing::ocLine(24, 232)},
+        {"rebreather", ostrakel::testing::ccrLine()},
+    };
+    for (const Case& c : circuits) {
+        PlanInput exact = c.input;
+        exact.vizu.mutate().points =
+            ostrakel::testing::lineOf({{0, 15 * foot}, {100, 20}, {200, 30}}).points;
+        for (const auto& [entry, input] :
+             {std::pair{"15 ft as 4.572 m", exact}, std::pair{"15 ft typed", typedInFeet(exact)}}) {
+            const double entryM = input.vizu->points.front().depthM;
+            std::optional<double> metricTts;
+            for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+                const tests::ScopedUnits units(system);
+                const tests::ScopedLanguage language("en");
+                SCOPED_TRACE(std::string(c.name) + ", " + entry +
+                             (system == UnitSystem::metric ? ", metric" : ", imperial"));
+                const auto result = checked(input);
+                ASSERT_FALSE(result.error) << result.error.value_or("");
+                const auto stops = safetyStops(result.plan);
+                ASSERT_EQ(stops.size(), 1u);
+                EXPECT_GE(stops.front()->endDepth, 15 * foot - 1e-9);
+                EXPECT_LE(stops.front()->endDepth, entryM + 1e-9);
+                const auto shown = ScheduleDisplay::steps(result.plan);
+                EXPECT_EQ(std::ranges::count_if(shown,
+                                                [](const PlanStep& step) {
+                                                    return step.kind == StepKind::safetyStop;
+                                                }),
+                          1);
+                if (!metricTts) {
+                    metricTts = result.times.decoMin;
+                } else {
+                    // The stops end on whole minutes: a minute is all the grids may part them
+                    // by.
+                    EXPECT_NEAR(result.times.decoMin, *metricTts, 1 + 1e-9) << *metricTts;
+                }
             }
         }
     }

@@ -2,7 +2,9 @@
 // every output names, on the gas the dive has there after that time.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_max_text.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
 namespace ostrakel_tests::plan_figures_agree_held_scooter_test_cpp {
@@ -44,7 +46,8 @@ TEST(PlanFiguresAgree, AHeldScooterPlansExitRuleWeighsTheHeldTurn) {
                 << name << ": the scooter limit lies beyond it";
             ASSERT_TRUE(dpv.ruleNeedL && dpv.ruleHaveL) << name;
 
-            // Left at the turn is what the turn line's gauge reads there.
+            // Left at the turn is what the gauge reads there: the turn line's pressure when the
+            // gas turns the dive, more when a limit turns it first.
             const auto named = VizuTrackText::turnCylinders(result);
             ASSERT_FALSE(named.empty()) << name;
             double gaugeL = 0;
@@ -52,7 +55,8 @@ TEST(PlanFiguresAgree, AHeldScooterPlansExitRuleWeighsTheHeldTurn) {
             for (const auto& cylinder : named) {
                 const double volumeL =
                     input.cylinders[static_cast<std::size_t>(cylinder.cylinderIndex)].volumeL;
-                gaugeL += cylinder.turnBar * volumeL;
+                EXPECT_GE(cylinder.actualBar, cylinder.turnBar - 1e-6) << name;
+                gaugeL += cylinder.actualBar * volumeL;
                 backL = std::max(backL, volumeL);
             }
             const auto line = VizuTrackText::turnLine(input, result);
@@ -98,6 +102,52 @@ TEST(PlanFiguresAgree, AHeldScooterPlansExitRuleWeighsTheHeldTurn) {
                 return contains(l.text, have);
             })) << name;
         }
+    }
+}
+
+TEST(PlanFiguresAgree, AHeldTurnLiesInsideEveryLimitOfTheHeldPlan) {
+    // The dive turned at 448 m with 10 min held there had a scooter limit of its own at 445 m:
+    // the turn was searched on the gas alone, and the time held at the turn leaves less gas for
+    // a swim out after a scooter failure there than the way in did.
+    struct Case {
+        const char* name;
+        PlanInput input;
+    };
+    const Case cases[] = {
+        {"scooter of 60 min, 10 min held", ostrakel::testing::scooterLine(60, 10)},
+        {"scooter of 60 min, 20 min held", ostrakel::testing::scooterLine(60, 20)},
+        {"scooter of 60 min, 30 min held", ostrakel::testing::scooterLine(60, 30)},
+        {"scooter of 45 min, 10 min held", ostrakel::testing::scooterLine(45, 10)}};
+    const tests::ScopedUnits units(UnitSystem::metric);
+    const tests::ScopedLanguage language("en");
+    for (const auto& c : cases) {
+        const auto result = checked(c.input);
+        ASSERT_FALSE(result.error) << c.name << ": " << *result.error;
+        ASSERT_TRUE(result.heldTurnM && result.heldPlan) << c.name;
+        const double turnM = *result.heldTurnM;
+        const Vizu::VizuResult& held = *result.heldPlan;
+        ASSERT_TRUE(held.max) << c.name;
+        if (const auto nearest = VizuMax::nearestTurn(*held.max)) {
+            EXPECT_GE(nearest->first, turnM - 1e-6)
+                << c.name << ": a limit of the held plan at " << nearest->first << " m";
+        }
+        const auto heldTrack = VizuTrack::of(held);
+        ASSERT_TRUE(heldTrack) << c.name;
+        EXPECT_FALSE(VizuVerdict::extendedTurnLabel(*heldTrack, held)) << c.name;
+        EXPECT_NEAR(VizuVerdict::turnLimitM(*heldTrack, held), turnM, 1e-6) << c.name;
+
+        // The Check's turn fix proposes that very turn.
+        const auto fixes = VizuVerdict::fixes(c.input, VizuVerdict::searchBudget);
+        const auto fix = std::ranges::find_if(
+            fixes, [](const auto& f) { return f.kind == VizuVerdict::FixKind::turnEarlier; });
+        ASSERT_NE(fix, fixes.end()) << c.name;
+        EXPECT_EQ(fix->label, I18n::text(VizuGasText::fixTurn, VizuFormat::metres(turnM)))
+            << c.name;
+        const auto moved = checked(fix->apply(c.input));
+        ASSERT_FALSE(moved.error) << c.name;
+        const auto movedTrack = VizuTrack::of(moved);
+        ASSERT_TRUE(movedTrack) << c.name;
+        EXPECT_FALSE(VizuVerdict::extendedTurnLabel(*movedTrack, moved)) << c.name;
     }
 }
 

@@ -300,47 +300,118 @@ TEST(PlanFiguresAgree, TheAsPlannedRowLeavesTheBackGasTheGasLeftLinesFigure) {
     }
 }
 
+/// The checked result of a plan its time at the target holds short, and its what-if table;
+/// none, the test failed, when either fails or the plan is not held.
+struct HeldTable {
+    Vizu::VizuResult result;
+    VizuWhatIf::Table table;
+};
+std::optional<HeldTable> heldTable(const PlanInput& input, const std::string& name) {
+    auto result = checked(input);
+    if (result.error || !result.heldTurnM || !result.heldPlan) {
+        ADD_FAILURE() << name << ": " << result.error.value_or("not held");
+        return std::nullopt;
+    }
+    auto table = VizuWhatIf::table(input, &result, std::nullopt);
+    if (table.error) {
+        ADD_FAILURE() << name << ": " << *table.error;
+        return std::nullopt;
+    }
+    return HeldTable{std::move(result), std::move(table)};
+}
+
+/// Runs `check` on each of `plans`, held, in every unit system and language.
+template <std::size_t N, class Check> void eachHeld(const Plan (&plans)[N], Check&& check) {
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& plan : plans) {
+            const std::string name = std::string(variant.name) + ", " + plan.name;
+            if (const auto held = heldTable(plan.input, name)) {
+                check(plan, name, held->result, held->table);
+            }
+        }
+    }
+}
+
 TEST(PlanFiguresAgree, TheAsPlannedRowOfAHeldPlanTellsTheDiveTurnedThere) {
     // The walk read "turns at 189 m at the latest" beside "back gas at the exit 66 bar": 66 bar
     // is the exit of the dive to 250 m; turned at 189 m, the time at the target held there, the
     // dive exits with 100 bar.
     const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
                           {"rock bottom", rockBottomHeld()}};
-    for (const auto& variant : variants()) {
-        const tests::ScopedUnits units(variant.units);
-        const tests::ScopedLanguage language(variant.language);
-        for (const auto& plan : plans) {
-            const std::string name = std::string(variant.name) + ", " + plan.name;
-            const auto result = checked(plan.input);
-            ASSERT_FALSE(result.error) << name << ": " << *result.error;
-            ASSERT_TRUE(result.heldTurnM && result.heldPlan) << name;
-            const auto table = VizuWhatIf::table(plan.input, &result, std::nullopt);
-            ASSERT_FALSE(table.error) << name << ": " << *table.error;
-            const auto& base = rowOf(table, Kind::base);
-            ASSERT_TRUE(base.turnM) << name;
-            ASSERT_NEAR(*base.turnM, *result.heldTurnM, 1e-6) << name;
+    eachHeld(plans, [](const Plan& plan, const std::string& name, const Vizu::VizuResult& result,
+                       const VizuWhatIf::Table& table) {
+        const auto& base = rowOf(table, Kind::base);
+        ASSERT_TRUE(base.turnM) << name;
+        ASSERT_NEAR(*base.turnM, *result.heldTurnM, 1e-6) << name;
 
-            // That dive planned on its own: its As planned row turns there and reaches it.
-            const PlanInput heldInput = VizuEdit::makeTarget(plan.input, *result.heldTurnM);
-            const auto held = checked(heldInput);
-            ASSERT_FALSE(held.error) << name << ": " << *held.error;
-            ASSERT_FALSE(held.heldTurnM) << name;
-            const auto heldTable = VizuWhatIf::table(heldInput, &held, std::nullopt);
-            ASSERT_FALSE(heldTable.error) << name << ": " << *heldTable.error;
-            const auto& own = rowOf(heldTable, Kind::base);
-            ASSERT_TRUE(own.turnM) << name;
-            EXPECT_EQ(VizuWhatIf::turnText(base), VizuWhatIf::turnText(own)) << name;
-            EXPECT_EQ(VizuWhatIf::timesText(base), VizuWhatIf::timesText(own)) << name;
-            const auto back = VizuWhatIf::backText(base);
-            const auto ownBack = VizuWhatIf::backText(own);
-            ASSERT_TRUE(back && ownBack) << name;
-            EXPECT_EQ(*back, *ownBack) << name;
-            // The plan as written exits otherwise, or the fixture shows nothing.
-            const auto track = VizuTrack::of(result);
-            ASSERT_TRUE(track && track->backExitBar() && base.backExitBar) << name;
-            EXPECT_GT(*base.backExitBar, *track->backExitBar() + 5) << name << ": " << *back;
+        // That dive planned on its own: its As planned row turns there and reaches it.
+        const PlanInput heldInput = VizuEdit::makeTarget(plan.input, *result.heldTurnM);
+        const auto held = checked(heldInput);
+        ASSERT_FALSE(held.error) << name << ": " << *held.error;
+        ASSERT_FALSE(held.heldTurnM) << name;
+        const auto heldTable = VizuWhatIf::table(heldInput, &held, std::nullopt);
+        ASSERT_FALSE(heldTable.error) << name << ": " << *heldTable.error;
+        const auto& own = rowOf(heldTable, Kind::base);
+        ASSERT_TRUE(own.turnM) << name;
+        EXPECT_EQ(VizuWhatIf::turnText(base), VizuWhatIf::turnText(own)) << name;
+        EXPECT_EQ(VizuWhatIf::timesText(base), VizuWhatIf::timesText(own)) << name;
+        const auto back = VizuWhatIf::backText(base);
+        const auto ownBack = VizuWhatIf::backText(own);
+        ASSERT_TRUE(back && ownBack) << name;
+        EXPECT_EQ(*back, *ownBack) << name;
+        // The plan as written exits otherwise, or the fixture shows nothing.
+        const auto track = VizuTrack::of(result);
+        ASSERT_TRUE(track && track->backExitBar() && base.backExitBar) << name;
+        EXPECT_GT(*base.backExitBar, *track->backExitBar() + 5) << name << ": " << *back;
+    });
+}
+
+TEST(PlanFiguresAgree, AHeldPlanNamesOneRunTimeForTheDiveTurnedThere) {
+    // The headline read "Dive time 50:00" where the As planned row read "run time 42:00": the
+    // headline timed the dive to 250 m, the row the dive turned at 189 m as the Check says.
+    const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
+                          {"rock bottom", rockBottomHeld()},
+                          {"scooter", ostrakel::testing::scooterLine(60, 10)}};
+    eachHeld(plans, [](const Plan& plan, const std::string& name, const Vizu::VizuResult& result,
+                       const VizuWhatIf::Table& table) {
+        const auto& base = rowOf(table, Kind::base);
+        ASSERT_TRUE(base.runtimeMin && base.decoMin) << name;
+        const std::string runTime = PlanFormatter::momentClock(*base.runtimeMin);
+        const std::string toSurface = PlanFormatter::momentClock(*base.decoMin);
+        const std::string turn = VizuFormat::metres(*result.heldTurnM);
+        // The plan as written times another dive, or the fixture shows nothing.
+        PlanResult written = result.plan;
+        VizuTimePresentation::closeOnShownTimes(written, result);
+        ASSERT_NE(PlanFormatter::momentClock(written.runtimeMin), runTime) << name;
+
+        std::string headline;
+        for (const auto& line : VizuTimePresentation::totals(result, false)) {
+            headline += line + "\n";
         }
-    }
+        const auto sheet = VizuSheet::build(plan.input, result);
+        const std::pair<const char*, std::string> outputs[] = {
+            {"headline", headline},
+            {"details and cards", VizuFormatter::timesLine(result)},
+            {"slate", VizuInventorySheet::slate(plan.input, result)},
+            {"slate pages", VizuSheet::slate(plan.input, result)},
+            {"wet notes",
+             PlanFormatter::wetNotes(plan.input, result.plan, &result, plan.input.name)}};
+        for (const auto& [output, text] : outputs) {
+            // The held dive's own figures, beside its turn, in one sentence.
+            const auto at = text.find(runTime);
+            ASSERT_NE(at, std::string::npos) << name << ", " << output << "\n" << text;
+            const auto start = text.rfind('\n', at);
+            const auto end = text.find('\n', at);
+            const std::string line = text.substr(
+                start == std::string::npos ? 0 : start + 1,
+                end == std::string::npos ? std::string::npos
+                                         : end - (start == std::string::npos ? 0 : start + 1));
+            EXPECT_TRUE(contains(line, toSurface)) << name << ", " << output << ": " << line;
+            EXPECT_TRUE(contains(line, turn)) << name << ", " << output << ": " << line;
+        }
+    });
 }
 
 TEST(PlanFiguresAgree, TheSheetsReachWhenBreathingHarderIsTheChecksTurn) {

@@ -4,6 +4,7 @@
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/deco/planner_text.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,56 @@ TEST(PlanFiguresAgree, ASwitchDeeperThanTheLastStopStillPlansItOnTheLowSetpoint)
         ASSERT_FALSE(tech.error);
         EXPECT_TRUE(lowStopsNamed(tech));
         EXPECT_EQ(table(tech.steps), table(run.result.steps));
+    }
+}
+
+TEST(PlanFiguresAgree, TheStopsTableNamesEachSetpointSwitchTheSlateMakes) {
+    // The table has no switch rows: without a mark its row at 3 m read SP 1.2 (the climb from
+    // the last stop) beside the slate's switch to 0.7 there, and never said where it is made.
+    struct Case {
+        const char* name;
+        double typed;    ///< the ascent switch, m
+        double lastStop; ///< m
+    };
+    const Case cases[] = {
+        {"switch at the last stop of 6 m", 6, 6},
+        {"switch at 6 m over a last stop of 3 m", 6, 3},
+        {"switch at 9 m over a last stop of 6 m", 9, 6},
+    };
+    for (const Variant& v : variants()) {
+        const tests::ScopedUnits units(v.units);
+        const tests::ScopedLanguage language(v.language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(v.name) + ", " + c.name);
+            const auto run =
+                DuzeduridMapper::run(rebreather(c.typed, c.lastStop), context(v.units));
+            ASSERT_FALSE(run.result.error);
+            const auto steps = ScheduleDisplay::steps(run.result);
+            const auto rows = ScheduleDisplay::table(run.result, &run.input);
+            std::size_t switches = 0;
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                const PlanStep& s = steps[i];
+                if (s.kind != StepKind::gasSwitch || !s.isLoop || s.manualSetpoint) {
+                    continue;
+                }
+                ++switches;
+                // The table row that opens at the switch names it and breathes what it sets.
+                const auto opened = std::find_if(rows.begin(), rows.end(),
+                                                 [&](const auto& r) { return r.index > i; });
+                ASSERT_NE(opened, rows.end()) << table(steps);
+                EXPECT_NEAR(opened->step.startDepth, s.endDepth, 1e-6);
+                ASSERT_TRUE(opened->spFrom && opened->spTo) << table(steps);
+                EXPECT_EQ(GasWords::label(opened->step.gasName, opened->step.isLoop),
+                          GasWords::label(s.gasName, s.isLoop));
+                const double set = std::stod(s.gasName.substr(s.gasName.rfind(' ') + 1));
+                EXPECT_NEAR(*opened->spTo, set, 1e-9);
+            }
+            // The descent's and the ascent's switches, each named once.
+            EXPECT_EQ(switches, 2U) << table(steps);
+            const auto marked = std::count_if(rows.begin(), rows.end(),
+                                              [](const auto& r) { return r.spFrom.has_value(); });
+            EXPECT_EQ(static_cast<std::size_t>(marked), switches);
+        }
     }
 }
 

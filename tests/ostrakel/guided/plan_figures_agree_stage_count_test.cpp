@@ -164,7 +164,10 @@ TEST(PlanFiguresAgree, AProposedStageThatMovesThePlansOwnNamesIt) {
             ASSERT_TRUE(first.replacesCylinderId) << name;
             const Cylinder& s1 = input.cylinders[1];
             ASSERT_TRUE(VizuRoute::sameId(s1.id, *first.replacesCylinderId)) << name;
-            ASSERT_EQ(first.size.volumeL == s1.volumeL, sameCylinder) << name;
+            // Replaced: another size or fill on offer; moved: the very cylinder.
+            ASSERT_EQ(first.size.volumeL == s1.volumeL && first.size.fillBar == s1.startPressureBar,
+                      sameCylinder)
+                << name;
             const std::string instead =
                 I18n::text(VizuText::proposalInstead, Vizu::stageLabel(input, *input.vizu, 0),
                            SetName::of(s1));

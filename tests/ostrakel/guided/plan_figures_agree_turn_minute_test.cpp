@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,19 +52,34 @@ TEST(PlanFiguresAgree, AnOpenCircuitTurnIsOneMomentNeverAfterIt) {
     for (const auto& variant : variants()) {
         const tests::ScopedUnits units(variant.units);
         const tests::ScopedLanguage language(variant.language);
-        const PlanInput input = ostrakel::testing::advisedLine(700, 21);
+        // The advised stages carry the diver past the end of a short line: the first line
+        // the dive turns short of the end on names its turn by the minute.
         Vizu::CalcOptions options;
         options.checks = true;
         options.ndl = true;
-        const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
-        ASSERT_FALSE(result.error) << variant.name;
-        ASSERT_TRUE(result.turn) << variant.name;
+        std::optional<PlanInput> found;
+        std::optional<Vizu::VizuResult> calculated;
+        for (const double lengthM : {700.0, 800.0, 900.0, 1000.0, 1200.0}) {
+            found = ostrakel::testing::advisedLine(lengthM, 21);
+            calculated = Vizu::plan(*found, options, VizuFullEngine::hooks());
+            ASSERT_FALSE(calculated->error) << variant.name;
+            ASSERT_TRUE(calculated->turn) << variant.name;
+            if (calculated->turn->beforeTarget) {
+                break;
+            }
+        }
+        const PlanInput& input = *found;
+        const Vizu::VizuResult& result = *calculated;
+        ASSERT_TRUE(result.turn->beforeTarget) << variant.name;
         const double rt =
             VizuTrackText::nearerTurnMin(result).value_or(result.turn->maxPenetrationRt);
         std::vector<std::string> outputs;
         const auto maxLine = VizuFormatter::maxPenetrationLine(result);
         ASSERT_TRUE(maxLine) << variant.name;
-        if (std::abs(rt - result.turn->maxPenetrationRt) < 1e-9) {
+        // Where the gas reaches past the end of the line, the line names the end's arrival.
+        const bool onTheLine =
+            result.turn->maxPenetrationM <= input.vizu->points.back().distanceM + 1e-6;
+        if (onTheLine && std::abs(rt - result.turn->maxPenetrationRt) < 1e-9) {
             outputs.push_back(*maxLine);
         }
         const auto named = VizuTrackText::turnCylinders(result);

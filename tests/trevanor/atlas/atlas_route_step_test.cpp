@@ -315,6 +315,66 @@ private slots:
         }
     }
 
+    void aRefusedNumberRingsItsFieldRed() {
+        // A refused −25 m was marked only by its row's warning sign while the field looked as
+        // if it held a depth: every other refused field of the application is ringed red.
+        struct Case {
+            const char* name;
+            const char* field;
+            bool openRow;
+            const char* typed;
+            const char* mended;
+            ostrakel::UnitSystem units;
+        };
+        const auto metric = ostrakel::UnitSystem::metric;
+        const auto imperial = ostrakel::UnitSystem::imperial;
+        for (const Case& c : {
+                 Case{"negative section depth", "atlas-route-depth-0", true, "-25", "18", metric},
+                 Case{"section depth past the bound", "atlas-route-depth-0", true, "400", "18",
+                      metric},
+                 Case{"negative section depth in feet", "atlas-route-depth-0", true, "-82", "59",
+                      imperial},
+                 Case{"section depth past the bound in feet", "atlas-route-depth-0", true, "1000",
+                      "59", imperial},
+                 Case{"negative entry depth", "atlas-route-entry-depth", false, "-25", "5", metric},
+                 Case{"negative entry depth in feet", "atlas-route-entry-depth", false, "-82", "16",
+                      imperial},
+                 Case{"negative section length", "atlas-route-length-0", true, "-100", "100",
+                      metric},
+                 Case{"section length past the bound in feet", "atlas-route-length-0", true,
+                      "200000", "330", imperial},
+                 Case{"speed past the bound", "atlas-route-speed-0", true, "200", "10", metric},
+                 Case{"way-in factor below the bound", "atlas-route-in-0", true, "0.1", "1",
+                      metric},
+                 Case{"way-out factor past the bound", "atlas-route-out-0", true, "5", "1", metric},
+                 Case{"text that is no number", "atlas-route-length-0", true, "4O0", "100", metric},
+             }) {
+            const ostrakel::tests::ScopedUnits units(c.units);
+            Host host(atlasRoute(5.0, {atlasSection("a", 100.0, 18.0)}));
+            if (c.openRow) {
+                host.find<QAbstractButton>("atlas-route-section-0")->click();
+            }
+            auto* edit = host.find<QLineEdit>(c.field);
+            QVERIFY2(edit, c.name);
+            const QString ring = QString::fromLatin1(c.field) + "-ring";
+            QVERIFY2(host.find<QWidget>(ring), c.name);
+            QVERIFY2(!host.find<QWidget>(ring)->isVisibleTo(edit), c.name);
+
+            edit->setText(QString::fromLatin1(c.typed));
+            flushDeletes();
+            QVERIFY2(host.find<QWidget>(ring)->isVisibleTo(host.find<QLineEdit>(c.field)), c.name);
+            // A redraw keeps the mark: the field built again from the route is ringed too.
+            host.redraw();
+            flushDeletes();
+            QVERIFY2(host.find<QWidget>(ring)->isVisibleTo(host.find<QLineEdit>(c.field)), c.name);
+
+            host.find<QLineEdit>(c.field)->setText(QString::fromLatin1(c.mended));
+            flushDeletes();
+            QVERIFY2(!host.find<QWidget>(ring)->isVisibleTo(host.find<QLineEdit>(c.field)), c.name);
+            QVERIFY2(Routes::problems(host.route).empty(), c.name);
+        }
+    }
+
     void cutLineAndItsReset() {
         auto route =
             atlasRoute(5.0, {atlasSection("a", 100.0, 10.0), atlasSection("b", 100.0, 12.0)});

@@ -8,6 +8,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QDialog>
@@ -147,6 +148,27 @@ private slots:
             QVERIFY2(line.endsWith(ref), id);
         }
         QVERIFY(row(picking, "dos-ojos")->subtitle().startsWith("Quintana Roo"));
+
+        // The region in the diver's language where that name is held; else as written, and
+        // the row says the name is its source's.
+        struct Case {
+            const char* language;
+            const char* line;
+            bool captioned;
+        };
+        for (const Case& c :
+             {Case{"ru", "Кинтана-Роо, Мексика", false}, Case{"en", "Quintana Roo, Mexico", false},
+              Case{"de", "Quintana Roo, Mexiko", true}}) {
+            ostrakel::I18n::setLanguage(c.language);
+            PlaceAtlasRows shown(&small(), settings, {});
+            shown.update("dos", {});
+            QCOMPARE(row(shown, "dos-ojos")->subtitle(), QString::fromUtf8(c.line));
+            QCOMPARE(row(shown, "dos-ojos")->toolTip(),
+                     c.captioned
+                         ? QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{31040}))
+                         : QString());
+        }
+        ostrakel::I18n::setLanguage("en");
     }
 
     void pickingHandsTheIdBackAndNeverOpensTheAtlas() {

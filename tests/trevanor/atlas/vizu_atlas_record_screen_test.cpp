@@ -211,20 +211,38 @@ private slots:
         QCOMPARE(text(*odd, "atlas-kind"), QString("sinkhole \u00B7 Chile / Ays\u00E9n"));
     }
 
-    void headingNamesTheCountryInTheLanguageOfTheMoment() {
-        // The country is the diver's word for it; the region stays as the data writes it.
+    void headingNamesThePlaceInTheLanguageOfTheMoment() {
+        // The country is the diver's word for it; so is the region where a name in the diver's
+        // language is held. A region held only as the catalogue wrote it ("Quintana Roo" beside
+        // "Мексика") says it is in its source's language rather than pass for a translation.
         const struct {
             const char* language;
             const char* country;
-        } cases[] = {{"ru", "Мексика"}, {"en", "Mexico"}, {"de", "Mexiko"},
-                     {"es", "México"},  {"zh", "墨西哥"}, {"zh-Hant", "墨西哥"}};
+            const char* region;
+            bool asWritten;
+        } cases[] = {
+            {"ru", "Мексика", "Кинтана-Роо", false}, {"en", "Mexico", "Quintana Roo", false},
+            {"de", "Mexiko", "Quintana Roo", true},  {"es", "México", "Quintana Roo", true},
+            {"zh", "墨西哥", "Quintana Roo", true},  {"zh-Hant", "墨西哥", "Quintana Roo", true}};
         Fixture f(bundle());
         for (const auto& c : cases) {
             ostrakel::I18n::setLanguage(c.language);
             auto screen = f.screen("sys");
             QCOMPARE(text(*screen, "atlas-kind"),
                      QString::fromStdString(atlasText(c.language, "TYPE_SYSTEM") + " \u00B7 " +
-                                            c.country + " / Quintana Roo"));
+                                            c.country + " / " + c.region));
+            QCOMPARE(text(*screen, "atlas-region-language"),
+                     c.asWritten
+                         ? QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{31040}))
+                         : QStringLiteral("<none>"));
+        }
+        // A region no other name is held for carries the caption in Russian and English alike.
+        for (const char* language : {"ru", "en"}) {
+            ostrakel::I18n::setLanguage(language);
+            auto lone = f.screen("lone");
+            QVERIFY2(text(*lone, "atlas-kind").endsWith(" / Cantabria"), language);
+            QCOMPARE(text(*lone, "atlas-region-language"),
+                     QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{31040})));
         }
     }
 
@@ -666,6 +684,18 @@ private slots:
         QVERIFY(above(*sys, "atlas-topic-history", "atlas-topic-geology"));
         QCOMPARE(child<QWidget>(*notes, "atlas-unknowns")->findChild<QLabel*>()->text(),
                  QString("Depth of the far sump"));
+        // The notes and open questions are the catalogue's own text, said to be so in every
+        // language, as the description is.
+        for (const char* language : {"ru", "en", "de"}) {
+            ostrakel::I18n::setLanguage(language);
+            auto shown = f.screen("sys");
+            shown->setMore(true);
+            auto* section = child(*shown, "atlas-notes");
+            QVERIFY2(section, language);
+            QCOMPARE(text(*section, "atlas-notes-language"),
+                     QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{31040})));
+        }
+        ostrakel::I18n::setLanguage("en");
 
         // Only an https address makes the line a link; ftp, plain http to another host and an
         // unknown source stay captions.

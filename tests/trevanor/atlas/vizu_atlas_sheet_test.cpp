@@ -7,6 +7,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QComboBox>
@@ -150,6 +151,56 @@ private slots:
                                      QString::fromUtf8("芬兰"), QString::fromUtf8("捷克"),
                                      QString::fromUtf8("美国"), QString::fromUtf8("墨西哥"),
                                      QString::fromUtf8("西班牙"), QString::fromUtf8("匈牙利")}));
+    }
+
+    void theRegionReadsInTheLanguageOrSaysItIsTheSources() {
+        // A Russian list read "Чехия / Olomouc Region" and "США / Florida": the region name the
+        // catalogue holds in Russian shows in Russian, one it holds only as written says so.
+        struct Case {
+            const char* language;
+            const char* id;
+            const char* region;
+            const char* shown;
+            bool captioned;
+        };
+        const Case cases[] = {
+            {"ru", "wakulla-springs", "Florida", "Флорида", false},
+            {"ru", "vizu-orda", "Пермский край", "Пермский край", false},
+            {"ru", "hranice-abyss", "Olomouc Region", "Olomouc Region", true},
+            {"en", "vizu-orda", "Пермский край", "Perm Krai", false},
+            {"en", "wakulla-springs", "Florida", "Florida", false},
+            {"en", "hranice-abyss", "Olomouc Region", "Olomouc Region", true},
+            {"de", "wakulla-springs", "Florida", "Florida", true},
+        };
+        ostrakel::MemorySettings settings;
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            const QString name = QString::fromLatin1(c.language) + " " + c.id;
+            const QString caption =
+                QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{31040}));
+            VizuAtlasSheet sheet({.bundle = atlas(), .defaults = settings, .embedded = true});
+            sheet.show();
+            auto* row = sheet.findChild<QPushButton*>(QStringLiteral("atlas-item-") + c.id);
+            QVERIFY2(row, qPrintable(name));
+            bool placed = false;
+            for (auto* label : row->findChildren<QLabel*>()) {
+                placed = placed || label->text().endsWith(" / " + QString::fromUtf8(c.shown));
+            }
+            QVERIFY2(placed, qPrintable(name));
+            auto* language =
+                row->findChild<QLabel*>(QStringLiteral("atlas-region-language-") + c.id);
+            QVERIFY2(c.captioned == (language != nullptr), qPrintable(name));
+            if (language) {
+                QCOMPARE(language->text(), caption);
+            }
+            // The region filter names it the same way and tells the same.
+            auto* regions = sheet.findChild<QComboBox*>("atlas-region");
+            const int at = regions->findData(QString::fromUtf8(c.region));
+            QVERIFY2(at > 0, qPrintable(name));
+            QCOMPARE(regions->itemText(at), QString::fromUtf8(c.shown));
+            QCOMPARE(regions->itemData(at, Qt::ToolTipRole).toString(),
+                     c.captioned ? caption : QString());
+        }
     }
 
     void savedPlacesPersistThroughTheSettings() {

@@ -104,7 +104,8 @@ private slots:
             QVERIFY(label.at.y >= 12);
         }
         QVERIFY(ean && wide);
-        QCOMPARE(Geo::ariaValue(r), std::string("Runtime 90 min \u00B7 40 m \u00B7 2 switch"));
+        QCOMPARE(Geo::ariaValue(r, nullptr),
+                 std::string("Runtime 90 min \u00B7 40 m \u00B7 2 switch"));
         QCOMPARE(Geo::legendGasName(r, 0), std::string("EAN50"));
         QCOMPARE(Geo::legendGasName(r, 7), std::string("\u2013"));
         // The legend read "Air" on a Russian screen whose switch marks say "Воздух".
@@ -126,7 +127,7 @@ private slots:
         const auto small = Geo::scene(plain, nullptr, 300, 150);
         QCOMPARE(small.maxT, 1.0);
         QCOMPARE(small.maxD, 1.0);
-        QCOMPARE(Geo::ariaValue(plain).find("switch"), std::string::npos);
+        QCOMPARE(Geo::ariaValue(plain, nullptr).find("switch"), std::string::npos);
     }
 
     void aStopMarkReadsItsTableRow() {
@@ -176,8 +177,8 @@ private slots:
             const auto tiles = PlanSummaryText::tiles(ostrakel::PlanSummary{r.runtimeMin, 0, 0, 0},
                                                       ProvMode::ocTech);
             QCOMPARE(tiles[0].value, std::string("51"));
-            QVERIFY2(Geo::ariaValue(r).find(" 51" + minutes) != std::string::npos,
-                     Geo::ariaValue(r).c_str());
+            const auto spoken = Geo::ariaValue(r, &run->input);
+            QVERIFY2(spoken.find(" 51" + minutes) != std::string::npos, spoken.c_str());
         }
     }
 
@@ -228,6 +229,11 @@ private slots:
                     const bool shown = std::ranges::any_of(
                         s.labels, [&](const Geo::Label& l) { return l.text == expected; });
                     QVERIFY2(shown, qPrintable(QString::fromStdString(at + ": " + expected)));
+                    // Spoken as it is shown: a cave dive's 153:40 was read out as 154 minutes.
+                    const std::string spoken = Geo::ariaValue(run.result, &run.input);
+                    const std::string said = " " + tiles[0].value + " " + tiles[0].unit + " ";
+                    QVERIFY2(spoken.find(said) != std::string::npos,
+                             qPrintable(QString::fromStdString(at + ": " + spoken)));
                     if (std::string_view(language) == "ru") {
                         for (const auto& label : s.labels) {
                             QVERIFY2(label.text.find("RT") == std::string::npos,
@@ -686,7 +692,7 @@ private slots:
         both.setResults(run->input, main, std::nullopt);
         QVERIFY(named<QWidget>(both, "plan.profileCanvas")->isVisible());
         QCOMPARE(named<QWidget>(both, "plan.profileCanvas")->accessibleDescription(),
-                 QString::fromStdString(Geo::ariaValue(main)));
+                 QString::fromStdString(Geo::ariaValue(main, &run->input)));
     }
 
     void switchingToTheBailoutMovesNothingBelowTheChart() {

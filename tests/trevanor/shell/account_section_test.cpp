@@ -214,6 +214,64 @@ private slots:
         QCOMPARE(page.verticalScrollBar()->value(), at);
     }
 
+    void aFailedSignInLeavesThePageAndTheFocusWhereTheyWere() {
+        // Without a reachable server the pressed button went grey, the focus fell to the next
+        // field of the settings page (its text selected) and the page scrolled to it.
+        for (const char* button : {"account.code", "account.web"}) {
+            Folders folders;
+            trevanor::Defaults defaults(trevanor::Defaults::configFolder());
+            trevanor::Store store(trevanor::Store::Setup{
+                .dir = folders.dir(),
+                .defaults = defaults,
+                .env = ostrakel::LaunchEnvironment{{"TREVANOR_NO_SYNC", "1"}},
+                .http = std::make_shared<RefusingHttp>(),
+                .secrets =
+                    std::make_shared<ostrakel::FileSecretStore>(folders.dir() / "t.secret")});
+            QScrollArea page;
+            page.setWidgetResizable(true);
+            auto* content = new QWidget;
+            auto* column = new QVBoxLayout(content);
+            auto* above = new QWidget(content);
+            above->setFixedHeight(300);
+            column->addWidget(above);
+            auto* section = new AccountSection(store, content);
+            column->addWidget(section);
+            auto* below = new QLineEdit(QStringLiteral("EUR"), content);
+            column->addWidget(below);
+            auto* more = new QWidget(content);
+            more->setMinimumHeight(900);
+            column->addWidget(more);
+            page.setWidget(content);
+            page.resize(600, 400);
+            page.show();
+            page.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&page));
+            auto* pressed = child<QPushButton>(*content, button);
+            page.ensureWidgetVisible(pressed);
+            QCoreApplication::processEvents();
+            const int at = page.verticalScrollBar()->value();
+            const QPoint where = pressed->mapTo(&page, QPoint());
+            pressed->setFocus();
+            pressed->click();
+            QTRY_VERIFY2(!section->signIn().running(), button);
+            QCoreApplication::processEvents();
+            QVERIFY2(page.verticalScrollBar()->value() == at, button);
+            // Laid out again once the words are in, the button is still where it was.
+            QTRY_COMPARE(pressed->mapTo(&page, QPoint()), where);
+            QVERIFY2(QApplication::focusWidget() == pressed, button);
+            QVERIFY2(!below->hasSelectedText(), button);
+            // Why it failed is said under the button pressed, as the window's notice says it.
+            auto* note = child<QLabel>(*content, "account.signInNote");
+            QVERIFY2(!store.message().empty(), button);
+            QVERIFY2(note->text().toStdString() == store.message(), button);
+            QVERIFY2(note->isVisible() && note->y() > pressed->y(), button);
+            // A new attempt starts with the old reason gone.
+            pressed->click();
+            QVERIFY2(note->text().isEmpty(), button);
+            QTRY_VERIFY2(!section->signIn().running(), button);
+        }
+    }
+
     void deletionAsksFirst() {
         OnlineSession session;
         session.server.addUser("bo@example.org", "bo-password", "Bo");

@@ -185,6 +185,56 @@ private slots:
         }
     }
 
+    void theBackItemNamesTheRowTheSidebarLights() {
+        // Opened from one row and moved on inside the page, the back item named one row while
+        // the sidebar lit another: "‹ Plan" beside a lit More.
+        struct Case {
+            const char* name;
+            std::function<void(Navigation&)> open;
+            MacPane row;
+        };
+        const Case cases[] = {
+            {"planner from More", [](Navigation& n) { n.go(GoFrom::morePane, AppSection::ocTech); },
+             MacPane::more()},
+            {"planner from More, switched to the rebreather",
+             [](Navigation& n) {
+                 n.go(GoFrom::morePane, AppSection::ocTech);
+                 n.setSection(AppSection::ccr);
+             },
+             MacPane::plan()},
+            {"settings from the plan pane",
+             [](Navigation& n) { n.go(GoFrom::planPane, AppSection::settings); }, MacPane::plan()},
+            {"settings opened by a page", [](Navigation& n) { n.setSection(AppSection::settings); },
+             MacPane::more()},
+            {"caves from the plan pane, then the planner",
+             [](Navigation& n) {
+                 n.go(GoFrom::planPane, AppSection::caves);
+                 n.setSection(AppSection::ocTech);
+             },
+             MacPane::plan()},
+            {"settings from the menu on the trips page",
+             [](Navigation& n) {
+                 n.setSection(AppSection::trips);
+                 n.goFromMenu(AppSection::settings);
+             },
+             MacPane::old(AppSection::trips)},
+            {"tools from the atlas by the menu",
+             [](Navigation& n) {
+                 n.choose(MacPane::atlas());
+                 n.goFromMenu(AppSection::tools);
+             },
+             MacPane::atlas()},
+        };
+        for (const auto& c : cases) {
+            Navigation nav(true, false);
+            c.open(nav);
+            QVERIFY2(nav.highlighted() == c.row, c.name);
+            QVERIFY2(nav.backTitle("en") == c.row.title("en"), c.name);
+            nav.back();
+            QVERIFY2(nav.shownPane() == c.row, c.name);
+        }
+    }
+
     void goActionsAndBack() {
         {
             Navigation nav(true, false);

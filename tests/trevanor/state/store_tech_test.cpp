@@ -487,6 +487,32 @@ private slots:
              "ru",
              [](Store& s) { s.drafts().enterPlanner(true); },
              {"Новый план 2", "Новый план"}},
+            {"two plans made from the sample",
+             "en",
+             [](Store& s) {
+                 s.setTech(ostrakel::PlanInput::sampleTech());
+                 s.plans().saveCurrent();
+                 s.setTech(ostrakel::PlanInput::sampleTech());
+             },
+             {"Tx 45 m 2", "Tx 45 m", "New plan"}},
+            {"a third sample beside two",
+             "en",
+             [](Store& s) {
+                 for (int i = 0; i < 2; ++i) {
+                     s.setTech(ostrakel::PlanInput::sampleTech());
+                     s.plans().saveCurrent();
+                 }
+                 s.setTech(ostrakel::PlanInput::sampleTech());
+             },
+             {"Tx 45 m 3", "Tx 45 m 2", "Tx 45 m", "New plan"}},
+            {"a sample beside another sample",
+             "en",
+             [](Store& s) {
+                 s.setTech(ostrakel::PlanInput::sampleTech());
+                 s.plans().saveCurrent();
+                 s.setTech(ostrakel::PlanInput::sampleCCR());
+             },
+             {"CCR 60 m", "Tx 45 m", "New plan"}},
             {"named by the diver",
              "en",
              [](Store& s) {

@@ -192,6 +192,29 @@ private slots:
         }
     }
 
+    void theNameNeededLineGoesOnceTheTripIsNamed() {
+        for (const char* field : {"trip-name", "trip-destination"}) {
+            EditorRig rig;
+            TripEditor editor(*rig.ui, ostrakel::Trip{}, {});
+            editor.show();
+            auto* problem = editor.findChild<QLabel*>("editor-problem");
+            auto* edit = editor.findChild<QLineEdit*>(field);
+            QVERIFY2(problem && edit, field);
+            QVERIFY2(!editor.save(), field);
+            QVERIFY2(!problem->text().isEmpty(), field);
+            const int below = editor.findChild<QLineEdit*>("trip-destination")->y();
+            QTest::keyClicks(edit, "Dahab");
+            QVERIFY2(problem->text().isEmpty(), field);
+            // The line keeps its room: nothing below moves when its words go.
+            QVERIFY2(problem->isVisibleTo(&editor), field);
+            QCOMPARE(editor.findChild<QLineEdit*>("trip-destination")->y(), below);
+            // Emptied again, the field is judged at the next Save, not while typing.
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QVERIFY2(problem->text().isEmpty(), field);
+        }
+    }
+
     void theTripEditorExplainsWhatBlocksSaving() {
         struct Case {
             const char* name;

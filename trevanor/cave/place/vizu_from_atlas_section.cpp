@@ -190,6 +190,9 @@ void VizuFromAtlasSection::rebuild() {
             line->setWordWrap(true);
             list->addWidget(line);
         }
+        auto* language = Parts::caption(q(ostrakel::I18n::text(ostrakel::TextId{31040})), facts);
+        language->setObjectName("vizuPick.atlas.factsLanguage");
+        list->addWidget(language);
         column->addWidget(facts);
     }
 
@@ -201,6 +204,9 @@ void VizuFromAtlasSection::rebuild() {
             line->setWordWrap(true);
             list->addWidget(line);
         }
+        auto* language = Parts::caption(q(ostrakel::I18n::text(ostrakel::TextId{31040})), body);
+        language->setObjectName("vizuPick.atlas.unknownsLanguage");
+        list->addWidget(language);
         column->addWidget(disclosureGroup(counted(text("unknowns"), summary.unknowns.size()),
                                           "vizuPick.atlas.unknowns", unknownsOpen_, body,
                                           content_));

@@ -16,6 +16,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/vizu_colours.hpp"
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/output/plan_print_drawings.hpp"
 #include "trevanor/platform/save_place.hpp"
 #include "trevanor/texts/vizu_playback_text.hpp"
@@ -138,7 +139,7 @@ VizuSlatePagesView::VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu
     auto* pdf = new QPushButton(t(pdfTitle), this);
     pdf->setObjectName("vizu.slate.pdf");
     connect(pdf, &QPushButton::clicked, this, [this] {
-        const QString suggested = q(fileBase(shownInput().name) + ".pdf");
+        const QString suggested = q(proposedFile("pdf"));
         const QString path = QFileDialog::getSaveFileName(
             this, t(pdfTitle), SavePlace::proposed(suggested), QStringLiteral("PDF (*.pdf)"));
         if (!path.isEmpty()) {
@@ -149,7 +150,7 @@ VizuSlatePagesView::VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu
     png->setObjectName("vizu.slate.png");
     connect(png, &QPushButton::clicked, this, [this] {
         // A file name, as for the PDF: a folder chooser refuses a name it does not know yet.
-        const QString suggested = q(fileBase(shownInput().name) + ".png");
+        const QString suggested = q(proposedFile("png"));
         const QString path = QFileDialog::getSaveFileName(
             this, t(pngTitle), SavePlace::proposed(suggested), QStringLiteral("PNG (*.png)"));
         if (!path.isEmpty()) {
@@ -244,40 +245,8 @@ void VizuSlatePagesView::sizePreviews() {
     }
 }
 
-std::string VizuSlatePagesView::fileBase(const std::string& name) {
-    QString text = q(name);
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin])) {
-        ++begin;
-    }
-    while (end > begin && blank(text[end - 1])) {
-        --end;
-    }
-    text = text.mid(begin, end - begin);
-    text.replace(u'/', u'-');
-    text.replace(u':', u'-');
-    // A line break or another control character in a file name breaks file managers and
-    // shells; it is not trimmed away, so it stands as a hyphen.
-    for (QChar& c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-            c = u'-';
-        }
-    }
-    std::string base;
-    if (text.isEmpty()) {
-        base = "Trevanor";
-    } else {
-        QList<uint> points = text.toUcs4();
-        if (points.size() > 60) {
-            points.resize(60);
-        }
-        base =
-            QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size())
-                .toStdString();
-    }
-    return base + "-slate";
+std::string VizuSlatePagesView::proposedFile(std::string_view extension) const {
+    return PlanFileName::proposed(shownInput().name, extension);
 }
 
 ostrakel::PlanInput VizuSlatePagesView::shownInput() const {
@@ -327,7 +296,7 @@ bool VizuSlatePagesView::exportPdf(const std::filesystem::path& path) {
 }
 
 bool VizuSlatePagesView::exportPng(const std::filesystem::path& folder) {
-    return writePngs(folder, fileBase(shownInput().name), false);
+    return writePngs(folder, PlanFileName::base(shownInput().name), false);
 }
 
 bool VizuSlatePagesView::exportPngAs(const std::filesystem::path& file) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -37,9 +38,9 @@ public:
     /// The pages of the current plan, carrying the fail mark when the result fails.
     const std::vector<ostrakel::VizuDraw::Drawing>& pages() const { return pages_; }
 
-    /// The plan's name, trimmed of spaces and tabs, with "/", ":" and control characters made
-    /// "-", its first 60 characters ("Trevanor" when nothing is left), then "-slate".
-    static std::string fileBase(const std::string& name);
+    /// The file the PDF and PNG buttons propose: the plan's shown name by the rule every output
+    /// of a plan proposes its file by, the one the print dialog offers too.
+    std::string proposedFile(std::string_view extension) const;
 
     /// Writes all pages as one PDF, replacing the file whole; says what happened under the
     /// buttons. False when there were no pages or the write failed (the old file stays).

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace trevanor::StepEditors {
@@ -164,7 +165,10 @@ public:
                 a.recCylinder = litres;
                 return a;
             });
+            refuseCylinder();
         });
+        connect(cylinder_->lineEdit(), &QLineEdit::editingFinished, this,
+                [this] { refuseCylinder(); });
     }
 
     void refresh() override {
@@ -174,6 +178,7 @@ public:
         refuseGas(a.recGas);
         cylinder_->setLabel(q(ostrakel::PT::cylinder()));
         cylinder_->setShown(q(ostrakel::PlanCodes::recCylinderField(a.recCylinder, fillBar())));
+        refuseCylinder();
     }
 
 private:
@@ -190,6 +195,18 @@ private:
                              ? q(ostrakel::PlanCodes::warning("UnreadableGas(" + *gas + ")", {},
                                                               ostrakel::PlanCodes::isRu()))
                              : QString());
+    }
+
+    /// A cylinder the plan refuses shows red with the result's own words, however it came.
+    void refuseCylinder() {
+        const auto codes = ostrakel::DuzeduridMapper::unreadableAnswers(link_.tree(), fillBar());
+        const auto refused = std::ranges::find_if(
+            codes, [](const std::string& c) { return c.starts_with("UnreadableCylinder("); });
+        cylinder_->setRefused(
+            refused != codes.end(),
+            refused != codes.end()
+                ? q(ostrakel::PlanCodes::warning(*refused, {}, ostrakel::PlanCodes::isRu()))
+                : QString());
     }
 
     EditorControls::ValueRow* gas_;

@@ -769,6 +769,15 @@ private slots:
                      QString("A long flooded system."));
             QCOMPARE(find<QLabel>(section, "vizuPick.atlas.descriptionLanguage")->text(),
                      QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{31040})));
+            // The dated notes and the open questions are the catalogue's text as much as the
+            // description is, and say so the same way.
+            for (const char* name :
+                 {"vizuPick.atlas.factsLanguage", "vizuPick.atlas.unknownsLanguage"}) {
+                auto* caption = find<QLabel>(section, name);
+                QVERIFY2(caption, name);
+                QCOMPARE(caption->text(),
+                         QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{31040})));
+            }
         }
         ostrakel::I18n::setLanguage("en");
     }
@@ -817,6 +826,8 @@ private slots:
         QVERIFY(!find<QLabel>(section, "vizuPick.atlas.descriptionLanguage"));
         QVERIFY(!find<QWidget>(section, "vizuPick.atlas.facts"));
         QVERIFY(!find<QWidget>(section, "vizuPick.atlas.unknowns"));
+        QVERIFY(!find<QLabel>(section, "vizuPick.atlas.factsLanguage"));
+        QVERIFY(!find<QLabel>(section, "vizuPick.atlas.unknownsLanguage"));
         QVERIFY(find<QLabel>(section, "vizuPick.atlas.noMaps"));
         QVERIFY(find<QToolButton>(section, "vizuPick.atlas.sources.toggle")->text().endsWith("0"));
     }

@@ -6,6 +6,7 @@
 #include "tests/trevanor/support/resize_settle.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/output/pdf_export.hpp"
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/output/plan_print_drawings.hpp"
 #include "trevanor/planner/results/slate_view.hpp"
 
@@ -17,11 +18,13 @@
 #include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
@@ -191,26 +194,31 @@ private slots:
         }
     }
 
-    void fileBaseNames() {
+    void everyExportProposesTheFileThePrintDialogOffers() {
+        ScopedLanguage guard("en");
         struct Case {
             const char* name;
             std::string plan;
-            std::string expected;
+            std::string base;
         };
         const Case cases[] = {
-            {"outer spaces trimmed, slash and colon hyphens", "  North/South: A  ",
-             "North-South- A-slate"},
-            {"tabs trimmed", "\tCave\t", "Cave-slate"},
-            {"empty", "", "Trevanor-slate"},
-            {"spaces only", "    ", "Trevanor-slate"},
-            {"75 characters keep 60", std::string(75, 'x'), std::string(60, 'x') + "-slate"},
-            {"60 Cyrillic characters, not bytes", std::string("Пещера") + std::string(70, 'a'),
-             std::string("Пещера") + std::string(54, 'a') + "-slate"},
-            {"a line break is no part of a file name", "Top\nBottom", "Top-Bottom-slate"},
-            {"dots stay inside the folder", "..", "..-slate"},
+            {"slash and colon", "  North/South: A  ", "North_South_A"},
+            {"tabs", "\tCave\t", "Cave"},
+            {"a line break is no part of a file name", "Top\nBottom", "Top_Bottom"},
+            {"Cyrillic letters stay", "Пещера 45 м", "Пещера_45_м"},
+            {"no folder path", "../up", ".._up"},
         };
         for (const auto& c : cases) {
-            QVERIFY2(VizuSlatePagesView::fileBase(c.plan) == c.expected, c.name);
+            Rig rig(named(c.plan));
+            const std::string shown = ostrakel::PlanCodes::shownName(rig.input);
+            QVERIFY2(rig.view->proposedFile("pdf") == c.base + ".pdf", c.name);
+            QVERIFY2(rig.view->proposedFile("png") == c.base + ".png", c.name);
+            // Print proposes its PDF from the job's name: the same file as Save PDF.
+            QVERIFY2(PlanFileName::printDialogName(shown) == q(rig.view->proposedFile("pdf")),
+                     c.name);
+            QTemporaryDir dir;
+            QVERIFY2(rig.view->exportPng(dir.path().toStdString()), c.name);
+            QVERIFY2(QFileInfo::exists(dir.filePath(q(c.base + "-1.png"))), c.name);
         }
     }
 
@@ -343,7 +351,7 @@ private slots:
             const int pages = int(rig.view->pages().size());
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), pages);
             for (int n = 1; n <= pages; ++n) {
-                const QImage image(dir.filePath(QString("North-South- A-slate-%1.png").arg(n)));
+                const QImage image(dir.filePath(QString("North_South_A-%1.png").arg(n)));
                 QVERIFY2(image.size() == c.size, c.name);
                 QVERIFY2(hasInk(image), c.name);
             }

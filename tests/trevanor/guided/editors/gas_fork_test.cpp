@@ -9,8 +9,10 @@
 #include "trevanor/guided/last_plan_view.hpp"
 #include "trevanor/guided/manual_gas_view.hpp"
 #include "trevanor/guided/opt_number_field.hpp"
+#include "trevanor/guided/plan_summary_text.hpp"
 
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/plan_summary.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace trevanor::tests::gas_fork_test {
 
@@ -165,6 +168,70 @@ private slots:
                 QCOMPARE(QString::fromStdString(unreadable.front()),
                          "UnreadableCylinder(" + volume->text() + ")");
             }
+        }
+    }
+
+    void everyCylinderFieldShownRedStopsThePlan() {
+        // A carried fill, mix or switch depth showed red and the plan was worked out anyway.
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            ProvMode mode;
+            const char* field; ///< the row's field, without its row number
+            const char* code;  ///< the refusal's name; its figure is the field's text
+            std::function<void(ManualGas&)> set;
+        };
+        const auto deco = [](double metres) {
+            return [metres](ManualGas& r) {
+                r.role = std::string(ManualGas::roleDeco);
+                r.switchDepth = metres;
+            };
+        };
+        const std::vector<Case> cases{
+            {"fill 350 bar", ostrakel::UnitSystem::metric, ProvMode::ocTech, "bar",
+             "UnreadableFill", [](ManualGas& r) { r.startBar = 350; }},
+            {"fill 5076 psi", ostrakel::UnitSystem::imperial, ProvMode::vizu, "bar",
+             "UnreadableFill", [](ManualGas& r) { r.startBar = 350; }},
+            {"oxygen 4 %", ostrakel::UnitSystem::metric, ProvMode::ccrTech, "o2", "UnreadableO2",
+             [](ManualGas& r) { r.gas = "Tx 4/60"; }},
+            {"helium 97 %", ostrakel::UnitSystem::metric, ProvMode::ocTech, "he", "UnreadableHe",
+             [](ManualGas& r) { r.gas = "Hx 3/97"; }},
+            {"switch 230 m", ostrakel::UnitSystem::metric, ProvMode::ocTech, "depth",
+             "UnreadableSwitch", deco(230)},
+            {"switch 755 ft", ostrakel::UnitSystem::imperial, ProvMode::ocTech, "depth",
+             "UnreadableSwitch", deco(230)},
+            {"volume 40 L", ostrakel::UnitSystem::metric, ProvMode::vizu, "vol",
+             "UnreadableCylinder", [](ManualGas& r) { r.volumeL = 40; }},
+        };
+        for (const auto& c : cases) {
+            EditorBench bench("en", c.units);
+            ManualGas bottom{"Tx 18/45", {}, 12.0, 1, {}};
+            bottom.role = std::string(ManualGas::roleBottom);
+            ManualGas red = bottom;
+            c.set(red);
+            bench.vm().setManual(c.mode, {bottom, red});
+            auto editor = bench.open(c.mode, ProvNode::gas);
+            auto* edit = named<QLineEdit>(*editor, QStringLiteral("plan.manual.%1.1").arg(c.field));
+            auto* field = qobject_cast<OptNumberField*>(edit->parentWidget());
+            QVERIFY2(field, c.name);
+            QVERIFY2(field->bad(), c.name);
+            // The same figure of the first row is no refusal: only the red one stops the plan.
+            auto* kept = named<QLineEdit>(*editor, QStringLiteral("plan.manual.%1.0").arg(c.field));
+            QVERIFY2(!qobject_cast<OptNumberField*>(kept->parentWidget())->bad(), c.name);
+            const auto unreadable =
+                ostrakel::DuzeduridMapper::unreadableAnswers(bench.vm().tree(c.mode));
+            const QString expected = QString::fromLatin1(c.code) + "(" + edit->text() + ")";
+            QVERIFY2(std::ranges::any_of(unreadable,
+                                         [&](const std::string& code) {
+                                             return QString::fromStdString(code) == expected;
+                                         }),
+                     qPrintable(QString(c.name) + ": " + expected));
+            // Worked out, the plan has no figures to show.
+            bench.vm().computePlan(c.mode, false, false);
+            const auto summary = bench.vm().tree(c.mode).summary;
+            QVERIFY2(summary && ostrakel::notPlanned(*summary), c.name);
+            QVERIFY2(summary->gas.empty(), c.name);
+            QCOMPARE(PlanSummaryText::tiles(*summary, c.mode)[0].value, std::string("\u2014"));
         }
     }
 

@@ -6,11 +6,14 @@
 
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/editors/editor_controls.hpp"
+#include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/plan_summary.hpp"
 
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -324,6 +327,63 @@ private slots:
             rec->window()->findChild<QLabel*>("plan.recGas.err") &&
                 rec->window()->findChild<QLabel*>("plan.recGas.err")->isVisible(),
             workBoundMs);
+    }
+
+    void aCylinderNoRowTakesIsRefusedAtTheNoStopStep() {
+        // 40 L turned the step green and was planned, saved and read 283 cu ft.
+        const struct {
+            const char* name;
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* typed;
+            bool refused;
+        } cases[] = {
+            {"40 L", "en", ostrakel::UnitSystem::metric, "40", true},
+            {"0,3 L in Russian", "ru", ostrakel::UnitSystem::metric, "0,3", true},
+            {"300 cu ft", "en", ostrakel::UnitSystem::imperial, "300", true},
+            {"30 L", "en", ostrakel::UnitSystem::metric, "30", false},
+            {"80 cu ft", "en", ostrakel::UnitSystem::imperial, "80", false},
+        };
+        for (const auto& c : cases) {
+            EditorBench bench(c.language, c.units);
+            auto rec = bench.open(ProvMode::rec, ProvNode::rgas);
+            auto* cylinder = named<QLineEdit>(*rec, "plan.recCylinder");
+            const auto note = [&rec]() -> QLabel* {
+                auto* found = rec->window()->findChild<QLabel*>("plan.recCylinder.err");
+                return found && found->isVisible() ? found : nullptr;
+            };
+            cylinder->setFocus();
+            cylinder->selectAll();
+            QTest::keyClicks(cylinder, c.typed);
+            const auto tree = bench.vm().tree(ProvMode::rec);
+            const auto codes = ostrakel::DuzeduridMapper::unreadableAnswers(
+                tree, ostrakel::DuzeduridMapper::recFillBar(tree, bench.vm().context()));
+            QVERIFY2(codes.empty() == !c.refused, c.name);
+            if (!c.refused) {
+                QVERIFY2(note() == nullptr, c.name);
+                continue;
+            }
+            // Named as typed, in the words of the result that refuses the plan.
+            const std::string code = "UnreadableCylinder(" + std::string(c.typed) + ")";
+            QCOMPARE(codes, std::vector<std::string>{code});
+            QTRY_VERIFY_WITH_TIMEOUT(note() != nullptr, workBoundMs);
+            QCOMPARE(note()->text(),
+                     q(ostrakel::PlanCodes::warning(code, {}, ostrakel::PlanCodes::isRu())));
+            QTest::keyClick(cylinder, Qt::Key_Return);
+            QVERIFY2(note() != nullptr, c.name);
+            // Opened again over the stored answer, the step says it at once.
+            rec.reset();
+            auto again = bench.open(ProvMode::rec, ProvNode::rgas);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                again->window()->findChild<QLabel*>("plan.recCylinder.err") &&
+                    again->window()->findChild<QLabel*>("plan.recCylinder.err")->isVisible(),
+                workBoundMs);
+            bench.vm().computePlan(ProvMode::rec, false, false);
+            const auto summary = bench.vm().tree(ProvMode::rec).summary;
+            QVERIFY2(summary && ostrakel::notPlanned(*summary), c.name);
+            QCOMPARE(PlanSummaryText::tiles(*summary, ProvMode::rec)[0].value,
+                     std::string("\u2014"));
+        }
     }
 
     void ruleStepNextFollowsTheShareBounds() {
