@@ -553,7 +553,13 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
             const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
             EXPECT_TRUE(contains(sheet, *turnLine)) << name << "\n" << sheet;
-            EXPECT_TRUE(contains(sheet, backRow)) << name << "\n" << sheet;
+            // The sheet has no unit row: its line names the row's figures with their units.
+            const std::string sheetRow =
+                VizuFormatter::stageCells(plan, *run.vizu, &named, {}, true).back()[5];
+            EXPECT_TRUE(
+                contains(sheetRow, VizuFormat::turnMinutes(run.vizu->turn->maxPenetrationRt)))
+                << name << ": " << sheetRow;
+            EXPECT_TRUE(contains(sheet, sheetRow)) << name << "\n" << sheet;
             EXPECT_TRUE(contains(slate, *turnLine)) << name << "\n" << slate;
             EXPECT_EQ(contains(slate, backRow), turnCase.stage) << name << "\n" << slate;
         }

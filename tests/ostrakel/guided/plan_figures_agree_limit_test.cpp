@@ -177,7 +177,16 @@ TEST(PlanFiguresAgree, AScooterTeamOrCurrentLimitShortOfTheTargetFailsThePlanAsW
                 EXPECT_TRUE(contains(slate, line)) << name << ": " << line << "\n" << slate;
                 EXPECT_TRUE(contains(sheet, line)) << name << ": " << line << "\n" << sheet;
             }
-            EXPECT_TRUE(contains(sheet, backRow)) << name << "\n" << sheet;
+            // The sheet has no unit row: its line names the row's figures with their units.
+            const std::string sheetRow =
+                VizuFormatter::stageCells(plan, result, &named,
+                                          VizuTrackText::nearerTurnMin(result), true)
+                    .back()[5];
+            EXPECT_EQ(sheetRow, I18n::text(turnBeforeTargetRow,
+                                           figure + " " + Units::label(UnitQuantity::pressure),
+                                           VizuFormat::turnMinutes(*reached)))
+                << name;
+            EXPECT_TRUE(contains(sheet, sheetRow)) << name << "\n" << sheet;
             // The wet notes close on the same dive.
             const auto notes =
                 PlanFormatter::wetNotes(run.input, result.plan, &result, run.input.name);

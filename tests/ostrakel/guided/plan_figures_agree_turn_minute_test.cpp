@@ -84,9 +84,15 @@ TEST(PlanFiguresAgree, AnOpenCircuitTurnIsOneMomentNeverAfterIt) {
         }
         const auto named = VizuTrackText::turnCylinders(result);
         const auto stages = VizuFormatter::stageCells(input, result, &named);
+        // The sheet's line of the same row, its figures with their units.
+        const auto sheetStages = VizuFormatter::stageCells(input, result, &named, {}, true);
         ASSERT_FALSE(stages.empty()) << variant.name;
+        ASSERT_EQ(sheetStages.size(), stages.size()) << variant.name;
         if (result.turn->beforeTarget || VizuTrackText::nearerTurnMin(result)) {
-            outputs.push_back(stages.back()[5]);
+            // The table's cell names the clock alone, under the unit of its column.
+            EXPECT_TRUE(contains(stages.back()[5], VizuFormat::turnMinute(rt)))
+                << variant.name << ": " << stages.back()[5];
+            outputs.push_back(sheetStages.back()[5]);
         }
         if (const auto line = VizuTrackText::limitTurnLine(result)) {
             outputs.push_back(*line);
@@ -96,6 +102,9 @@ TEST(PlanFiguresAgree, AnOpenCircuitTurnIsOneMomentNeverAfterIt) {
         // The sheet prints those lines as they are.
         const auto sheet = VizuSheet::text(VizuSheet::build(input, result));
         EXPECT_FALSE(contains(sheet, minuteAfter(rt))) << variant.name << "\n" << sheet;
+        if (result.turn->beforeTarget || VizuTrackText::nearerTurnMin(result)) {
+            EXPECT_TRUE(contains(sheet, sheetStages.back()[5])) << variant.name << "\n" << sheet;
+        }
         // The itinerary's turn row names the same moment.
         const auto blocks = VizuResultsRows::itineraryBlocks(
             input, result, VizuTrackText::nearerTurnMin(result),
