@@ -22,6 +22,7 @@ namespace {
 
 constexpr double cubicFootL = 28.316846592;
 constexpr TextId onArrivalText{30490}; ///< {0} the pressure held at the drop point
+constexpr TextId minSecLabel{2632};    ///< the unit of a minutes-and-seconds run time
 
 bool pointMark() {
     const std::string language = I18n::language();
@@ -228,18 +229,19 @@ std::string turnMinute(double value) {
     if (!std::isfinite(value)) {
         return "—";
     }
-    // Taken up as every cave run time is: a whole minute before the moment would name a turn
-    // the diver has not reached yet, and another output would name the next one.
-    const std::int64_t whole = clampedInt64(std::ceil(std::max(value, 0.0) - 0.001), 0,
-                                            std::numeric_limits<std::int64_t>::max(), 0);
-    return std::to_string(whole);
+    // Taken down to the second: a turn named later than it falls would keep the diver going in
+    // past the limit. The small lift keeps a moment a hair below a whole second on it.
+    const std::int64_t seconds = clampedInt64(std::floor(std::max(value, 0.0) * 60 + 1e-6), 0,
+                                              std::numeric_limits<std::int64_t>::max(), 0);
+    const std::int64_t s = seconds % 60;
+    return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
 std::string turnMinutes(double value) {
     if (!std::isfinite(value)) {
         return "—";
     }
-    return turnMinute(value) + " " + Units::minuteLabel();
+    return turnMinute(value) + " " + I18n::text(minSecLabel);
 }
 
 std::string cylinder(const Cylinder& c) {

@@ -77,11 +77,12 @@ std::string onArrival(const std::string& pressure);
 /// Whole minutes rounded up (0.001 tolerance), a space and the minute label; "—" when not
 /// finite.
 std::string minutes(double value);
-/// A moment the diver acts on (a turn, a limit reached) in whole minutes, taken up as
-/// `minutes` is (0.001 tolerance), a space and the minute label; "—" when not finite. Every
-/// output naming such a moment in minutes goes through this, so none reads another minute.
+/// A moment the diver turns at (a turn, a limit reached) as the run-time clock reads it,
+/// minutes and seconds taken down to the second, a space and the minutes-and-seconds label
+/// ("33:00 min:s"); "—" when not finite. Every output naming a turn goes through this, so none
+/// reads another moment, and none a moment later than the turn falls.
 std::string turnMinutes(double value);
-/// The figure of `turnMinutes` alone, for a table whose header names the unit.
+/// The clock of `turnMinutes` alone ("33:00"), for a table whose header names the unit.
 std::string turnMinute(double value);
 /// Litres and the volume label; imperial: cubic feet at the working (else start) pressure.
 std::string cylinder(const Cylinder& cylinder);

@@ -175,7 +175,8 @@ std::optional<Calculation> calculate(const PlanInput& base, const VizuCard& card
     out.sheet = VizuSheet::build(plan, out.result, out.advice ? &*out.advice : nullptr, nullptr,
                                  sensitivity, nullptr);
 
-    for (const auto& row : VizuFormatter::stageCells(plan, out.result)) {
+    for (const auto& row :
+         VizuFormatter::stageCells(plan, out.result, nullptr, std::nullopt, true)) {
         std::vector<std::string> cells;
         for (const auto& cell : row) {
             if (!cell.empty() && cell != "—") {

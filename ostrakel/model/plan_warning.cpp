@@ -2,6 +2,7 @@
 #include "ostrakel/model/plan_warning.hpp"
 
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -148,11 +149,23 @@ std::string formatted(std::string_view name, double value, std::optional<double>
     return TextArg(value).plain();
 }
 
-std::vector<TextArg> shownArgs(const std::vector<WarningArg>& args) {
+/// Texts whose minutes name the moment the dive turns. They keep the plain minutes form, which
+/// every reader knows, and read it on the turn clock when shown, so they name the turn as the
+/// itinerary and the turn card do, never a moment after it.
+bool namesTurnMoment(long long id) {
+    constexpr std::array<TextId, 4> turnTexts = {VizuText::r4Range, VizuText::r4Scrubber,
+                                                 VizuText::r4Oxygen, VizuText::r4Diluent};
+    return std::ranges::any_of(turnTexts, [id](TextId t) { return t.value == id; });
+}
+
+std::vector<TextArg> shownArgs(const std::vector<WarningArg>& args, long long textId = 0) {
+    const bool turn = namesTurnMoment(textId);
     std::vector<TextArg> shown;
     shown.reserve(args.size());
     for (const auto& arg : args) {
-        shown.push_back(arg.shown());
+        shown.push_back(turn && arg.kind == WarningArg::Kind::minutes
+                            ? TextArg(VizuFormat::turnMinutes(arg.number))
+                            : arg.shown());
     }
     return shown;
 }
@@ -263,7 +276,7 @@ TextArg WarningArg::shown() const {
                                      ? std::optional<double>(parts.front().number)
                                      : std::nullopt));
     case Kind::nested: {
-        const auto args = shownArgs(parts);
+        const auto args = shownArgs(parts, text.empty() ? integer : 0);
         if (text.empty()) {
             return TextArg(integer > 0 && integer <= std::numeric_limits<int>::max()
                                ? I18n::textArgs(static_cast<int>(integer), args)
@@ -325,7 +338,7 @@ std::string PlanWarning::rendered() const {
     if (textId == 0 && (!table || textKey.empty())) {
         return text;
     }
-    const auto args = shownArgs(textArgs);
+    const auto args = shownArgs(textArgs, textId);
     return table ? table->render(textKey, args) : I18n::textArgs(textId, args);
 }
 

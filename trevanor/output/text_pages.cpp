@@ -3,6 +3,7 @@
 
 #include "trevanor/output/pdf_export.hpp"
 
+#include "ostrakel/cave/sheet/vizu_slate_layout.hpp"
 #include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/text/figure_spaces.hpp"
 
@@ -78,7 +79,28 @@ std::vector<QStringList> paginate(const QString& text, double bottomLimit) {
     std::vector<Block> blocks;
     // A figure never ends a line without its unit.
     const QString bound = QString::fromStdString(ostrakel::FigureSpaces::bound(text.toStdString()));
+    // A table wider than the page is wrapped in its cells, folded or stacked as the slate pages
+    // lay it out: wrapped line by line, its last column stood under its first.
+    std::vector<ostrakel::VizuSlateLayout::Line> source;
     for (const QString& piece : bound.split(QLatin1Char('\n'))) {
+        const QString inner = piece.trimmed();
+        // Schedules keep their own layout: a header repeated over each page's rows.
+        source.push_back({.text = piece.toStdString(),
+                          .keep = inner.contains(QStringLiteral("  ")) && !isScheduleRow(piece)});
+    }
+    // A lone line with a double blank is a sentence, not a table.
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const bool before = i > 0 && source[i - 1].keep;
+        const bool after = i + 1 < source.size() && source[i + 1].keep;
+        if (source[i].keep && !before && !after) {
+            source[i].keep = false;
+        }
+    }
+    QStringList pieces;
+    for (const auto& line : ostrakel::VizuSlateLayout::tablesFitted(source, width)) {
+        pieces << QString::fromStdString(line.text);
+    }
+    for (const QString& piece : pieces) {
         QStringList wrapped = PDFExport::wrap(piece, width);
         if (!isScheduleRow(piece)) {
             blocks.push_back(Block{std::move(wrapped), {}, false, {}});

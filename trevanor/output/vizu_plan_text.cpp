@@ -223,9 +223,9 @@ std::string vizuPlanText(const ostrakel::PlanInput& input, const ostrakel::Vizu:
                         : VizuPlaybackText::text("CARRIED");
                 std::string line =
                     number + " " + name + std::string(dot) + place + std::string(dot) +
-                    ostrakel::PlatformWording::text("PRINT_STAGE_TIMES",
-                                                    ostrakel::PlanFormatter::clock(s.dropMin),
-                                                    ostrakel::PlanFormatter::clock(s.pickupMin)) +
+                    ostrakel::PlatformWording::text(
+                        "PRINT_STAGE_TIMES", ostrakel::PlanFormatter::momentClock(s.dropMin),
+                        ostrakel::PlanFormatter::momentClock(s.pickupMin)) +
                     std::string(dot) +
                     ostrakel::PlatformWording::text(
                         "PRINT_STAGE_BARS",

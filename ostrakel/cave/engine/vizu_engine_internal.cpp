@@ -69,12 +69,7 @@ std::string runClock(double minutes) {
 }
 
 std::string latestClock(double minutes) {
-    if (!std::isfinite(minutes)) {
-        return "—";
-    }
-    return PlanFormatter::clockText(clampedInt64(std::floor(std::max(minutes, 0.0) * 60 + 1e-6), 0,
-                                                 std::numeric_limits<std::int64_t>::max(), 0),
-                                    0);
+    return VizuFormat::turnMinute(minutes);
 }
 
 std::string gasShown(std::string_view name) {

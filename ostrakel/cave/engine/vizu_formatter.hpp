@@ -77,10 +77,11 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
 /// run time of a turn nearer than the gas turn's record (a team, scooter or current limit, or
 /// the time at the target), which the back-gas row then turns at. Without them a turn its time
 /// at the target sets gives both (`VizuResult::heldTurn`).
+/// `units`: each figure with its unit, for a line that has no unit row under a header.
 std::vector<std::vector<std::string>>
 stageCells(const PlanInput& input, const Vizu::VizuResult& result,
            const std::vector<Vizu::CylinderTurn>* turned = nullptr,
-           std::optional<double> turnMin = std::nullopt);
+           std::optional<double> turnMin = std::nullopt, bool units = false);
 /// The units of the stage table's bare figures, one per column ("" where a cell names its own):
 /// the fill, the pressures and the pick-up's run time.
 std::vector<std::string> stageUnits();

@@ -118,7 +118,6 @@ std::string padded(const std::string& cell, std::size_t width, bool right) {
     return right ? pad + cell : cell + pad;
 }
 
-constexpr TextId minutesLabel{10616};
 /// {0} a column title, {1} the unit of its figures.
 constexpr TextId namedWithUnit{26850};
 
@@ -173,7 +172,7 @@ std::vector<std::string> headerWithUnits() {
 
 std::vector<std::string> stageUnits() {
     const std::string pressure = Units::label(UnitQuantity::pressure);
-    return {"", "", "", pressure, "", pressure, I18n::text(minutesLabel)};
+    return {"", "", "", pressure, "", pressure, I18n::text(ScheduleText::minSec)};
 }
 
 std::string title(const PlanInput& input, const Vizu::VizuResult& result) {

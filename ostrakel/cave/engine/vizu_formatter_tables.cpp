@@ -15,6 +15,7 @@
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -391,7 +392,20 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
 std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                                                  const Vizu::VizuResult& result,
                                                  const std::vector<Vizu::CylinderTurn>* turned,
-                                                 std::optional<double> turnMin) {
+                                                 std::optional<double> turnMin, bool units) {
+    // The same figures as the table's, each with its unit where the line has no unit row.
+    const std::string pressureLabel = " " + Units::label(UnitQuantity::pressure);
+    const auto withBar = [&](std::string figure) {
+        return units ? figure + pressureLabel : figure;
+    };
+    // A shortfall names its own unit; only a figure left takes one.
+    const auto left = [&](double bar, std::int64_t index, bool turn) {
+        std::string text = turn ? turnBarL(bar, input, index) : barL(bar, input, index);
+        return bar >= -0.5 && std::isfinite(bar) ? withBar(std::move(text)) : text;
+    };
+    const auto moment = [units](double rt) {
+        return units ? VizuFormat::turnMinutes(rt) : VizuFormat::turnMinute(rt);
+    };
     // The turn its time at the target sets is the one the turn line names, with its minute.
     if (result.turn && result.heldTurn) {
         if (!turned) {
@@ -426,7 +440,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                 stage && stage->externalCacheDepthM ? *stage->externalCacheDepthM : p.depthM;
             place = VizuFormat::metres(p.distanceM) + " / " + detail::vizu::depthText(depth);
         }
-        std::string pressure = barL(info.actualBar, input, info.cylinderIndex);
+        std::string pressure = left(info.actualBar, info.cylinderIndex, false);
         if (info.actualBar < 0 && info.dropPoint >= 0 && !input.isCCR() &&
             static_cast<std::size_t>(info.dropPoint) < result.points.size()) {
             // Breathed beyond empty before the drop: 0 left, the back gas carrying the rest.
@@ -435,25 +449,30 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             const std::int64_t carrier = carriedBars(input, plan, result, bars);
             if (carrier >= 0 && static_cast<std::size_t>(carrier) < bars.size() &&
                 static_cast<std::size_t>(info.cylinderIndex) < bars.size()) {
-                pressure = barL(bars[static_cast<std::size_t>(info.cylinderIndex)], input,
-                                info.cylinderIndex) +
+                pressure = left(bars[static_cast<std::size_t>(info.cylinderIndex)],
+                                info.cylinderIndex, false) +
                            " · " + cylinderLabel(input, plan, carrier) + " " +
-                           barL(bars[static_cast<std::size_t>(carrier)], input, carrier);
+                           left(bars[static_cast<std::size_t>(carrier)], carrier, false);
             }
         }
         if (info.dropPoint > 0 && !input.isCCR()) {
-            pressure = "≥" + rulePressure(input, info.ruleBar, info.cylinderIndex) + " (" +
+            const std::string rule = rulePressure(input, info.ruleBar, info.cylinderIndex);
+            pressure = "≥" + (info.ruleBar < -0.5 ? rule : withBar(rule)) + " (" +
                        VizuFormat::onArrival(pressure) + ")";
         }
         std::string pickup = "—";
         const bool passes = plan.kind() == VizuRouteKind::outAndBack ||
                             VizuRoute::returnIndex(plan, info.dropPoint) >= 0;
         if (info.dropPoint >= 0 && passes && std::isfinite(info.pickupRt)) {
-            pickup = detail::vizu::slateMinutes(info.pickupRt);
+            // A moment of the run, read as the point table's run times are.
+            pickup = detail::vizu::runClock(info.pickupRt);
+            if (units) {
+                pickup += " " + I18n::text(ScheduleText::minSec);
+            }
         }
         rows.push_back({entryLabel ? *entryLabel : Vizu::stageLabel(input, plan, info.stage),
                         GasWords::shown(cyl.gas.name()), SetName::of(cyl),
-                        detail::vizu::plainPressure(cyl.startPressureBar), place, pressure,
+                        withBar(detail::vizu::plainPressure(cyl.startPressureBar)), place, pressure,
                         pickup});
     }
     if (result.turn && !result.turn->cylinders.empty()) {
@@ -471,8 +490,9 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             // names, at the minute it is reached, never the reading at a target the diver does
             // not reach.
             const bool turnsShort = turnMin || result.turn->beforeTarget;
-            const std::string minute =
-                VizuFormat::turnMinutes(turnMin.value_or(result.turn->maxPenetrationRt));
+            // The clock alone, as the run times of the tables stand: a unit in the sentence made
+            // the row wider than the columns of every other row.
+            const std::string minute = moment(turnMin.value_or(result.turn->maxPenetrationRt));
             if (turnsShort && t.cylinderIndex != b && validCylinder(input, t.cylinderIndex)) {
                 // A stage still breathed at the turn: the turn line names the stage's turn
                 // pressure; this row is the back gas's and names what the back gas holds there.
@@ -486,31 +506,33 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                         backBar = bars[static_cast<std::size_t>(b)];
                     }
                 }
-                turnText =
-                    I18n::text(backAtStageTurnRow, detail::vizu::plainPressure(backBar), minute);
+                turnText = I18n::text(backAtStageTurnRow,
+                                      withBar(detail::vizu::plainPressure(backBar)), minute);
             } else if (turnsShort) {
                 turnText = I18n::text(
                     turnBeforeTargetRow,
-                    VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)), minute);
+                    withBar(VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex))),
+                    minute);
             } else if (t.actualBar < -0.5) {
+                // Turned at the target: the moment it is reached, taken down as every turn is.
                 const double s = -t.actualBar;
                 // One key cannot read right with one argument (the lost-stage lines) and with
                 // three (this row), so the row has its own.
                 turnText = GasWords::text(
                     "ENTRY_BACK_SHORT_TURN",
-                    VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
+                    withBar(VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex))),
                     pressureWithUnit(s) + GasWords::more(s, shortFill(input, t.cylinderIndex)),
-                    detail::vizu::slateMinutes(result.times.inMin));
+                    moment(result.times.inMin));
             } else {
-                turnText =
-                    I18n::text(VizuText::stageTurnRow,
-                               VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
-                               turnBarL(t.actualBar, input, t.cylinderIndex),
-                               detail::vizu::slateMinutes(result.times.inMin));
+                turnText = I18n::text(
+                    VizuText::stageTurnRow,
+                    withBar(VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex))),
+                    left(t.actualBar, t.cylinderIndex, true), moment(result.times.inMin));
             }
             // The back gas is never dropped: its turn is a pressure, read in the pressure column.
             rows.push_back({I18n::text(VizuText::bottomName), GasWords::shown(cyl.gas.name()), size,
-                            detail::vizu::plainPressure(cyl.startPressureBar), "", turnText, ""});
+                            withBar(detail::vizu::plainPressure(cyl.startPressureBar)), "",
+                            turnText, ""});
         }
     }
     return rows;

@@ -87,8 +87,8 @@ void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
                 const VizuPlan& pc, double lineM, const VizuRules::Spec* limits,
                 const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team) {
     const auto turned = VizuTrackText::turnCylinders(result);
-    for (const auto& row :
-         VizuFormatter::stageCells(input, result, &turned, VizuTrackText::namedTurnMin(result))) {
+    for (const auto& row : VizuFormatter::stageCells(input, result, &turned,
+                                                     VizuTrackText::namedTurnMin(result), true)) {
         std::vector<std::string> cells;
         for (const auto& cell : row) {
             if (!cell.empty()) {

@@ -566,6 +566,10 @@ Spec spec(VizuSlateFormat format) {
     return {148, 210, 8, 1, 0, 3.0};
 }
 
+std::vector<Line> tablesFitted(const std::vector<Line>& lines, int width) {
+    return withTablesFolded(lines, static_cast<std::size_t>(std::max(width, 20)), 0);
+}
+
 std::vector<Line> wrap(const Line& line, int width) {
     const Chars all = columnsOf(line.text);
     const std::size_t w = static_cast<std::size_t>(std::max(width, 0));

@@ -51,6 +51,11 @@ Spec spec(VizuSlateFormat format);
 /// line is cut only when it is more than twice `width`.
 std::vector<Line> wrap(const Line& line, int width);
 
+/// The lines with each run of `keep` rows wider than `width` wrapped inside its cells, else
+/// folded at its column gaps, else stacked; every other line as it is. For a page of one column
+/// laid out elsewhere, so its tables read as the slate's do.
+std::vector<Line> tablesFitted(const std::vector<Line>& lines, int width);
+
 /// At least one page; each page's title is its footer text.
 std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFormat format,
                                      const std::string& title, bool pageNumbers);

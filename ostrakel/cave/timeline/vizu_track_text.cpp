@@ -155,8 +155,9 @@ std::vector<std::string> stageLines(const VizuTrack& track) {
             out.push_back(std::move(*carried));
         } else if (stage.dropPoint > 0) {
             out.push_back(I18n::text(dropWord) + " " + track.label(stage.cylinder) + " " +
-                          PlanFormatter::clock(stage.dropMin) + " · " + I18n::text(pickupWord) +
-                          " " + PlanFormatter::clock(stage.pickupMin));
+                          PlanFormatter::momentClock(stage.dropMin) + " · " +
+                          I18n::text(pickupWord) + " " +
+                          PlanFormatter::momentClock(stage.pickupMin));
         }
     }
     return out;

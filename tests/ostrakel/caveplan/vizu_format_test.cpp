@@ -61,13 +61,17 @@ TEST(VizuFormat, NumbersInEveryLanguage) {
                          "13 " + Units::minuteLabel()});
             c.push_back(
                 {"minutes of -5", lang, VizuFormat::minutes(-5), "0 " + Units::minuteLabel()});
-            // A turn is never named by a minute before it is reached.
-            c.push_back({"turn minutes of 12.9", lang, VizuFormat::turnMinutes(12.9),
-                         "13 " + Units::minuteLabel()});
-            c.push_back({"turn minutes of 12.0004", lang, VizuFormat::turnMinutes(12.0004),
-                         "12 " + Units::minuteLabel()});
-            c.push_back({"turn minutes a hair below 12", lang,
-                         VizuFormat::turnMinutes(11.9999999999), "12 " + Units::minuteLabel()});
+            // A turn is named by its clock, never a moment after it falls.
+            const std::string minSec = " " + I18n::text(TextId{2632});
+            c.push_back({"turn of 12.9", lang, VizuFormat::turnMinutes(12.9), "12:54" + minSec});
+            c.push_back(
+                {"turn of 12.0004", lang, VizuFormat::turnMinutes(12.0004), "12:00" + minSec});
+            c.push_back({"turn a hair below 12", lang, VizuFormat::turnMinutes(11.9999999999),
+                         "12:00" + minSec});
+            c.push_back({"turn two thirds of a second past 33", lang,
+                         VizuFormat::turnMinutes(33 + 0.4 / 60), "33:00" + minSec});
+            c.push_back({"turn past an hour", lang, VizuFormat::turnMinute(103.29), "103:17"});
+            c.push_back({"turn not finite", lang, VizuFormat::turnMinutes(std::nan("")), "—"});
             c.push_back({"minutes not finite", lang, VizuFormat::minutes(std::nan("")), "—"});
         }
         return c;

@@ -168,8 +168,10 @@ TEST(VizuCcrChecks, PipelineMarksTheWorstRowAndWarnsOnTheRange) {
     EXPECT_FALSE(result.stageCheck);
     const auto& r = result.bailoutRange->single;
     ASSERT_FALSE(r.reachesTarget);
-    const std::string rangeText = I18n::text(VizuText::r4Range, VizuFormat::metres(r.distanceM),
-                                             PlanFormatter::clock(r.rt), VizuFormat::metres(200));
+    // The reach is named at the moment the bailout line names it: the turn's clock.
+    const std::string rangeText =
+        I18n::text(VizuText::r4Range, VizuFormat::metres(r.distanceM),
+                   VizuFormat::turnMinutes(r.rt), VizuFormat::metres(200));
     EXPECT_TRUE(std::any_of(result.warnings.begin(), result.warnings.end(), [&](const auto& w) {
         return w.severity == WarningSeverity::danger && w.text == rangeText;
     }));

@@ -528,7 +528,8 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             // made on a stage, it names what the back gas holds there, never the stage.
             const auto stages = VizuFormatter::stageCells(plan, *run.vizu, &named);
             ASSERT_FALSE(stages.empty()) << name;
-            const std::string minute = VizuFormat::turnMinutes(run.vizu->turn->maxPenetrationRt);
+            // The table names the clock alone, as its other moments stand.
+            const std::string minute = VizuFormat::turnMinute(run.vizu->turn->maxPenetrationRt);
             const std::string backRow = stages.back()[5];
             if (turnCase.stage) {
                 EXPECT_FALSE(contains(backRow, label)) << name << ": " << backRow;
@@ -552,7 +553,13 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
             const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
             EXPECT_TRUE(contains(sheet, *turnLine)) << name << "\n" << sheet;
-            EXPECT_TRUE(contains(sheet, backRow)) << name << "\n" << sheet;
+            // The sheet has no unit row: its line names the row's figures with their units.
+            const std::string sheetRow =
+                VizuFormatter::stageCells(plan, *run.vizu, &named, {}, true).back()[5];
+            EXPECT_TRUE(
+                contains(sheetRow, VizuFormat::turnMinutes(run.vizu->turn->maxPenetrationRt)))
+                << name << ": " << sheetRow;
+            EXPECT_TRUE(contains(sheet, sheetRow)) << name << "\n" << sheet;
             EXPECT_TRUE(contains(slate, *turnLine)) << name << "\n" << slate;
             EXPECT_EQ(contains(slate, backRow), turnCase.stage) << name << "\n" << slate;
         }

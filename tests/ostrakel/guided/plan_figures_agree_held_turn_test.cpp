@@ -217,7 +217,9 @@ TEST(PlanFiguresAgree, AHeldTurnIsToldWithItsOwnPressureAndMinute) {
                                             VizuTrackText::namedTurnMin(result))}) {
                 ASSERT_FALSE(rows.empty()) << name;
                 const std::string& back = rows.back()[5];
-                EXPECT_TRUE(contains(back, minute)) << name << ": " << back;
+                // The table names the clock alone, as its other moments stand.
+                EXPECT_TRUE(contains(back, VizuFormat::turnMinute(held.turn->maxPenetrationRt)))
+                    << name << ": " << back;
                 EXPECT_TRUE(contains(back, heldFigure)) << name << ": " << back;
                 EXPECT_FALSE(contains(back, writtenFigure)) << name << ": " << back;
             }

@@ -158,7 +158,7 @@ TEST(PlanFiguresAgree, AScooterTeamOrCurrentLimitShortOfTheTargetFailsThePlanAsW
             ASSERT_FALSE(stages.empty()) << name;
             const std::string backRow = stages.back()[5];
             EXPECT_EQ(backRow,
-                      I18n::text(turnBeforeTargetRow, figure, VizuFormat::turnMinutes(*reached)))
+                      I18n::text(turnBeforeTargetRow, figure, VizuFormat::turnMinute(*reached)))
                 << name;
 
             // The what-if row as planned fails at the limit, on the same minutes.
@@ -177,7 +177,16 @@ TEST(PlanFiguresAgree, AScooterTeamOrCurrentLimitShortOfTheTargetFailsThePlanAsW
                 EXPECT_TRUE(contains(slate, line)) << name << ": " << line << "\n" << slate;
                 EXPECT_TRUE(contains(sheet, line)) << name << ": " << line << "\n" << sheet;
             }
-            EXPECT_TRUE(contains(sheet, backRow)) << name << "\n" << sheet;
+            // The sheet has no unit row: its line names the row's figures with their units.
+            const std::string sheetRow =
+                VizuFormatter::stageCells(plan, result, &named,
+                                          VizuTrackText::nearerTurnMin(result), true)
+                    .back()[5];
+            EXPECT_EQ(sheetRow, I18n::text(turnBeforeTargetRow,
+                                           figure + " " + Units::label(UnitQuantity::pressure),
+                                           VizuFormat::turnMinutes(*reached)))
+                << name;
+            EXPECT_TRUE(contains(sheet, sheetRow)) << name << "\n" << sheet;
             // The wet notes close on the same dive.
             const auto notes =
                 PlanFormatter::wetNotes(run.input, result.plan, &result, run.input.name);

@@ -116,7 +116,7 @@ TEST(PlanFiguresAgree, AStageSpentBeforeItsDropLeavesOneTurnOnEveryOutput) {
             const std::string& backRow = stageRows.back()[5];
             const std::string stageLabel = Vizu::stageLabel(plan, cave, 0);
             EXPECT_FALSE(contains(backRow, stageLabel)) << name << ": " << backRow;
-            EXPECT_TRUE(contains(backRow, VizuFormat::turnMinutes(result.turn->maxPenetrationRt)))
+            EXPECT_TRUE(contains(backRow, VizuFormat::turnMinute(result.turn->maxPenetrationRt)))
                 << name << ": " << backRow;
             EXPECT_TRUE(contains(slate, backRow)) << name << "\n" << slate;
 

@@ -191,7 +191,8 @@ TEST(PlanFiguresAgree, AStageBreathedAtTheTurnLeavesTheBackGasRowItsOwnFigure) {
         const auto rows = VizuFormatter::stageCells(run.input, *run.vizu, &named);
         ASSERT_FALSE(rows.empty()) << name;
         const std::string& backRow = rows.back()[5];
-        const std::string minute = VizuFormat::turnMinutes(run.vizu->turn->maxPenetrationRt);
+        // The table's cell names the clock alone, under the unit of its column.
+        const std::string minute = VizuFormat::turnMinute(run.vizu->turn->maxPenetrationRt);
         EXPECT_FALSE(contains(backRow, "S1")) << name << ": " << backRow;
         EXPECT_FALSE(contains(backRow, figure)) << name << ": " << backRow;
         const std::string words = I18n::text(TextId{29372}, "\x01", minute);
@@ -202,7 +203,17 @@ TEST(PlanFiguresAgree, AStageBreathedAtTheTurnLeavesTheBackGasRowItsOwnFigure) {
         EXPECT_TRUE(contains(*turnLine, "S1 " + figure)) << name << ": " << *turnLine;
         // The slate and the sheet print that row.
         EXPECT_TRUE(contains(VizuInventorySheet::slate(run.input, *run.vizu), backRow)) << name;
-        EXPECT_TRUE(contains(VizuSheet::text(VizuSheet::build(run.input, *run.vizu)), backRow))
+        // The sheet has no unit row: its line of the row names each figure with its unit.
+        const auto sheetRows = VizuFormatter::stageCells(run.input, *run.vizu, &named, {}, true);
+        ASSERT_EQ(sheetRows.size(), rows.size()) << name;
+        const std::string& sheetRow = sheetRows.back()[5];
+        const std::string moment = VizuFormat::turnMinutes(run.vizu->turn->maxPenetrationRt);
+        const std::string unitWords = I18n::text(TextId{29372}, "\x01", moment);
+        EXPECT_TRUE(contains(sheetRow, unitWords.substr(unitWords.find('\x01') + 1)))
+            << name << ": " << sheetRow;
+        EXPECT_TRUE(contains(sheetRow, Units::label(UnitQuantity::pressure)))
+            << name << ": " << sheetRow;
+        EXPECT_TRUE(contains(VizuSheet::text(VizuSheet::build(run.input, *run.vizu)), sheetRow))
             << name;
     });
 }

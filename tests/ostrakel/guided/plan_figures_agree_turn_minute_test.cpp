@@ -1,9 +1,11 @@
-// A turn named in whole minutes is one minute on every output, and never one before the moment
-// the diver reaches it: the turn line, the stage table, the penetration line, the sheet and the
-// rebreather's turn sentences take the figure from one rounding.
+// A turn is one moment on every output, read on the run-time clock and never later than it falls:
+// the turn line, the stage table, the penetration line, the sheet and the rebreather's turn
+// sentences take the figure from one rounding.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_rules.hpp"
 
 #include <gtest/gtest.h>
@@ -20,27 +22,33 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 
-/// The whole-minute text a minute taken down would give: no output may name the turn by it
-/// when it lies before the moment.
-std::string minuteBefore(double rt) {
-    return std::to_string(static_cast<long long>(std::floor(rt))) + " " + Units::minuteLabel();
+/// The whole minute a turn taken up would read: no output may name the turn by it, a minute the
+/// diver would still swim on in.
+std::string minuteAfter(double rt) {
+    return std::to_string(static_cast<long long>(std::ceil(rt - 0.001))) + " " +
+           Units::minuteLabel();
 }
 
-void expectTheTurnsMinute(const std::string& which, double rt,
+void expectTheTurnsMoment(const std::string& which, double rt,
                           const std::vector<std::string>& outputs) {
-    const std::string minute = VizuFormat::turnMinutes(rt);
-    EXPECT_GE(std::stod(VizuFormat::turnMinute(rt)), rt - 0.001) << which;
+    const std::string moment = VizuFormat::turnMinutes(rt);
+    const std::string clock = VizuFormat::turnMinute(rt);
+    const auto colon = clock.find(':');
+    ASSERT_NE(colon, std::string::npos) << which << ": " << clock;
+    const double shownMin =
+        std::stod(clock.substr(0, colon)) + std::stod(clock.substr(colon + 1)) / 60;
+    EXPECT_LE(shownMin, rt + 1e-6) << which << ": " << clock;
+    EXPECT_GT(shownMin, rt - 1.0 / 60) << which << ": " << clock;
     for (const auto& text : outputs) {
-        EXPECT_TRUE(contains(text, minute)) << which << ": " << minute << " in " << text;
-        if (rt - std::floor(rt) > 0.001) {
-            EXPECT_FALSE(contains(text, minuteBefore(rt))) << which << ": " << text;
-        }
+        EXPECT_TRUE(contains(text, moment)) << which << ": " << moment << " in " << text;
+        EXPECT_FALSE(contains(text, minuteAfter(rt))) << which << ": " << text;
     }
 }
 
-TEST(PlanFiguresAgree, AnOpenCircuitTurnIsOneMinuteNeverBeforeIt) {
+TEST(PlanFiguresAgree, AnOpenCircuitTurnIsOneMomentNeverAfterIt) {
     // The walk's plan: Tx21/35 twins to 2,300 ft at 70 ft, the advised stages applied. The
-    // itinerary read "RT 23:55" where the penetration line and the stage table read "23 min".
+    // itinerary read "RT 23:55" where the penetration line and the stage table read "23 min", and
+    // later "24 min", a minute the diver would swim on past the turn.
     for (const auto& variant : variants()) {
         const tests::ScopedUnits units(variant.units);
         const tests::ScopedLanguage language(variant.language);
@@ -76,28 +84,41 @@ TEST(PlanFiguresAgree, AnOpenCircuitTurnIsOneMinuteNeverBeforeIt) {
         }
         const auto named = VizuTrackText::turnCylinders(result);
         const auto stages = VizuFormatter::stageCells(input, result, &named);
+        // The sheet's line of the same row, its figures with their units.
+        const auto sheetStages = VizuFormatter::stageCells(input, result, &named, {}, true);
         ASSERT_FALSE(stages.empty()) << variant.name;
+        ASSERT_EQ(sheetStages.size(), stages.size()) << variant.name;
         if (result.turn->beforeTarget || VizuTrackText::nearerTurnMin(result)) {
-            outputs.push_back(stages.back()[5]);
+            // The table's cell names the clock alone, under the unit of its column.
+            EXPECT_TRUE(contains(stages.back()[5], VizuFormat::turnMinute(rt)))
+                << variant.name << ": " << stages.back()[5];
+            outputs.push_back(sheetStages.back()[5]);
         }
         if (const auto line = VizuTrackText::limitTurnLine(result)) {
             outputs.push_back(*line);
         }
         ASSERT_FALSE(outputs.empty()) << variant.name;
-        expectTheTurnsMinute(std::string("open circuit · ") + variant.name, rt, outputs);
+        expectTheTurnsMoment(std::string("open circuit · ") + variant.name, rt, outputs);
         // The sheet prints those lines as they are.
         const auto sheet = VizuSheet::text(VizuSheet::build(input, result));
-        for (const auto& text : outputs) {
-            if (contains(sheet, text.substr(0, text.find(' ')))) {
-                EXPECT_FALSE(contains(sheet, minuteBefore(rt)) && rt - std::floor(rt) > 0.001)
-                    << variant.name << "\n"
-                    << sheet;
-            }
+        EXPECT_FALSE(contains(sheet, minuteAfter(rt))) << variant.name << "\n" << sheet;
+        if (result.turn->beforeTarget || VizuTrackText::nearerTurnMin(result)) {
+            EXPECT_TRUE(contains(sheet, sheetStages.back()[5])) << variant.name << "\n" << sheet;
         }
+        // The itinerary's turn row names the same moment.
+        const auto blocks = VizuResultsRows::itineraryBlocks(
+            input, result, VizuTrackText::nearerTurnMin(result),
+            VizuTrackText::shortTurnLines(input, result), VizuTrackText::shortTurnM(input, result));
+        const std::string turnWord = VizuAtlasRoutes::text("IT_TURN_LEG");
+        const auto turnRow =
+            std::ranges::find_if(blocks, [&](const auto& b) { return contains(b.head, turnWord); });
+        ASSERT_NE(turnRow, blocks.end()) << variant.name;
+        EXPECT_TRUE(contains(turnRow->head, VizuFormat::turnMinute(rt)))
+            << variant.name << ": " << turnRow->head;
     }
 }
 
-TEST(PlanFiguresAgree, ARebreatherTurnIsOneMinuteNeverBeforeIt) {
+TEST(PlanFiguresAgree, ARebreatherTurnIsOneMomentNeverAfterIt) {
     // 3,000 ft at 100 ft from an entry at 15 ft on the sample rebreather; a third of 24 minutes
     // of scrubber sets the turn, reached within a minute the sentence used to take down.
     auto input = VizuEdit::simple(PlanInput::sampleCCR(), 4.572, 30.48, 914.4);
@@ -129,7 +150,7 @@ TEST(PlanFiguresAgree, ARebreatherTurnIsOneMinuteNeverBeforeIt) {
         if (const auto line = VizuTrackText::limitTurnLine(result)) {
             outputs.push_back(*line);
         }
-        expectTheTurnsMinute(std::string("rebreather · ") + variant.name, rt, outputs);
+        expectTheTurnsMoment(std::string("rebreather · ") + variant.name, rt, outputs);
     }
 }
 

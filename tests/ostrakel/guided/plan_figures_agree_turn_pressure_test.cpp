@@ -116,7 +116,10 @@ TEST(PlanFiguresAgree, TheGaugeAtTheTurnReadsAsTheTurnPressureOnEveryOutput) {
                     << *output;
             }
             EXPECT_TRUE(contains(slate, turn + " (" + plannedGauge + ")")) << name << "\n" << slate;
-            EXPECT_TRUE(contains(sheet, backRow)) << name << "\n" << sheet;
+            // The sheet has no unit row: its line names the same figures with their units.
+            const std::string sheetRow =
+                VizuFormatter::stageCells(plan, result, &named, {}, true).back()[5];
+            EXPECT_TRUE(contains(sheet, sheetRow)) << name << "\n" << sheet;
         }
     }
 }

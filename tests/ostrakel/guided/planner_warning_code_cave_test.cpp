@@ -18,6 +18,7 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -337,6 +338,68 @@ TEST(PlannerWarningCode, EveryCaveLineReadsInTheLanguageAndUnitsOfTheMoment) {
             }
         }
     }
+}
+
+} // namespace ostrakel_tests::planner_warning_code_cave_test_cpp
+
+namespace ostrakel_tests::planner_warning_code_cave_test_cpp {
+
+using namespace ostrakel;
+
+// A rebreather turn is kept in the plain minutes form every version of the app reads, and shown
+// on the turn clock: taken down to the second, as the itinerary and the turn card name it.
+TEST(PlannerWarningCode, ARebreatherTurnKeptInTheFormEveryVersionReadsNamesTheTurnClock) {
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    // 3.9 min is 3:54 on the run-time clock; minutes taken up would name 4 min, after the turn.
+    const double turnMin = 3.9;
+    const auto args = [turnMin] {
+        return std::vector<WarningArg>{WarningArg::format("metres", 41),
+                                       WarningArg::minutes(turnMin),
+                                       WarningArg::format("metres", 100)};
+    };
+    const struct {
+        const char* name;
+        TextId id;
+        bool nested;
+    } cases[] = {{"bailout range", VizuText::r4Range, false},
+                 {"scrubber", VizuText::r4Scrubber, false},
+                 {"oxygen", VizuText::r4Oxygen, false},
+                 {"diluent", VizuText::r4Diluent, false},
+                 {"bailout range inside another text", VizuText::r4Range, true}};
+    for (const auto& c : cases) {
+        std::string stored;
+        {
+            const tests::ScopedLanguage english("en");
+            const PlanWarning warning =
+                c.nested ? PlanWarning(WarningSeverity::danger, WarningArg::nested(c.id, args()))
+                         : PlanWarning(WarningSeverity::danger, c.id, args());
+            EXPECT_NE(warning.text.find("3:54 min:s"), std::string::npos)
+                << c.name << ": " << warning.text;
+            stored = PlannerWarningCode::argument(warning);
+        }
+        // Only forms an older reader knows: the moment as plain minutes, the distances as metres.
+        const auto json = nlohmann::json::parse(stored);
+        const auto& kept = c.nested ? json.at("args").at(0).at("args") : json.at("args");
+        ASSERT_EQ(kept.size(), 3U) << c.name;
+        EXPECT_EQ(kept.at(1), nlohmann::json({{"minutes", turnMin}})) << c.name << ": " << stored;
+        for (const std::size_t i : {0U, 2U}) {
+            EXPECT_EQ(kept.at(i).at("format"), "metres") << c.name << ": " << stored;
+        }
+        const tests::ScopedLanguage russian("ru");
+        const std::string shown = PlannerWarningCode::text(stored);
+        EXPECT_NE(shown.find("3:54 мин:с"), std::string::npos) << c.name << ": " << shown;
+        EXPECT_EQ(shown.find(" 4 мин"), std::string::npos) << c.name << ": " << shown;
+    }
+}
+
+// Minutes of any other text keep their own reading: the turn clock is the turn's alone.
+TEST(PlannerWarningCode, MinutesOfOtherTextsKeepTheirReading) {
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    const tests::ScopedLanguage english("en");
+    const PlanWarning warning(WarningSeverity::warning, VizuText::errPoint,
+                              std::vector<WarningArg>{WarningArg::minutes(3.9)});
+    EXPECT_NE(warning.text.find("4 min"), std::string::npos) << warning.text;
+    EXPECT_EQ(warning.text.find("3:54"), std::string::npos) << warning.text;
 }
 
 } // namespace ostrakel_tests::planner_warning_code_cave_test_cpp

@@ -313,15 +313,16 @@ private slots:
             QVERIFY2(backLine && QString::fromStdString(*backLine).contains(reserve), c.name);
 
             // The time bar's marks, the details and the stage table drop and pick up the stage
-            // at one minute each.
+            // at one moment each.
             QCOMPARE(track->stages().size(), std::size_t{1});
             const auto& stage = track->stages().front();
             const auto legend =
                 VizuUxFix::legend(*track, track->redIntervals(0.1), track->totalMin());
             QVERIFY2(legend, c.name);
             const auto pickup =
-                QString::fromStdString(ostrakel::PlanFormatter::clock(stage.pickupMin));
-            const auto drop = QString::fromStdString(ostrakel::PlanFormatter::clock(stage.dropMin));
+                QString::fromStdString(ostrakel::PlanFormatter::momentClock(stage.pickupMin));
+            const auto drop =
+                QString::fromStdString(ostrakel::PlanFormatter::momentClock(stage.dropMin));
             QVERIFY2(QString::fromStdString(*legend).contains(drop), c.name);
             QVERIFY2(QString::fromStdString(*legend).contains(pickup), c.name);
             const auto stageLines = details.findChildren<QLabel*>("vizu.details.stage");

@@ -93,19 +93,24 @@ std::string sliderValue(const ostrakel::VizuTrack& track, const ostrakel::VizuTr
 std::optional<std::string> legend(const ostrakel::VizuTrack& track,
                                   const std::vector<std::pair<double, double>>& reds,
                                   double totalMin) {
-    using ostrakel::PlanFormatter::clock;
+    using ostrakel::PlanFormatter::momentClock;
     std::vector<std::string> parts;
     if (!reds.empty()) {
         const auto [start, end] = reds.front();
-        // The red zone starts at the turn: its minute is the one the turn is named by.
-        const auto from = ostrakel::VizuFormat::turnMinutes(start);
-        parts.push_back(end >= totalMin - 0.05 ? VizuUxText::text("LEGEND_RED_FROM", from)
-                                               : VizuUxText::text("LEGEND_RED", from, clock(end)));
+        // The red zone starts at the turn: its moment is the one the turn is named by; a span
+        // names its unit once, after its end.
+        parts.push_back(
+            end >= totalMin - 0.05
+                ? VizuUxText::text("LEGEND_RED_FROM", ostrakel::VizuFormat::turnMinutes(start))
+                : VizuUxText::text("LEGEND_RED", ostrakel::VizuFormat::turnMinute(start),
+                                   momentClock(end)));
     }
     for (const auto& line : track.stages()) {
         if (line.dropPoint > 0) {
+            // Moments of the run, read as the point table reads them.
             parts.push_back(VizuUxText::text("LEGEND_STAGE", track.label(line.cylinder),
-                                             clock(line.dropMin), clock(line.pickupMin)));
+                                             momentClock(line.dropMin),
+                                             momentClock(line.pickupMin)));
         }
     }
     if (parts.empty()) {

@@ -10,6 +10,7 @@
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -166,8 +167,10 @@ TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
     ASSERT_NE(headline.find(minute), std::string::npos) << headline;
     const std::string turnPressure =
         detail::vizu::pressureFigure(limited.turn->cylinders[0].turnBar);
-    EXPECT_EQ(backRow(limited), I18n::text(TextId{21410}, turnPressure, minute));
-    const std::string atTarget = "at " + detail::vizu::slateMinutes(limited.times.inMin) + " min";
+    // The row's clock stands bare, as the table's other moments do.
+    EXPECT_EQ(backRow(limited), I18n::text(TextId{21410}, turnPressure,
+                                           VizuFormat::turnMinute(limited.turn->maxPenetrationRt)));
+    const std::string atTarget = "at " + VizuFormat::turnMinute(limited.times.inMin);
     EXPECT_EQ(backRow(limited).find(atTarget), std::string::npos) << backRow(limited);
     // Nor does the point table turn the diver at the target: its last row is the target of the
     // dive as planned, with no turn there.

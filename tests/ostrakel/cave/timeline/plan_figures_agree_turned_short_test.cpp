@@ -128,15 +128,15 @@ TEST(PlanFiguresAgree, ADiveTurnedShortOfItsTargetIsOneDiveOnEveryOutput) {
         ASSERT_EQ(stage.dropPoint, 1) << name;
         const auto stageLines = VizuTrackText::stageLines(*track);
         ASSERT_EQ(stageLines.size(), 1u) << name;
-        EXPECT_TRUE(contains(stageLines.front(), PlanFormatter::clock(stage.dropMin)))
+        EXPECT_TRUE(contains(stageLines.front(), PlanFormatter::momentClock(stage.dropMin)))
             << name << ": " << stageLines.front();
-        EXPECT_TRUE(contains(stageLines.front(), PlanFormatter::clock(stage.pickupMin)))
+        EXPECT_TRUE(contains(stageLines.front(), PlanFormatter::momentClock(stage.pickupMin)))
             << name << ": " << stageLines.front();
         const auto stages = VizuFormatter::stageCells(plan, result);
         ASSERT_EQ(stages.size(), 2u) << name;
         EXPECT_TRUE(contains(stages.front()[4], VizuFormat::metres(cave.points[1].distanceM)))
             << name << ": " << stages.front()[4];
-        EXPECT_EQ(stages.front()[6], detail::vizu::slateMinutes(stage.pickupMin)) << name;
+        EXPECT_EQ(stages.front()[6], detail::vizu::runClock(stage.pickupMin)) << name;
         std::size_t drops = 0;
         for (const auto& r : result.itinerary) {
             for (const auto& ev : r.events) {

@@ -203,7 +203,9 @@ private slots:
         const auto track = ostrakel::VizuTrack::of(fx::calculated(fx::comfortableLine()));
         QVERIFY(track);
         QVERIFY(track->stages().empty());
-        using ostrakel::PlanFormatter::clock;
+        using ostrakel::PlanFormatter::momentClock;
+        using ostrakel::VizuFormat::turnMinute;
+        using ostrakel::VizuFormat::turnMinutes;
         struct Case {
             const char* name;
             std::vector<std::pair<double, double>> reds;
@@ -212,29 +214,28 @@ private slots:
         const Case cases[] = {
             {"to 0.04 before the end",
              {{20, 59.96}, {61, 62}},
-             VizuUxText::text("LEGEND_RED_FROM", clock(20))},
+             VizuUxText::text("LEGEND_RED_FROM", turnMinutes(20))},
             {"to 0.06 before the end",
              {{20, 59.94}},
-             VizuUxText::text("LEGEND_RED", clock(20), clock(59.94))},
+             VizuUxText::text("LEGEND_RED", turnMinute(20), momentClock(59.94))},
             {"none", {}, std::nullopt},
-            // The red zone begins at the minute the turn card names, taken up as it is.
+            // The red zone begins at the moment the turn card names, never later.
             {"from within a minute",
              {{12.07, 59.94}},
-             VizuUxText::text("LEGEND_RED", ostrakel::VizuFormat::turnMinutes(12.07),
-                              clock(59.94))},
+             VizuUxText::text("LEGEND_RED", turnMinute(12.07), momentClock(59.94))},
         };
         for (const auto& c : cases) {
             QVERIFY2(VizuUxFix::legend(*track, c.reds, 60) == c.expected, c.name);
         }
-        QCOMPARE(ostrakel::VizuFormat::turnMinutes(12.07), clock(12.07));
+        QCOMPARE(turnMinute(12.07), std::string("12:04"));
         const auto staged = ostrakel::VizuTrack::of(fx::calculated(fx::ocLineWithStage()));
         QVERIFY(staged && !staged->stages().empty());
         const auto& stage = staged->stages().front();
         const auto legend = VizuUxFix::legend(*staged, {}, staged->totalMin());
         if (stage.dropPoint > 0) {
-            QCOMPARE(legend,
-                     std::optional(VizuUxText::text("LEGEND_STAGE", staged->label(stage.cylinder),
-                                                    clock(stage.dropMin), clock(stage.pickupMin))));
+            QCOMPARE(legend, std::optional(VizuUxText::text(
+                                 "LEGEND_STAGE", staged->label(stage.cylinder),
+                                 momentClock(stage.dropMin), momentClock(stage.pickupMin))));
         } else {
             QCOMPARE(legend, std::optional<std::string>());
         }
