@@ -787,7 +787,7 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         // Its totals are the time line's: every stop of the dive, those held in the cave on the
         // way out as well as any after the exit, and the whole dive.
         VizuTimePresentation::closeOnShownTimes(schedule, result);
-        addAll(parts.schedule(schedule, input));
+        addAll(parts.schedule(schedule, input, result));
     }
     const bool emergency = !input.vizu || !input.vizu->slate || input.vizu->slate->emergency;
     if (emergency && parts.emergencyLines) {

@@ -1,6 +1,7 @@
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
@@ -353,8 +354,10 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
 VizuFormatter::SlateParts slateParts() {
     // The slate goes underwater: without its stops it is no slate.
     return {.schedule =
-                [](const PlanResult& plan, const PlanInput& input) {
-                    return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan);
+                [](const PlanResult& plan, const PlanInput& input, const Vizu::VizuResult& result) {
+                    return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan,
+                                                        nullptr, true,
+                                                        VizuWrittenPlan::gasLeftHeading(result));
                 },
             .turnLine = VizuTrackText::turnLine,
             .turnCylinders = VizuTrackText::turnCylinders,
