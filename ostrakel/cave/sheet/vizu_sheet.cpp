@@ -227,8 +227,14 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
                                  : held  ? heldM
                                          : t.maxPenetrationM;
             const auto [place, at] = locate(pc, turnM);
-            sheet.turn.push_back(I18n::text(Id::turnBefore, VizuFormat::metres(turnM), place,
-                                            depth(at), VizuFormat::metres(lineM)));
+            const auto fromEntry =
+                track && !pc.points.empty() && turnM <= pc.points.front().distanceM + 1e-6
+                    ? VizuVerdict::redFromEntry(*track)
+                    : std::nullopt;
+            sheet.turn.push_back(fromEntry
+                                     ? *fromEntry
+                                     : I18n::text(Id::turnBefore, VizuFormat::metres(turnM), place,
+                                                  depth(at), VizuFormat::metres(lineM)));
             sheet.turnOk = false;
         } else if (t.usedL > t.allowedL + 1e-6) {
             sheet.turn.push_back(VizuExtraText::text("TURN_HOLD_LIMIT",
