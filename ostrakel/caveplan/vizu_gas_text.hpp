@@ -30,6 +30,10 @@ inline constexpr TextId alertStageOver{2705};
 inline constexpr TextId redRule{2706};
 inline constexpr TextId redGas{2707};
 inline constexpr TextId noRed{2708};
+/// A plan red from the entry, by rock bottom, by all the gas, by the turn rule ({0} its name).
+inline constexpr TextId redFromEntryRb{31210};
+inline constexpr TextId redFromEntryAllGas{31211};
+inline constexpr TextId redFromEntryRule{31212};
 inline constexpr TextId markDrop{2709};
 inline constexpr TextId markPickup{2710};
 inline constexpr TextId aim{2711};

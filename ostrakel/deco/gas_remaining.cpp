@@ -647,18 +647,20 @@ std::string groupName(const PlanInput& plan, const std::vector<Row>& rows, const
 }
 
 std::vector<std::string> lines(const PlanInput& plan, const std::optional<PlanResult>& result,
-                               Scenario scenario, const RowName& name) {
+                               Scenario scenario, const RowName& name,
+                               const std::optional<std::string>& head) {
     if (!result) {
         return {};
     }
+    std::string first = head ? *head : heading(plan, scenario);
     if (result->error) {
-        return {heading(plan, scenario), I18n::text(GasLeftText::none)};
+        return {std::move(first), I18n::text(GasLeftText::none)};
     }
     const auto list = rows(plan, result, scenario);
     if (list.empty()) {
         return {};
     }
-    std::vector<std::string> out{heading(plan, scenario)};
+    std::vector<std::string> out{std::move(first)};
     for (const auto& group : groups(list)) {
         out.push_back(line(group, groupName(plan, list, group, name)));
     }

@@ -189,9 +189,10 @@ std::string line(const Group& group, std::string_view name);
 std::string groupName(const PlanInput& plan, const std::vector<Row>& rows, const Group& group,
                       const RowName& name);
 /// The heading and one line per group; nothing without a result, the heading and a failure
-/// line for a failed plan. `name` absent: `defaultName`.
+/// line for a failed plan. `name` absent: `defaultName`; `head` absent: `heading`.
 std::vector<std::string> lines(const PlanInput& plan, const std::optional<PlanResult>& result,
-                               Scenario scenario, const RowName& name = {});
+                               Scenario scenario, const RowName& name = {},
+                               const std::optional<std::string>& head = std::nullopt);
 
 } // namespace GasRemaining
 

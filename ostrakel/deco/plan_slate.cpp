@@ -301,7 +301,8 @@ std::string slateHeader() {
 
 std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput* input,
                                        GasRemaining::Scenario scenario, const PlanResult* planned,
-                                       bool withWarnings) {
+                                       bool withWarnings,
+                                       const std::optional<std::string>& gasHeading) {
     std::vector<std::string> lines;
     // The last descent or level step, the bottom's end; nothing in a plan without one.
     const auto bottomEnd = [](const PlanResult& of) {
@@ -390,9 +391,9 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
                                       momentClock(result.runtimeMin), cnsPercent(result.cns))
                          : I18n::text(SlateText::totals, slateMinutes(result.decoTimeMin),
                                       slateMinutes(result.runtimeMin), cnsPercent(result.cns)));
-    std::vector<std::string> gasLines = input != nullptr
-                                            ? GasRemaining::lines(*input, result, scenario)
-                                            : groupedUsageLines(result);
+    std::vector<std::string> gasLines =
+        input != nullptr ? GasRemaining::lines(*input, result, scenario, {}, gasHeading)
+                         : groupedUsageLines(result);
     lines.insert(lines.end(), gasLines.begin(), gasLines.end());
     if (!withWarnings) {
         return lines;

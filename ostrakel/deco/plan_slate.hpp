@@ -4,6 +4,7 @@
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/text/text_id.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,11 +48,13 @@ std::string slate(const PlanInput& input, std::string_view name, const PlanResul
 /// with blanks for a monospaced font; a longer cell pushes the row right, nothing is cut. With
 /// `planned`, the plan a bailout schedule is of, a bailout that stays longer at the bottom names
 /// the plan's own bottom and the minutes to decide beside its own; without `withWarnings` the
-/// block ends at the gas lines.
+/// block ends at the gas lines. With `gasHeading` the gas lines stand under it in place of
+/// their own heading.
 std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput* input,
                                        GasRemaining::Scenario scenario,
                                        const PlanResult* planned = nullptr,
-                                       bool withWarnings = true);
+                                       bool withWarnings = true,
+                                       const std::optional<std::string>& gasHeading = std::nullopt);
 
 /// The column header of the current language; in feet the depth column is one wider.
 std::string slateHeader();

@@ -2,6 +2,7 @@
 #include "ostrakel/docs/wet_notes.hpp"
 
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
@@ -165,7 +166,11 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result, const Viz
     for (std::string& line : planTotals(input, result, cave)) {
         lines.push_back(std::move(line));
     }
-    for (std::string& line : GasRemaining::lines(input, result, scenario)) {
+    // A held plan's figures here are the plan as written's, its gas left named so.
+    const auto heading = cave && scenario == GasRemaining::Scenario::plan
+                             ? VizuWrittenPlan::gasLeftHeading(*cave)
+                             : std::nullopt;
+    for (std::string& line : GasRemaining::lines(input, result, scenario, {}, heading)) {
         lines.push_back(std::move(line));
     }
     if (const auto diluent = GasRemaining::diluentUsedText(input, result)) {

@@ -98,6 +98,18 @@ void turnReason(std::vector<Item>& items, const VizuTrack& track, const Vizu::Vi
     const auto red = track.redFromM();
     const auto source = track.redSource();
     if (red) {
+        // Red from the entry has no distance to name: the verdict's own words say it fails there.
+        if (auto fromEntry = VizuVerdict::redFromEntry(track)) {
+            const Kind kind = source == VizuTrack::RedSource::rockBottom ? Kind::rockBottom
+                              : source == VizuTrack::RedSource::turnRule ? Kind::ruleTurn
+                                                                         : Kind::allGas;
+            items.push_back({kind, std::move(*fromEntry),
+                             kind == Kind::allGas       ? backGasList
+                             : kind == Kind::rockBottom ? outOfGasList
+                                                        : turnList(),
+                             Level::red});
+            return;
+        }
         if (source == VizuTrack::RedSource::rockBottom && result.turn) {
             items.push_back({Kind::rockBottom,
                              HelpText::text("why.rock_bottom", metres(*red),

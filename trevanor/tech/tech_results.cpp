@@ -38,6 +38,7 @@
 #include "trevanor/trips/plan_trip_lines.hpp"
 
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
@@ -80,6 +81,8 @@ namespace {
 /// The run time and time to surface of the summary, each language's own short form.
 constexpr ostrakel::TextId runTimeChip{29351};
 constexpr ostrakel::TextId timeToSurfaceChip{29352};
+/// {0} the run time of the plan as written, {1} its target.
+constexpr ostrakel::TextId writtenRunTimeChip{31521};
 
 constexpr std::size_t indexOf(ResultTab tab) {
     return static_cast<std::size_t>(tab);
@@ -475,7 +478,13 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
         flow->addWidget(l);
     };
     using ostrakel::PlanFormatter::clock;
-    chip(qs(ostrakel::I18n::text(runTimeChip, clock(r.runtimeMin))), primary);
+    // A held plan's run time is the plan as written's, named so beside the dive turned short.
+    const auto written = vizu && store_.vizu().vizuResult()
+                             ? ostrakel::VizuWrittenPlan::target(*store_.vizu().vizuResult())
+                             : std::nullopt;
+    chip(qs(written ? ostrakel::I18n::text(writtenRunTimeChip, clock(r.runtimeMin), *written)
+                    : ostrakel::I18n::text(runTimeChip, clock(r.runtimeMin))),
+         primary);
     if (vizu) {
         chip(store_.vizu().vizuResult()
                  ? qs(ostrakel::VizuTimePresentation::remainingLine(*store_.vizu().vizuResult(),

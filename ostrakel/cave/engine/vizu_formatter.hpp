@@ -119,8 +119,10 @@ std::vector<std::string> entryPickupLines(const PlanInput& input);
 /// The sections of the slate that other areas write.
 struct SlateParts {
     /// The schedule lines of a plan result (steps chosen by the slate, warnings of the cave
-    /// result); absent: the slate leaves the schedule out.
-    std::function<std::vector<std::string>(const PlanResult&, const PlanInput&)> schedule{};
+    /// result) of the cave result given; absent: the slate leaves the schedule out.
+    std::function<std::vector<std::string>(const PlanResult&, const PlanInput&,
+                                           const Vizu::VizuResult&)>
+        schedule{};
     /// The turn line; absent: `turnLine` of the result.
     std::function<std::optional<std::string>(const PlanInput&, const Vizu::VizuResult&)> turnLine{};
     /// The cylinders breathed at the turn, for the stage table; absent: the turn record's.

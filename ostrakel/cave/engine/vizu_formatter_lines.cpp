@@ -8,6 +8,7 @@
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_route_text.hpp"
@@ -251,6 +252,15 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
         return I18n::text(heldTurnText, VizuFormat::metres(*result.heldTurnM));
     }
     const Vizu::TurnInfo& turn = *result.turn;
+    // A penetration of 0 reads as a way to swim: the plan fails before the line starts, and says
+    // so as its verdict does.
+    const auto* cave = result.input.vizu ? &*result.input.vizu : nullptr;
+    if (cave && !cave->points.empty() && turn.beforeTarget &&
+        turn.maxPenetrationM <= cave->points.front().distanceM + 1e-6) {
+        return turn.limit == Vizu::TurnLimit::rockBottom
+                   ? I18n::text(VizuGasText::redFromEntryRb)
+                   : I18n::text(VizuGasText::redFromEntryRule, VizuFormat::ruleName(*cave));
+    }
     const std::string time = VizuFormat::turnMinutes(turn.maxPenetrationRt);
     if (turn.limit == Vizu::TurnLimit::rockBottom) {
         const std::string rule = result.input.vizu ? VizuFormat::ruleName(*result.input.vizu) : "";
@@ -696,8 +706,12 @@ std::vector<std::string> turnLines(const PlanInput& input, const Vizu::VizuResul
         }
     }
     if (parts.turnNotes) {
-        const auto notes = parts.turnNotes(input, result);
-        lines.insert(lines.end(), notes.begin(), notes.end());
+        // A note in the words of a line above it (red from the entry) is said once.
+        for (auto& note : parts.turnNotes(input, result)) {
+            if (std::ranges::find(lines, note) == lines.end()) {
+                lines.push_back(std::move(note));
+            }
+        }
     }
     if (parts.throughLine) {
         if (auto line = parts.throughLine(result)) {
@@ -786,7 +800,7 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         // Its totals are the time line's: every stop of the dive, those held in the cave on the
         // way out as well as any after the exit, and the whole dive.
         VizuTimePresentation::closeOnShownTimes(schedule, result);
-        addAll(parts.schedule(schedule, input));
+        addAll(parts.schedule(schedule, input, result));
     }
     const bool emergency = !input.vizu || !input.vizu->slate || input.vizu->slate->emergency;
     if (emergency && parts.emergencyLines) {

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/caveplan/vizu_depth_assumption.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
@@ -260,8 +261,10 @@ std::string timesLine(const Vizu::Times& times) {
 std::vector<std::string> gasLines(const PlanInput& input, const Vizu::VizuResult& result) {
     using GasRemaining::Scenario;
     std::vector<std::string> lines;
+    const std::string heading = VizuWrittenPlan::gasLeftHeading(result).value_or(
+        GasRemaining::heading(input, Scenario::plan));
     if (result.plan.error) {
-        lines.push_back(GasRemaining::heading(input, Scenario::plan));
+        lines.push_back(heading);
         lines.push_back(I18n::text(planFailedGasText));
         return lines;
     }
@@ -269,7 +272,7 @@ std::vector<std::string> gasLines(const PlanInput& input, const Vizu::VizuResult
     if (rows.empty()) {
         return lines;
     }
-    lines.push_back(GasRemaining::heading(input, Scenario::plan));
+    lines.push_back(heading);
     const bool stagesApply = input.vizu && input.settings.mode == BreathingMode::oc;
     std::vector<std::int64_t> stageCylinders;
     if (stagesApply) {

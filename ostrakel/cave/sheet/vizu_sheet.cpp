@@ -1,6 +1,7 @@
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
@@ -226,8 +227,14 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
                                  : held  ? heldM
                                          : t.maxPenetrationM;
             const auto [place, at] = locate(pc, turnM);
-            sheet.turn.push_back(I18n::text(Id::turnBefore, VizuFormat::metres(turnM), place,
-                                            depth(at), VizuFormat::metres(lineM)));
+            const auto fromEntry =
+                track && !pc.points.empty() && turnM <= pc.points.front().distanceM + 1e-6
+                    ? VizuVerdict::redFromEntry(*track)
+                    : std::nullopt;
+            sheet.turn.push_back(fromEntry
+                                     ? *fromEntry
+                                     : I18n::text(Id::turnBefore, VizuFormat::metres(turnM), place,
+                                                  depth(at), VizuFormat::metres(lineM)));
             sheet.turnOk = false;
         } else if (t.usedL > t.allowedL + 1e-6) {
             sheet.turn.push_back(VizuExtraText::text("TURN_HOLD_LIMIT",
@@ -353,8 +360,10 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
 VizuFormatter::SlateParts slateParts() {
     // The slate goes underwater: without its stops it is no slate.
     return {.schedule =
-                [](const PlanResult& plan, const PlanInput& input) {
-                    return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan);
+                [](const PlanResult& plan, const PlanInput& input, const Vizu::VizuResult& result) {
+                    return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan,
+                                                        nullptr, true,
+                                                        VizuWrittenPlan::gasLeftHeading(result));
                 },
             .turnLine = VizuTrackText::turnLine,
             .turnCylinders = VizuTrackText::turnCylinders,

@@ -21,14 +21,6 @@
 
 namespace ostrakel::VizuVerdict {
 
-namespace {
-
-constexpr TextId redFromEntryRbText{31210};
-constexpr TextId redFromEntryAllGasText{31211};
-constexpr TextId redFromEntryRuleText{31212}; ///< the rule's name
-
-} // namespace
-
 std::optional<std::string> redFromEntry(const VizuTrack& track) {
     // Red from the entry is a plan that fails before the first metre of line: "from 0 ft" read
     // as a distance to swim.
@@ -39,12 +31,12 @@ std::optional<std::string> redFromEntry(const VizuTrack& track) {
     }
     switch (track.redSource().value_or(VizuTrack::RedSource::allGas)) {
     case VizuTrack::RedSource::rockBottom:
-        return I18n::text(redFromEntryRbText);
+        return I18n::text(VizuGasText::redFromEntryRb);
     case VizuTrack::RedSource::allGas:
-        return I18n::text(redFromEntryAllGasText);
+        return I18n::text(VizuGasText::redFromEntryAllGas);
     case VizuTrack::RedSource::turnRule:
     case VizuTrack::RedSource::noReturn:
-        return I18n::text(redFromEntryRuleText, VizuFormat::ruleName(track.vizuPlan()));
+        return I18n::text(VizuGasText::redFromEntryRule, VizuFormat::ruleName(track.vizuPlan()));
     }
     return std::nullopt;
 }

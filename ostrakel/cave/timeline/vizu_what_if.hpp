@@ -37,6 +37,8 @@ struct Row {
     std::string label;
     std::optional<double> turnM{};
     Reach reach = Reach::turn; ///< what `turnM` measures
+    /// The row's plan is red from the entry: its turn is there, no distance along the line.
+    bool turnsAtEntry = false;
     std::optional<double> runtimeMin{};
     std::optional<double> decoMin{};
     std::optional<double> backExitBar{};

@@ -143,6 +143,7 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
                                         cave.pointName(VizuRoute::dropIndex(cave, stage)));
         row.turnM = turn.distanceM;
         row.reach = turn.reach;
+        row.turnsAtEntry = turn.atEntry;
         const auto record = std::find_if(result.lostStages.begin(), result.lostStages.end(),
                                          [s](const Vizu::LostStage& l) { return l.stage == s; });
         const Vizu::LostStage* l = record == result.lostStages.end() ? nullptr : &*record;
@@ -154,6 +155,7 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
             } else {
                 if (l->range && !l->range->reachesTarget) {
                     row.turnM = l->range->distanceM;
+                    row.turnsAtEntry = false;
                     row.reach = Reach::turn;
                 }
                 if (l->ok) {
@@ -356,6 +358,7 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
     const Turn turn = baseTurn(cave, result);
     row.turnM = turn.distanceM;
     row.reach = turn.reach;
+    row.turnsAtEntry = turn.atEntry;
     row.backEndBar = r.donorBar;
     row.error = r.error;
     row.backFill = VizuFormatter::backShortFill(input, cave);

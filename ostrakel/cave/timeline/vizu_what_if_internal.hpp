@@ -38,6 +38,7 @@ std::string withDanger(std::string reason, const std::optional<std::string>& dan
 struct Turn {
     double distanceM = 0;
     Reach reach = Reach::turn;
+    bool atEntry = false; ///< the plan is red from the entry, where it turns
 };
 /// The distance the headline names for a result: the nearest of the turn before the target,
 /// the red start and the target; on a through-trip the point of no return, else how far

@@ -42,7 +42,11 @@ Turn turnOf(double target, const Vizu::VizuResult& result, const VizuTrack* trac
                               : Turn{through->backM, Reach::backOnly};
     }
     if (track) {
-        return {VizuVerdict::turnLimitM(*track, result)};
+        const double turn = VizuVerdict::turnLimitM(*track, result);
+        const auto& points = track->vizuPlan().points;
+        const bool atEntry = VizuVerdict::redFromEntry(*track) && !points.empty() &&
+                             turn <= points.front().distanceM + 1e-6;
+        return {turn, Reach::turn, atEntry};
     }
     double turn = target;
     if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 0) {
@@ -83,6 +87,9 @@ std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
         return VizuExtraText::text("R_EMPTY");
     }
     const VizuPlan& cave = *input.vizu;
+    if (auto fromEntry = VizuVerdict::redFromEntry(*track)) {
+        return std::move(*fromEntry);
+    }
     if (const auto red = track->redFromM()) {
         const auto source = track->redSource();
         if (source == VizuTrack::RedSource::turnRule) {
@@ -179,6 +186,7 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
     const Turn turn = turnOf(target, *result, t);
     row.turnM = turn.distanceM;
     row.reach = turn.reach;
+    row.turnsAtEntry = turn.atEntry;
     row.reason = input.vizu ? gasReason(input, *result, t, row.level) : VizuExtraText::text("R_NA");
     // Every row turns where the Check would turn its plan, the time at the target held there;
     // a checked result carries that turn, which the headline names too.
@@ -189,6 +197,7 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
         const auto held = result->checked ? result->heldTurnM : heldTurnM(input, *result);
         if (held && *held < turn.distanceM + 1e-6) {
             row.turnM = *held;
+            row.turnsAtEntry = false;
             row.reason = I18n::text(heldTurnText, VizuFormat::metres(*held));
             if (result->heldPlan && result->heldTurnM == held) {
                 heldTrack = VizuTrack::of(*result->heldPlan);

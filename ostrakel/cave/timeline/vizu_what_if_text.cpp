@@ -21,6 +21,7 @@ namespace {
 constexpr TextId uncomputedLine{28982};
 /// {0} the row, {1} its level, {2} why it holds no figures.
 constexpr TextId uncomputedLevelLine{28983};
+constexpr TextId turnAtEntryText{31522};
 
 std::string dash() {
     return VizuExtraText::text("WI_DASH");
@@ -69,7 +70,8 @@ std::string turnText(const Row& row) {
     const std::string m = row.turnM ? VizuFormat::metres(*row.turnM) : dash();
     switch (row.reach) {
     case Reach::turn:
-        return VizuExtraText::text("WI_TURN", m);
+        // A distance of 0 reads as a way to swim; the plan fails before the line starts.
+        return row.turnsAtEntry ? I18n::text(turnAtEntryText) : VizuExtraText::text("WI_TURN", m);
     case Reach::noReturn:
         return I18n::text(reachNoReturn, m);
     case Reach::backAnywhere:

@@ -3,7 +3,11 @@
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_section_chart.hpp"
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/help/help_why.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -144,6 +148,74 @@ TEST(PlanFiguresAgree, AGreenVerdictNeverStandsBesideACylinderBelowItsReserve) {
         }
     }
     EXPECT_GT(yellow, 0) << "a cylinder below its reserve on a plan that passes otherwise";
+    EXPECT_GT(fromEntry, 0) << "a deco cylinder that runs dry on a turn at the entry";
+}
+
+TEST(PlanFiguresAgree, APlanRedFromTheEntryNamesNoDistanceOnAnyOutput) {
+    // The verdict said "Red from the entry" while the what-if rows read "turn 0 ft ... Red zone
+    // from 0 ft", the slate and itinerary "Maximum penetration 0 ft" and the sheet "Turn at
+    // 0 ft": a distance of 0 reads as a way to swim. Every output says it as the verdict does.
+    int fromEntry = 0;
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const double decoL : {0.55, 0.5}) {
+            const std::string name =
+                std::string(variant.name) + ", " + std::to_string(decoL) + " L";
+            const auto input = line(400, 70 * 0.3048, 36, decoL);
+            const auto result = checked(input);
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            const auto track = VizuTrack::of(result);
+            ASSERT_TRUE(track) << name;
+            const auto verdict = VizuVerdict::redFromEntry(*track);
+            if (!verdict) {
+                continue;
+            }
+            ++fromEntry;
+            const auto table = VizuWhatIf::table(input, &result, std::nullopt);
+            ASSERT_FALSE(table.error) << name << ": " << *table.error;
+            std::string whatIf;
+            for (const auto& l : VizuWhatIf::lines(table)) {
+                whatIf += l + "\n";
+            }
+            std::string itinerary;
+            for (const auto& block : VizuResultsRows::itineraryBlocks(input, result)) {
+                itinerary += block.head + "\n" + block.events.value_or("") + "\n";
+            }
+            std::string why;
+            for (const auto& item : HelpWhy::vizu(result).items) {
+                why += item.text + "\n";
+            }
+            std::string chart;
+            if (const auto section = VizuSectionChart::chart(input, &result)) {
+                for (const auto& label : section->labels) {
+                    chart += label + "\n";
+                }
+            }
+            const std::string slate = VizuInventorySheet::slate(input, result);
+            const std::pair<const char*, std::string> outputs[] = {
+                {"what-if", whatIf},
+                {"slate", slate},
+                {"slate pages", VizuSheet::slate(input, result)},
+                {"sheet", VizuSheet::text(VizuSheet::build(input, result))},
+                {"wet notes", PlanFormatter::wetNotes(input, result.plan, &result, input.name)},
+                {"itinerary", itinerary},
+                {"why", why},
+                {"section chart", chart}};
+            for (const auto& [output, text] : outputs) {
+                EXPECT_FALSE(namesZero(text)) << name << ", " << output << "\n" << text;
+            }
+            // The As planned row and the reasons say it in the verdict's words, the slate once.
+            const auto base = std::ranges::find_if(
+                table.rows, [](const auto& r) { return r.kind == VizuWhatIf::Kind::base; });
+            ASSERT_NE(base, table.rows.end()) << name;
+            EXPECT_TRUE(contains(base->reason, *verdict)) << name << ": " << base->reason;
+            EXPECT_TRUE(contains(why, *verdict)) << name << "\n" << why;
+            const auto first = slate.find(*verdict);
+            ASSERT_NE(first, std::string::npos) << name << "\n" << slate;
+            EXPECT_EQ(slate.find(*verdict, first + 1), std::string::npos) << name << "\n" << slate;
+        }
+    }
     EXPECT_GT(fromEntry, 0) << "a deco cylinder that runs dry on a turn at the entry";
 }
 

@@ -414,6 +414,80 @@ TEST(PlanFiguresAgree, AHeldPlanNamesOneRunTimeForTheDiveTurnedThere) {
     });
 }
 
+/// The line of `text` just before the first line holding `part`; none when no line holds it or
+/// it is the first.
+std::optional<std::string> lineBefore(const std::string& text, const std::string& part) {
+    std::string previous;
+    std::size_t start = 0;
+    bool first = true;
+    while (start <= text.size()) {
+        const auto end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        if (contains(line, part)) {
+            return first ? std::nullopt : std::optional(previous);
+        }
+        previous = std::move(line);
+        first = false;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+TEST(PlanFiguresAgree, AHeldPlansGasLeftIsNamedAsThePlanAsWrittens) {
+    // The slate read "Gas left after the dive ... left 66 bar" while the As planned row read
+    // "back gas at the exit 100 bar": 66 bar is the dive to 250 m, 100 bar the dive turned at
+    // 189 m as the Check turns it. Each print names the plan its gas left is of; the plan turned
+    // there on its own is not held and keeps the plain heading.
+    const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
+                          {"rock bottom", rockBottomHeld()}};
+    eachHeld(plans, [](const Plan& plan, const std::string& name, const Vizu::VizuResult& result,
+                       const VizuWhatIf::Table& table) {
+        const auto lines =
+            GasRemaining::lines(plan.input, result.plan, GasRemaining::Scenario::plan);
+        ASSERT_GE(lines.size(), 2u) << name;
+        const std::string& back = lines[1];
+        const std::string plain = I18n::text(GasLeftText::headPlan);
+        // The row tells another exit than the written plan's gas left, or the fixture shows
+        // nothing.
+        const auto& base = rowOf(table, Kind::base);
+        const auto track = VizuTrack::of(result);
+        ASSERT_TRUE(track && track->backEndBar() && base.backExitBar) << name;
+        ASSERT_GT(*base.backExitBar, *track->backEndBar() + 5) << name << ": " << back;
+        const std::string target = VizuFormat::metres(plan.input.vizu->points.back().distanceM);
+
+        const PlanInput heldInput = VizuEdit::makeTarget(plan.input, *result.heldTurnM);
+        const auto turned = checked(heldInput);
+        ASSERT_FALSE(turned.error || turned.heldTurnM) << name;
+        const auto turnedLines =
+            GasRemaining::lines(heldInput, turned.plan, GasRemaining::Scenario::plan);
+        ASSERT_GE(turnedLines.size(), 2u) << name;
+
+        struct Output {
+            const char* name;
+            std::string held;
+            std::string turned;
+        };
+        const Output outputs[] = {
+            {"slate", VizuInventorySheet::slate(plan.input, result),
+             VizuInventorySheet::slate(heldInput, turned)},
+            {"slate pages", VizuSheet::slate(plan.input, result),
+             VizuSheet::slate(heldInput, turned)},
+            {"wet notes",
+             PlanFormatter::wetNotes(plan.input, result.plan, &result, plan.input.name),
+             PlanFormatter::wetNotes(heldInput, turned.plan, &turned, heldInput.name)}};
+        for (const auto& output : outputs) {
+            const auto heading = lineBefore(output.held, back);
+            ASSERT_TRUE(heading) << name << ", " << output.name << "\n" << output.held;
+            EXPECT_NE(*heading, plain) << name << ", " << output.name;
+            EXPECT_TRUE(contains(*heading, target))
+                << name << ", " << output.name << ": " << *heading;
+            const auto own = lineBefore(output.turned, turnedLines[1]);
+            ASSERT_TRUE(own) << name << ", " << output.name << "\n" << output.turned;
+            EXPECT_EQ(*own, plain) << name << ", " << output.name << ", turned there";
+        }
+    });
+}
+
 TEST(PlanFiguresAgree, TheSheetsReachWhenBreathingHarderIsTheChecksTurn) {
     // By hand the walked plan's gas to the turn is about 465 + 4.85x + 0.006x² L against a third
     // of 4 800 L; at 1.3 times the rate the limit is 1 231 L, so about 135 m, not the 188 m read.

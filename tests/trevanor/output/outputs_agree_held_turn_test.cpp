@@ -4,6 +4,7 @@
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/trevanor/output/outputs_agree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cave/line/vizu_line_cards.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/cave/vizu_itinerary_list.hpp"
 
@@ -15,6 +16,7 @@
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -100,6 +102,32 @@ private slots:
             QVERIFY2(pages.contains(flowing(gasWords(QString::fromStdString(*heldLine)))),
                      qPrintable(pages));
             QVERIFY2(!pages.contains(flowing(gasWords(writtenLine))), qPrintable(pages));
+        }
+    }
+
+    void theDecoCardNamesAHeldPlansGasLeftAsThePlanAsWrittens() {
+        // The card's gas left under "Gas left after the dive" read 66 bar beside the As planned
+        // row's exit of 100 bar: the card's figures are the plan as written's, to its target.
+        const std::pair<ostrakel::UnitSystem, const char*> variants[] = {
+            {ostrakel::UnitSystem::metric, "en"}, {ostrakel::UnitSystem::imperial, "ru"}};
+        for (const auto& [system, words] : variants) {
+            const ScopedUnits units(system);
+            const ScopedLanguage language(words);
+            const auto plan = ostrakel::testing::heldAtTheTarget();
+            const auto result = checked(plan);
+            QVERIFY2(!result.error && result.heldTurnM && result.heldPlan, words);
+            const auto card = QString::fromStdString(VizuLineDecoCard::schedule(plan, result))
+                                  .split(QLatin1Char('\n'));
+            const auto plain =
+                QString::fromStdString(ostrakel::I18n::text(ostrakel::GasLeftText::headPlan));
+            QVERIFY2(!card.contains(plain), qPrintable(card.join('\n')));
+            const auto target = QString::fromStdString(
+                ostrakel::VizuFormat::metres(plan.vizu->points.back().distanceM));
+            const auto back = QString::fromStdString(ostrakel::GasRemaining::lines(
+                plan, result.plan, ostrakel::GasRemaining::Scenario::plan)[1]);
+            const auto at = card.indexOf(back);
+            QVERIFY2(at > 0, qPrintable(card.join('\n')));
+            QVERIFY2(card[at - 1].contains(target), qPrintable(card[at - 1]));
         }
     }
 };

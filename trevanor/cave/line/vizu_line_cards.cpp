@@ -10,6 +10,7 @@
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
@@ -205,7 +206,8 @@ std::string VizuLineDecoCard::schedule(const PlanInput& input,
     ostrakel::VizuTimePresentation::closeOnShownTimes(copy, result);
     std::string text;
     for (const auto& line : ostrakel::PlanFormatter::slateSchedule(
-             copy, &input, ostrakel::GasRemaining::Scenario::plan)) {
+             copy, &input, ostrakel::GasRemaining::Scenario::plan, nullptr, true,
+             ostrakel::VizuWrittenPlan::gasLeftHeading(result))) {
         if (!text.empty()) {
             text += '\n';
         }

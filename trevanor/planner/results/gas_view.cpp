@@ -7,6 +7,7 @@
 #include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
@@ -104,8 +105,9 @@ std::string turnLine(const ostrakel::PlanInput& input, const ostrakel::Cylinder&
 } // namespace
 
 void addGasLeft(QVBoxLayout* column, const ostrakel::PlanInput& input,
-                const ostrakel::PlanResult& result, ostrakel::GasRemaining::Scenario scenario) {
-    const auto lines = ostrakel::GasRemaining::lines(input, result, scenario);
+                const ostrakel::PlanResult& result, ostrakel::GasRemaining::Scenario scenario,
+                const std::optional<std::string>& heading) {
+    const auto lines = ostrakel::GasRemaining::lines(input, result, scenario, {}, heading);
     auto* parent = column->parentWidget();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto* line = i == 0 ? headline(qs(lines[i]), parent) : label(qs(lines[i]), parent, true);
@@ -214,7 +216,12 @@ void GasView::present(const ostrakel::PlanInput& input, const ostrakel::PlanResu
             column_->addWidget(caption(text(TextId{1285}), this));
         }
     }
-    addGasLeft(column_, input, result, scenario);
+    const auto& cave = store_.vizu().vizuResult();
+    // A held plan's gas left is the plan as written's, named so as on its slate.
+    addGasLeft(column_, input, result, scenario,
+               cave && cave->isFor(input) && scenario == ostrakel::GasRemaining::Scenario::plan
+                   ? ostrakel::VizuWrittenPlan::gasLeftHeading(*cave)
+                   : std::nullopt);
     const auto& s = input.settings;
     if (input.isCCR()) {
         auto* flows = caption(qs(GasView::rebreatherLine(s)), this);

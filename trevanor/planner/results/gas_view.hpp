@@ -50,8 +50,10 @@ private:
     QVBoxLayout* column_;
 };
 
-/// The heading and one line per cylinder group of the gas left, as labels in `column`.
+/// The heading (`heading`, else the gas left's own) and one line per cylinder group of the gas
+/// left, as labels in `column`.
 void addGasLeft(QVBoxLayout* column, const ostrakel::PlanInput& input,
-                const ostrakel::PlanResult& result, ostrakel::GasRemaining::Scenario scenario);
+                const ostrakel::PlanResult& result, ostrakel::GasRemaining::Scenario scenario,
+                const std::optional<std::string>& heading = std::nullopt);
 
 } // namespace trevanor

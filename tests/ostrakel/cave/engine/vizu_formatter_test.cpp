@@ -237,7 +237,7 @@ TEST(VizuFormatter, SlateSectionsInOrder) {
     const PlanInput input = ocLineWithStage();
     const auto result = Vizu::plan(input, {.checks = true});
     VizuFormatter::SlateParts parts;
-    parts.schedule = [](const PlanResult& plan, const PlanInput&) {
+    parts.schedule = [](const PlanResult& plan, const PlanInput&, const Vizu::VizuResult&) {
         return std::vector<std::string>{"schedule of " + std::to_string(plan.steps.size())};
     };
     parts.emergencyLines = [] { return std::vector<std::string>{"emergency"}; };
