@@ -77,7 +77,7 @@ TEST(PlanFiguresAgree, GasesAsInTheLastPlanSwitchWhereItDidAndPlanItsSchedule) {
 
                 const auto rows = DuzeduridGasFork::fromPlan(stored);
                 ASSERT_EQ(rows.size(), c.gases.size());
-                const auto& typedRows = *tree.answers.memory(GasBranch::manual).manual;
+                const auto typedRows = *tree.answers.memory(GasBranch::manual).manual;
                 for (std::size_t i = 1; i < rows.size(); ++i) {
                     SCOPED_TRACE(rows[i].gas);
                     ASSERT_TRUE(rows[i].switchDepth);
