@@ -78,7 +78,7 @@ ModeTree addRoute(const ModeTree& tree);
 ModeTree setRoute(const ModeTree& tree, std::optional<double> entry,
                   std::optional<double> penetration);
 ModeTree removeRoute(const ModeTree& tree);
-ModeTree fillFromPlan(const ModeTree& tree, const PlanInput& input, const DiveEnvironment& env);
+ModeTree fillFromPlan(const ModeTree& tree, const PlanInput& input);
 bool canFast(const ModeTree& tree);
 /// A rebreather's bailout step the diver left untouched: the planner proposes the bailout set,
 /// by the quick road as through the steps.

@@ -551,7 +551,7 @@ bool manualMissing(const std::vector<ManualGas>& rows) {
     return !hasBottomGas || !std::all_of(rows.begin(), rows.end(), rowComplete);
 }
 
-std::vector<ManualGas> fromPlan(const PlanInput& input, const DiveEnvironment& env) {
+std::vector<ManualGas> fromPlan(const PlanInput& input) {
     const bool ccr = input.settings.mode == BreathingMode::ccr;
     const std::int64_t bottomAt = input.levels.empty() ? 0 : input.levels.front().cylinderIndex;
     std::vector<ManualGas> rows;
@@ -571,8 +571,11 @@ std::vector<ManualGas> fromPlan(const PlanInput& input, const DiveEnvironment& e
             row.role = std::string(ManualGas::roleBottom);
         } else {
             row.role = std::string(ManualGas::roleDeco);
-            row.switchDepth =
-                switchAt(c.gas, env, c.switchPpO2.value_or(defaultSwitchPpO2), input.settings);
+            // The depth the planner switched at: its limit with the planner's allowance, in the
+            // plan's own water. A stored 1.6 bar read without the allowance puts O2 at 3 m.
+            row.switchDepth = switchAt(
+                c.gas, input.env, c.effectiveSwitchPpO2(input.settings.decoSwitchPpO2) + tolerance,
+                input.settings);
         }
         collapseInto(rows, std::move(row));
     }

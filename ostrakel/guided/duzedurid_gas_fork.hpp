@@ -131,8 +131,8 @@ bool rowComplete(const ManualGas& row);
 /// No rows, no bottom gas (stages do not count), or an incomplete row.
 bool manualMissing(const std::vector<ManualGas>& rows);
 /// A set stored as one cylinder larger than a row takes comes back as its count and the size
-/// of one; adjacent alike cylinders share a row.
-std::vector<ManualGas> fromPlan(const PlanInput& input, const DiveEnvironment& env);
+/// of one; adjacent alike cylinders share a row. A deco row switches where the plan did.
+std::vector<ManualGas> fromPlan(const PlanInput& input);
 /// The cylinder's size as a row holds it: the volume itself when one cylinder of a row may have
 /// it, else the set it reads as (count × size) when each of its cylinders may.
 void sizeRow(ManualGas& row, const Cylinder& cylinder);

@@ -92,8 +92,8 @@ ModeTree removeRoute(const ModeTree& tree) {
     return result;
 }
 
-ModeTree fillFromPlan(const ModeTree& tree, const PlanInput& input, const DiveEnvironment& env) {
-    auto rows = DuzeduridGasFork::fromPlan(input, env);
+ModeTree fillFromPlan(const ModeTree& tree, const PlanInput& input) {
+    auto rows = DuzeduridGasFork::fromPlan(input);
     return answer(tree, [&rows](TreeAnswers a) {
         return a.withMemory(GasBranch::manual, [&rows](BranchMemory m) {
             m.seen = true;

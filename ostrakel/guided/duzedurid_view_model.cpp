@@ -260,6 +260,10 @@ bool DuzeduridViewModel::holdsTypedAnswers(ProvMode mode) const {
     if (found == file_.state.modes.end() || found->second.demo) {
         return false;
     }
+    // The plan as shown is the one saved (as its Saved mark says): nothing typed is unsaved.
+    if (savedPlanId(mode)) {
+        return false;
+    }
     return DuzeduridEdit::sig(found->second.answers) != DuzeduridEdit::sig(freshTree(mode).answers);
 }
 

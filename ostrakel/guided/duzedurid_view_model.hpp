@@ -103,7 +103,8 @@ public:
     void selectMode(ProvMode mode);
     void newPlan(ProvMode mode);
     /// The mode's interview holds answers the diver gave: they differ from those `newPlan`
-    /// would start with (a sample shown for a first look holds none).
+    /// would start with (a sample shown for a first look holds none) and the plan they make is
+    /// not saved as shown (`savedPlanId`).
     bool holdsTypedAnswers(ProvMode mode) const;
     void update(ProvMode mode, const TreeChange& change);
     void edit(ProvMode mode, ProvNode node, const AnswerChange& change);

@@ -116,8 +116,7 @@ void DuzeduridViewModel::fillFromLast(ProvMode mode) {
     if (!plan) {
         return;
     }
-    auto rows =
-        DuzeduridGasFork::fromPlan(*plan, DuzeduridMapper::env(tree(mode).answers, context().env));
+    auto rows = DuzeduridGasFork::fromPlan(*plan);
     gasEdit(mode, branchWrite(GasBranch::manual, [&rows](BranchMemory& m) { m.manual = rows; }));
 }
 
@@ -127,9 +126,7 @@ bool DuzeduridViewModel::fillFromLastReplaces(ProvMode mode) const {
         return false;
     }
     const auto typed = rows(mode);
-    return !typed.empty() &&
-           typed != DuzeduridGasFork::fromPlan(
-                        *plan, DuzeduridMapper::env(tree(mode).answers, context().env));
+    return !typed.empty() && typed != DuzeduridGasFork::fromPlan(*plan);
 }
 
 // Hand-entered gases and limits.

@@ -52,6 +52,7 @@ bool DiscardGuard::holds() {
     if (atFoot_) {
         question->keepToFoot();
     }
+    question->keepClearOf(clearOf_);
     connect(question, &InlineQuestion::answered, this, [this, discard](QPushButton* button) {
         if (button == discard) {
             released_ = true;

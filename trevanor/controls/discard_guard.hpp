@@ -26,6 +26,8 @@ public:
 
     /// The question's text from the catalogue, for work that is not a sheet's.
     void setNote(int textId) { noteText_ = textId; }
+    /// The control that asks: the question never lies over it.
+    void keepClearOf(QWidget* control) { clearOf_ = control; }
 
     /// True when the sheet stays open because the question is asked (or already open).
     bool holds();
@@ -37,6 +39,7 @@ private:
     std::function<bool()> unsaved_;
     std::function<void()> discarded_;
     QPointer<InlineQuestion> question_;
+    QPointer<QWidget> clearOf_;
     bool released_ = false;
     /// A sheet's question stands over its buttons, clear of the fields typed in.
     bool atFoot_ = false;

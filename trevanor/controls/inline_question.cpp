@@ -72,6 +72,37 @@ void InlineQuestion::answer(QPushButton* button) {
     deleteLater();
 }
 
+void InlineQuestion::keepClearOf(QWidget* control) {
+    if (clearOf_) {
+        clearOf_->removeEventFilter(this);
+    }
+    clearOf_ = control;
+    if (control != nullptr) {
+        // A control moved by its own layout brings the question along.
+        control->installEventFilter(this);
+    }
+}
+
+int InlineQuestion::clearTop(int plain, int tall) const {
+    if (!clearOf_ || !clearOf_->isVisible() || !host_->isAncestorOf(clearOf_)) {
+        return plain;
+    }
+    const QRect control(clearOf_->mapTo(host_, QPoint(0, 0)), clearOf_->size());
+    const auto overlaps = [&control, tall](int y) {
+        return y <= control.bottom() && y + tall > control.top();
+    };
+    if (!overlaps(plain)) {
+        return plain;
+    }
+    if (const int below = control.bottom() + 1 + questionEdge; below + tall <= host_->height()) {
+        return below;
+    }
+    if (const int above = control.top() - questionEdge - tall; above >= 0) {
+        return above;
+    }
+    return plain;
+}
+
 void InlineQuestion::ask() {
     // The window's own focus, whether or not it is the active one just now.
     if (QWidget* keys = host_->window()->focusWidget();
@@ -89,6 +120,10 @@ void InlineQuestion::ask() {
 }
 
 bool InlineQuestion::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == clearOf_ && !done_ &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        place();
+    }
     if (watched == host_) {
         // Escape reaches the host from wherever the keys are in it; there it would close the
         // host, which is what the question stands in the way of.
@@ -130,7 +165,8 @@ void InlineQuestion::place() {
     };
     int height = std::max(wanted(), minimumSizeHint().height());
     const auto top = [this](int tall) {
-        return foot_ ? std::max(0, host_->height() - questionEdge - tall) : questionEdge;
+        return clearTop(foot_ ? std::max(0, host_->height() - questionEdge - tall) : questionEdge,
+                        tall);
     };
     setGeometry(questionEdge, top(height), width, std::min(height, host_->height()));
     layout()->activate();

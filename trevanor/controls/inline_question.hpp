@@ -26,6 +26,9 @@ public:
     /// Stands over the host's foot (its buttons' row) instead of its top, so that the title and
     /// the fields just typed in stay in sight.
     void keepToFoot() { foot_ = true; }
+    /// Never lies over `control` (a widget inside the host, usually the one that raised the
+    /// question): placed where it would, it moves just below the control, else just above it.
+    void keepClearOf(QWidget* control);
     /// Shows the question over the host.
     void ask();
 
@@ -40,12 +43,15 @@ protected:
 
 private:
     void place();
+    /// `plain`, or a top clear of `clearOf_` for a question `tall` high.
+    int clearTop(int plain, int tall) const;
     void answer(QPushButton* button);
 
     QWidget* host_;
     QHBoxLayout* buttons_;
     QPushButton* escape_ = nullptr;
     QPointer<QWidget> keysBefore_;
+    QPointer<QWidget> clearOf_;
     bool foot_ = false;
     bool done_ = false;
 };

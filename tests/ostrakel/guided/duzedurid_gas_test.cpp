@@ -108,7 +108,7 @@ TEST(DuzeduridGasFork, RowsFromAPlanAndFromEquipment) {
     auto other = Cylinder(Uuid::random(), Gas::oxygen, GasRole::deco, 7, 200, true);
     plan.cylinders = {bottom, deco, deco, other, deco};
     plan.levels.front().cylinderIndex = 0;
-    const auto rows = DuzeduridGasFork::fromPlan(plan, fresh);
+    const auto rows = DuzeduridGasFork::fromPlan(plan);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[1].count, 2);
     EXPECT_EQ(rows[1].switchDepth, 21);
@@ -151,7 +151,7 @@ TEST(DuzeduridGasFork, ACylinderNoRowTakesReadsAsTheSetItIs) {
         Cylinder(Uuid::random(), Gas::trimix(18, 45), GasRole::bottom, 33.3, 200, true);
     plan.cylinders = {set, set};
     plan.levels.front().cylinderIndex = 0;
-    const auto rows = DuzeduridGasFork::fromPlan(plan, fresh);
+    const auto rows = DuzeduridGasFork::fromPlan(plan);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].count, 6);
     EXPECT_NEAR(rows[0].volumeL.value_or(0), 11.1, 1e-9);
@@ -577,7 +577,7 @@ TEST(DuzeduridGasFork, AFailingProposalIsNeitherTitledNorPreselectedAsOptimal) {
 
 TEST(DuzeduridGasFork, FillingTheManualRowsFromAPlan) {
     const auto tree = Duzedurid::newTree(ProvMode::ocTech);
-    const auto filled = Duzedurid::fillFromPlan(tree, PlanInput::sampleTech(), fresh);
+    const auto filled = Duzedurid::fillFromPlan(tree, PlanInput::sampleTech());
     const auto memory = filled.answers.memory(GasBranch::manual);
     EXPECT_TRUE(memory.seen);
     ASSERT_TRUE(memory.manual);

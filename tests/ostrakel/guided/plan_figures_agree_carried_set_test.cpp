@@ -59,7 +59,7 @@ TEST(PlanFiguresAgree, TheLastPlansSetComesBackAsItsCylindersAndPlansAsItDid) {
             const auto before = DuzeduridMapper::run(asLast, ctx);
             ASSERT_FALSE(before.result.error);
 
-            const auto rows = DuzeduridGasFork::fromPlan(plan, ctx.env);
+            const auto rows = DuzeduridGasFork::fromPlan(plan);
             ASSERT_FALSE(rows.empty());
             const auto bottom =
                 std::find_if(plan.cylinders.begin(), plan.cylinders.end(),

@@ -105,7 +105,7 @@ TEST(PlanFiguresAgree, ACylinderFigureShownRedStopsThePlanWhicheverRoadItCame) {
     const auto ctx = context(UnitSystem::metric);
     for (const auto mode : {ProvMode::ocTech, ProvMode::vizu, ProvMode::ccrTech}) {
         const PlanInput good = proposed(mode, ctx);
-        const auto goodRows = DuzeduridGasFork::fromPlan(good, ctx.env);
+        const auto goodRows = DuzeduridGasFork::fromPlan(good);
         ASSERT_FALSE(goodRows.empty());
         const ModeTree base = asked(mode);
         // Without the red figure the same road plans: only that figure stops it.
@@ -127,7 +127,7 @@ TEST(PlanFiguresAgree, ACylinderFigureShownRedStopsThePlanWhicheverRoadItCame) {
                     c.typed(rows.front());
                     break;
                 case Road::lastPlan:
-                    rows = DuzeduridGasFork::fromPlan(carried, ctx.env);
+                    rows = DuzeduridGasFork::fromPlan(carried);
                     break;
                 case Road::kit: {
                     const EquipmentKit kit("kit", carried.settings.mode, carried.cylinders, 3, 200);

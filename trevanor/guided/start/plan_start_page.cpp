@@ -292,6 +292,9 @@ void PlanStartPage::newInterview(ProvMode mode) {
     newGuard_ = new DiscardGuard(
         this, [this, mode] { return ctx_.vm().holdsTypedAnswers(mode); }, start);
     newGuard_->setNote(answersReplacedText);
+    const QString asking = mode == ProvMode::vizu ? QStringLiteral("vizu.start.interview")
+                                                  : QStringLiteral("plan.new");
+    newGuard_->keepClearOf(content_ ? content_->findChild<QWidget*>(asking) : nullptr);
     newGuard_->holds();
 }
 

@@ -174,6 +174,60 @@ private slots:
         }
     }
 
+    /// A plan saved as shown holds nothing to lose, as the Saved mark says; a change after the
+    /// save does. The question stands clear of the card that raised it, in any page height.
+    void aSavedPlanAsksNothingAndTheQuestionLeavesItsCardInSight() {
+        struct Case {
+            ProvMode mode;
+            QSize page;
+        };
+        const Case cases[] = {{ProvMode::ocTech, {700, 800}},
+                              {ProvMode::rec, {700, 800}},
+                              {ProvMode::ocTech, {900, 420}}};
+        for (const Case& c : cases) {
+            const QString tag = q(ostrakel::rawValue(c.mode)) + QStringLiteral(" · ") +
+                                QString::number(c.page.height());
+            Pane pane(true);
+            PlanStartPage page(pane.ctx, c.mode);
+            page.resize(c.page);
+            page.show();
+            auto& vm = pane.ctx.vm();
+            vm.selectMode(c.mode);
+            const auto typeDive = [&vm, &c](double depth) {
+                vm.edit(c.mode, ostrakel::ProvNode::dt, [depth](ostrakel::TreeAnswers a) {
+                    a.depth = depth;
+                    a.time = 25;
+                    return a;
+                });
+            };
+            typeDive(30);
+            vm.computePlan(c.mode, true, true);
+            QVERIFY2(vm.tree(c.mode).summary, qPrintable(tag));
+            vm.savePlan(c.mode, "Reef");
+            settle();
+            QVERIFY2(vm.savedPlanId(c.mode), qPrintable(tag));
+            QVERIFY2(!vm.holdsTypedAnswers(c.mode), qPrintable(tag));
+            click(page, "plan.new");
+            QVERIFY2(!page.findChild<InlineQuestion*>("discardAsk"), qPrintable(tag));
+            QVERIFY2(pane.ctx.state().started, qPrintable(tag));
+
+            pane.ctx.update([](PlanTabState& s) { s.started = false; });
+            typeDive(24);
+            settle();
+            QVERIFY2(vm.holdsTypedAnswers(c.mode), qPrintable(tag));
+            click(page, "plan.new");
+            auto* ask = page.findChild<InlineQuestion*>("discardAsk");
+            QVERIFY2(ask && ask->isVisible(), qPrintable(tag));
+            auto* card = button(page, "plan.new");
+            QVERIFY(card);
+            const QRect cardRect(card->mapTo(&page, QPoint(0, 0)), card->size());
+            QVERIFY2(!ask->geometry().intersects(cardRect), qPrintable(tag));
+            QVERIFY2(page.rect().contains(ask->geometry()), qPrintable(tag));
+            click(*ask, "discardAsk.keep");
+            QTRY_VERIFY2(!page.findChild<InlineQuestion*>("discardAsk"), qPrintable(tag));
+        }
+    }
+
     void anOpenCavePlanIsOfferedOnEveryModeAndOpensItsPlanner() {
         struct Case {
             bool ccr;
