@@ -1,6 +1,9 @@
 // One cylinder of a logged dive and its stored form.
 #include "ostrakel/divelog/logged_cylinder.hpp"
 
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -35,6 +38,31 @@ CylinderUse useOf(const Cylinder& cylinder, bool ccr) {
     return CylinderUse::bottom;
 }
 
+/// The plan index of a cave plan's backmount twinset and the volume of one of its pair; none for
+/// a single back cylinder, a sidemount pair or a rebreather. The cave plan keeps its twinset as
+/// one cylinder of the pair's volume, which the log would otherwise take for a single one.
+std::optional<std::pair<std::size_t, double>> caveTwinset(const PlanInput& plan) {
+    if (!plan.vizu || plan.isCCR() ||
+        plan.settings.ocConfiguration == EquipmentConfiguration::sidemount ||
+        VizuRoute::sidemountPair(plan, *plan.vizu)) {
+        return std::nullopt;
+    }
+    const std::int64_t back = VizuRoute::bottomCylinder(plan, *plan.vizu);
+    if (back < 0 || back >= static_cast<std::int64_t>(plan.cylinders.size())) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(back);
+    const auto [count, one] = GasProposal::setParts(plan.cylinders[index]);
+    if (count == 2) {
+        return std::pair{index, one.volumeL};
+    }
+    // A twinset the rules name but whose volume is no pair of standard sizes.
+    if (count == 1 && plan.vizu->twinset) {
+        return std::pair{index, plan.cylinders[index].volumeL * 0.5};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 LoggedCylinder::LoggedCylinder() : id(Uuid::random()) {}
@@ -47,14 +75,20 @@ LoggedCylinder::LoggedCylinder(std::string gas_, double volumeL_, bool twin_, Cy
 
 std::vector<LoggedCylinder> LoggedCylinder::from(const PlanInput& plan) {
     const bool ccr = plan.isCCR();
+    const auto twinset = caveTwinset(plan);
     std::vector<LoggedCylinder> list;
-    for (const auto& cylinder : plan.cylinders) {
+    for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
+        const Cylinder& cylinder = plan.cylinders[i];
         if (!cylinder.enabled) {
             continue;
         }
-        const bool twin = cylinder.body && Cylinders::twin(*cylinder.body) != nullptr;
-        list.emplace_back(cylinder.gas.name(), twin ? cylinder.volumeL * 0.5 : cylinder.volumeL,
-                          twin, useOf(cylinder, ccr), cylinder.startPressureBar, std::nullopt,
+        const bool catalogueTwin = cylinder.body && Cylinders::twin(*cylinder.body) != nullptr;
+        const bool caveTwin = twinset && twinset->first == i;
+        const double volumeL = catalogueTwin ? cylinder.volumeL * 0.5
+                               : caveTwin    ? twinset->second
+                                             : cylinder.volumeL;
+        list.emplace_back(cylinder.gas.name(), volumeL, catalogueTwin || caveTwin,
+                          useOf(cylinder, ccr), cylinder.startPressureBar, std::nullopt,
                           cylinder.body);
     }
     const bool hasOxygen = std::any_of(list.begin(), list.end(), [](const LoggedCylinder& c) {

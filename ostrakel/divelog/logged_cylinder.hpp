@@ -72,7 +72,8 @@ struct LoggedCylinder {
                    std::optional<double> startBar_, std::optional<double> endBar_,
                    std::optional<CylinderBody> body_);
 
-    /// The plan's enabled cylinders (a catalogue twin set as a twin of half the volume), with
+    /// The plan's enabled cylinders (a catalogue twin set, or a cave plan's backmount twinset,
+    /// as a twin of half the volume), with
     /// a 3 L, 200 bar oxygen cylinder first on a rebreather plan that carries none.
     static std::vector<LoggedCylinder> from(const PlanInput& plan);
 
