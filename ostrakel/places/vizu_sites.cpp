@@ -31,11 +31,6 @@ bool isVizu(const DiveSite& site) {
     if (site.type == SiteType::vizu || site.type == SiteType::cavern) {
         return true;
     }
-    // The diver picked the type of an own site; a reef from the log, a file or a map service
-    // is only the type a record without one reads as, so its name may still tell.
-    if (site.source == SiteSource::user || site.type != SiteType::reef) {
-        return false;
-    }
     try {
         return Patterns::find(siteCaveWords, site.name);
     } catch (const PatternTimeoutError&) {

@@ -10,9 +10,8 @@
 
 namespace ostrakel::VizuSites {
 
-/// A cave or cavern by its type. A reef that did not come from the diver (the log, a file, a
-/// map service) may also be one by a cave word in its name (any case); a name too long for
-/// the pattern's step limit does not count.
+/// A cave or cavern by its type, or by a cave word in its name (any case). A name too long
+/// for the pattern's step limit does not count.
 bool isVizu(const DiveSite& site);
 
 /// The sites that are caves within `radiusKm` of the point, nearest first.

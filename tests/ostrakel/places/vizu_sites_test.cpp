@@ -7,36 +7,28 @@ namespace ostrakel_tests::vizu_sites_test_cpp {
 
 using namespace ostrakel;
 
-TEST(VizuSites, ByTypeThenCaveWordWhereNobodyChoseOne) {
+TEST(VizuSites, ByTypeOrCaveWord) {
     struct Case {
         const char* name;
         SiteType type;
-        SiteSource source;
         bool vizu;
     };
     const Case cases[] = {
-        {"House reef", SiteType::reef, SiteSource::user, false},
-        {"Anything", SiteType::vizu, SiteSource::user, true},
-        {"Anything", SiteType::cavern, SiteSource::osm, true},
-        // The diver's own choice stands whatever the name says.
-        {"Blue Hole", SiteType::reef, SiteSource::user, false},
-        {"Cenote Angelita", SiteType::lake, SiteSource::user, false},
-        {"Пещера Орда", SiteType::other, SiteSource::user, false},
-        {"Cave-less wreck", SiteType::wreck, SiteSource::user, false},
-        // A reef from elsewhere is the type a record without one reads as.
-        {"BLUE HOLE Dahab", SiteType::reef, SiteSource::log, true},
-        {"Пещера Орда", SiteType::reef, SiteSource::file, true},
-        {"Höhle am See", SiteType::reef, SiteSource::osm, true},
-        {"Cenote Dos Ojos", SiteType::reef, SiteSource::wikidata, true},
-        {"Wreck of the Zenobia", SiteType::reef, SiteSource::log, false},
-        {"Cenote lake", SiteType::lake, SiteSource::file, false},
+        {"House reef", SiteType::reef, false},
+        {"Anything", SiteType::vizu, true},
+        {"Anything", SiteType::cavern, true},
+        {"Cenote Angelita", SiteType::lake, true},
+        {"BLUE HOLE Dahab", SiteType::reef, true},
+        {"Пещера Орда", SiteType::other, true},
+        {"Höhle am See", SiteType::lake, true},
+        {"Cave-less wreck", SiteType::wreck, true},
+        {"Wreck of the Zenobia", SiteType::wreck, false},
     };
     for (const Case& c : cases) {
         DiveSite site;
         site.name = c.name;
         site.type = c.type;
-        site.source = c.source;
-        EXPECT_EQ(VizuSites::isVizu(site), c.vizu) << c.name << " " << static_cast<int>(c.source);
+        EXPECT_EQ(VizuSites::isVizu(site), c.vizu) << c.name;
     }
 }
 
