@@ -14,7 +14,12 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 
-constexpr double footM = 0.3048;
+using Analysis = std::pair<std::optional<double>, std::optional<double>>;
+
+/// A depth typed in feet, in metres.
+double feet(double ft) {
+    return Units::metricFromDisplay(ft, UnitQuantity::depth, UnitSystem::imperial);
+}
 
 struct Analysed {
     const char* gas;
@@ -24,36 +29,38 @@ struct Analysed {
     std::optional<double> he{};
 };
 
+/// Rows typed with their analyses, the bottom gas first.
+struct ReadBack {
+    const char* name;
+    std::vector<Analysed> rows;
+};
+
 ManualGas analysedRow(const Analysed& a, UnitSystem units) {
     // A switch typed in feet is a whole number of feet.
-    const auto at = a.switchM && units == UnitSystem::imperial
-                        ? std::optional(std::round(*a.switchM / footM / 10) * 10 * footM)
-                        : a.switchM;
+    const auto at =
+        a.switchM && units == UnitSystem::imperial
+            ? std::optional(feet(
+                  std::round(Units::display(*a.switchM, UnitQuantity::depth, units) / 10) * 10))
+            : a.switchM;
     auto r = row(a.gas, at, 11.1, 1, a.role);
     r.analysisO2 = a.o2;
     r.analysisHe = a.he;
     return r;
 }
 
-std::vector<std::pair<std::optional<double>, std::optional<double>>>
-analyses(const PlanInput& input) {
-    std::vector<std::pair<std::optional<double>, std::optional<double>>> out;
-    for (const auto& c : input.cylinders) {
-        if (c.enabled) {
-            out.emplace_back(c.analysisO2, c.analysisHe);
-        }
-    }
+std::vector<Analysis> analyses(const PlanInput& input) {
+    std::vector<Analysis> out(input.cylinders.size());
+    std::transform(input.cylinders.begin(), input.cylinders.end(), out.begin(),
+                   [](const Cylinder& c) {
+                       return Analysis{c.analysisO2, c.analysisHe};
+                   });
     return out;
 }
 
 } // namespace
 
 TEST(PlanFiguresAgree, AnalysedMixesComeBackAsTypedWhenAPlansCylindersAreReadAgain) {
-    struct Case {
-        const char* name;
-        std::vector<Analysed> rows;
-    };
-    const Case cases[] = {
+    const ReadBack cases[] = {
         {"trimix and both deco gases analysed",
          {{"Tx 21/35", "bottom", {}, 20.6, 36.2},
           {"EAN50", "deco", 21.0, 47.0, {}},
@@ -64,7 +71,7 @@ TEST(PlanFiguresAgree, AnalysedMixesComeBackAsTypedWhenAPlansCylindersAreReadAga
     };
     for (const auto units : {UnitSystem::metric, UnitSystem::imperial}) {
         const tests::ScopedUnits scoped(units);
-        for (const Case& c : cases) {
+        for (const ReadBack& c : cases) {
             SCOPED_TRACE(std::string(c.name) +
                          (units == UnitSystem::metric ? " · metric" : " · imperial"));
             std::vector<ManualGas> typedRows;
@@ -73,7 +80,7 @@ TEST(PlanFiguresAgree, AnalysedMixesComeBackAsTypedWhenAPlansCylindersAreReadAga
             }
             const auto ctx = context(units);
             const auto tree = withRows(ProvMode::ocTech, typedRows,
-                                       units == UnitSystem::metric ? 45 : 150 * footM, 25);
+                                       units == UnitSystem::metric ? 45 : feet(150), 25);
             const auto saved = DuzeduridMapper::run(tree, ctx);
             ASSERT_FALSE(saved.result.error);
             const PlanInput stored =

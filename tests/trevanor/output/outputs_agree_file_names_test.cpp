@@ -13,6 +13,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -194,22 +195,18 @@ private slots:
         } cases[] = {{"en", "", "plan"},
                      {"ru", "", "plan"},
                      {"ru", "Голубая дыра / 30 m", "Голубая_дыра_30_m"}};
+        auto tree = ostrakel::Duzedurid::newTree(ostrakel::ProvMode::ocTech);
+        tree.answers.depth = 30;
+        tree.answers.time = 20;
         for (const auto& c : cases) {
             const ScopedLanguage language(c.language);
             Folders folders;
             Session session(folders);
             QVERIFY(session.settled());
-            auto& model = session->guided().duzedurid();
-            const auto mode = ostrakel::ProvMode::rec;
-            model.selectMode(mode);
-            model.edit(mode, ostrakel::ProvNode::site, [](ostrakel::TreeAnswers a) {
-                a.depth = 18;
-                a.time = 40;
-                return a;
-            });
-            const auto run = ostrakel::DuzeduridMapper::run(model.shownTree(mode), model.context());
+            const auto run =
+                ostrakel::DuzeduridMapper::run(tree, session->guided().duzedurid().context());
             QVERIFY(!run.result.error);
-            PlanSlateSheet sheet(*session.store, run, model.shownTree(mode), c.name, {});
+            PlanSlateSheet sheet(*session.store, run, tree, c.name, {});
             sheet.show();
             for (const char* button : {"plan.slatePdf", "plan.slatePrint"}) {
                 QCOMPARE(proposedBy(sheet, button), QString::fromUtf8(c.base) + ".pdf");
