@@ -163,6 +163,9 @@ std::string defaultName(const PlanInput& plan, const Row& row);
 /// (an imperial cylinder at its rated pressure: its name's whole cubic feet).
 std::string usedText(const Row& row);
 std::string leftText(const Row& row);
+/// The gas `usedText` names used, litres: what any other output of the plan names for the
+/// cylinder's use; 0 for a cylinder not breathed.
+double usedLitres(const Row& row);
 /// The volume the whole group keeps: its count of what `leftText` shows each keeping.
 std::string groupLeftText(const Group& group);
 std::string reserveText(const Row& row);

@@ -3,8 +3,10 @@
 #include "ostrakel/docs/plan_comparison.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace ostrakel {
 
@@ -78,28 +81,44 @@ std::vector<std::pair<double, double>> stops(const PlanResult& result) {
     return out;
 }
 
-std::vector<std::pair<std::string, double>> gases(const PlanResult& result) {
+std::vector<std::pair<std::string, double>> gases(const PlanInput& plan, const PlanResult& result) {
     std::vector<std::pair<std::string, double>> out;
+    const auto rows = GasRemaining::rows(plan, result, GasRemaining::Scenario::plan);
     for (const GasUsage& usage : result.gasUsage) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const GasRemaining::Row& r) {
+            return r.index == usage.cylinderIndex;
+        });
+        const double litres = row == rows.end() ? usage.litres : GasRemaining::usedLitres(*row);
         const auto it = std::find_if(out.begin(), out.end(), [&](const auto& entry) {
             return entry.first == usage.gasName;
         });
         if (it == out.end()) {
-            out.emplace_back(usage.gasName, usage.litres);
+            out.emplace_back(usage.gasName, litres);
         } else {
-            it->second += usage.litres;
+            it->second += litres;
         }
     }
     return out;
 }
 
-std::vector<Row> rows(const PlanResult& a, const PlanResult& b) {
+std::vector<Row> rows(const PlanInput& planA, const PlanResult& a, const PlanInput& planB,
+                      const PlanResult& b) {
     if (a.error || b.error) {
         return {};
     }
+    const bool cave = planA.vizu.has_value() || planB.vizu.has_value();
+    const auto toSurface = [cave](const PlanResult& r) {
+        if (!cave || !std::isfinite(r.runtimeMin) || !std::isfinite(r.decoTimeMin)) {
+            return r.decoTimeMin;
+        }
+        const std::int64_t total = PlanFormatter::momentSeconds(r.runtimeMin);
+        const std::int64_t route =
+            std::min(PlanFormatter::momentSeconds(r.runtimeMin - r.decoTimeMin), total);
+        return static_cast<double>(total - route) / 60.0;
+    };
     std::vector<Row> out = {
         {"runtime", a.runtimeMin, b.runtimeMin, std::nullopt, std::nullopt},
-        {"tts", a.decoTimeMin, b.decoTimeMin, std::nullopt, std::nullopt},
+        {"tts", toSurface(a), toSurface(b), std::nullopt, std::nullopt},
         {"stopTime", ScheduleDisplay::holdMinutes(a), ScheduleDisplay::holdMinutes(b), std::nullopt,
          std::nullopt},
         {"firstStop", a.firstStopM, b.firstStopM, std::nullopt, std::nullopt},
@@ -120,8 +139,8 @@ std::vector<Row> rows(const PlanResult& a, const PlanResult& b) {
     for (const double depth : depths) {
         out.push_back({"stop", find(stopsA, depth), find(stopsB, depth), depth, std::nullopt});
     }
-    const auto gasesA = gases(a);
-    const auto gasesB = gases(b);
+    const auto gasesA = gases(planA, a);
+    const auto gasesB = gases(planB, b);
     std::vector<std::string> names;
     for (const auto& table : {gasesA, gasesB}) {
         for (const auto& entry : table) {

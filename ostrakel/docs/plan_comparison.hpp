@@ -45,11 +45,15 @@ std::vector<PlanInput> variants(const PlanInput& plan);
 std::string label(const PlanInput& plan);
 /// Minutes held per stop depth, deepest first.
 std::vector<std::pair<double, double>> stops(const PlanResult& result);
-/// Litres per gas name, in order of first use.
-std::vector<std::pair<std::string, double>> gases(const PlanResult& result);
+/// Litres per gas name, in order of first use: the use each cylinder's gas-left line names,
+/// taken up as the plan's own outputs take it.
+std::vector<std::pair<std::string, double>> gases(const PlanInput& plan, const PlanResult& result);
 /// The six totals, then every stop depth of either result (deepest first), then every gas (A's
-/// order, then B's others). Empty when either result failed.
-std::vector<Row> rows(const PlanResult& a, const PlanResult& b);
+/// order, then B's others). Empty when either result failed. When either plan is a cave plan
+/// the time to surface is the one its headline reads: the run time less the route, each in
+/// whole seconds.
+std::vector<Row> rows(const PlanInput& planA, const PlanResult& a, const PlanInput& planB,
+                      const PlanResult& b);
 
 } // namespace PlanComparison
 

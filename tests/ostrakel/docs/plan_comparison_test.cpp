@@ -2,11 +2,15 @@
 #include "ostrakel/docs/plan_comparison.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/docs/result_grids.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "plan_docs_fixtures.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ostrakel_tests::plan_comparison_test_cpp {
 
@@ -50,16 +54,21 @@ TEST(PlanComparison, VariantsAndLabels) {
 }
 
 TEST(PlanComparison, Rows) {
+    tests::ScopedUnits metric(UnitSystem::metric);
+    // 10 L cylinders at 200 bar: every use is a whole bar, so the gas lines read it as it is.
+    const auto ten = [](Gas gas) { return cylinder(gas, GasRole::bottom, 10, 200); };
+    const PlanInput planA = plan({ten(Gas::air), ten(Gas::nitrox(50)), ten(Gas::air)}, {});
+    const PlanInput planB = plan({ten(Gas::oxygen), ten(Gas::air)}, {});
     PlanResult a =
         result({step(StepKind::stop, 9, 9, 1, 30), step(StepKind::stop, 6, 6, 2, 33),
                 step(StepKind::stop, 3, 3, 4, 38)},
-               {GasUsage(0, "Air", 1000, 80, 120, true), GasUsage(1, "EAN50", 300, 40, 160, true),
-                GasUsage(2, "Air", 500, 40, 160, true)});
+               {GasUsage(0, "Air", 1000, 100, 100, true), GasUsage(1, "EAN50", 300, 30, 170, true),
+                GasUsage(2, "Air", 500, 50, 150, true)});
     PlanResult b =
         result({step(StepKind::stop, 12, 12, 1, 28), step(StepKind::stop, 6, 6, 3, 33),
                 step(StepKind::stop, 3, 3, 5, 38)},
-               {GasUsage(0, "O2", 100, 10, 190, true), GasUsage(1, "Air", 900, 70, 130, true)});
-    const auto rows = PC::rows(a, b);
+               {GasUsage(0, "O2", 100, 10, 190, true), GasUsage(1, "Air", 900, 90, 110, true)});
+    const auto rows = PC::rows(planA, a, planB, b);
     ASSERT_EQ(rows.size(), 6u + 4u + 3u);
     const char* keys[] = {"runtime", "tts", "stopTime", "firstStop", "cns", "otu"};
     for (std::size_t i = 0; i < 6; ++i) {
@@ -80,8 +89,67 @@ TEST(PlanComparison, Rows) {
     EXPECT_EQ(rows[12], (PC::Row{"gas", std::nullopt, 100, std::nullopt, "O2"}));
 
     b.error = "failed";
-    EXPECT_TRUE(PC::rows(a, b).empty());
-    EXPECT_TRUE(PC::rows(b, a).empty());
+    EXPECT_TRUE(PC::rows(planA, a, planB, b).empty());
+    EXPECT_TRUE(PC::rows(planB, b, planA, a).empty());
+}
+
+TEST(PlanComparison, GasRowsReadTheUseTheGasLinesName) {
+    // The gas lines take a use up to the pressure they name, and name its share of the fill:
+    // the comparison read the bare litres beside them (814 L against a line's 821 L).
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        double volumeL;
+        double startBar;
+        double usedL;
+    } const cases[] = {
+        {"11.1 L deco cylinder", UnitSystem::metric, 11.1, 200, 814},
+        {"another use of 11.1 L", UnitSystem::metric, 11.1, 200, 840},
+        {"in cubic feet", UnitSystem::imperial, 11.1, 207, 814},
+        {"used beyond its fill", UnitSystem::metric, 5.5, 200, 1300},
+    };
+    for (const auto& c : cases) {
+        tests::ScopedUnits units(c.units);
+        tests::ScopedLanguage en("en");
+        const PlanInput input =
+            plan({cylinder(Gas::air, GasRole::bottom, 12, 200),
+                  cylinder(Gas::nitrox(50), GasRole::deco, c.volumeL, c.startBar)},
+                 {level(30, 20)});
+        const double usedBar = c.usedL / c.volumeL;
+        const PlanResult r = result(
+            {}, {GasUsage(0, "Air", 1200, 100, 100, true),
+                 GasUsage(1, "EAN50", c.usedL, usedBar, c.startBar - usedBar, usedBar < 150)});
+        const auto gasRows = GasRemaining::rows(input, r, GasRemaining::Scenario::plan);
+        ASSERT_EQ(gasRows.size(), 2u) << c.name;
+        const auto rows = PC::rows(input, r, input, r);
+        const auto ean50 = std::find_if(rows.begin(), rows.end(),
+                                        [](const PC::Row& row) { return row.gas == "EAN50"; });
+        ASSERT_NE(ean50, rows.end()) << c.name;
+        const std::string shown = TwoPlanText::value(*ean50, ean50->a, false);
+        const std::string line = GasRemaining::usedText(gasRows[1]);
+        EXPECT_NE(line.find("(" + shown + ")"), std::string::npos)
+            << c.name << ": " << shown << " against " << line;
+        EXPECT_GE(*ean50->a, c.usedL - 1e-6) << c.name << ": never less than the gas used";
+    }
+}
+
+TEST(PlanComparison, CaveTimeToSurfaceIsTheHeadlines) {
+    // A cave headline names the run time less the route, each in whole seconds: 100:00.5 and a
+    // route of 90:00.4 read 100:01 and 10:01 to surface, where the bare 10:00.1 reads 10:00.
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits metric(UnitSystem::metric);
+    PlanInput cave = plan({cylinder(Gas::air, GasRole::bottom)}, {level(20, 30)});
+    cave.vizu = VizuPlan{};
+    PlanResult r = result({});
+    r.runtimeMin = 6000.5 / 60;
+    r.decoTimeMin = 600.1 / 60;
+    const auto rows = PC::rows(cave, r, cave, r);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(TwoPlanText::value(rows[0], rows[0].a, true), "100:01 min:s");
+    EXPECT_EQ(TwoPlanText::value(rows[1], rows[1].a, true), "10:01 min:s");
+    // Without a cave plan the time to surface is the planner's own, in whole minutes.
+    const PlanInput open = plan({cylinder(Gas::air, GasRole::bottom)}, {level(20, 30)});
+    EXPECT_EQ(PC::rows(open, r, open, r)[1].a, r.decoTimeMin);
 }
 
 TEST(PlanBasis, Lines) {

@@ -208,58 +208,169 @@ TEST(ContingencyGrid, NoReserveLevelGivesDashesNotACrash) {
 }
 
 TEST(TwoPlanText, TitlesValuesAndDifferences) {
-    ScopedLanguage en("en");
-    ScopedUnits metric(UnitSystem::metric);
     using Row = PlanComparison::Row;
+    using T = TwoPlanText::Trend;
     struct Case {
         const char* name;
+        UnitSystem units;
+        bool cave;
         Row row;
         const char* a;
         const char* b;
         const char* difference;
-        TwoPlanText::Trend trend;
+        T trend;
     };
+    const auto metric = UnitSystem::metric;
+    const auto imperial = UnitSystem::imperial;
     const Case cases[] = {
         {"longer run time is worse",
+         metric,
+         false,
          {"runtime", 40, 45, {}, {}},
          "40 min",
          "45 min",
          "+5 min",
-         TwoPlanText::Trend::worse},
+         T::worse},
         {"shorter is better",
+         metric,
+         false,
          {"tts", 20, 12, {}, {}},
          "20 min",
          "12 min",
          "\u22128 min",
-         TwoPlanText::Trend::better},
+         T::better},
+        // Whole minutes taken up: 40.1 and 40.9 both read 41 min, and so differ by none.
+        {"times within one shown minute",
+         metric,
+         false,
+         {"runtime", 40.1, 40.9, {}, {}},
+         "41 min",
+         "41 min",
+         "\u00b10 min",
+         T::same},
+        // A cave plan's headline reads its times to the second: so does its comparison.
+        {"cave time to surface",
+         metric,
+         true,
+         {"tts", 39.22, 28.55, {}, {}},
+         "39:13 min:s",
+         "28:33 min:s",
+         "\u221210:40 min:s",
+         T::better},
+        {"cave run time",
+         metric,
+         true,
+         {"runtime", 111.0, 112.5, {}, {}},
+         "111:00 min:s",
+         "112:30 min:s",
+         "+1:30 min:s",
+         T::worse},
         {"equal first stops",
+         metric,
+         false,
          {"firstStop", 9, 9, {}, {}},
-         "9",
-         "9",
-         "\u00b10",
-         TwoPlanText::Trend::same},
+         "9 m",
+         "9 m",
+         "\u00b10 m",
+         T::same},
+        {"deeper first stop",
+         metric,
+         false,
+         {"firstStop", 9, 18, {}, {}},
+         "9 m",
+         "18 m",
+         "+9 m",
+         T::worse},
+        {"first stop in feet",
+         imperial,
+         false,
+         {"firstStop", 9.144, 18.288, {}, {}},
+         "30 ft",
+         "60 ft",
+         "+30 ft",
+         T::worse},
+        // A stop only one plan makes is none in the other: the column adds up to the total.
+        {"stop only in A",
+         metric,
+         false,
+         {"stop", 26 + 2.0 / 3, {}, 3, {}},
+         "26:40",
+         "\u2014",
+         "\u221226:40",
+         T::better},
         {"stop only in B",
+         metric,
+         false,
+         {"stop", {}, 1, 21, {}},
+         "\u2014",
+         "1:00",
+         "+1:00",
+         T::worse},
+        {"sub-second stop only in B",
+         metric,
+         false,
          {"stop", {}, 0.005, 6, {}},
          "\u2014",
          "0:00.300",
+         "+0:00.300",
+         T::worse},
+        {"gas only in B",
+         metric,
+         false,
+         {"gas", {}, 840, {}, "Oxygen"},
          "\u2014",
-         TwoPlanText::Trend::unknown},
+         "840 L",
+         "+840 L",
+         T::worse},
         // As the headline shows the dose: truncated, and the difference of the figures shown.
-        {"otu truncated", {"otu", 10.5, 12.9, {}, {}}, "10", "12", "+2", TwoPlanText::Trend::worse},
+        {"otu truncated", metric, false, {"otu", 10.5, 12.9, {}, {}}, "10", "12", "+2", T::worse},
         {"otu 111.6 and 112.3 differ by one",
+         metric,
+         false,
          {"otu", 111.6, 112.3, {}, {}},
          "111",
          "112",
          "+1",
-         TwoPlanText::Trend::worse},
+         T::worse},
+        // A total either plan lacks has no difference.
+        {"run time absent",
+         metric,
+         false,
+         {"runtime", 40, {}, {}, {}},
+         "40 min",
+         "\u2014",
+         "\u2014",
+         T::unknown},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(TwoPlanText::value(c.row, c.row.a), c.a) << c.name;
-        EXPECT_EQ(TwoPlanText::value(c.row, c.row.b), c.b) << c.name;
-        const auto d = TwoPlanText::difference(c.row);
-        EXPECT_EQ(d.text, c.difference) << c.name;
-        EXPECT_EQ(d.trend, c.trend) << c.name;
+    for (const char* language : {"en", "ru"}) {
+        ScopedLanguage scoped(language);
+        for (const auto& c : cases) {
+            ScopedUnits units(c.units);
+            // The minute and second units are the screen's own; compare the figures in English.
+            const bool english = std::string_view(language) == "en";
+            const std::string name = std::string(c.name) + ", " + language;
+            const auto a = TwoPlanText::value(c.row, c.row.a, c.cave);
+            const auto b = TwoPlanText::value(c.row, c.row.b, c.cave);
+            const auto d = TwoPlanText::difference(c.row, c.cave);
+            EXPECT_EQ(d.trend, c.trend) << name;
+            if (english) {
+                EXPECT_EQ(a, c.a) << name;
+                EXPECT_EQ(b, c.b) << name;
+                EXPECT_EQ(d.text, c.difference) << name;
+            } else {
+                // Every figure carries its unit, in the screen's language.
+                for (const auto& text : {a, b, d.text}) {
+                    EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                                            [](char ch) { return ch >= 'a' && ch <= 'z'; }),
+                              0)
+                        << name << ": " << text;
+                }
+                EXPECT_EQ(d.text == "\u2014", c.trend == T::unknown) << name;
+            }
+        }
     }
+    ScopedLanguage en("en");
+    ScopedUnits metricUnits(metric);
     EXPECT_EQ(TwoPlanText::title(Row{"tts", 1, 2, {}, {}}, false), "TTS");
     EXPECT_NE(TwoPlanText::title(Row{"tts", 1, 2, {}, {}}, true), "TTS");
     EXPECT_EQ(TwoPlanText::title(Row{"stop", 1, 2, 6, {}}, false), "Stop 6 m");
