@@ -83,19 +83,46 @@ std::vector<std::pair<double, double>> stops(const PlanResult& result) {
 
 std::vector<std::pair<std::string, double>> gases(const PlanInput& plan, const PlanResult& result) {
     std::vector<std::pair<std::string, double>> out;
-    const auto rows = GasRemaining::rows(plan, result, GasRemaining::Scenario::plan);
-    for (const GasUsage& usage : result.gasUsage) {
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const GasRemaining::Row& r) {
-            return r.index == usage.cylinderIndex;
-        });
-        const double litres = row == rows.end() ? usage.litres : GasRemaining::usedLitres(*row);
-        const auto it = std::find_if(out.begin(), out.end(), [&](const auto& entry) {
-            return entry.first == usage.gasName;
-        });
+    const auto add = [&out](const std::string& name, double litres) {
+        const auto it = std::find_if(out.begin(), out.end(),
+                                     [&](const auto& entry) { return entry.first == name; });
         if (it == out.end()) {
-            out.emplace_back(usage.gasName, litres);
+            out.emplace_back(name, litres);
         } else {
             it->second += litres;
+        }
+    };
+    for (const GasUsage& usage : result.gasUsage) {
+        add(usage.gasName, 0);
+    }
+    const auto gasOf = [&plan](std::int64_t index) -> std::optional<Gas> {
+        if (index < 0 || static_cast<std::size_t>(index) >= plan.cylinders.size()) {
+            return std::nullopt;
+        }
+        return plan.cylinders[static_cast<std::size_t>(index)].gas;
+    };
+    const auto rows = GasRemaining::rows(plan, result, GasRemaining::Scenario::plan);
+    std::vector<std::int64_t> counted;
+    for (const GasRemaining::Row& row : rows) {
+        // A sidemount pair's gas is charged to one side and shared by the gas lines: the other
+        // side takes the name of the use of its gas.
+        auto usage = std::find_if(result.gasUsage.begin(), result.gasUsage.end(),
+                                  [&](const GasUsage& u) { return u.cylinderIndex == row.index; });
+        if (usage == result.gasUsage.end()) {
+            usage =
+                std::find_if(result.gasUsage.begin(), result.gasUsage.end(),
+                             [&](const GasUsage& u) { return gasOf(u.cylinderIndex) == row.gas; });
+        }
+        if (usage == result.gasUsage.end() || !row.breathed) {
+            continue;
+        }
+        add(usage->gasName, GasRemaining::usedLitres(row));
+        counted.push_back(row.index);
+    }
+    // A use no gas line names (no cylinder of the plan) keeps its own figure.
+    for (const GasUsage& usage : result.gasUsage) {
+        if (std::find(counted.begin(), counted.end(), usage.cylinderIndex) == counted.end()) {
+            add(usage.gasName, usage.litres);
         }
     }
     return out;
