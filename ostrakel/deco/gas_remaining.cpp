@@ -538,8 +538,12 @@ std::optional<std::string> diluentUsedText(const PlanInput& plan, const PlanResu
     return shownVolumeText(shown, digits);
 }
 
-double usedLitres(const Row& row) {
-    return row.breathed ? Units::metricFromDisplay(shownUsed(row), UnitQuantity::gasVolume) : 0.0;
+UsedFigure usedFigure(const Row& row) {
+    const int digits = shownVolumes(row).digits;
+    if (!row.breathed) {
+        return {0.0, digits};
+    }
+    return {Units::metricFromDisplay(shownUsed(row), UnitQuantity::gasVolume), digits};
 }
 
 std::string leftText(const Row& row) {

@@ -284,12 +284,15 @@ std::string magnitudeText(const PlanComparison::Row& row, double d, bool cave) {
     if (row.key == "cns" || row.key == "otu") {
         return wholeText(d);
     }
-    return Units::format(d, UnitQuantity::gasVolume);
+    // To the finer of the two gas figures, so "99 cu ft" and "28.7 cu ft" differ by 70.3.
+    const int digits = std::max(row.a ? row.digitsA : 0, row.b ? row.digitsB : 0);
+    return Units::format(d, UnitQuantity::gasVolume, digits);
 }
 
 } // namespace
 
-std::string value(const PlanComparison::Row& row, std::optional<double> v, bool cave) {
+std::string value(const PlanComparison::Row& row, Side side, bool cave) {
+    const std::optional<double> v = side == Side::a ? row.a : row.b;
     if (!v) {
         return dash;
     }
@@ -310,7 +313,7 @@ std::string value(const PlanComparison::Row& row, std::optional<double> v, bool 
         const auto whole = truncatedInt64(*v);
         return whole ? std::to_string(*whole) : std::string(dash);
     }
-    return Units::format(*v, UnitQuantity::gasVolume);
+    return Units::format(*v, UnitQuantity::gasVolume, side == Side::a ? row.digitsA : row.digitsB);
 }
 
 Difference difference(const PlanComparison::Row& row, bool cave) {

@@ -113,9 +113,11 @@ namespace TwoPlanText {
 
 /// The row's title; `cave` when either plan is a cave plan.
 std::string title(const PlanComparison::Row& row, bool cave);
-/// The row's value in its format, with its unit; "—" when absent. With `cave` the run time and
-/// the time to surface read in minutes and seconds, as a cave plan's headline reads them.
-std::string value(const PlanComparison::Row& row, std::optional<double> v, bool cave);
+enum class Side { a, b };
+/// One plan's value of the row in its format, with its unit; "—" when absent. With `cave` the
+/// run time and the time to surface read in minutes and seconds, as a cave plan's headline
+/// reads them; a gas reads in the decimals of that plan's gas lines.
+std::string value(const PlanComparison::Row& row, Side side, bool cave);
 
 enum class Trend { worse, better, same, unknown };
 struct Difference {

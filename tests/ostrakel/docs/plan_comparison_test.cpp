@@ -94,43 +94,133 @@ TEST(PlanComparison, Rows) {
 }
 
 TEST(PlanComparison, GasRowsReadTheUseTheGasLinesName) {
-    // The gas lines take a use up to the pressure they name, and name its share of the fill:
-    // the comparison read the bare litres beside them (814 L against a line's 821 L).
+    // The gas lines take a use up to the pressure they name and name its share of the fill as
+    // it reads: the comparison names that figure, in the lines' own decimals.
     struct Case {
         const char* name;
         UnitSystem units;
         double volumeL;
         double startBar;
+        std::optional<double> ratedBar;
         double usedL;
+        const char* shown;
     } const cases[] = {
-        {"11.1 L deco cylinder", UnitSystem::metric, 11.1, 200, 814},
-        {"another use of 11.1 L", UnitSystem::metric, 11.1, 200, 840},
-        {"in cubic feet", UnitSystem::imperial, 11.1, 207, 814},
-        {"used beyond its fill", UnitSystem::metric, 5.5, 200, 1300},
+        // 814 L drawn is 73.3 bar; 126 bar left of 200 read 1 399 L of 2 220 L.
+        {"11.1 L deco cylinder", UnitSystem::metric, 11.1, 200, {}, 814, "821 L"},
+        {"another use of 11.1 L", UnitSystem::metric, 11.1, 200, {}, 840, "844 L"},
+        // At its rated pressure the cylinder reads its name's whole 81 cu ft (81.1 in fact):
+        // the use is its share of them, below the bare 28.75 cu ft drawn.
+        {"in cubic feet at the rated fill", UnitSystem::imperial, 11.1, 207, {}, 814, "28.7 cu ft"},
+        {"in cubic feet below the rated fill", UnitSystem::imperial, 11.1, 200, 207, 814,
+         "28.8 cu ft"},
+        // A fill of 100 cu ft or more reads in whole cubic feet, and so does its use.
+        {"a twin set in whole cubic feet", UnitSystem::imperial, 24, 232, {}, 2800, "99 cu ft"},
     };
     for (const auto& c : cases) {
         tests::ScopedUnits units(c.units);
         tests::ScopedLanguage en("en");
+        Cylinder deco = cylinder(Gas::nitrox(50), GasRole::deco, c.volumeL, c.startBar);
+        deco.workingPressureBar = c.ratedBar;
         const PlanInput input =
-            plan({cylinder(Gas::air, GasRole::bottom, 12, 200),
-                  cylinder(Gas::nitrox(50), GasRole::deco, c.volumeL, c.startBar)},
-                 {level(30, 20)});
+            plan({cylinder(Gas::air, GasRole::bottom, 12, 200), deco}, {level(30, 20)});
         const double usedBar = c.usedL / c.volumeL;
-        const PlanResult r = result(
-            {}, {GasUsage(0, "Air", 1200, 100, 100, true),
-                 GasUsage(1, "EAN50", c.usedL, usedBar, c.startBar - usedBar, usedBar < 150)});
+        const PlanResult r =
+            result({}, {GasUsage(0, "Air", 1200, 100, 100, true),
+                        GasUsage(1, "EAN50", c.usedL, usedBar, c.startBar - usedBar, true)});
         const auto gasRows = GasRemaining::rows(input, r, GasRemaining::Scenario::plan);
         ASSERT_EQ(gasRows.size(), 2u) << c.name;
         const auto rows = PC::rows(input, r, input, r);
         const auto ean50 = std::find_if(rows.begin(), rows.end(),
                                         [](const PC::Row& row) { return row.gas == "EAN50"; });
         ASSERT_NE(ean50, rows.end()) << c.name;
-        const std::string shown = TwoPlanText::value(*ean50, ean50->a, false);
+        const std::string shown = TwoPlanText::value(*ean50, TwoPlanText::Side::a, false);
+        EXPECT_EQ(shown, c.shown) << c.name;
         const std::string line = GasRemaining::usedText(gasRows[1]);
         EXPECT_NE(line.find("(" + shown + ")"), std::string::npos)
             << c.name << ": " << shown << " against " << line;
-        EXPECT_GE(*ean50->a, c.usedL - 1e-6) << c.name << ": never less than the gas used";
+        EXPECT_EQ(TwoPlanText::value(*ean50, TwoPlanText::Side::b, false), shown) << c.name;
     }
+}
+
+TEST(PlanComparison, GasRowsAddTheLinesFiguresAndTheNeedBeyondAFill) {
+    tests::ScopedLanguage en("en");
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        std::vector<Cylinder> cylinders;
+        std::vector<GasUsage> usage;
+        const char* shown;
+    };
+    const auto ean50 = [](double volumeL, double startBar) {
+        return cylinder(Gas::nitrox(50), GasRole::deco, volumeL, startBar);
+    };
+    const auto use = [](std::int64_t index, double litres, double volumeL, double startBar) {
+        const double bar = litres / volumeL;
+        return GasUsage(index, "EAN50", litres, bar, startBar - bar, bar < startBar);
+    };
+    const Case cases[] = {
+        // Two lines of 821 L and 844 L: the row is their sum, not the 1 654 L drawn.
+        {"two cylinders of one gas",
+         UnitSystem::metric,
+         {ean50(11.1, 200), ean50(11.1, 200)},
+         {use(0, 814, 11.1, 200), use(1, 840, 11.1, 200)},
+         "1\u202f665 L"},
+        // One line in whole cubic feet, one in tenths: the sum in tenths.
+        {"lines of two precisions",
+         UnitSystem::imperial,
+         {ean50(24, 232), ean50(11.1, 207)},
+         {use(0, 2800, 24, 232), use(1, 814, 11.1, 207)},
+         "127.7 cu ft"},
+        // Beyond its fill the line gives the fill and names the rest as missing; the plan
+        // still needs the whole of it.
+        {"used beyond its fill",
+         UnitSystem::metric,
+         {ean50(5.5, 200)},
+         {use(0, 1300, 5.5, 200)},
+         "1\u202f300 L"},
+        {"beyond its fill in cubic feet",
+         UnitSystem::imperial,
+         {ean50(5.5, 200)},
+         {use(0, 1300, 5.5, 200)},
+         "46.0 cu ft"},
+        // A use no cylinder of the plan holds is taken up as every use is.
+        {"a use of no cylinder",
+         UnitSystem::metric,
+         {ean50(11.1, 200)},
+         {use(4, 813.2, 11.1, 200)},
+         "814 L"},
+    };
+    for (const auto& c : cases) {
+        tests::ScopedUnits units(c.units);
+        const PlanInput input = plan(c.cylinders, {level(30, 20)});
+        const PlanResult r = result({}, c.usage);
+        const auto rows = PC::rows(input, r, input, r);
+        ASSERT_EQ(rows.back().key, "gas") << c.name;
+        EXPECT_EQ(TwoPlanText::value(rows.back(), TwoPlanText::Side::a, false), c.shown) << c.name;
+    }
+}
+
+TEST(PlanComparison, GasDifferenceIsThatOfTheFiguresShown) {
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits imperial(UnitSystem::imperial);
+    const auto use = [](double litres, double volumeL, double startBar) {
+        const double bar = litres / volumeL;
+        return GasUsage(0, "EAN50", litres, bar, startBar - bar, true);
+    };
+    // A twin set's 99 cu ft against a single cylinder's 28.7 cu ft.
+    const PlanInput twin = plan({cylinder(Gas::nitrox(50), GasRole::deco, 24, 232)}, {});
+    const PlanInput single = plan({cylinder(Gas::nitrox(50), GasRole::deco, 11.1, 207)}, {});
+    const PlanResult a = result({}, {use(2800, 24, 232)});
+    const PlanResult b = result({}, {use(814, 11.1, 207)});
+    const auto row = PC::rows(twin, a, single, b).back();
+    EXPECT_EQ(TwoPlanText::value(row, TwoPlanText::Side::a, false), "99 cu ft");
+    EXPECT_EQ(TwoPlanText::value(row, TwoPlanText::Side::b, false), "28.7 cu ft");
+    EXPECT_EQ(TwoPlanText::difference(row, false).text, "\u221270.3 cu ft");
+    // A gas only one plan breathes counts as none in the other.
+    const PlanResult none = result({}, {});
+    const auto onlyA = PC::rows(twin, a, twin, none).back();
+    EXPECT_EQ(TwoPlanText::value(onlyA, TwoPlanText::Side::b, false), "\u2014");
+    EXPECT_EQ(TwoPlanText::difference(onlyA, false).text, "\u221299 cu ft");
 }
 
 TEST(PlanComparison, CaveTimeToSurfaceIsTheHeadlines) {
@@ -145,8 +235,8 @@ TEST(PlanComparison, CaveTimeToSurfaceIsTheHeadlines) {
     r.decoTimeMin = 600.1 / 60;
     const auto rows = PC::rows(cave, r, cave, r);
     ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(TwoPlanText::value(rows[0], rows[0].a, true), "100:01 min:s");
-    EXPECT_EQ(TwoPlanText::value(rows[1], rows[1].a, true), "10:01 min:s");
+    EXPECT_EQ(TwoPlanText::value(rows[0], TwoPlanText::Side::a, true), "100:01 min:s");
+    EXPECT_EQ(TwoPlanText::value(rows[1], TwoPlanText::Side::a, true), "10:01 min:s");
     // Without a cave plan the time to surface is the planner's own, in whole minutes.
     const PlanInput open = plan({cylinder(Gas::air, GasRole::bottom)}, {level(20, 30)});
     EXPECT_EQ(PC::rows(open, r, open, r)[1].a, r.decoTimeMin);

@@ -322,6 +322,29 @@ TEST(TwoPlanText, TitlesValuesAndDifferences) {
          "840 L",
          "+840 L",
          T::worse},
+        // Each side in the decimals of its own gas lines; the difference to the finer.
+        {"gas in cubic feet of two precisions",
+         imperial,
+         false,
+         {"gas",
+          99 * Units::litresPerCubicFoot,
+          28.7 * Units::litresPerCubicFoot,
+          {},
+          "EAN50",
+          0,
+          1},
+         "99 cu ft",
+         "28.7 cu ft",
+         "\u221270.3 cu ft",
+         T::better},
+        {"gas only in A, in whole cubic feet",
+         imperial,
+         false,
+         {"gas", 99 * Units::litresPerCubicFoot, {}, {}, "EAN50", 0, 0},
+         "99 cu ft",
+         "\u2014",
+         "\u221299 cu ft",
+         T::better},
         // As the headline shows the dose: truncated, and the difference of the figures shown.
         {"otu truncated", metric, false, {"otu", 10.5, 12.9, {}, {}}, "10", "12", "+2", T::worse},
         {"otu 111.6 and 112.3 differ by one",
@@ -349,8 +372,8 @@ TEST(TwoPlanText, TitlesValuesAndDifferences) {
             // The minute and second units are the screen's own; compare the figures in English.
             const bool english = std::string_view(language) == "en";
             const std::string name = std::string(c.name) + ", " + language;
-            const auto a = TwoPlanText::value(c.row, c.row.a, c.cave);
-            const auto b = TwoPlanText::value(c.row, c.row.b, c.cave);
+            const auto a = TwoPlanText::value(c.row, TwoPlanText::Side::a, c.cave);
+            const auto b = TwoPlanText::value(c.row, TwoPlanText::Side::b, c.cave);
             const auto d = TwoPlanText::difference(c.row, c.cave);
             EXPECT_EQ(d.trend, c.trend) << name;
             if (english) {
@@ -359,11 +382,19 @@ TEST(TwoPlanText, TitlesValuesAndDifferences) {
                 EXPECT_EQ(d.text, c.difference) << name;
             } else {
                 // Every figure carries its unit, in the screen's language.
-                for (const auto& text : {a, b, d.text}) {
-                    EXPECT_EQ(std::count_if(text.begin(), text.end(),
-                                            [](char ch) { return ch >= 'a' && ch <= 'z'; }),
-                              0)
-                        << name << ": " << text;
+                const std::string inEnglish[] = {c.a, c.b, c.difference};
+                const std::string russian[] = {a, b, d.text};
+                for (std::size_t i = 0; i < 3; ++i) {
+                    const auto latin = [](const std::string& text) {
+                        return std::count_if(text.begin(), text.end(),
+                                             [](char ch) { return ch >= 'a' && ch <= 'z'; });
+                    };
+                    EXPECT_EQ(latin(russian[i]), 0) << name << ": " << russian[i];
+                    if (latin(inEnglish[i]) > 0) {
+                        EXPECT_TRUE(std::any_of(russian[i].begin(), russian[i].end(),
+                                                [](char ch) { return ch & 0x80; }))
+                            << name << ": " << russian[i] << " has no unit";
+                    }
                 }
                 EXPECT_EQ(d.text == "\u2014", c.trend == T::unknown) << name;
             }

@@ -276,10 +276,14 @@ void TwoPlanCompare::showComparison() {
         int r = 1;
         for (const auto& row : ostrakel::PlanComparison::rows(planA, *a_, planBInput, *b_)) {
             grid->addWidget(label(qs(ostrakel::TwoPlanText::title(row, cave)), holder), r, 0);
-            auto* va = label(qs(ostrakel::TwoPlanText::value(row, row.a, cave)), holder);
+            auto* va =
+                label(qs(ostrakel::TwoPlanText::value(row, ostrakel::TwoPlanText::Side::a, cave)),
+                      holder);
             va->setFont(monospaced(va->font()));
             grid->addWidget(va, r, 1, Qt::AlignRight);
-            auto* vb = label(qs(ostrakel::TwoPlanText::value(row, row.b, cave)), holder);
+            auto* vb =
+                label(qs(ostrakel::TwoPlanText::value(row, ostrakel::TwoPlanText::Side::b, cave)),
+                      holder);
             vb->setFont(monospaced(vb->font()));
             colour(vb, Colours::orange);
             grid->addWidget(vb, r, 2, Qt::AlignRight);
