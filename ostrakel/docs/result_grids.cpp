@@ -7,6 +7,7 @@
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -245,6 +246,11 @@ bool isHold(const PlanComparison::Row& row) {
     return row.key == "stopTime" || row.key == "stop";
 }
 
+/// A hold in minutes and seconds with its unit, as the headline names the stops' sum.
+std::string holdWithUnit(double minutes) {
+    return ModelCompareGrid::holdText(minutes) + " " + I18n::text(ScheduleText::minSec);
+}
+
 /// A figure as its cell reads it, on the row's own scale, so a difference of two of them is
 /// the difference of what the reader sees.
 double shownFigure(const PlanComparison::Row& row, double v, bool cave) {
@@ -276,7 +282,7 @@ std::string magnitudeText(const PlanComparison::Row& row, double d, bool cave) {
         return cave ? PlanFormatter::momentClock(d) : PlanFormatter::clock(d);
     }
     if (isHold(row)) {
-        return ModelCompareGrid::holdText(d);
+        return holdWithUnit(d);
     }
     if (row.key == "firstStop") {
         return Units::format(d, UnitQuantity::depth);
@@ -301,7 +307,7 @@ std::string value(const PlanComparison::Row& row, Side side, bool cave) {
         return cave ? PlanFormatter::momentClock(*v) : PlanFormatter::clock(*v);
     }
     if (isHold(row)) {
-        return ModelCompareGrid::holdText(*v);
+        return holdWithUnit(*v);
     }
     if (k == "firstStop") {
         return *v > 0 ? Units::format(*v, UnitQuantity::depth) : std::string(dash);
@@ -322,6 +328,10 @@ Difference difference(const PlanComparison::Row& row, bool cave) {
     const auto a = noneIsZero && !row.a ? std::optional<double>(0.0) : row.a;
     const auto b = noneIsZero && !row.b ? std::optional<double>(0.0) : row.b;
     if (!a || !b || !std::isfinite(*a) || !std::isfinite(*b)) {
+        return {dash, Trend::unknown};
+    }
+    // A plan without stops has no first stop to be deeper or shallower than the other's.
+    if (row.key == "firstStop" && !(*a > 0 && *b > 0)) {
         return {dash, Trend::unknown};
     }
     const double d = shownFigure(row, *b, cave) - shownFigure(row, *a, cave);

@@ -275,15 +275,19 @@ void TwoPlanCompare::showComparison() {
         const bool cave = planA.vizu.has_value() || planBInput.vizu.has_value();
         int r = 1;
         for (const auto& row : ostrakel::PlanComparison::rows(planA, *a_, planBInput, *b_)) {
-            grid->addWidget(label(qs(ostrakel::TwoPlanText::title(row, cave)), holder), r, 0);
+            auto* title = label(qs(ostrakel::TwoPlanText::title(row, cave)), holder);
+            title->setObjectName(QString("twoPlanCompare.title.%1").arg(r));
+            grid->addWidget(title, r, 0);
             auto* va =
                 label(qs(ostrakel::TwoPlanText::value(row, ostrakel::TwoPlanText::Side::a, cave)),
                       holder);
+            va->setObjectName(QString("twoPlanCompare.a.%1").arg(r));
             va->setFont(monospaced(va->font()));
             grid->addWidget(va, r, 1, Qt::AlignRight);
             auto* vb =
                 label(qs(ostrakel::TwoPlanText::value(row, ostrakel::TwoPlanText::Side::b, cave)),
                       holder);
+            vb->setObjectName(QString("twoPlanCompare.b.%1").arg(r));
             vb->setFont(monospaced(vb->font()));
             colour(vb, Colours::orange);
             grid->addWidget(vb, r, 2, Qt::AlignRight);
