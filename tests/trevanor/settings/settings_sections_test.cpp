@@ -170,7 +170,7 @@ private slots:
                      {"ru", ostrakel::UnitSystem::imperial, 20, 15, "0,706", "0,53", "1,06"},
                      {"en", ostrakel::UnitSystem::metric, 20, 15, "20", "15", "30"},
                      {"en", ostrakel::UnitSystem::metric, 17.5, 12.5, "17.5", "12.5", "26.3"},
-                     {"ru", ostrakel::UnitSystem::metric, 17.5, 12.5, "17.5", "12.5", "26.3"},
+                     {"ru", ostrakel::UnitSystem::metric, 17.5, 12.5, "17,5", "12,5", "26,3"},
                      {"en", ostrakel::UnitSystem::imperial, 17.5, 12.5, "0.62", "0.44", "0.93"}};
         for (const auto& c : cases) {
             ostrakel::I18n::setLanguage(c.language);
