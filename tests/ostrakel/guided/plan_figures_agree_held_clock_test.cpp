@@ -5,6 +5,7 @@
 
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
@@ -39,6 +40,19 @@ PlanInput carriedStageHeld() {
     return input;
 }
 
+/// The walked plan with its EAN50 left at the entry, picked up there on the way out.
+PlanInput decoGasAtTheEntry(PlanInput plan) {
+    VizuPlan cave = *plan.vizu;
+    const auto deco = std::ranges::find_if(
+        plan.cylinders, [](const Cylinder& c) { return c.gas == Gas::nitrox(50); });
+    EXPECT_NE(deco, plan.cylinders.end()) << "the new plan's kit carries EAN50";
+    if (deco != plan.cylinders.end()) {
+        cave.stages.push_back(
+            VizuStage{.cylinderId = deco->id.text(), .dropPointId = cave.points.front().id});
+    }
+    return VizuEdit::recompiled(plan, cave);
+}
+
 struct Plan {
     const char* name;
     PlanInput input;
@@ -49,8 +63,31 @@ const std::vector<Plan>& heldPlans() {
         {"thirds", ostrakel::testing::heldAtTheTarget()},
         {"thirds on a scooter", ridden(ostrakel::testing::heldAtTheTarget(), 15, 30)},
         {"battery turns a long line", ostrakel::testing::scooterLine(60, 10)},
-        {"carried stage", carriedStageHeld()}};
+        {"carried stage", carriedStageHeld()},
+        {"EAN50 at the entry", decoGasAtTheEntry(ostrakel::testing::heldAtTheTarget())},
+        {"EAN50 at the entry, on a scooter",
+         decoGasAtTheEntry(ridden(ostrakel::testing::heldAtTheTarget(), 15, 30))}};
     return plans;
+}
+
+/// Minutes of a run clock ("35:29", "1:02:05"); none for anything else.
+std::optional<double> clockMinutes(const std::string& text) {
+    double minutes = 0;
+    std::string part;
+    for (const char c : text + ":") {
+        if (c == ':') {
+            if (part.empty()) {
+                return std::nullopt;
+            }
+            minutes = minutes * 60 + std::stod(part);
+            part.clear();
+        } else if (c >= '0' && c <= '9') {
+            part += c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return minutes / 60;
 }
 
 const VizuWhatIf::Row& rowOf(const VizuWhatIf::Table& table, Kind kind) {
@@ -133,6 +170,40 @@ TEST(PlanFiguresAgree, AHeldTurnIsNamedAtTheMomentTheDiveTurnedThereTurns) {
         }
     }
     EXPECT_GE(apart, 4u) << "a fixture must turn where gas is left";
+}
+
+TEST(PlanFiguresAgree, AHeldPlansStageTableIsTheDiveTurnedThere) {
+    // The stage table read "pick-up 43:37", the exit of the plan as written, beside "turn 134 at
+    // 22:52", the dive turned at 189 m: that dive is back at the entry at 35:29.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& plan : heldPlans()) {
+            const VizuPlan& cave = *plan.input.vizu;
+            const bool atEntry = std::ranges::any_of(cave.stages, [&](const VizuStage& stage) {
+                return stage.dropPointId == cave.points.front().id;
+            });
+            if (!atEntry) {
+                continue;
+            }
+            const std::string name = std::string(variant.name) + ", " + plan.name;
+            const auto result = checked(plan.input);
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            ASSERT_TRUE(result.heldTurnM && result.heldPlan && result.heldPlan->mainRun) << name;
+            const double turnMin = result.heldPlan->mainRun->turnTime();
+            const double speedMpm = cave.dpv ? cave.dpv->speedMpm : cave.swimSpeedMpm;
+            const double backMin = turnMin + *result.heldTurnM / speedMpm;
+            const auto rows = VizuFormatter::stageCells(plan.input, result);
+            ASSERT_GE(rows.size(), 2u) << name;
+            const std::string& pickup = rows.front()[6];
+            const auto pickupMin = clockMinutes(pickup);
+            ASSERT_TRUE(pickupMin) << name << ": " << pickup;
+            // Back at the entry after the way out from the turn, on the scooter if ridden.
+            EXPECT_NEAR(*pickupMin, backMin, 0.5) << name << ": " << pickup;
+            EXPECT_TRUE(contains(rows.back()[5], VizuFormat::turnMinute(turnMin)))
+                << name << ": " << rows.back()[5];
+        }
+    }
 }
 
 TEST(PlanFiguresAgree, TheBuddyOutOfGasRowOfAHeldPlanIsOnePlans) {
