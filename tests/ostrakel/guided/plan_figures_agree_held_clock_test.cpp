@@ -236,6 +236,11 @@ TEST(PlanFiguresAgree, TheBuddyOutOfGasRowOfAHeldPlanIsOnePlans) {
                 EXPECT_FALSE(contains(text, VizuFormat::metres(*result.heldTurnM)))
                     << name << ": " << text;
             }
+            // The sheet prints the row as the table tells it.
+            const auto sheet = VizuSheet::text(
+                VizuSheet::build(plan.input, result, nullptr, nullptr, true, &table));
+            EXPECT_TRUE(contains(sheet, text + "; " + VizuWhatIf::timesText(row))) << name << "\n"
+                                                                                   << sheet;
         }
     }
 }
