@@ -54,6 +54,8 @@ struct Metrics {
     std::optional<double> cnsPct{};
     std::optional<VizuVerdict::Level> level{};
     std::optional<std::string> error{};
+    /// Cave plans that fail before the first metre of line: no turn point, `turnM` is empty.
+    bool redFromEntry = false;
 
     bool operator==(const Metrics&) const = default;
 };

@@ -17,6 +17,9 @@ namespace {
 
 using Mode = HelpText::Mode;
 
+constexpr TextId failsFromEntryText{31644};
+constexpr TextId turnsAgainText{31645}; ///< {0} the changed plan's turn
+
 /// The decimal digits of a shortest round-trip text and the power of ten they are scaled by.
 struct DecimalDigits {
     bool negative = false;
@@ -187,6 +190,17 @@ std::optional<double> difference(const Part& part, const Metrics& base, const Me
     return wv - wb;
 }
 
+/// The turn of a comparison in which one side fails from the entry, in the headline's terms.
+std::optional<std::string> entryTurn(const Metrics& base, const Metrics& variant) {
+    if (variant.redFromEntry && !base.redFromEntry) {
+        return I18n::text(failsFromEntryText);
+    }
+    if (base.redFromEntry && !variant.redFromEntry && variant.turnM) {
+        return I18n::text(turnsAgainText, VizuFormat::metres(*variant.turnM));
+    }
+    return std::nullopt;
+}
+
 bool levelChanged(const Metrics& base, const Metrics& variant) {
     return base.level && variant.level && *base.level != *variant.level;
 }
@@ -252,7 +266,7 @@ bool changes(const Metrics& base, const Metrics& variant, Mode mode) {
             return true;
         }
     }
-    return levelChanged(base, variant);
+    return entryTurn(base, variant) || levelChanged(base, variant);
 }
 
 std::string line(std::string_view valueText, const Metrics& base, const Metrics& variant,
@@ -262,6 +276,12 @@ std::string line(std::string_view valueText, const Metrics& base, const Metrics&
     }
     std::vector<std::string> parts;
     for (const auto& part : partsOf(base, variant, mode)) {
+        if (part.field == &Metrics::turnM) {
+            if (auto turn = entryTurn(base, variant)) {
+                parts.push_back(std::move(*turn));
+                continue;
+            }
+        }
         if (const auto n = difference(part, base, variant)) {
             parts.push_back(HelpText::text(part.key, signedText(*n, part.unit())));
         }

@@ -2,6 +2,7 @@
 #include "ostrakel/help/help_impact_internal.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
@@ -21,8 +22,10 @@ Metrics vizuMetrics(const PlanInput& input) {
     options.checks = false;
     options.rockBottom = true;
     options.ndl = true;
-    // The plan's own notices, its assumed depths and its team are taken as a calculation does.
-    const Vizu::VizuResult result = Vizu::plan(prepared, options);
+    // The plan's own notices, its assumed depths and its team are taken as a calculation does,
+    // with its seams: without the rock-bottom search or the scooter analysis the plan and each
+    // variant would be judged more kindly than the headline judges the plan.
+    const Vizu::VizuResult result = Vizu::plan(prepared, options, VizuFullEngine::hooks());
     if (result.error) {
         return Metrics{.level = Level::red, .error = result.error};
     }
@@ -59,6 +62,11 @@ Metrics vizuMetrics(const PlanInput& input) {
             }
         }
         m.turnM = turn;
+    }
+    // A plan red from the entry has no turn to move: its red start would read as a turn at 0.
+    if (track && VizuVerdict::redFromEntry(*track)) {
+        m.redFromEntry = true;
+        m.turnM.reset();
     }
     if (track) {
         const auto end = track->backEndBar();

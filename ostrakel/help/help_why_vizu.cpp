@@ -6,6 +6,7 @@
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/engine/vizu_warning_args.hpp"
+#include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
@@ -30,6 +31,9 @@ namespace {
 
 using Level = VizuVerdict::Level;
 using Params = std::vector<std::string>;
+
+/// {0} a reason's words, {1} the target of the plan as written.
+constexpr TextId writtenReasonText{31646};
 
 const Params outOfGasList = {"oog_pair_factor", "oog_problem_min", "oog_speed",
                              "oog_floor",       "oog_one_stage",   "stages",
@@ -310,7 +314,16 @@ Chain vizu(const Vizu::VizuResult& result) {
     const bool rebreather = input.settings.mode == BreathingMode::ccr;
     if (!rebreather) {
         turnReason(items, *track, result, cave);
+        const std::size_t before = items.size();
         backGasReason(items, *track, input);
+        // The back gas is the plan as written's; beside a dive the check turns short of its
+        // target each figure names the plan it is of.
+        if (const auto written = VizuWrittenPlan::target(result)) {
+            for (auto item = items.begin() + static_cast<std::ptrdiff_t>(before);
+                 item != items.end(); ++item) {
+                item->text = I18n::text(writtenReasonText, item->text, *written);
+            }
+        }
         outOfGasReason(items, result, cave);
         lostStageReasons(items, result, input, cave);
     } else {

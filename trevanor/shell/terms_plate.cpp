@@ -4,6 +4,7 @@
 #include "trevanor/controls/app_links.hpp"
 #include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/outside_link.hpp"
+#include "trevanor/controls/pointed_room.hpp"
 #include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -13,10 +14,7 @@
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/settings.hpp"
 
-#include <QApplication>
-#include <QCursor>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -28,82 +26,6 @@ namespace trevanor {
 
 using ostrakel::TextId;
 namespace nav = ostrakel::FourSectionNav;
-
-namespace {
-
-/// The answered plate's room, held while the pointer stays on the page the plate heads: the
-/// control under it stays put for the next click. The room goes once the pointer leaves or the
-/// page is hidden, so no blank band outlives the visit. What lies over the page (the notice
-/// bar, a tooltip) is still the page to the diver: the pointer on it has not left.
-class RoomWhilePointed : public QObject {
-public:
-    RoomWhilePointed(QWidget* room, QWidget* page) : QObject(room), room_(room), page_(page) {
-        room_->setFixedHeight(room_->height());
-        qApp->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == page_ && event->type() == QEvent::Hide) {
-            giveBack();
-        } else if ((watched == page_ && event->type() == QEvent::Leave) ||
-                   (event->type() == QEvent::Enter && watched->isWidgetType() &&
-                    !page_->isAncestorOf(static_cast<QWidget*>(watched)))) {
-            // A dialog opened from the page sends the page a leave while the pointer still
-            // rests over it, before the dialog counts as modal: judged once the event is through.
-            QMetaObject::invokeMethod(this, &RoomWhilePointed::leftForGood, Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-    void leftForGood() {
-        if (given_) {
-            return;
-        }
-        // A popup or a dialog over the page takes the pointer without it leaving the page: the
-        // room stays through it, and after it until the pointer really leaves.
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool covered = QApplication::activePopupWidget() != nullptr ||
-                             (modal != nullptr && modal != page_->window());
-        if (!covered && !page_->underMouse() && !overPage(QCursor::pos())) {
-            giveBack();
-        }
-    }
-
-    void giveBack() {
-        if (given_) {
-            return;
-        }
-        given_ = true;
-        qApp->removeEventFilter(this);
-        room_->setMinimumHeight(0);
-        room_->setMaximumHeight(QWIDGETSIZE_MAX);
-        room_->hide();
-        deleteLater();
-    }
-
-private:
-    /// The pointer at `global` rests on the page or on what its window lays over it.
-    bool overPage(const QPoint& global) const {
-        return page_->isVisible() &&
-               QRect(page_->mapToGlobal(QPoint(0, 0)), page_->size()).contains(global);
-    }
-
-    QWidget* room_;
-    QWidget* page_;
-    bool given_ = false;
-};
-
-void roomGoes(QWidget* room) {
-    QWidget* page = room->parentWidget();
-    // Answered from the keyboard, with the pointer elsewhere: nothing under it can move.
-    if (page == nullptr || !page->underMouse() || !room->isVisible()) {
-        room->hide();
-        return;
-    }
-    new RoomWhilePointed(room, page);
-}
-
-} // namespace
 
 bool TermsPlate::wanted(const ostrakel::Settings& defaults) {
     if (defaults.boolValue(laterKey).value_or(false)) {
@@ -162,7 +84,7 @@ QWidget* TermsPlate::inRoom(ostrakel::Settings& defaults, QWidget* parent) {
     auto* plate = new TermsPlate(defaults, room);
     column->addWidget(plate);
     room->setVisible(wanted(defaults));
-    connect(plate, &TermsPlate::closing, room, [room] { roomGoes(room); });
+    connect(plate, &TermsPlate::closing, room, [room] { PointedRoom::hold(room); });
     return room;
 }
 

@@ -13,6 +13,7 @@
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/cave/vizu_rules_section.hpp"
 #include "trevanor/cave/vizu_sheet_section.hpp"
+#include "trevanor/controls/pointed_room.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_required_banner.hpp"
@@ -32,6 +33,7 @@
 #include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_requests.hpp"
 #include "trevanor/tech/cylinders_section.hpp"
+#include "trevanor/widgets/stay_still.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_gas_source.hpp"
@@ -41,6 +43,7 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -89,8 +92,13 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     column->addWidget(new VizuOldAppsNotice(store_, this));
 
     envCard_ = new OwEnvCard(store_, this);
-    env_ = section("plan.section.env", std::nullopt, envCard_, this);
-    column->addWidget(env_);
+    envRoom_ = new QWidget(this);
+    envRoom_->setObjectName("plan.section.envRoom");
+    auto* envColumn = new QVBoxLayout(envRoom_);
+    envColumn->setContentsMargins(0, 0, 0, 0);
+    env_ = section("plan.section.env", std::nullopt, envCard_, envRoom_);
+    envColumn->addWidget(env_);
+    column->addWidget(envRoom_);
     column->addWidget(new SitePickerMenu(store_, this), 0, Qt::AlignLeft);
     // Cave place slot: the place section goes first here, then the profiles and the route to a
     // target; each hides itself when the plan has no cave plan or what it needs.
@@ -226,7 +234,27 @@ void TechEditor::refresh() {
     const ostrakel::PlanInput& plan = store_.tech();
     banner_->setInput(plan);
 
-    env_->setVisible(envCard_->asks());
+    // Confirmed under the pointer, the card leaves its place blank while the pointer stays on
+    // the form: the buttons above it and the sections below stay where they are.
+    if (envCard_->asks()) {
+        PointedRoom::release(envRoom_);
+        env_->show();
+        envRoom_->show();
+    } else if (!env_->isHidden()) {
+        PointedRoom::hold(envRoom_, [this] {
+            // The form comes up by the card's place once the pointer has left it: the scroll
+            // area's guard must not keep that room again at the form's top.
+            for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+                if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                    StayStill::letGo(area);
+                    return;
+                }
+            }
+        });
+        env_->hide();
+    } else if (!PointedRoom::holding(envRoom_)) {
+        envRoom_->hide();
+    }
     loop_->setProperty("titleId", isCCR() ? 155 : 782);
     // Titles follow the interface language.
     for (auto* box : findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {

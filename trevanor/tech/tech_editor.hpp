@@ -45,6 +45,8 @@ private:
     HelpRequiredBanner* banner_;
     QGroupBox* env_;
     OwEnvCard* envCard_;
+    /// The water card's place: held while the pointer stays on the form once it is confirmed.
+    QWidget* envRoom_;
     QGroupBox* loop_;
     QGroupBox* levels_;
     QGroupBox* route_;

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
@@ -39,6 +40,11 @@ constexpr TextId carriedUseAfterExit{26456};
 constexpr TextId carriedAfterExitWhy{26457}; ///< as `carriedUnbreathable`
 constexpr TextId dropWord{2709};
 constexpr TextId pickupWord{2710};
+/// The back gas's end of a plan told beside the dive turned short of it: {0} the end, {1} the
+/// reserve, {2} the written target.
+constexpr TextId writtenBelowReserve{31640};
+constexpr TextId writtenEmpty{31641};
+constexpr TextId writtenReserveKept{31642};
 
 /// A shortage taken up to the next whole unit shown.
 std::string shortage(double bar) {
@@ -175,19 +181,25 @@ std::vector<Line> summary(const VizuTrack& track) {
         // The reserve is the plan's one figure, named as the gas left and the reserve line name
         // it; only the pressure left is rounded down.
         const std::string reserveText = Units::format(*reserve, UnitQuantity::pressure);
+        // Beside the held dive's own exit the written plan's end is named as its, or two
+        // figures of one back gas would stand side by side.
+        const auto written = VizuWrittenPlan::target(track.result());
+        const auto line = [&](TextId plain, TextId named) {
+            return written ? I18n::text(named, endText, reserveText, *written)
+                           : I18n::text(plain, endText, reserveText);
+        };
         switch (track.verdict()) {
         case VizuTrack::Verdict::ok:
-            out.push_back({I18n::text(VizuGasText::reserveKept, endText, reserveText),
-                           WarningSeverity::info});
+            out.push_back(
+                {line(VizuGasText::reserveKept, writtenReserveKept), WarningSeverity::info});
             break;
         case VizuTrack::Verdict::outOfGas:
-            out.push_back({I18n::text(VizuGasText::invalidEmpty, endText, reserveText),
-                           WarningSeverity::danger});
+            out.push_back({line(VizuGasText::invalidEmpty, writtenEmpty), WarningSeverity::danger});
             break;
         case VizuTrack::Verdict::belowReserve:
         case VizuTrack::Verdict::notApplicable:
             out.push_back(
-                {I18n::text(VizuGasText::invalid, endText, reserveText), WarningSeverity::danger});
+                {line(VizuGasText::invalid, writtenBelowReserve), WarningSeverity::danger});
             break;
         }
     } else {

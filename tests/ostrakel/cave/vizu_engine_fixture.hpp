@@ -124,6 +124,15 @@ inline PlanInput heldAtTheTarget() {
     return VizuEdit::recompiled(plan, cave);
 }
 
+/// `heldAtTheTarget` on a back cylinder of `volumeL` filled to 100 bar: too little gas to get
+/// two divers out even turned at the entry (2 L and less), or from just past it (4 L).
+inline PlanInput shortOfGas(double volumeL) {
+    PlanInput plan = heldAtTheTarget();
+    plan.cylinders.front().volumeL = volumeL;
+    plan.cylinders.front().startPressureBar = 100;
+    return plan;
+}
+
 /// `heldLine` ridden on a scooter of `burnMin`: the battery turns the dive while the gas would
 /// carry it to the target.
 inline PlanInput scooterLine(double burnMin, double holdMin) {

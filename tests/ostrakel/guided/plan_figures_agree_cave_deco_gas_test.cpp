@@ -7,6 +7,7 @@
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/help/help_impact.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
@@ -219,6 +220,63 @@ TEST(PlanFiguresAgree, APlanRedFromTheEntryNamesNoDistanceOnAnyOutput) {
         }
     }
     EXPECT_GT(fromEntry, 0) << "a deco cylinder that runs dry on a turn at the entry";
+}
+
+TEST(PlanFiguresAgree, TheHelpsImpactNamesNoTurnForAPlanRedFromTheEntry) {
+    // The headline said "Red from the entry" while the help's impact read "turn point +1 m": its
+    // calculation left out the rock-bottom search and judged the plan more kindly, and a plan
+    // red from the entry has no turn to move, only a red start of 0 m. The impact judges as the
+    // headline does, and says a plan fails from the entry or no longer does in those words.
+    struct Case {
+        const char* name;
+        double backL;
+        bool fromEntry;
+    };
+    const Case cases[] = {{"1 L", 1, true}, {"2 L", 2, true}, {"4 L", 4, false}};
+    int changed = 0;
+    for (const auto& variant : {variants().front(), variants().back()}) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        // Any signed turn: "turn point +1 m", "turn point −3 m".
+        const std::string signedTurns[] = {HelpText::text("imp.turn", "+"),
+                                           HelpText::text("imp.turn", "\u2212")};
+        for (const auto& c : cases) {
+            const std::string name = std::string(variant.name) + ", " + c.name;
+            const PlanInput input = ostrakel::testing::shortOfGas(c.backL);
+            const auto result = checked(input);
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            const auto track = VizuTrack::of(result);
+            ASSERT_TRUE(track) << name;
+            ASSERT_EQ(VizuVerdict::redFromEntry(*track).has_value(), c.fromEntry) << name;
+            const auto base = HelpImpact::metrics(input, std::nullopt);
+            ASSERT_EQ(base.redFromEntry, c.fromEntry) << name;
+            EXPECT_EQ(base.turnM.has_value(), !c.fromEntry) << name;
+            for (const auto& id : HelpImpact::ids()) {
+                const auto impact = HelpImpact::of(input, id, std::nullopt, base);
+                if (!impact) {
+                    continue;
+                }
+                for (const auto& v : impact->variants) {
+                    const std::string what = name + ", " + id + " " + v.valueText + ": " + v.line;
+                    if (v.metrics.redFromEntry != base.redFromEntry) {
+                        ++changed;
+                        EXPECT_TRUE(v.metrics.redFromEntry
+                                        ? contains(v.line, I18n::text(TextId{31644}))
+                                        : contains(v.line, I18n::text(TextId{31645},
+                                                                      VizuFormat::metres(
+                                                                          *v.metrics.turnM))))
+                            << what;
+                    }
+                    if (v.metrics.redFromEntry || base.redFromEntry) {
+                        for (const auto& turn : signedTurns) {
+                            EXPECT_FALSE(contains(v.line, turn)) << what;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(changed, 0) << "a variant that fails from the entry where the plan does not, or back";
 }
 
 } // namespace

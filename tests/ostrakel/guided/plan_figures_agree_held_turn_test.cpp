@@ -8,6 +8,7 @@
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/help/help_why.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/checkout_paths.hpp"
@@ -490,6 +491,55 @@ TEST(PlanFiguresAgree, AHeldPlansGasLeftIsNamedAsThePlanAsWrittens) {
             const auto own = lineBefore(output.turned, turnedLines[1]);
             ASSERT_TRUE(own) << name << ", " << output.name << "\n" << output.turned;
             EXPECT_EQ(*own, plain) << name << ", " << output.name << ", turned there";
+        }
+    });
+}
+
+TEST(PlanFiguresAgree, AHeldPlansBackGasEndIsNamedAsThePlanAsWrittens) {
+    // The cave summary read "Back gas ends at 66 bar" beside the As planned row's "back gas at
+    // the exit 100 bar", and the help's reasons "Back gas at the end: 66 bar": 66 bar is the dive
+    // to 250 m, 100 bar the dive turned at 189 m. Each names the plan it is of; the plan turned
+    // there on its own is not held and keeps the plain words.
+    const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
+                          {"rock bottom", rockBottomHeld()},
+                          {"scooter", ostrakel::testing::scooterLine(60, 10)}};
+    const auto backGas = [](const HelpWhy::Chain& chain) {
+        std::vector<std::string> texts;
+        for (const auto& item : chain.items) {
+            using HelpWhy::Kind::empty, HelpWhy::Kind::belowReserve, HelpWhy::Kind::tight,
+                HelpWhy::Kind::ok;
+            if (item.kind == empty || item.kind == belowReserve || item.kind == tight ||
+                item.kind == ok) {
+                texts.push_back(item.text);
+            }
+        }
+        return texts;
+    };
+    eachHeld(plans, [&](const Plan& plan, const std::string& name, const Vizu::VizuResult& result,
+                        const VizuWhatIf::Table&) {
+        const std::string target = VizuFormat::metres(plan.input.vizu->points.back().distanceM);
+        const auto track = VizuTrack::of(result);
+        ASSERT_TRUE(track && track->backEndBar()) << name;
+        const auto summary = VizuTrackText::summary(*track);
+        ASSERT_FALSE(summary.empty()) << name;
+        EXPECT_TRUE(contains(summary.front().text, target)) << name << ": " << summary.front().text;
+        const auto reasons = backGas(HelpWhy::vizu(result));
+        ASSERT_FALSE(reasons.empty()) << name;
+        for (const auto& reason : reasons) {
+            EXPECT_TRUE(contains(reason, target)) << name << ": " << reason;
+        }
+
+        const PlanInput heldInput = VizuEdit::makeTarget(plan.input, *result.heldTurnM);
+        const auto turned = checked(heldInput);
+        ASSERT_FALSE(turned.error || turned.heldTurnM) << name;
+        const auto turnedTrack = VizuTrack::of(turned);
+        ASSERT_TRUE(turnedTrack) << name;
+        const std::string turnedTarget = VizuFormat::metres(*result.heldTurnM);
+        const auto own = VizuTrackText::summary(*turnedTrack);
+        ASSERT_FALSE(own.empty()) << name;
+        EXPECT_FALSE(contains(own.front().text, turnedTarget)) << name << ": " << own.front().text;
+        for (const auto& reason : backGas(HelpWhy::vizu(turned))) {
+            EXPECT_FALSE(contains(reason, turnedTarget)) << name << ": " << reason;
         }
     });
 }

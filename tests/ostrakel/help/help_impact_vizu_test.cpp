@@ -40,9 +40,9 @@ TEST(HelpImpactVizu, OpenCircuitMetrics) {
     EXPECT_LT(*tight.turnM, 300) << "the turn comes before the target";
     EXPECT_LT(*tight.marginBar, 0);
 
-    PlanInput traverse = easyLine();
-    traverse.vizu.mutate().routeKind = VizuRouteKind::traverse;
-    const auto failed = HelpImpact::metrics(traverse);
+    PlanInput broken = easyLine();
+    broken.vizu.mutate().points.resize(1);
+    const auto failed = HelpImpact::metrics(broken);
     EXPECT_EQ(failed.level, Level::red);
     EXPECT_TRUE(failed.error);
     EXPECT_FALSE(failed.turnM);
@@ -80,7 +80,8 @@ TEST(HelpImpactVizu, WorkedCavePlan) {
         << penetration->lines()[1];
     EXPECT_LT(*penetration->variants[1].delta.marginBar, 0);
 
-    const auto rule = HelpImpact::of(Vizu::withCompiledLevels(fx::ocLine()), "turn_rule");
+    // Where the rule sets the turn: on the tight line another limit binds before either rule.
+    const auto rule = HelpImpact::of(Vizu::withCompiledLevels(fx::heldLine(10)), "turn_rule");
     ASSERT_TRUE(rule);
     ASSERT_EQ(rule->variants.size(), 1u);
     EXPECT_EQ(rule->variants[0].value, Value::name("quarter"));

@@ -398,21 +398,25 @@ private slots:
             QVERIFY2(form && scroll && env, qPrintable(what));
             scroll->verticalScrollBar()->setValue(scrolled);
             settleLayouts();
-            // The sections below the card, as they stand under the pointer.
+            // The sections below the card, as they stand under the pointer, and those above it:
+            // neither moves while the pointer stays, so the page does not jump either way.
             QStringList below;
+            QStringList above;
+            const int envY = env->mapTo(form, QPoint(0, 0)).y();
             for (auto* section :
                  form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
                 if (section->isVisible() && !section->objectName().isEmpty() &&
-                    section->y() > env->y()) {
-                    below << section->objectName();
+                    section->y() != envY) {
+                    (section->y() > envY ? below : above) << section->objectName();
                 }
             }
-            QVERIFY2(!below.isEmpty(), qPrintable(what));
+            QVERIFY2(!below.isEmpty() && !above.isEmpty(), qPrintable(what));
             auto* confirm = shown<QPushButton>(*window.currentPage(), "ow.env.accept");
             QVERIFY2(confirm, qPrintable(what));
             QTest::mouseMove(confirm, confirm->rect().center());
             settleLayouts();
             const auto before = placesOf(form, below);
+            const auto aboveBefore = placesOf(form, above);
             QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
             QTRY_VERIFY2(!shown<QWidget>(*window.currentPage(), "plan.section.env"),
                          qPrintable(what));
@@ -421,10 +425,18 @@ private slots:
             QVERIFY2(placesOf(form, below) == before,
                      qPrintable(QStringLiteral("%1: the sections below went from %2 to %3")
                                     .arg(what, said(before), said(placesOf(form, below)))));
+            QVERIFY2(placesOf(form, above) == aboveBefore,
+                     qPrintable(QStringLiteral("%1: the sections above went from %2 to %3")
+                                    .arg(what, said(aboveBefore), said(placesOf(form, above)))));
             // The pointer leaves the page: the room of the card goes.
             QTest::mouseMove(&window, QPoint(2, 2));
             QTRY_VERIFY2(placesOf(form, below).front().y() < before.front().y(),
                          qPrintable(what + ": the room stays"));
+            // What the card's place gave back is not kept again at the top of the form.
+            QVERIFY2(placesOf(form, above) == aboveBefore,
+                     qPrintable(QStringLiteral("%1: once the pointer left, the sections above "
+                                               "went from %2 to %3")
+                                    .arg(what, said(aboveBefore), said(placesOf(form, above)))));
         }
     }
 

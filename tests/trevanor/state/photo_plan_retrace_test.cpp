@@ -16,6 +16,7 @@
 
 #include "store_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
+#include "tests/trevanor/support/wait_bounds.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
@@ -336,6 +337,53 @@ private slots:
         button.setInput(PlanInput::sampleTech());
         QVERIFY(!button.isVisibleTo(button.parentWidget() ? button.parentWidget() : &button) ||
                 !shown(button, "photoSource"));
+    }
+
+    void theRetraceNoticeMovesNothingBelowIt() {
+        // The outcome appears under the button in a room kept for the tallest note, at any
+        // width: the control below stays where the pointer left it, whichever note shows.
+        for (const int width : {640, 240}) {
+            QTemporaryDir dir;
+            auto store = std::make_shared<VizuBackdropStore>(dir.path().toStdString());
+            const PlanInput input = photoPlan();
+            keepBackdrop(*store, input);
+            QWidget host;
+            auto* column = new QVBoxLayout(&host);
+            auto* button = new PhotoPlanRetraceButton(
+                input, std::make_shared<VizuBackdropStore>(dir.path().toStdString()),
+                [](const PhotoPlanRetraceButton::Transform&) {}, &host);
+            column->addWidget(button);
+            auto* below = new QPushButton(QStringLiteral("Next"), &host);
+            column->addWidget(below);
+            column->addStretch(1);
+            host.resize(width, 600);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            QVERIFY(shown(host, "photoRetrace"));
+            QVERIFY(!shown(host, "photoRetrace.note"));
+            settleLayouts();
+            const QPoint before = below->mapTo(&host, QPoint(0, 0));
+            // Traced, then refused for too many bends: each note in its turn.
+            for (const char* note : {"BANNER", "ROUTE_NEED"}) {
+                const QString expected = QString::fromStdString(PP::Text::text(note));
+                QTest::mouseClick(child<QPushButton>(host, "photoRetrace"), Qt::LeftButton);
+                QTRY_VERIFY2(button->note() == std::optional(expected) &&
+                                 shown(host, "photoRetrace.note"),
+                             note);
+                settleLayouts();
+                QCOMPARE(below->mapTo(&host, QPoint(0, 0)), before);
+                button->setInput(ostrakel::VizuEdit::update(input, [](ostrakel::VizuPlan& plan) {
+                    plan.points.clear();
+                    plan.photoPlan->points.clear();
+                    for (int i = 0; i < 31; ++i) {
+                        const std::string id = "P" + std::to_string(i);
+                        plan.points.push_back(
+                            drawn(id, (i % 2 == 0 ? 0.0 : 13.0), (i % 2 == 0 ? 0.0 : 11.0), 5, i));
+                        plan.photoPlan->points.push_back({.pointId = id});
+                    }
+                }));
+            }
+        }
     }
 
     void stateRetracesTheCurrentPlanWithUndo() {

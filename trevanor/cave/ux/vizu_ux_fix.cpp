@@ -3,6 +3,7 @@
 
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
@@ -23,6 +24,8 @@ namespace {
 using ostrakel::UnitQuantity;
 using ostrakel::Units::label;
 using ostrakel::Units::number;
+
+constexpr ostrakel::TextId redFromEntryText{31643};
 
 std::string depth(double metres) {
     return number(metres, UnitQuantity::depth) + " " + label(UnitQuantity::depth);
@@ -95,7 +98,10 @@ std::optional<std::string> legend(const ostrakel::VizuTrack& track,
                                   double totalMin) {
     using ostrakel::PlanFormatter::momentClock;
     std::vector<std::string> parts;
-    if (!reds.empty()) {
+    if (!reds.empty() && ostrakel::VizuVerdict::redFromEntry(track)) {
+        // No minute to name: a start of 0:00 would read as a turn to make.
+        parts.push_back(ostrakel::I18n::text(redFromEntryText));
+    } else if (!reds.empty()) {
         const auto [start, end] = reds.front();
         // The red zone starts at the turn: its moment is the one the turn is named by; a span
         // names its unit once, after its end.

@@ -9,6 +9,9 @@
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
@@ -238,6 +241,41 @@ private slots:
                                  momentClock(stage.dropMin), momentClock(stage.pickupMin))));
         } else {
             QCOMPARE(legend, std::optional<std::string>());
+        }
+    }
+
+    void theLegendOfAPlanRedFromTheEntryNamesNoMinute() {
+        // The headline said "Red from the entry" while the legend read "Red zone (hatched): from
+        // 0:00": a start to turn by where the plan fails before the first metre of line. A plan
+        // red from just past the entry keeps its minute.
+        for (const char* language : {"en", "ru"}) {
+            const ostrakel::tests::ScopedLanguage scoped(language);
+            for (const double backL : {2.0, 4.0}) {
+                ostrakel::Vizu::CalcOptions options;
+                options.checks = true;
+                options.ndl = true;
+                const auto result = ostrakel::Vizu::plan(fx::shortOfGas(backL), options,
+                                                         ostrakel::VizuFullEngine::hooks());
+                const auto track = ostrakel::VizuTrack::of(result);
+                QVERIFY(track);
+                const auto reds = track->redIntervals(0.1);
+                QVERIFY(!reds.empty());
+                const auto legend = VizuUxFix::legend(*track, reds, track->totalMin());
+                QVERIFY(legend);
+                const bool fromEntry = ostrakel::VizuVerdict::redFromEntry(*track).has_value();
+                QCOMPARE(fromEntry, backL < 3);
+                const std::string failsAtEntry = ostrakel::I18n::text(ostrakel::TextId{31643});
+                const std::string from = VizuUxText::text(
+                    "LEGEND_RED_FROM", ostrakel::VizuFormat::turnMinutes(reds.front().first));
+                const std::string span = VizuUxText::text(
+                    "LEGEND_RED", ostrakel::VizuFormat::turnMinute(reds.front().first),
+                    ostrakel::PlanFormatter::momentClock(reds.front().second));
+                if (fromEntry) {
+                    QCOMPARE(*legend, failsAtEntry);
+                } else {
+                    QVERIFY2(*legend == from || *legend == span, legend->c_str());
+                }
+            }
         }
     }
 
