@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_first_failure.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
 
@@ -303,21 +304,20 @@ RangeInfo CcrChecks::range(VizuBailoutMode mode) const {
         if (passes(point.distanceM, mode)) {
             continue;
         }
-        const auto& prev = points[static_cast<std::size_t>(i - 1)];
-        double lo = prev.distanceM;
-        double hi = point.distanceM;
-        while (hi - lo > 5) {
-            const double mid = (lo + hi) / 2;
-            if (passes(mid, mode)) {
-                lo = mid;
-            } else {
-                hi = mid;
-            }
+        // Points that pass say nothing of the legs between them: the reach ends before the
+        // nearest whole metre that fails, searched from the entry.
+        const double lo = firstFailure(points.front().distanceM, point.distanceM, [&](double m) {
+                              return passes(m, mode);
+                          }).lastPassM;
+        std::int64_t leg = 1;
+        while (leg < i && points[static_cast<std::size_t>(leg)].distanceM < lo) {
+            ++leg;
         }
-        const double x0 = prev.distanceM;
-        const double x1 = point.distanceM;
-        const double f = x1 > x0 ? (lo - x0) / (x1 - x0) : 0.0;
-        const double depth = prev.depthM + (point.depthM - prev.depthM) * f;
+        const auto& x0 = points[static_cast<std::size_t>(leg - 1)];
+        const auto& x1 = points[static_cast<std::size_t>(leg)];
+        const double f =
+            x1.distanceM > x0.distanceM ? (lo - x0.distanceM) / (x1.distanceM - x0.distanceM) : 0.0;
+        const double depth = x0.depthM + (x1.depthM - x0.depthM) * f;
         double rt = 0;
         if (lo <= 1e-9) {
             rt = runAt(std::nullopt, std::nullopt)->rtIn(0);
@@ -392,7 +392,8 @@ std::optional<std::string> limitingGas(const PlanInput& input, const std::vector
         return std::nullopt;
     }
     const double target = checks->vizu.points.back().distanceM;
-    return checks->gasAt(std::min(target, r.distanceM + 5), mode);
+    // The reach ends a whole metre short of the first place it fails.
+    return checks->gasAt(std::min(target, r.distanceM + 1), mode);
 }
 
 std::optional<std::vector<ScenarioRow>>

@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_first_failure.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
@@ -135,6 +136,7 @@ std::optional<double> turnM(const PlanInput& prepared, const VizuPlan& cave, std
     if (n < 2 || back < 0 || static_cast<std::size_t>(back) >= prepared.cylinders.size()) {
         return cave.points.empty() ? 0.0 : cave.points.front().distanceM;
     }
+    // The engine's own rows already judged the turn at each point.
     std::map<std::int64_t, bool> verdict;
     for (const auto& row : rows) {
         if (row.inbound) {
@@ -144,44 +146,23 @@ std::optional<double> turnM(const PlanInput& prepared, const VizuPlan& cave, std
     const auto distance = [&cave](std::int64_t i) {
         return cave.points[static_cast<std::size_t>(i)].distanceM;
     };
-    std::int64_t a = 1;
-    for (; a <= n - 2; ++a) {
-        const auto found = verdict.find(a);
-        const std::optional<bool> known =
-            found == verdict.end() ? std::nullopt : std::optional<bool>(found->second);
-        if (!passesAt(prepared, cave, back, stages, sides, distance(a), known)) {
-            break;
+    const auto knownAt = [&](double m) -> std::optional<bool> {
+        for (std::int64_t i = 1; i <= n - 2; ++i) {
+            if (std::abs(distance(i) - m) <= 1e-9) {
+                const auto found = verdict.find(i);
+                return found == verdict.end() ? std::nullopt : std::optional(found->second);
+            }
         }
-    }
-    // Known to fail when the walk over the points stopped at one.
-    bool hiFails = a <= n - 2;
-    a = std::min(a, n - 1);
-    const double floorM = distance(a - 1);
-    double lo = floorM;
-    double hi = distance(a);
-    while (hi - lo > stepM) {
-        const double mid = (lo + hi) / 2;
-        if (passesAt(prepared, cave, back, stages, sides, mid)) {
-            lo = mid;
-        } else {
-            hi = mid;
-            hiFails = true;
-        }
-    }
-    // The turn is told in whole metres: the farthest one that passes lies between the floors of
-    // the bisection's ends. Walking back from the lower end would depend on where the points
-    // put the bisection's marks, so a tie-off on the way in would move the turn. The walk is
-    // bounded because every trial reruns the planner.
-    double f = std::floor(hi + 1e-9);
-    if (hiFails && f > hi - 1e-9) {
-        f -= 1;
-    }
-    for (int tries = 0; tries < 30 && f > floorM + 1e-9; ++tries, f -= 1) {
-        if (passesAt(prepared, cave, back, stages, sides, f)) {
-            return f;
-        }
-    }
-    return floorM;
+        return std::nullopt;
+    };
+    // The turn is the farthest whole metre short of the nearest one that fails: a diver told
+    // to turn there passes at every whole metre on the way.
+    return Vizu::firstFailure(distance(0), distance(n - 1),
+                              [&](double m) {
+                                  return passesAt(prepared, cave, back, stages, sides, m,
+                                                  knownAt(m));
+                              })
+        .lastPassM;
 }
 
 std::optional<PlanResult> turnCase(const PlanInput& prepared, const VizuPlan& cave,
