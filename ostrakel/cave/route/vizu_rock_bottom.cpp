@@ -44,20 +44,38 @@ Vizu::RunPtr scenarioRun(const PlanInput& prepared, const VizuPlan& line, std::i
     return Vizu::run(input, compiled, options);
 }
 
-/// The pair exits on the donor's supply after a problem at point `problem`.
-bool scenarioPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_t back,
-                    const std::vector<std::int64_t>& stages, const Sides& sides,
-                    std::int64_t problem) {
+/// Litres of the rounding minutes at the costliest rate the run draws from the cylinders `of`
+/// takes.
+template <class Of> double roundingL(const Vizu::Run& run, const Of& of) {
+    double most = 0;
+    for (std::size_t i = 0; i < run.steps.size() && i < run.litres.size(); ++i) {
+        const PlanStep& step = run.steps[i];
+        if (step.durationMin > 1e-9 && Vizu::mayRound(step) && of(step.cylinderIndex) &&
+            std::isfinite(run.litres[i])) {
+            most = std::max(most, run.litres[i] / step.durationMin);
+        }
+    }
+    return most * Vizu::roundingMinutes;
+}
+
+/// The pair exits on the donor's supply after a problem at point `problem`. It vouches for the
+/// same problem on a nearer turn when every gas keeps the rounding's litres more.
+Vizu::TurnTrial scenarioTrial(const PlanInput& prepared, const VizuPlan& line, std::int64_t back,
+                              const std::vector<std::int64_t>& stages, const Sides& sides,
+                              std::int64_t problem) {
     const VizuOutOfGas& oog = line.outOfGas;
     PlanInput input = prepared;
     input.vizu = line;
     const Vizu::RunPtr run = scenarioRun(prepared, line, back, stages, problem);
     if (run->result.error) {
-        return false;
+        return {};
     }
     const Cylinder& donorCyl = prepared.cylinders[static_cast<std::size_t>(back)];
     // Preparation refuses a back cylinder without volume; the floor keeps a division safe.
     const double volume = std::max(donorCyl.volumeL, 0.1);
+    const auto isStage = [&stages](std::int64_t c) {
+        return std::find(stages.begin(), stages.end(), c) != stages.end();
+    };
     // A stage breathed empty hands the pair to the donor's back gas.
     const double used =
         run->cylinderUntil(Vizu::endOfDive, back) + Vizu::stageOverflowL(*run, prepared, stages);
@@ -68,6 +86,9 @@ bool scenarioPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_
             donor = std::min(donor, side.second - used / volume);
         }
     }
+    const double donorRoomL = (donor - oog.floorBar) * volume;
+    bool roomy =
+        donorRoomL >= roundingL(*run, [&](std::int64_t c) { return c == back || isStage(c); });
     std::optional<double> lowest;
     const auto consider = [&lowest](double bar) {
         if (!lowest || bar < *lowest) {
@@ -77,50 +98,71 @@ bool scenarioPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_
     for (std::size_t c = 0; c < prepared.cylinders.size(); ++c) {
         const Cylinder& cyl = prepared.cylinders[c];
         const auto index = static_cast<std::int64_t>(c);
-        if (!cyl.enabled || index == back ||
-            std::find(stages.begin(), stages.end(), index) != stages.end()) {
+        if (!cyl.enabled || index == back || isStage(index)) {
             continue;
         }
         const double total = run->cylinderUntil(Vizu::endOfDive, index);
         if (total <= 1e-9) {
             continue;
         }
-        const double end = cyl.startPressureBar - total / std::max(cyl.volumeL, 0.1);
+        const double cylVolume = std::max(cyl.volumeL, 0.1);
+        const double end = cyl.startPressureBar - total / cylVolume;
         if (end < -1e-9) {
             consider(end);
         }
+        roomy = roomy &&
+                end * cylVolume >= roundingL(*run, [index](std::int64_t i) { return i == index; });
     }
     if (donor < oog.floorBar - 1e-9 || (lowest && *lowest < -1e-9)) {
-        return false;
+        return {};
     }
-    return !VizuItinerary::wayOutHazard(*run, input);
+    if (VizuItinerary::wayOutHazard(*run, input)) {
+        return {};
+    }
+    return {true, roomy};
 }
 
-bool turnPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_t back,
-                const std::vector<std::int64_t>& stages, const Sides& sides,
-                std::optional<bool> known) {
-    const auto n = static_cast<std::int64_t>(line.points.size());
+/// The farthest turn at which each problem (-1 at the turn, E on the way out at point E) kept
+/// the rounding to spare: it passes at every nearer turn that meets it.
+using Vouched = std::map<std::int64_t, double>;
+
+/// A nearer turn meets each problem of a farther one (at the turn, or at a point it passes on
+/// the way out) on a shorter line, so a turn vouches for the nearer ones when each of its
+/// problems does. A problem a farther turn vouched for is not played again.
+Vizu::TurnTrial trialAt(const PlanInput& prepared, const VizuPlan& cave, std::int64_t back,
+                        const std::vector<std::int64_t>& stages, const Sides& sides,
+                        double distanceM, std::optional<bool> known, Vouched& vouched) {
     if (known && !*known) {
-        return false;
+        return {};
     }
-    if (!known && !scenarioPasses(prepared, line, back, stages, sides, n - 1)) {
-        return false;
-    }
-    if (n < 3) {
-        return true;
+    const VizuPlan line = VizuRoute::truncate(cave, distanceM);
+    const auto n = static_cast<std::int64_t>(line.points.size());
+    Vizu::TurnTrial out{true, true};
+    const auto play = [&](std::int64_t problem, std::int64_t key) {
+        const auto done = vouched.find(key);
+        if (done != vouched.end() && done->second >= distanceM - 1e-9) {
+            return true;
+        }
+        const Vizu::TurnTrial t = scenarioTrial(prepared, line, back, stages, sides, problem);
+        if (t.passes && t.nearerPass) {
+            vouched[key] = distanceM;
+        }
+        out.nearerPass = out.nearerPass && t.nearerPass;
+        return t.passes;
+    };
+    if (known) {
+        // A verdict the engine already gave says nothing of the gas to spare.
+        const auto done = vouched.find(-1);
+        out.nearerPass = done != vouched.end() && done->second >= distanceM - 1e-9;
+    } else if (!play(n - 1, -1)) {
+        return {};
     }
     for (std::int64_t e = n - 2; e >= 1; --e) {
-        if (!scenarioPasses(prepared, line, back, stages, sides, -e)) {
-            return false;
+        if (!play(-e, e)) {
+            return {};
         }
     }
-    return true;
-}
-
-bool passesAt(const PlanInput& prepared, const VizuPlan& cave, std::int64_t back,
-              const std::vector<std::int64_t>& stages, const Sides& sides, double distanceM,
-              std::optional<bool> known = std::nullopt) {
-    return turnPasses(prepared, VizuRoute::truncate(cave, distanceM), back, stages, sides, known);
+    return out;
 }
 
 } // namespace
@@ -157,10 +199,11 @@ std::optional<double> turnM(const PlanInput& prepared, const VizuPlan& cave, std
     };
     // The turn is the farthest whole metre short of the nearest one that fails: a diver told
     // to turn there passes at every whole metre on the way.
+    Vouched vouched;
     return Vizu::firstFailure(distance(0), distance(n - 1),
                               [&](double m) {
-                                  return passesAt(prepared, cave, back, stages, sides, m,
-                                                  knownAt(m));
+                                  return trialAt(prepared, cave, back, stages, sides, m, knownAt(m),
+                                                 vouched);
                               })
         .lastPassM;
 }

@@ -94,6 +94,10 @@ const Case cases[] = {
     {"rebreather, EAN50 of 2 L", true, 2, 0.0},
     {"rebreather, EAN50 of 3 L", true, 3, 0.0},
     {"rebreather, EAN50 of 3.5 L", true, 3.5, 0.0},
+    // Gas to spare far in, then bands: in metric a bailout at 58 m passes past a failure at 56 m,
+    // and with 9 L one from 130 m to 145 m passes past a failure at 86 m.
+    {"rebreather, EAN50 of 7 L", true, 7, 7.5},
+    {"rebreather, EAN50 of 9 L", true, 9, 0.0},
 };
 
 } // namespace
