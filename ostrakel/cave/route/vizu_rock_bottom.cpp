@@ -150,11 +150,9 @@ Vizu::TurnTrial trialAt(const PlanInput& prepared, const VizuPlan& cave, std::in
         out.nearerPass = out.nearerPass && t.nearerPass;
         return t.passes;
     };
-    if (known) {
-        // A verdict the engine already gave says nothing of the gas to spare.
-        const auto done = vouched.find(-1);
-        out.nearerPass = done != vouched.end() && done->second >= distanceM - 1e-9;
-    } else if (!play(n - 1, -1)) {
+    // A pass the engine already gave says nothing of the gas to spare: the problem at the turn
+    // is played again, or the search could not halve past a point.
+    if (!play(n - 1, -1)) {
         return {};
     }
     for (std::int64_t e = n - 2; e >= 1; --e) {
