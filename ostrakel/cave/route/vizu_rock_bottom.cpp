@@ -116,6 +116,8 @@ Vizu::TurnTrial scenarioTrial(const PlanInput& prepared, const VizuPlan& line, s
     if (donor < oog.floorBar - 1e-9 || (lowest && *lowest < -1e-9)) {
         return {};
     }
+    // A nearer turn's way out is part of this one's and its exposure shorter: it meets no
+    // hazard this one does not.
     if (VizuItinerary::wayOutHazard(*run, input)) {
         return {};
     }
