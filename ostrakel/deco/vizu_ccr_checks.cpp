@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace ostrakel::Vizu {
@@ -150,6 +151,10 @@ double CcrChecks::stageLitres(std::size_t stage, bool withTeam) const {
 }
 
 Margin CcrChecks::margin(const Run& r, double at, VizuBailoutMode mode) const {
+    return margin(r, at, mode, 0);
+}
+
+Margin CcrChecks::margin(const Run& r, double at, VizuBailoutMode mode, double spareMinutes) const {
     if (r.failure < 0) {
         return {-1, std::nullopt, 0, 0};
     }
@@ -207,8 +212,18 @@ Margin CcrChecks::margin(const Run& r, double at, VizuBailoutMode mode) const {
             return !step.isLoop && step.runtimeMin > failure + 1e-9 && gasOnly(step.gasName) == g;
         };
         const double before = r.until(failure, condition);
+        double costliest = 0;
+        for (std::size_t i = 0; spareMinutes > 0 && i < r.steps.size() && i < r.litres.size();
+             ++i) {
+            if (r.steps[i].durationMin > 1e-9 && mayRound(r.steps[i]) && condition(r.steps[i]) &&
+                std::isfinite(r.litres[i])) {
+                costliest = std::max(costliest, r.litres[i] / r.steps[i].durationMin);
+            }
+        }
+        const double spareL = costliest * spareMinutes;
         const auto checkAt = [&](double t, double h) {
-            const double u = r.until(t, condition) - before;
+            const double used = r.until(t, condition) - before;
+            const double u = used > 1e-9 ? used + spareL : used;
             if (u > 1e-9) {
                 const double need = u * b.margin;
                 const double ratio = (h - need) / need;
@@ -288,11 +303,15 @@ RunPtr CcrChecks::runOf(const ScenarioRow& row) const {
                : runAt(vizu.points[static_cast<std::size_t>(row.point)].distanceM, std::nullopt);
 }
 
-bool CcrChecks::passes(double x, VizuBailoutMode mode) const {
+TurnTrial CcrChecks::trial(double x, VizuBailoutMode mode) const {
     const double target = vizu.points[static_cast<std::size_t>(n)].distanceM;
     const RunPtr r =
         x >= target - 1e-9 ? runAt(std::nullopt, std::nullopt) : runAt(x, std::nullopt);
-    return !r->result.error && margin(*r, x, mode).ratio >= -1e-9;
+    if (r->result.error || !(margin(*r, x, mode).ratio >= -1e-9)) {
+        return {};
+    }
+    // A nearer bailout swims less, carries the stages dropped beyond it and picks up fewer.
+    return {true, margin(*r, x, mode, roundingMinutes).ratio >= -1e-9};
 }
 
 RangeInfo CcrChecks::range(VizuBailoutMode mode) const {
@@ -300,24 +319,23 @@ RangeInfo CcrChecks::range(VizuBailoutMode mode) const {
     const double target = points[static_cast<std::size_t>(n)].distanceM;
     for (std::int64_t i = 1; i <= n; ++i) {
         const auto& point = points[static_cast<std::size_t>(i)];
-        if (passes(point.distanceM, mode)) {
+        if (trial(point.distanceM, mode).passes) {
             continue;
         }
-        const auto& prev = points[static_cast<std::size_t>(i - 1)];
-        double lo = prev.distanceM;
-        double hi = point.distanceM;
-        while (hi - lo > 5) {
-            const double mid = (lo + hi) / 2;
-            if (passes(mid, mode)) {
-                lo = mid;
-            } else {
-                hi = mid;
-            }
+        // Points that pass say nothing of the legs between them: the reach ends before the
+        // nearest whole metre that fails, searched from the entry.
+        const double lo = firstFailure(points.front().distanceM, point.distanceM, [&](double m) {
+                              return trial(m, mode);
+                          }).lastPassM;
+        std::int64_t leg = 1;
+        while (leg < i && points[static_cast<std::size_t>(leg)].distanceM < lo) {
+            ++leg;
         }
-        const double x0 = prev.distanceM;
-        const double x1 = point.distanceM;
-        const double f = x1 > x0 ? (lo - x0) / (x1 - x0) : 0.0;
-        const double depth = prev.depthM + (point.depthM - prev.depthM) * f;
+        const auto& x0 = points[static_cast<std::size_t>(leg - 1)];
+        const auto& x1 = points[static_cast<std::size_t>(leg)];
+        const double f =
+            x1.distanceM > x0.distanceM ? (lo - x0.distanceM) / (x1.distanceM - x0.distanceM) : 0.0;
+        const double depth = x0.depthM + (x1.depthM - x0.depthM) * f;
         double rt = 0;
         if (lo <= 1e-9) {
             rt = runAt(std::nullopt, std::nullopt)->rtIn(0);
@@ -392,7 +410,8 @@ std::optional<std::string> limitingGas(const PlanInput& input, const std::vector
         return std::nullopt;
     }
     const double target = checks->vizu.points.back().distanceM;
-    return checks->gasAt(std::min(target, r.distanceM + 5), mode);
+    // The reach ends a whole metre short of the first place it fails.
+    return checks->gasAt(std::min(target, r.distanceM + 1), mode);
 }
 
 std::optional<std::vector<ScenarioRow>>

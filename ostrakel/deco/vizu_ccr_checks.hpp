@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_first_failure.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
@@ -74,7 +75,11 @@ public:
     CcrChecks sharing(VizuRoute::StageSet lostStages) const;
 
 private:
-    bool passes(double x, VizuBailoutMode mode) const;
+    /// `margin` with each gas needing `spareMinutes` of its costliest breathing after the switch
+    /// more.
+    Margin margin(const Run& run, double at, VizuBailoutMode mode, double spareMinutes) const;
+    /// A bailout on the way in at `x`; it vouches for nearer ones with the rounding to spare.
+    TurnTrial trial(double x, VizuBailoutMode mode) const;
 };
 
 /// The row the check judges worst: the smallest margin among rows that ran, else the first;

@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_first_failure.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
@@ -43,20 +44,38 @@ Vizu::RunPtr scenarioRun(const PlanInput& prepared, const VizuPlan& line, std::i
     return Vizu::run(input, compiled, options);
 }
 
-/// The pair exits on the donor's supply after a problem at point `problem`.
-bool scenarioPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_t back,
-                    const std::vector<std::int64_t>& stages, const Sides& sides,
-                    std::int64_t problem) {
+/// Litres of the rounding minutes at the costliest rate the run draws from the cylinders `of`
+/// takes.
+template <class Of> double roundingL(const Vizu::Run& run, const Of& of) {
+    double most = 0;
+    for (std::size_t i = 0; i < run.steps.size() && i < run.litres.size(); ++i) {
+        const PlanStep& step = run.steps[i];
+        if (step.durationMin > 1e-9 && Vizu::mayRound(step) && of(step.cylinderIndex) &&
+            std::isfinite(run.litres[i])) {
+            most = std::max(most, run.litres[i] / step.durationMin);
+        }
+    }
+    return most * Vizu::roundingMinutes;
+}
+
+/// The pair exits on the donor's supply after a problem at point `problem`. It vouches for the
+/// same problem on a nearer turn when every gas keeps the rounding's litres more.
+Vizu::TurnTrial scenarioTrial(const PlanInput& prepared, const VizuPlan& line, std::int64_t back,
+                              const std::vector<std::int64_t>& stages, const Sides& sides,
+                              std::int64_t problem) {
     const VizuOutOfGas& oog = line.outOfGas;
     PlanInput input = prepared;
     input.vizu = line;
     const Vizu::RunPtr run = scenarioRun(prepared, line, back, stages, problem);
     if (run->result.error) {
-        return false;
+        return {};
     }
     const Cylinder& donorCyl = prepared.cylinders[static_cast<std::size_t>(back)];
     // Preparation refuses a back cylinder without volume; the floor keeps a division safe.
     const double volume = std::max(donorCyl.volumeL, 0.1);
+    const auto isStage = [&stages](std::int64_t c) {
+        return std::find(stages.begin(), stages.end(), c) != stages.end();
+    };
     // A stage breathed empty hands the pair to the donor's back gas.
     const double used =
         run->cylinderUntil(Vizu::endOfDive, back) + Vizu::stageOverflowL(*run, prepared, stages);
@@ -67,6 +86,9 @@ bool scenarioPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_
             donor = std::min(donor, side.second - used / volume);
         }
     }
+    const double donorRoomL = (donor - oog.floorBar) * volume;
+    bool roomy =
+        donorRoomL >= roundingL(*run, [&](std::int64_t c) { return c == back || isStage(c); });
     std::optional<double> lowest;
     const auto consider = [&lowest](double bar) {
         if (!lowest || bar < *lowest) {
@@ -76,50 +98,71 @@ bool scenarioPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_
     for (std::size_t c = 0; c < prepared.cylinders.size(); ++c) {
         const Cylinder& cyl = prepared.cylinders[c];
         const auto index = static_cast<std::int64_t>(c);
-        if (!cyl.enabled || index == back ||
-            std::find(stages.begin(), stages.end(), index) != stages.end()) {
+        if (!cyl.enabled || index == back || isStage(index)) {
             continue;
         }
         const double total = run->cylinderUntil(Vizu::endOfDive, index);
         if (total <= 1e-9) {
             continue;
         }
-        const double end = cyl.startPressureBar - total / std::max(cyl.volumeL, 0.1);
+        const double cylVolume = std::max(cyl.volumeL, 0.1);
+        const double end = cyl.startPressureBar - total / cylVolume;
         if (end < -1e-9) {
             consider(end);
         }
+        roomy = roomy &&
+                end * cylVolume >= roundingL(*run, [index](std::int64_t i) { return i == index; });
     }
     if (donor < oog.floorBar - 1e-9 || (lowest && *lowest < -1e-9)) {
-        return false;
+        return {};
     }
-    return !VizuItinerary::wayOutHazard(*run, input);
+    // A nearer turn's way out is part of this one's and its exposure shorter: it meets no
+    // hazard this one does not.
+    if (VizuItinerary::wayOutHazard(*run, input)) {
+        return {};
+    }
+    return {true, roomy};
 }
 
-bool turnPasses(const PlanInput& prepared, const VizuPlan& line, std::int64_t back,
-                const std::vector<std::int64_t>& stages, const Sides& sides,
-                std::optional<bool> known) {
-    const auto n = static_cast<std::int64_t>(line.points.size());
+/// The farthest turn at which each problem (-1 at the turn, E on the way out at point E) kept
+/// the rounding to spare: it passes at every nearer turn that meets it.
+using Vouched = std::map<std::int64_t, double>;
+
+/// A nearer turn meets each problem of a farther one (at the turn, or at a point it passes on
+/// the way out) on a shorter line, so a turn vouches for the nearer ones when each of its
+/// problems does. A problem a farther turn vouched for is not played again.
+Vizu::TurnTrial trialAt(const PlanInput& prepared, const VizuPlan& cave, std::int64_t back,
+                        const std::vector<std::int64_t>& stages, const Sides& sides,
+                        double distanceM, std::optional<bool> known, Vouched& vouched) {
     if (known && !*known) {
-        return false;
+        return {};
     }
-    if (!known && !scenarioPasses(prepared, line, back, stages, sides, n - 1)) {
-        return false;
-    }
-    if (n < 3) {
-        return true;
+    const VizuPlan line = VizuRoute::truncate(cave, distanceM);
+    const auto n = static_cast<std::int64_t>(line.points.size());
+    Vizu::TurnTrial out{true, true};
+    const auto play = [&](std::int64_t problem, std::int64_t key) {
+        const auto done = vouched.find(key);
+        if (done != vouched.end() && done->second >= distanceM - 1e-9) {
+            return true;
+        }
+        const Vizu::TurnTrial t = scenarioTrial(prepared, line, back, stages, sides, problem);
+        if (t.passes && t.nearerPass) {
+            vouched[key] = distanceM;
+        }
+        out.nearerPass = out.nearerPass && t.nearerPass;
+        return t.passes;
+    };
+    // A pass the engine already gave says nothing of the gas to spare: the problem at the turn
+    // is played again, or the search could not halve past a point.
+    if (!play(n - 1, -1)) {
+        return {};
     }
     for (std::int64_t e = n - 2; e >= 1; --e) {
-        if (!scenarioPasses(prepared, line, back, stages, sides, -e)) {
-            return false;
+        if (!play(-e, e)) {
+            return {};
         }
     }
-    return true;
-}
-
-bool passesAt(const PlanInput& prepared, const VizuPlan& cave, std::int64_t back,
-              const std::vector<std::int64_t>& stages, const Sides& sides, double distanceM,
-              std::optional<bool> known = std::nullopt) {
-    return turnPasses(prepared, VizuRoute::truncate(cave, distanceM), back, stages, sides, known);
+    return out;
 }
 
 } // namespace
@@ -135,6 +178,7 @@ std::optional<double> turnM(const PlanInput& prepared, const VizuPlan& cave, std
     if (n < 2 || back < 0 || static_cast<std::size_t>(back) >= prepared.cylinders.size()) {
         return cave.points.empty() ? 0.0 : cave.points.front().distanceM;
     }
+    // The engine's own rows already judged the turn at each point.
     std::map<std::int64_t, bool> verdict;
     for (const auto& row : rows) {
         if (row.inbound) {
@@ -144,44 +188,24 @@ std::optional<double> turnM(const PlanInput& prepared, const VizuPlan& cave, std
     const auto distance = [&cave](std::int64_t i) {
         return cave.points[static_cast<std::size_t>(i)].distanceM;
     };
-    std::int64_t a = 1;
-    for (; a <= n - 2; ++a) {
-        const auto found = verdict.find(a);
-        const std::optional<bool> known =
-            found == verdict.end() ? std::nullopt : std::optional<bool>(found->second);
-        if (!passesAt(prepared, cave, back, stages, sides, distance(a), known)) {
-            break;
+    const auto knownAt = [&](double m) -> std::optional<bool> {
+        for (std::int64_t i = 1; i <= n - 2; ++i) {
+            if (std::abs(distance(i) - m) <= 1e-9) {
+                const auto found = verdict.find(i);
+                return found == verdict.end() ? std::nullopt : std::optional(found->second);
+            }
         }
-    }
-    // Known to fail when the walk over the points stopped at one.
-    bool hiFails = a <= n - 2;
-    a = std::min(a, n - 1);
-    const double floorM = distance(a - 1);
-    double lo = floorM;
-    double hi = distance(a);
-    while (hi - lo > stepM) {
-        const double mid = (lo + hi) / 2;
-        if (passesAt(prepared, cave, back, stages, sides, mid)) {
-            lo = mid;
-        } else {
-            hi = mid;
-            hiFails = true;
-        }
-    }
-    // The turn is told in whole metres: the farthest one that passes lies between the floors of
-    // the bisection's ends. Walking back from the lower end would depend on where the points
-    // put the bisection's marks, so a tie-off on the way in would move the turn. The walk is
-    // bounded because every trial reruns the planner.
-    double f = std::floor(hi + 1e-9);
-    if (hiFails && f > hi - 1e-9) {
-        f -= 1;
-    }
-    for (int tries = 0; tries < 30 && f > floorM + 1e-9; ++tries, f -= 1) {
-        if (passesAt(prepared, cave, back, stages, sides, f)) {
-            return f;
-        }
-    }
-    return floorM;
+        return std::nullopt;
+    };
+    // The turn is the farthest whole metre short of the nearest one that fails: a diver told
+    // to turn there passes at every whole metre on the way.
+    Vouched vouched;
+    return Vizu::firstFailure(distance(0), distance(n - 1),
+                              [&](double m) {
+                                  return trialAt(prepared, cave, back, stages, sides, m, knownAt(m),
+                                                 vouched);
+                              })
+        .lastPassM;
 }
 
 std::optional<PlanResult> turnCase(const PlanInput& prepared, const VizuPlan& cave,

@@ -17,14 +17,12 @@ struct VizuPlan;
 
 namespace VizuRockBottom {
 
-/// Resolution of the search and step of the walk back, metres.
-inline constexpr double stepM = 1.0;
-
-/// The farthest turn distance that passes the rock-bottom check, or nothing when the engine's
-/// own out-of-gas rows all pass (the turn is not limited). `prepared` is the input the engine
-/// runs; `back` must name one of its cylinders and `cave` must hold at least two points. A
-/// planner error in a trial fails that trial; when even the first leg fails the answer is the
-/// distance of the first point. Cancellation is checked within every planner run.
+/// The farthest whole-metre turn before the nearest whole metre that fails the rock-bottom
+/// check, or nothing when the engine's own out-of-gas rows all pass (the turn is not limited).
+/// `prepared` is the input the engine runs; `back` must name one of its cylinders and `cave` must
+/// hold at least two points. A planner error in a trial fails that trial; when even the first whole
+/// metre fails the answer is the distance of the first point. Cancellation is checked within every
+/// planner run.
 std::optional<double> turnM(const PlanInput& prepared, const VizuPlan& cave, std::int64_t back,
                             const std::vector<std::int64_t>& stages,
                             const std::optional<std::vector<std::pair<double, double>>>& sides,

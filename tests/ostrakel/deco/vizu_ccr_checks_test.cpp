@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace ostrakel_tests::vizu_ccr_checks_test_cpp {
@@ -40,41 +41,28 @@ TEST(VizuCcrChecks, RangeReachesTheTargetWhenEveryPointPasses) {
     EXPECT_FALSE(Vizu::limitingGas(input, Vizu::defaultTeam(input), VizuBailoutMode::self));
 }
 
-TEST(VizuCcrChecks, RangeIsBisectedToFiveMetresOnTheFirstFailingLeg) {
+TEST(VizuCcrChecks, RangeEndsBeforeTheNearestWholeMetreThatFails) {
     const PlanInput input = ccrLine(5);
     const auto checks = checksOf(input);
     const auto range = checks.range(VizuBailoutMode::self);
     ASSERT_FALSE(range.reachesTarget);
-    // Find the failing leg by hand: the first point whose bailout falls short.
     const auto passes = [&](double x) {
         const auto run = x >= 200 - 1e-9 ? checks.runAt(std::nullopt, std::nullopt)
                                          : checks.runAt(x, std::nullopt);
         return !run->result.error && checks.margin(*run, x, VizuBailoutMode::self).ratio >= -1e-9;
     };
+    // A halving of the first failing leg stopped at 40.6 m here, past a failure at 34 m.
+    EXPECT_EQ(range.distanceM, std::floor(range.distanceM));
+    for (double m = 1; m <= range.distanceM + 1e-9; m += 1) {
+        EXPECT_TRUE(passes(m)) << m;
+    }
+    EXPECT_FALSE(passes(range.distanceM + 1));
+    // The depth is interpolated on its leg (5 to 20 m over the first 100 m, 20 to 30 beyond).
     const std::vector<double> points{0, 100, 200};
-    std::size_t failing = 1;
-    while (failing < points.size() && passes(points[failing])) {
-        ++failing;
-    }
-    ASSERT_LT(failing, points.size());
-    EXPECT_GE(range.distanceM, points[failing - 1]);
-    EXPECT_LT(range.distanceM, points[failing]);
-    if (range.distanceM > points[failing - 1]) {
-        EXPECT_TRUE(passes(range.distanceM));
-    }
-    // The halving stops once the failing stretch is at most 5 m wide.
-    double lo = points[failing - 1];
-    double hi = points[failing];
-    while (hi - lo > 5) {
-        const double mid = (lo + hi) / 2;
-        (passes(mid) ? lo : hi) = mid;
-    }
-    EXPECT_DOUBLE_EQ(range.distanceM, lo);
-    // The depth is interpolated on the leg (5 to 20 m over the first 100 m, 20 to 30 beyond).
     const std::vector<double> depths{5, 20, 30};
-    const double f = (lo - points[failing - 1]) / (points[failing] - points[failing - 1]);
-    EXPECT_NEAR(range.depthM, depths[failing - 1] + (depths[failing] - depths[failing - 1]) * f,
-                1e-9);
+    const std::size_t leg = range.distanceM <= points[1] ? 1 : 2;
+    const double f = (range.distanceM - points[leg - 1]) / (points[leg] - points[leg - 1]);
+    EXPECT_NEAR(range.depthM, depths[leg - 1] + (depths[leg] - depths[leg - 1]) * f, 1e-9);
     EXPECT_TRUE(Vizu::limitingGas(input, Vizu::defaultTeam(input), VizuBailoutMode::self));
 }
 

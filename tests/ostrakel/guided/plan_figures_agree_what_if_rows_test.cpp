@@ -170,7 +170,7 @@ TEST(PlanFiguresAgree, AGradientFactorRowThatNeedsMoreGasSaysWhy) {
          VizuWhatIf::gfLaterSwitch},
         {"the safety stop a decompression ascent leaves out", deepLine(25, false, 30),
          VizuWhatIf::gfSafetyStop},
-        {"the safety stop the rock-bottom case's own ascent keeps", flatLine(15, 232),
+        {"the safety stop the rock-bottom case's own ascent keeps", flatLine(16, 232),
          VizuWhatIf::gfRockBottomSafetyStop},
         {"no worse at 100/100", fx::comfortableLine(), std::nullopt},
     };

@@ -1,4 +1,4 @@
-// The rock-bottom turn search: known verdicts, bisection, the whole-metre walk and its lines.
+// The rock-bottom turn search: known verdicts, the whole-metre walk from the entry and its lines.
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
@@ -77,7 +77,7 @@ TEST(VizuRockBottom, KnownVerdictsAndTheWalkOverPoints) {
     // target's own.
     EXPECT_EQ(turnOf(s, {}), 200.0);
     // A known failure (or an error) at point 1 fails that point without a planner run, so
-    // the search bisects the first leg although the gas would carry farther.
+    // the walk stops a metre short of it although the gas would carry farther.
     EXPECT_EQ(turnOf(s, {inboundRow(1, false), inboundRow(2, true)}), 99.0);
     EXPECT_EQ(turnOf(s, {inboundRow(1, true, "planner"), inboundRow(2, false)}), 99.0);
     // A later row for the same point replaces the earlier one.
@@ -85,7 +85,7 @@ TEST(VizuRockBottom, KnownVerdictsAndTheWalkOverPoints) {
 }
 
 TEST(VizuRockBottom, TwoPointLineAndTheWalkFloor) {
-    // Two points: no point trials, the bisection runs between the entry and the target.
+    // Two points: every whole metre from the entry to the target is tried.
     EXPECT_EQ(turnOf(searchOf(generous({{0, 5}, {150, 10}})), {}), 150.0);
     // On a 1.5 m last leg the whole metre 401 lies inside it and passes.
     EXPECT_EQ(turnOf(searchOf(generous({{0, 5}, {400, 10}, {401.5, 10}})), {}), 401.0);
