@@ -6,6 +6,7 @@
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
+#include "trevanor/widgets/field_note.hpp"
 
 #include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -106,7 +107,8 @@ int VizuNumberField::boxIndent() {
 VizuNumberField::VizuNumberField(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), title_(VizuUx::label({}, this)),
       minus_(FieldParts::stepButton(QStringLiteral("−"), this)), edit_(new QLineEdit(this)),
-      plus_(FieldParts::stepButton(QStringLiteral("+"), this)), note_(new NoteLine(this)) {
+      plus_(FieldParts::stepButton(QStringLiteral("+"), this)), note_(new NoteLine(this)),
+      ring_(new FieldRing(edit_)) {
     setObjectName(options_.id);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
@@ -135,6 +137,7 @@ VizuNumberField::VizuNumberField(Options options, QWidget* parent)
     edit_->setObjectName(name(options_.id, ".field"));
     plus_->setObjectName(name(options_.id, ".plus"));
     note_->setObjectName(name(options_.id, ".note"));
+    ring_->setObjectName(name(options_.id, ".ring"));
 
     connect(minus_, &QToolButton::clicked, this, &VizuNumberField::stepDown);
     connect(plus_, &QToolButton::clicked, this, &VizuNumberField::stepUp);
@@ -187,13 +190,28 @@ QString VizuNumberField::formatted(double value) const {
     return format(value, options_.digits, options_.quantity);
 }
 
+QString VizuNumberField::boundText(double value, bool lower) const {
+    if (!options_.quantity || !std::isfinite(value)) {
+        return formatted(value);
+    }
+    const double shown = ostrakel::Units::display(value, *options_.quantity);
+    const bool whole = options_.digits == 0 || ostrakel::Units::isImperial();
+    const double unit = whole ? 1.0 : std::pow(10.0, -std::clamp(options_.digits, 0, 6));
+    // Bounds already on the shown grid stay as they are.
+    constexpr double grid = 1e-9;
+    const double inside =
+        lower ? std::ceil(shown / unit - grid) * unit : std::floor(shown / unit + grid) * unit;
+    return formatted(ostrakel::Units::metricFromDisplay(inside, *options_.quantity));
+}
+
 QString VizuNumberField::rangeText() const {
     // Read, not typed: its bounds are grouped as every figure a diver reads is.
-    const auto bound = [this](double value) {
-        return ostrakel::Units::grouped(formatted(value).toStdString());
+    const auto bound = [this](double value, bool lower) {
+        return ostrakel::Units::grouped(boundText(value, lower).toStdString());
     };
-    return trimmedBlanks(q(VizuUxText::text("FIELD_RANGE", bound(options_.lower),
-                                            bound(options_.upper), unitLabel().toStdString())));
+    return trimmedBlanks(
+        q(VizuUxText::text("FIELD_RANGE", bound(options_.lower, true), bound(options_.upper, false),
+                           unitLabel().toStdString())));
 }
 
 void VizuNumberField::taken(double proposal, std::uint64_t setsBefore) {
@@ -303,6 +321,7 @@ void VizuNumberField::showState() {
     note_->setText(error_.isEmpty() ? rangeText() : error_);
     static_cast<NoteLine*>(note_)->sync();
     VizuUx::colour(note_, error_.isEmpty() ? VizuUx::secondary() : VizuUx::red());
+    ring_->setVisible(!error_.isEmpty());
 }
 
 VizuCountStepper::VizuCountStepper(Options options, QWidget* parent)
