@@ -199,8 +199,9 @@ QString VizuNumberField::boundText(double value, bool lower) const {
     const double unit = whole ? 1.0 : std::pow(10.0, -std::clamp(options_.digits, 0, 6));
     // Bounds already on the shown grid stay as they are.
     constexpr double grid = 1e-9;
-    const double inside =
-        lower ? std::ceil(shown / unit - grid) * unit : std::floor(shown / unit + grid) * unit;
+    const double steps = lower ? std::ceil(shown / unit - grid) : std::floor(shown / unit + grid);
+    // Adding zero makes a zero bound pulled up from a hair below read 0, never "-0.0".
+    const double inside = steps * unit + 0.0;
     return formatted(ostrakel::Units::metricFromDisplay(inside, *options_.quantity));
 }
 

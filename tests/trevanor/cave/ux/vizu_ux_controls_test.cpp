@@ -392,6 +392,8 @@ private slots:
              "from 4 to 164\u202F041 ft"},
             {"depth in metres", UnitSystem::metric, 0, 300, 0, "301", "from 0 to 300 m"},
             {"depth in feet", UnitSystem::imperial, 0, 300, 1, "985", "from 0 to 984 ft"},
+            {"depth in tenths of a metre", UnitSystem::metric, 0, 300, 1, "300.1",
+             "from 0.0 to 300.0 m"},
             {"a bound off the grid in feet", UnitSystem::imperial, 10.1, 20.1, 0, "1",
              "from 34 to 65 ft"},
         };
