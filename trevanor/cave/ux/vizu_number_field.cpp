@@ -190,29 +190,13 @@ QString VizuNumberField::formatted(double value) const {
     return format(value, options_.digits, options_.quantity);
 }
 
-QString VizuNumberField::boundText(double value, bool lower) const {
-    if (!options_.quantity || !std::isfinite(value)) {
-        return formatted(value);
-    }
-    const double shown = ostrakel::Units::display(value, *options_.quantity);
-    const bool whole = options_.digits == 0 || ostrakel::Units::isImperial();
-    const double unit = whole ? 1.0 : std::pow(10.0, -std::clamp(options_.digits, 0, 6));
-    // Bounds already on the shown grid stay as they are.
-    constexpr double grid = 1e-9;
-    const double steps = lower ? std::ceil(shown / unit - grid) : std::floor(shown / unit + grid);
-    // Adding zero makes a zero bound pulled up from a hair below read 0, never "-0.0".
-    const double inside = steps * unit + 0.0;
-    return formatted(ostrakel::Units::metricFromDisplay(inside, *options_.quantity));
-}
-
 QString VizuNumberField::rangeText() const {
     // Read, not typed: its bounds are grouped as every figure a diver reads is.
-    const auto bound = [this](double value, bool lower) {
-        return ostrakel::Units::grouped(boundText(value, lower).toStdString());
+    const auto bound = [this](double value) {
+        return ostrakel::Units::grouped(formatted(value).toStdString());
     };
-    return trimmedBlanks(
-        q(VizuUxText::text("FIELD_RANGE", bound(options_.lower, true), bound(options_.upper, false),
-                           unitLabel().toStdString())));
+    return trimmedBlanks(q(VizuUxText::text("FIELD_RANGE", bound(options_.lower),
+                                            bound(options_.upper), unitLabel().toStdString())));
 }
 
 void VizuNumberField::taken(double proposal, std::uint64_t setsBefore) {
@@ -282,9 +266,17 @@ void VizuNumberField::commit() {
     const double x = options_.quantity
                          ? ostrakel::Units::metricFromDisplay(*number, *options_.quantity)
                          : *number;
+    // A bound is stated as the field shows it: 1 m reads "3 ft", which is 0.91 m. The figure
+    // stated is taken, onto the bound itself.
+    const auto stated = [this, typedNumber = *number](double bound) {
+        QString shown = formatted(bound);
+        shown.replace(u',', u'.');
+        return ostrakel::parseDouble(shown.toStdString()) == typedNumber;
+    };
     const bool inside = (x >= options_.lower && x <= options_.upper) ||
                         std::abs(x - options_.lower) < typedSlack ||
-                        std::abs(x - options_.upper) < typedSlack;
+                        std::abs(x - options_.upper) < typedSlack || stated(options_.lower) ||
+                        stated(options_.upper);
     if (!inside || !std::isfinite(x)) {
         refuse(typed);
         return;

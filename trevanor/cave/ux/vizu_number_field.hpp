@@ -74,9 +74,6 @@ public:
 private:
     QString unitLabel() const;
     QString formatted(double value) const;
-    /// A bound as the field shows it, pulled inside the range: a converted bound rounded
-    /// outward (1 m as 3 ft) would name a figure the field refuses.
-    QString boundText(double value, bool lower) const;
     QString rangeText() const;
     void propose(double value);
     void refuse(const QString& typed);

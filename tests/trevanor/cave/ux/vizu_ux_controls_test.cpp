@@ -375,7 +375,7 @@ private slots:
 
     void aRefusedNumberRingsItsBoxAndEveryStatedBoundIsTaken() {
         // A refused 99999 m was said only in the note while the box looked as if it held a
-        // distance; and 1 m stated as "3 ft" was itself refused (0.91 m).
+        // distance; and the stated "3 ft" (1 m) was itself refused as 0.91 m.
         struct Case {
             const char* name;
             UnitSystem units;
@@ -389,13 +389,13 @@ private slots:
             {"distance in metres", UnitSystem::metric, 1, 50000, 1, "99999",
              "from 1.0 to 50\u202F000.0 m"},
             {"distance in feet", UnitSystem::imperial, 1, 50000, 1, "200000",
-             "from 4 to 164\u202F041 ft"},
+             "from 3 to 164\u202F042 ft"},
             {"depth in metres", UnitSystem::metric, 0, 300, 0, "301", "from 0 to 300 m"},
             {"depth in feet", UnitSystem::imperial, 0, 300, 1, "985", "from 0 to 984 ft"},
             {"depth in tenths of a metre", UnitSystem::metric, 0, 300, 1, "300.1",
              "from 0.0 to 300.0 m"},
             {"a bound off the grid in feet", UnitSystem::imperial, 10.1, 20.1, 0, "1",
-             "from 34 to 65 ft"},
+             "from 33 to 66 ft"},
         };
         for (const auto& c : cases) {
             ScopedLanguage english("en");
