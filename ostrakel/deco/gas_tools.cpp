@@ -167,11 +167,11 @@ PlanMinimumGas minimumGas(const PlanInput& plan) {
     const double pBottom = env.pressureAtDepth(bottomM);
     const double pSwitch = env.pressureAtDepth(switchM);
     const double ascent = ascentMinutes(bottomM, switchM, settings.ascentRate);
-    const double ascentGas =
-        ascent == 0 ? 0.0
-                    : (pBottom + pSwitch) / 2 * settings.decoCalcOf(settings.sacBottom) * ascent;
-    const double litres = 2 * (pBottom * settings.calcSacBottom() + ascentGas);
-    return PlanMinimumGas{bottomM, switchM, litres};
+    const double bottomLpm = settings.calcSacBottom();
+    const double ascentLpm = settings.decoCalcOf(settings.sacBottom);
+    const double ascentGas = ascent == 0 ? 0.0 : (pBottom + pSwitch) / 2 * ascentLpm * ascent;
+    const double litres = 2 * (pBottom * bottomLpm + ascentGas);
+    return PlanMinimumGas{bottomM, switchM, litres, bottomLpm, ascentLpm};
 }
 
 double turnPressure(double startBar, double reserveBar, bool thirds) {

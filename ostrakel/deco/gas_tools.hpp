@@ -81,6 +81,10 @@ struct PlanMinimumGas {
     double bottomM;
     double switchM; ///< first switch to an enabled deco gas on the stop grid; 0 without one
     double litres;
+    /// Rates reckoned per diver, L/min: the minute at the bottom at the plan's bottom rate, the
+    /// ascent at the bottom base rate under the deco factor.
+    double bottomLpm = 0;
+    double ascentLpm = 0;
 
     friend bool operator==(const PlanMinimumGas&, const PlanMinimumGas&) = default;
 };

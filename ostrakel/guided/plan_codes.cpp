@@ -9,10 +9,12 @@
 #include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
+#include "ostrakel/guided/tree_answers.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -72,6 +74,7 @@ constexpr int refusedFillText = 31460;
 constexpr int refusedO2Text = 31461;
 constexpr int refusedHeText = 31462;
 constexpr int refusedSwitchText = 31463;
+constexpr int refusedCylinderText = 31791;
 
 std::string barArg(const std::string& text) {
     const auto value = parseDouble(text);
@@ -106,6 +109,26 @@ std::string decimalComma(std::string text, bool ru) {
         }
     }
     return text;
+}
+
+/// A cylinder size its field refuses: out of range with the range when it is a number, else
+/// unreadable. The bounds are the field's own, at the round fill of the units in imperial ones.
+std::string refusedCylinder(const std::string& shown, bool ru) {
+    std::string plain = shown;
+    std::replace(plain.begin(), plain.end(), ',', '.');
+    const auto value = parseDouble(plain);
+    if (!value || !std::isfinite(*value)) {
+        return s("Объём баллона «{0}» не прочитан — план не построен",
+                 "Cylinder size “{0}” cannot be read — the plan was not built", {shown}, ru);
+    }
+    const ManualGas row;
+    const auto bound = [&](double litres) {
+        return decimalComma(plainNumber(row.shownVolume(litres)), ru);
+    };
+    return catalogText(refusedCylinderText,
+                       {shown, bound(ManualGas::minVolumeL), bound(ManualGas::maxVolumeL),
+                        PlanCodes::cylinderUnit(ru)},
+                       ru);
 }
 
 bool isWordChar(char c) {
@@ -240,8 +263,7 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
                  "Diluent “{0}” is not recognised — the plan was not built", {whole}, ru);
     }
     if (name == "UnreadableCylinder") {
-        return s("Объём баллона «{0}» не прочитан — план не построен",
-                 "Cylinder size “{0}” cannot be read — the plan was not built", {whole}, ru);
+        return refusedCylinder(whole, ru);
     }
     if (name == "UnreadableSetpoint") {
         return s("Сетпойнт «{0}» не прочитан — план не построен",

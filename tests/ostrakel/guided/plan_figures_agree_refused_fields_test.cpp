@@ -5,6 +5,7 @@
 
 #include "ostrakel/guided/duzedurid_full_form.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -266,6 +267,34 @@ TEST(PlanFiguresAgree, TheRecreationalCylinderTakesTheCylindersARowTakes) {
             EXPECT_FALSE(notPlanned(run.summary));
             EXPECT_FALSE(run.result.error);
         }
+    }
+}
+
+TEST(PlanFiguresAgree, ARefusedCylinderSizeSaysWhetherItIsOutOfRangeOrUnreadable) {
+    // 40 L read "cannot be read" though it was read and only out of range.
+    struct Case {
+        const char* name;
+        const char* language;
+        UnitSystem units;
+        const char* code;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"40 L", "en", UnitSystem::metric, "UnreadableCylinder(40)",
+         "Cylinder size “40” is out of range (allowed from 0.5 to 30 L) — the plan was not built"},
+        {"0,3 L in Russian", "ru", UnitSystem::metric, "UnreadableCylinder(0,3)",
+         "Объём баллона «0,3» вне допустимого (от 0,5 до 30 л) — план не построен"},
+        {"300 cu ft at the round fill", "en", UnitSystem::imperial, "UnreadableCylinder(300)",
+         "Cylinder size “300” is out of range (allowed from 4 to 219 cu ft) — the plan was not "
+         "built"},
+        {"text that is no number", "en", UnitSystem::metric, "UnreadableCylinder(twelve)",
+         "Cylinder size “twelve” cannot be read — the plan was not built"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tests::ScopedLanguage language(c.language);
+        const tests::ScopedUnits units(c.units);
+        EXPECT_EQ(PlanCodes::warning(c.code, {}, PlanCodes::isRu()), c.sentence);
     }
 }
 

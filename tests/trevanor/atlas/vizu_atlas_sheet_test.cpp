@@ -154,8 +154,8 @@ private slots:
     }
 
     void theRegionReadsInTheLanguageOrSaysItIsTheSources() {
-        // A Russian list read "Чехия / Olomouc Region" and "США / Florida": the region name the
-        // catalogue holds in Russian shows in Russian, one it holds only as written says so.
+        // A Russian list read "Чехия / Olomouc Region" and "США / Florida": the region name held
+        // in Russian shows in Russian, one held only as written says so (German has none).
         struct Case {
             const char* language;
             const char* id;
@@ -166,10 +166,10 @@ private slots:
         const Case cases[] = {
             {"ru", "wakulla-springs", "Florida", "Флорида", false},
             {"ru", "vizu-orda", "Пермский край", "Пермский край", false},
-            {"ru", "hranice-abyss", "Olomouc Region", "Olomouc Region", true},
+            {"ru", "hranice-abyss", "Olomouc Region", "Оломоуцкий край", false},
             {"en", "vizu-orda", "Пермский край", "Perm Krai", false},
             {"en", "wakulla-springs", "Florida", "Florida", false},
-            {"en", "hranice-abyss", "Olomouc Region", "Olomouc Region", true},
+            {"en", "hranice-abyss", "Olomouc Region", "Olomouc Region", false},
             {"de", "wakulla-springs", "Florida", "Florida", true},
         };
         ostrakel::MemorySettings settings;

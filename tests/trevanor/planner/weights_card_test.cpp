@@ -249,6 +249,31 @@ private slots:
         QCOMPARE(f.field("cylw.endBar")->text(), QString("3000"));
     }
 
+    void aPsiEndPressureReadsWholeBarInMetricUnits() {
+        // 750 psi typed, then metric units: the field read "51.711" beside whole-bar figures.
+        Fixture f;
+        const struct {
+            const char* typed;
+            const char* bar;
+        } cases[] = {{"750", "52"}, {"725", "50"}, {"1000", "69"}};
+        for (const auto& c : cases) {
+            f.session->kits().setUnits(ostrakel::UnitSystem::imperial);
+            f.settle();
+            f.type(f.field("cylw.endBar"), c.typed);
+            f.field("cylw.endBar")->clearFocus();
+            f.settle();
+            f.session->kits().setUnits(ostrakel::UnitSystem::metric);
+            f.settle();
+            QCOMPARE(f.field("cylw.endBar")->text(), QString(c.bar));
+            // The advice is made at the figure the field shows.
+            QCOMPARE(f.card()->advice().endBar, QString(c.bar).toDouble());
+            // The diver's psi figure is kept: back in imperial units it reads as typed.
+            f.session->kits().setUnits(ostrakel::UnitSystem::imperial);
+            f.settle();
+            QCOMPARE(f.field("cylw.endBar")->text(), QString(c.typed));
+        }
+    }
+
     void anUnsetEndPressureIsThePlansOwnReserve() {
         // One reserve for one plan on every panel: a plan kept at 50 bar reads 725 psi here as
         // on its gas tab, not the 750 of a new plan.

@@ -747,18 +747,19 @@ private slots:
                              qPrintable(name + ": " + end + " / " + ceiling + "\n" + allTips));
                 }
 
-                // The minimum-gas line gives the two breathing rates their unit.
+                // The minimum-gas line gives each of its two breathing rates its unit.
                 TechResults pane(*session.store);
                 pane.setTab(ResultTab::gas);
                 auto* minimum = pane.findChild<QLabel*>("gasView.minimumGas");
                 QVERIFY2(minimum, qPrintable(name));
                 const auto& s = session->tech().settings;
-                const auto rates = QString::fromStdString(
-                    ostrakel::Units::number(s.calcSacBottom(), UnitQuantity::gasRate) + "/" +
-                    ostrakel::Units::number(s.decoCalcOf(s.sacBottom), UnitQuantity::gasRate) +
-                    " " + ostrakel::Units::label(UnitQuantity::gasRate));
-                QVERIFY2(minimum->text().contains(" " + rates + ";"),
-                         qPrintable(name + ": " + minimum->text() + " / " + rates));
+                for (const double lpm : {s.calcSacBottom(), s.decoCalcOf(s.sacBottom)}) {
+                    const auto rate =
+                        QString::fromStdString(ostrakel::Units::number(lpm, UnitQuantity::gasRate) +
+                                               " " + ostrakel::Units::label(UnitQuantity::gasRate));
+                    QVERIFY2(minimum->text().contains(" " + rate + " "),
+                             qPrintable(name + ": " + minimum->text() + " / " + rate));
+                }
 
                 // The rebreather's flows and loop as its fields show them, in the diver's units.
                 session->setTech(ostrakel::PlanInput::sampleCCR());

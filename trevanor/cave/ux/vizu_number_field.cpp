@@ -6,6 +6,7 @@
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
+#include "trevanor/widgets/field_note.hpp"
 
 #include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -106,7 +107,8 @@ int VizuNumberField::boxIndent() {
 VizuNumberField::VizuNumberField(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), title_(VizuUx::label({}, this)),
       minus_(FieldParts::stepButton(QStringLiteral("−"), this)), edit_(new QLineEdit(this)),
-      plus_(FieldParts::stepButton(QStringLiteral("+"), this)), note_(new NoteLine(this)) {
+      plus_(FieldParts::stepButton(QStringLiteral("+"), this)), note_(new NoteLine(this)),
+      ring_(new FieldRing(edit_)) {
     setObjectName(options_.id);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
@@ -135,6 +137,7 @@ VizuNumberField::VizuNumberField(Options options, QWidget* parent)
     edit_->setObjectName(name(options_.id, ".field"));
     plus_->setObjectName(name(options_.id, ".plus"));
     note_->setObjectName(name(options_.id, ".note"));
+    ring_->setObjectName(name(options_.id, ".ring"));
 
     connect(minus_, &QToolButton::clicked, this, &VizuNumberField::stepDown);
     connect(plus_, &QToolButton::clicked, this, &VizuNumberField::stepUp);
@@ -263,9 +266,17 @@ void VizuNumberField::commit() {
     const double x = options_.quantity
                          ? ostrakel::Units::metricFromDisplay(*number, *options_.quantity)
                          : *number;
+    // A bound is stated as the field shows it: 1 m reads "3 ft", which is 0.91 m. The figure
+    // stated is taken, onto the bound itself.
+    const auto stated = [this, typedNumber = *number](double bound) {
+        QString shown = formatted(bound);
+        shown.replace(u',', u'.');
+        return ostrakel::parseDouble(shown.toStdString()) == typedNumber;
+    };
     const bool inside = (x >= options_.lower && x <= options_.upper) ||
                         std::abs(x - options_.lower) < typedSlack ||
-                        std::abs(x - options_.upper) < typedSlack;
+                        std::abs(x - options_.upper) < typedSlack || stated(options_.lower) ||
+                        stated(options_.upper);
     if (!inside || !std::isfinite(x)) {
         refuse(typed);
         return;
@@ -303,6 +314,7 @@ void VizuNumberField::showState() {
     note_->setText(error_.isEmpty() ? rangeText() : error_);
     static_cast<NoteLine*>(note_)->sync();
     VizuUx::colour(note_, error_.isEmpty() ? VizuUx::secondary() : VizuUx::red());
+    ring_->setVisible(!error_.isEmpty());
 }
 
 VizuCountStepper::VizuCountStepper(Options options, QWidget* parent)

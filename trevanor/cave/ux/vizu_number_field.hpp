@@ -19,6 +19,8 @@ enum class UnitQuantity;
 
 namespace trevanor {
 
+class FieldRing;
+
 /// The caller keeps the value: every change is proposed through `onSet`, and the caller hands a
 /// changed value back with `setValue`. Only the typed text and the refusal live here.
 class VizuNumberField : public QWidget {
@@ -55,7 +57,7 @@ public:
     void setValue(double value);
     double value() const { return options_.value; }
     QString text() const;
-    /// The last refusal; empty when the range is shown.
+    /// The last refusal; empty when the range is shown. The box is ringed red meanwhile.
     QString error() const { return error_; }
 
     /// `value` as the field shows it: converted with a quantity (whole numbers in imperial
@@ -88,6 +90,7 @@ private:
     QLineEdit* edit_;
     QToolButton* plus_;
     QLabel* note_;
+    FieldRing* ring_;
 };
 
 /// A whole count between two bounds with "−" and "+"; it keeps no state of its own.

@@ -13,6 +13,7 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 
 #include <QHBoxLayout>
@@ -154,6 +155,10 @@ void NodeEditor::refresh() {
 bool NodeEditor::blocked() const {
     const auto tree = ctx_.vm().tree(mode_);
     const auto& a = tree.answers;
+    // A figure its field shows red is not planned: the step is not done while it stands.
+    if (ostrakel::DuzeduridMapper::unreadableSteps(tree).contains(node_)) {
+        return true;
+    }
     switch (node_) {
     case ProvNode::dil:
         if (ostrakel::DuzeduridCcr::setpointError(a.setpointLow, a.setpointHigh)) {

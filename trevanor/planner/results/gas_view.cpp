@@ -152,13 +152,15 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input,
         return std::nullopt;
     }
     const auto& bottom = input.cylinders[std::size_t(index)];
-    const auto& s = input.settings;
     const auto minimum = ostrakel::GasTools::minimumGas(input);
-    // Bottom and deco rates share one unit, written after the pair.
+    // Neither rate of the minimum is the deco rate the stops breathe: each is named for its
+    // part, as the reckoning took it.
+    const auto rate = [](double lpm) {
+        return ostrakel::Units::number(lpm, UnitQuantity::gasRate) + " " +
+               ostrakel::Units::label(UnitQuantity::gasRate);
+    };
     const std::string rates =
-        ostrakel::Units::number(s.calcSacBottom(), UnitQuantity::gasRate) + "/" +
-        ostrakel::Units::number(s.decoCalcOf(s.sacBottom), UnitQuantity::gasRate) + " " +
-        ostrakel::Units::label(UnitQuantity::gasRate);
+        ostrakel::I18n::text(TextId{31790}, rate(minimum.bottomLpm), rate(minimum.ascentLpm));
     // A minimum is taken up, in litres and in the cylinder's pressure: a figure rounded down
     // would leave the diver short of the gas the ascent needs.
     const std::string litres = ostrakel::Units::formatUp(minimum.litres, UnitQuantity::gasVolume);

@@ -222,11 +222,14 @@ void WeightsCard::setPlan(const ostrakel::PlanInput& plan,
 
 void WeightsCard::redraw() {
     using namespace ostrakel;
-    const double endBar = Cylinders::endBarSetting(defaults_, plan_.settings.reserveBar);
+    const bool imperial = Units::isImperial();
+    // The field takes whole bar: a figure typed in psi (750 psi is 51.711 bar) reads 52 bar
+    // after a switch to metric units, and the advice is made at the figure the field shows.
+    const double stored = Cylinders::endBarSetting(defaults_, plan_.settings.reserveBar);
+    const double endBar = imperial ? stored : std::floor(stored + 0.5);
     const auto valveKg = Cylinders::valveSetting(defaults_);
     const auto regulatorKg = Cylinders::regulatorSetting(defaults_);
     advice_ = Weights::advise(plan_, log_, endBar, valveKg, regulatorKg);
-    const bool imperial = Units::isImperial();
     const auto mass = [imperial](std::optional<double> kg) {
         const double v = kg.value_or(0);
         return imperial ? tenths(v * CylUI::lbPerKg) : v;

@@ -40,6 +40,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -370,6 +371,72 @@ private slots:
         QVERIFY(std::abs(*stored - 30.48) < 1e-9);
         typeAndCommit(field, "985");
         QVERIFY(!field.error().isEmpty());
+    }
+
+    void aRefusedNumberRingsItsBoxAndEveryStatedBoundIsTaken() {
+        // A refused 99999 m was said only in the note while the box looked as if it held a
+        // distance; and the stated "3 ft" (1 m) was itself refused as 0.91 m.
+        struct Case {
+            const char* name;
+            UnitSystem units;
+            double lower;
+            double upper;
+            int digits;
+            const char* refused;
+            const char* range;
+        };
+        const Case cases[] = {
+            {"distance in metres", UnitSystem::metric, 1, 50000, 1, "99999",
+             "from 1.0 to 50\u202F000.0 m"},
+            {"distance in feet", UnitSystem::imperial, 1, 50000, 1, "200000",
+             "from 3 to 164\u202F042 ft"},
+            {"depth in metres", UnitSystem::metric, 0, 300, 0, "301", "from 0 to 300 m"},
+            {"depth in feet", UnitSystem::imperial, 0, 300, 1, "985", "from 0 to 984 ft"},
+            {"depth in tenths of a metre", UnitSystem::metric, 0, 300, 1, "300.1",
+             "from 0.0 to 300.0 m"},
+            {"a bound off the grid in feet", UnitSystem::imperial, 10.1, 20.1, 0, "1",
+             "from 33 to 66 ft"},
+        };
+        for (const auto& c : cases) {
+            ScopedLanguage english("en");
+            ScopedUnits units(c.units);
+            double stored = 152.4;
+            VizuNumberField field({.label = "Distance",
+                                   .value = stored,
+                                   .lower = c.lower,
+                                   .upper = c.upper,
+                                   .step = 10,
+                                   .digits = c.digits,
+                                   .quantity = UnitQuantity::depth,
+                                   .id = "t",
+                                   .onSet = [&](double v) {
+                                       stored = v;
+                                       return true;
+                                   }});
+            auto* ring = child<QWidget>(field, "t.ring");
+            QVERIFY2(ring && ring->isHidden(), c.name);
+            QCOMPARE(child<QLabel>(field, "t.note")->text(), QString::fromUtf8(c.range));
+            typeAndCommit(field, c.refused);
+            QVERIFY2(!field.error().isEmpty(), c.name);
+            QVERIFY2(!ring->isHidden(), c.name);
+            QCOMPARE(stored, 152.4);
+            // Each bound the note states is a figure the field takes.
+            QString ungrouped;
+            for (const QChar ch : QString::fromUtf8(c.range)) {
+                if (!ch.isSpace() && ch.category() != QChar::Separator_Space) {
+                    ungrouped += ch;
+                }
+            }
+            const QStringList bounds =
+                ungrouped.split(QRegularExpression("[^0-9.]+"), Qt::SkipEmptyParts);
+            QCOMPARE(bounds.size(), 2);
+            for (const QString& bound : bounds) {
+                typeAndCommit(field, bound);
+                QVERIFY2(field.error().isEmpty(), qPrintable(QString(c.name) + ": " + bound));
+                QVERIFY2(ring->isHidden(), c.name);
+                QVERIFY2(stored >= c.lower && stored <= c.upper, c.name);
+            }
+        }
     }
 
     void numberFieldStepsStopAtTheBounds() {

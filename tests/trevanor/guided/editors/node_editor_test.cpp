@@ -359,6 +359,8 @@ private slots:
             const auto codes = ostrakel::DuzeduridMapper::unreadableAnswers(
                 tree, ostrakel::DuzeduridMapper::recFillBar(tree, bench.vm().context()));
             QVERIFY2(codes.empty() == !c.refused, c.name);
+            // The wizard does not move on past a size it refuses.
+            QTRY_VERIFY2_WITH_TIMEOUT(nextOf(*rec)->isEnabled() == !c.refused, c.name, workBoundMs);
             if (!c.refused) {
                 QVERIFY2(note() == nullptr, c.name);
                 continue;
