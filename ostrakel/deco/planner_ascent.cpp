@@ -136,8 +136,10 @@ private:
     /// the next whole minute: there a climb between stops at a rate set in m/min is no whole
     /// share of a minute, and a hold ending off the minute would cut the next stop to seconds
     /// and put every run time after it off the minute.
+    /// A move that ends on a whole minute of its own (`selfAligned`: the surface, a safety stop)
+    /// leaves the hold as it is: grown, its travel would push that end a whole minute later.
     /// False when the grown hold no longer lets the diver climb to `next`: he stays instead.
-    bool endSwitchHold(double next, double rate);
+    bool endSwitchHold(double next, double rate, bool selfAligned);
     void moveOn(double to, double rate, bool safetyDue);
     /// The safety stop at the current depth, ending on a whole minute of run time.
     void holdSafetyStop();
@@ -390,13 +392,16 @@ void AscentPass::switchGas() {
     switchHoldDepth_ = depth;
 }
 
-bool AscentPass::endSwitchHold(double next, double rate) {
+bool AscentPass::endSwitchHold(double next, double rate, bool selfAligned) {
     const double depth = sim_.depth;
     if (!feetGrid_ ||
         std::bit_cast<std::uint64_t>(depth) != std::bit_cast<std::uint64_t>(switchHoldDepth_)) {
         return true;
     }
     switchHoldDepth_ = std::numeric_limits<double>::quiet_NaN();
+    if (selfAligned) {
+        return true;
+    }
     const double extra = toWholeMinute(sim_.t);
     if (!(extra > 1e-6)) {
         return true;
@@ -733,7 +738,7 @@ void AscentPass::run(double& decoZoneStart) {
             if (!stayStep(next, rate, padding, safetyLength)) {
                 return;
             }
-        } else if (endSwitchHold(next, rate)) {
+        } else if (endSwitchHold(next, rate, safetyHere || safetyDue || next < 1e-9)) {
             if (safetyHere) {
                 holdSafetyStop();
             } else {

@@ -264,6 +264,57 @@ TEST(PlannerAscent, SwitchesGasAtItsDepthForAtLeastOneMinute) {
     EXPECT_EQ(outcome.sim.cyl, 2);
 }
 
+TEST(PlannerAscent, ASwitchAtTheSafetyDepthKeepsItsMinuteInEveryUnitSystem) {
+    // The feet grid grew an oxygen switch at the last level's depth to the whole minute, then
+    // held the safety stop three minutes past the short climb to 15 ft: a minute more at the
+    // exit and to the surface than metric, whose safety stop takes the remainder itself.
+    const double foot = 0.3048;
+    const auto held = [](const PlanResult& result, double fromT) {
+        double minutes = 0;
+        for (const PlanStep& row : result.steps) {
+            if (row.runtimeMin > fromT + 1e-9 &&
+                (row.kind == StepKind::stop || row.kind == StepKind::safetyStop)) {
+                minutes += row.durationMin;
+            }
+        }
+        return minutes;
+    };
+    for (const double exitM : {15 * foot, 4.6, 5.0, 16 * foot, 6.0}) {
+        for (const bool vpm : {false, true}) {
+            SCOPED_TRACE(std::to_string(exitM) + " m, " + (vpm ? "VPM-B" : "GF 30/70"));
+            const PlanInput input =
+                plan({cylinder(Gas(0.21, 0.35), GasRole::bottom, 24),
+                      cylinder(ean50, GasRole::deco), cylinder(oxygen, GasRole::deco, 7)},
+                     {level(20, 12), level(exitM, 1)}, vpm ? PlanSettings{} : buhlmann(30, 70));
+            std::optional<double> metricHeld;
+            std::optional<double> metricRuntime;
+            for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+                const UnitScope units(system);
+                const tests::ScopedLanguage english("en");
+                const auto result = Planning::plan(input);
+                ASSERT_FALSE(result.error) << *result.error;
+                const auto last =
+                    std::find_if(result.steps.rbegin(), result.steps.rend(),
+                                 [](const PlanStep& step) { return step.kind == StepKind::level; });
+                ASSERT_NE(last, result.steps.rend());
+                const double hold = held(result, last->runtimeMin);
+                for (auto it = result.steps.begin(); it + 1 != result.steps.end(); ++it) {
+                    if (it->kind == StepKind::gasSwitch && it->runtimeMin > last->runtimeMin) {
+                        EXPECT_NEAR((it + 1)->durationMin, 1, 1e-6) << shownDepth(it->endDepth);
+                    }
+                }
+                if (!metricHeld) {
+                    metricHeld = hold;
+                    metricRuntime = result.runtimeMin;
+                } else {
+                    EXPECT_NEAR(hold, *metricHeld, 1e-6);
+                    EXPECT_NEAR(result.runtimeMin, *metricRuntime, 1e-6);
+                }
+            }
+        }
+    }
+}
+
 TEST(PlannerAscent, AirBreaksTwentyOnFiveOff) {
     auto settings = buhlmann(30, 70);
     settings.airBreaks = true;

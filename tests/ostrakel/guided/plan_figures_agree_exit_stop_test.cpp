@@ -202,6 +202,108 @@ TEST(PlanFiguresAgree, AnEntryAtFifteenFeetHoldsOneSafetyStopInEveryUnitSystem) 
     }
 }
 
+/// A new plan's kit (Tx21/35 twins, EAN50 and oxygen) on a line from the entry at `entryM` to
+/// 500 ft at 66 ft, or the rebreather line over the same points.
+PlanInput exitAt(bool rebreather, double entryM) {
+    const double foot = 0.3048;
+    if (rebreather) {
+        PlanInput input = ostrakel::testing::ccrLine();
+        input.vizu.mutate().points =
+            ostrakel::testing::lineOf({{0, entryM}, {500 * foot, 66 * foot}}).points;
+        return input;
+    }
+    PlanInput plan = VizuKits::forNewPlan(VizuEdit::empty(PlanInput::sampleTech()));
+    VizuPlan cave = *plan.vizu;
+    cave.points[0].depthM = entryM;
+    cave.points[0].depthKnown = true;
+    cave.points[1].distanceM = 500 * foot;
+    cave.points[1].depthM = 66 * foot;
+    cave.points[1].depthKnown = true;
+    return VizuEdit::recompiled(plan, cave);
+}
+
+struct ExitHold {
+    double heldMin = 0;   ///< every stop and switch hold after the exit
+    double switchMin = 0; ///< the hold of the first gas switch after the exit
+    double ttsMin = 0;
+};
+
+ExitHold exitHoldIn(const PlanInput& input, UnitSystem system) {
+    const tests::ScopedUnits units(system);
+    const tests::ScopedLanguage language("en");
+    const auto result = checked(input);
+    EXPECT_FALSE(result.error) << result.error.value_or("");
+    const auto& steps = result.plan.steps;
+    const auto deepest =
+        std::ranges::max_element(steps, {}, [](const PlanStep& step) { return step.endDepth; });
+    ExitHold hold;
+    hold.ttsMin = result.times.decoMin;
+    if (deepest == steps.end()) {
+        return hold;
+    }
+    const double exitM = input.vizu->points.front().depthM;
+    const auto exit = std::find_if(
+        deepest, steps.end(), [&](const PlanStep& step) { return step.endDepth <= exitM + 1e-9; });
+    for (auto it = exit; it != steps.end(); ++it) {
+        if (it->kind == StepKind::stop || it->kind == StepKind::safetyStop) {
+            hold.heldMin += it->durationMin;
+        }
+        if (it->kind == StepKind::gasSwitch && hold.switchMin == 0 && it + 1 != steps.end()) {
+            hold.switchMin = (it + 1)->durationMin;
+        }
+    }
+    return hold;
+}
+
+TEST(PlanFiguresAgree, ACaveExitHoldsItsGasSwitchAndStopsAlikeInEveryUnitSystem) {
+    // Imperial grew the oxygen switch at a 15 ft exit to the run's whole minute and then held
+    // the safety stop a full 3 min past the few seconds' climb to 15 ft, so it ended on the
+    // next minute: 5:26 at the exit against metric's 4:26, and a minute more to the surface.
+    const double foot = 0.3048;
+    struct Case {
+        const char* name;
+        UnitSystem typedIn;
+        const char* typed; ///< the entry depth as typed on the point list; none: `entryM`
+        double entryM;
+        double toleranceMin; ///< what the depths alone part the two systems by
+    } const cases[] = {
+        {"15 ft stored exactly", UnitSystem::metric, nullptr, 15 * foot, 1e-6},
+        {"4.6 m", UnitSystem::metric, nullptr, 4.6, 1e-6},
+        {"5 m typed", UnitSystem::metric, "5", 0, 1e-6},
+        {"6 m", UnitSystem::metric, nullptr, 6, 1e-6},
+        {"15 ft typed", UnitSystem::imperial, "15", 0, 1e-6},
+        {"16 ft typed", UnitSystem::imperial, "16", 0, 1e-6},
+        // Typed as 6.1 m, below oxygen's depth in both systems: EAN50 first, then oxygen at 6 m
+        // or 20 ft and the safety stop at 5 m or 15 ft. Stops end on whole minutes, so a
+        // minute is all those grids may part them by.
+        {"20 ft typed", UnitSystem::imperial, "20", 0, 1 + 1e-6},
+    };
+    for (const bool rebreather : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(rebreather ? "rebreather, " : "open circuit, ") + c.name);
+            PlanInput input = exitAt(rebreather, c.entryM);
+            if (c.typed) {
+                const tests::ScopedUnits units(c.typedIn);
+                const auto depth = VizuPointList::parseDepth(c.typed);
+                ASSERT_TRUE(depth);
+                const auto typed = VizuPointList::setDepth(input, 0, *depth);
+                ASSERT_TRUE(typed);
+                input = *typed;
+            }
+            const ExitHold metric = exitHoldIn(input, UnitSystem::metric);
+            const ExitHold imperial = exitHoldIn(input, UnitSystem::imperial);
+            EXPECT_GT(metric.heldMin, 3 - 1e-9);
+            EXPECT_NEAR(metric.heldMin, imperial.heldMin, c.toleranceMin);
+            EXPECT_NEAR(metric.ttsMin, imperial.ttsMin, c.toleranceMin);
+            if (!rebreather && c.toleranceMin < 1) {
+                // One rule for the switch: its minute, the stop after it ending on the minute.
+                EXPECT_NEAR(metric.switchMin, 1, 1e-6);
+                EXPECT_NEAR(imperial.switchMin, 1, 1e-6);
+            }
+        }
+    }
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::plan_figures_agree_exit_stop_test_cpp
