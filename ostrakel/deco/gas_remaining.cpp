@@ -262,6 +262,18 @@ ShownVolumes shownVolumes(const Row& row) {
     return {fill, fill - left, left, digits};
 }
 
+/// The use a row's texts name, in the diver's unit: its pressure's share of the fill, or beyond
+/// the fill the whole need, taken up.
+double shownUsed(const Row& row) {
+    const auto volumes = shownVolumes(row);
+    if (!overFilled(row)) {
+        return volumes.used;
+    }
+    const double scale = std::pow(10.0, volumes.digits);
+    return std::ceil(Units::display(positive(row.usedL), UnitQuantity::gasVolume) * scale - 1e-9) /
+           scale;
+}
+
 std::string shownVolumeText(double shown, int digits) {
     return Units::format(Units::metricFromDisplay(shown, UnitQuantity::gasVolume),
                          UnitQuantity::gasVolume, digits);
@@ -516,21 +528,22 @@ std::optional<std::string> diluentUsedText(const PlanInput& plan, const PlanResu
         if (!diluent) {
             continue;
         }
-        const auto volumes = shownVolumes(row);
-        digits = std::max(digits, volumes.digits);
-        const double scale = std::pow(10.0, volumes.digits);
-        shown +=
-            overFilled(row)
-                ? std::ceil(Units::display(positive(row.usedL), UnitQuantity::gasVolume) * scale -
-                            1e-9) /
-                      scale
-                : volumes.used;
+        digits = std::max(digits, shownVolumes(row).digits);
+        shown += shownUsed(row);
     }
     if (digits < 0) {
         // A loop drawing from no cylinder of the plan: the need alone, taken up as a use is.
         return Units::formatUp(result.ccrDiluentLitres, UnitQuantity::gasVolume);
     }
     return shownVolumeText(shown, digits);
+}
+
+UsedFigure usedFigure(const Row& row) {
+    const int digits = shownVolumes(row).digits;
+    if (!row.breathed) {
+        return {0.0, digits};
+    }
+    return {Units::metricFromDisplay(shownUsed(row), UnitQuantity::gasVolume), digits};
 }
 
 std::string leftText(const Row& row) {

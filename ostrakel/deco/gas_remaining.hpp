@@ -163,6 +163,15 @@ std::string defaultName(const PlanInput& plan, const Row& row);
 /// (an imperial cylinder at its rated pressure: its name's whole cubic feet).
 std::string usedText(const Row& row);
 std::string leftText(const Row& row);
+/// A use as the cylinder's texts read it: litres, and the decimals its unit shows them in.
+struct UsedFigure {
+    double litres = 0;
+    int digits = 0;
+    friend bool operator==(const UsedFigure&, const UsedFigure&) = default;
+};
+/// The gas `usedText` names used (beyond the fill, the whole need taken up): what any other
+/// output of the plan names for the cylinder's use; 0 litres for a cylinder not breathed.
+UsedFigure usedFigure(const Row& row);
 /// The volume the whole group keeps: its count of what `leftText` shows each keeping.
 std::string groupLeftText(const Group& group);
 std::string reserveText(const Row& row);

@@ -3,6 +3,7 @@
 #include "ostrakel/deco/planner.hpp"
 
 #include "ostrakel/deco/buhlmann.hpp"
+#include "ostrakel/deco/planner_internal.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/vpmb.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -522,9 +523,9 @@ bool AscentPass::stayStep(double next, double rate, bool padding, bool safetyLen
     const bool moved = std::abs(depth - previousStop_) > 1e-6;
     double step = 1;
     if (moved) {
-        const double rest = toWholeMinute(sim_.t);
-        if (rest > 1e-6) {
-            step = rest;
+        const double first = detail::firstStopStep(sim_.t);
+        if (first > 0) {
+            step = first;
         } else if (stopCount_ == 0) {
             step = 1;
         } else {

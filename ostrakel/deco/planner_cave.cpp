@@ -145,8 +145,8 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
                                     shown(sim.state, depth)));
         }
         // The first step ends on a whole minute of run time, later ones last a minute.
-        const double remainder = std::ceil(sim.t - 1e-6) - sim.t;
-        const double minutes = remainder > 1e-6 ? remainder : 1.0;
+        const double first = detail::firstStopStep(sim.t);
+        const double minutes = first > 0 ? first : 1.0;
         stay(sim, minutes, true);
         cave.stopMinutes += minutes;
         if (!(cave.stopMinutes <= 999)) {

@@ -64,6 +64,7 @@ DiveLogEntry DiveLogEntry::from(const PlanInput& plan, const PlanResult* result)
     entry.undersuitName = s.undersuitName;
     entry.planId = plan.id;
     entry.cylinders = LoggedCylinder::from(plan);
+    entry.configuration = plan.equipmentConfiguration();
     const bool bodies = std::any_of(plan.cylinders.begin(), plan.cylinders.end(),
                                     [](const Cylinder& c) { return c.enabled && c.body; });
     if (bodies) {
@@ -154,13 +155,17 @@ std::optional<DiveSite> DiveLogEntry::nearestSite(const std::vector<DiveSite>& s
     return nearest ? std::optional(*nearest) : std::nullopt;
 }
 
-bool DiveLogEntry::isSidemount() const {
-    if (mode != BreathingMode::oc) {
-        return false;
-    }
+namespace {
+
+bool wornBottom(const LoggedCylinder& c) {
+    return c.use == CylinderUse::bottom && !c.stage;
+}
+
+/// Two or more single bottom cylinders besides the stages: what a sidemount pair looks like.
+bool singlesPair(const std::vector<LoggedCylinder>& cylinders) {
     std::size_t bottoms = 0;
     for (const auto& c : cylinders) {
-        if (c.use == CylinderUse::bottom) {
+        if (wornBottom(c)) {
             if (c.twin) {
                 return false;
             }
@@ -170,17 +175,33 @@ bool DiveLogEntry::isSidemount() const {
     return bottoms >= 2;
 }
 
+} // namespace
+
+bool DiveLogEntry::isSidemount() const {
+    if (mode != BreathingMode::oc) {
+        return false;
+    }
+    // Two independent back cylinders look like a pair too; a stated configuration tells them
+    // apart, and an entry without one is read as it always was.
+    if (configuration && *configuration != EquipmentConfiguration::sidemount) {
+        return false;
+    }
+    return singlesPair(cylinders);
+}
+
 void DiveLogEntry::setSidemount(bool on) {
     if (mode != BreathingMode::oc || on == isSidemount()) {
         return;
     }
-    const auto first =
-        std::find_if(cylinders.begin(), cylinders.end(),
-                     [](const LoggedCylinder& c) { return c.use == CylinderUse::bottom; });
+    const auto first = std::find_if(cylinders.begin(), cylinders.end(), wornBottom);
     if (first == cylinders.end()) {
         return;
     }
+    configuration = on ? EquipmentConfiguration::sidemount : EquipmentConfiguration::backmount;
     if (on) {
+        if (singlesPair(cylinders)) {
+            return;
+        }
         LoggedCylinder copy = *first;
         copy.id = Uuid::random();
         if (first->twin) {
@@ -193,7 +214,7 @@ void DiveLogEntry::setSidemount(bool on) {
         const auto at = first - cylinders.begin();
         cylinders.insert(cylinders.begin() + at + 1, std::move(copy));
         for (auto& c : cylinders) {
-            if (c.use == CylinderUse::bottom) {
+            if (wornBottom(c)) {
                 c.twin = false;
             }
         }
@@ -202,7 +223,7 @@ void DiveLogEntry::setSidemount(bool on) {
     const std::string gas = first->gas;
     const double volume = first->volumeL;
     const auto partner = std::find_if(first + 1, cylinders.end(), [&](const LoggedCylinder& c) {
-        return c.use == CylinderUse::bottom && c.gas == gas && c.volumeL == volume;
+        return wornBottom(c) && c.gas == gas && c.volumeL == volume;
     });
     const auto at = first - cylinders.begin();
     if (partner != cylinders.end()) {
@@ -244,6 +265,7 @@ nlohmann::ordered_json toJson(const DiveLogEntry& e, DateCoding coding) {
         // Notes that merely look like an import line must not read back as a source.
         w.value("importSource", nullptr);
     }
+    w.rawEnum("configuration", e.configuration);
     return std::move(w).take();
 }
 
@@ -290,6 +312,7 @@ DiveLogEntry diveLogEntryFromJson(const nlohmann::json& json, DateCoding coding,
     e.waterDensity = r.number("waterDensity");
     e.importSource =
         r.has("importSource") ? r.text("importSource") : DiveLogEntry::importedFromNotes(e.notes);
+    e.configuration = r.rawEnum<EquipmentConfiguration>("configuration");
     return e;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/divelog/logged_cylinder.hpp"
+#include "ostrakel/model/equipment_configuration.hpp"
 #include "ostrakel/model/suit_type.hpp"
 #include "ostrakel/physics/breathing_mode.hpp"
 #include "ostrakel/places/dive_site.hpp"
@@ -50,10 +51,14 @@ struct DiveLogEntry {
     std::optional<double> waterDensity{};
     /// The source an import named; the notes may be edited freely without changing it.
     std::optional<std::string> importSource{};
+    /// How the cylinders were worn, as the plan or the diver stated it; none on entries made
+    /// before it was kept, which the cylinders alone describe.
+    std::optional<EquipmentConfiguration> configuration{};
 
     /// The draft of a dive as planned: the plan's name as site, depth and time from the
     /// result (its run time unless it failed) or else from the levels, the plan's mode, gases,
-    /// suit and cylinders, and the water density when a cylinder has a known body.
+    /// suit, cylinders and configuration, and the water density when a cylinder has a known
+    /// body.
     static DiveLogEntry from(const PlanInput& plan, const PlanResult* result);
 
     /// Depth 0 to 400 m, time 0 to 1440 min, ballast 0 to 40 kg, finite suit figures, a site of
@@ -73,10 +78,12 @@ struct DiveLogEntry {
     /// The nearest site within `radiusKm` of the entry's position (the earlier in the list on a
     /// tie); none without a usable position (both coordinates, finite, within ±90 / ±180).
     std::optional<DiveSite> nearestSite(const std::vector<DiveSite>& sites, double radiusKm) const;
-    /// Open circuit with at least two bottom cylinders, none of them a twin set.
+    /// Open circuit with at least two bottom cylinders that are not stages, none of them a twin
+    /// set, unless the entry states another configuration than sidemount.
     bool isSidemount() const;
-    /// Open circuit only: on splits the first bottom cylinder into two, off folds its
-    /// matching partner back into a twin set.
+    /// Open circuit only, and the entry then states the configuration: on marks two single
+    /// bottom cylinders as a sidemount pair or else splits the first one into two, off folds
+    /// its matching partner back into a twin set. Stages are left as they are.
     void setSidemount(bool on);
 
     bool operator==(const DiveLogEntry&) const = default;
@@ -87,9 +94,10 @@ struct DiveLogEntry {
 nlohmann::ordered_json toJson(const DiveLogEntry& entry, DateCoding coding);
 /// A missing or null key keeps its default (`now` for the date). A value of the wrong kind in
 /// any key from `id` to `planId`, an id that is no identifier or an unknown mode or suit
-/// throws `DecodingError`; an unreadable `cylinders`, `undersuitKind`, `undersuitName` or
-/// `waterDensity` is dropped. Without an `importSource` key the source is read from the import
-/// line of the notes, as files written before the key hold it; a null key means none.
+/// throws `DecodingError`; an unreadable `cylinders`, `undersuitKind`, `undersuitName`,
+/// `waterDensity` or `configuration` is dropped. Without an `importSource` key the source is
+/// read from the import line of the notes, as files written before the key hold it; a null key
+/// means none.
 DiveLogEntry diveLogEntryFromJson(const nlohmann::json& json, DateCoding coding,
                                   Date now = Date::now());
 

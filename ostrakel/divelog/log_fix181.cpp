@@ -261,6 +261,7 @@ DiveLogEntry fromPlan(const PlanInput& plan, std::optional<double> runtimeMin,
     entry.durationMin = runtimeMin ? std::max(0.0, std::ceil(*runtimeMin - 0.01)) : 0.0;
     entry.mode = plan.settings.mode;
     entry.cylinders = LoggedCylinder::from(plan);
+    entry.configuration = plan.equipmentConfiguration();
     if (!plan.isCCR()) {
         for (auto& c : entry.cylinders) {
             if (c.use == CylinderUse::oxygen) {

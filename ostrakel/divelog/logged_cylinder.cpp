@@ -76,6 +76,8 @@ LoggedCylinder::LoggedCylinder(std::string gas_, double volumeL_, bool twin_, Cy
 std::vector<LoggedCylinder> LoggedCylinder::from(const PlanInput& plan) {
     const bool ccr = plan.isCCR();
     const auto twinset = caveTwinset(plan);
+    const std::vector<std::int64_t> stages =
+        plan.vizu ? VizuRoute::stageCylinders(plan, *plan.vizu) : std::vector<std::int64_t>{};
     std::vector<LoggedCylinder> list;
     for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
         const Cylinder& cylinder = plan.cylinders[i];
@@ -90,6 +92,8 @@ std::vector<LoggedCylinder> LoggedCylinder::from(const PlanInput& plan) {
         list.emplace_back(cylinder.gas.name(), volumeL, catalogueTwin || caveTwin,
                           useOf(cylinder, ccr), cylinder.startPressureBar, std::nullopt,
                           cylinder.body);
+        list.back().stage =
+            std::find(stages.begin(), stages.end(), static_cast<std::int64_t>(i)) != stages.end();
     }
     const bool hasOxygen = std::any_of(list.begin(), list.end(), [](const LoggedCylinder& c) {
         return c.use == CylinderUse::oxygen;
@@ -134,6 +138,9 @@ nlohmann::ordered_json toJson(const LoggedCylinder& cylinder) {
     w.number("startBar", cylinder.startBar);
     w.number("endBar", cylinder.endBar);
     w.record("body", cylinder.body);
+    if (cylinder.stage) {
+        w.flag("stage", true);
+    }
     return std::move(w).take();
 }
 
@@ -162,6 +169,7 @@ LoggedCylinder fromJson(const nlohmann::json& json, std::type_identity<LoggedCyl
             cylinder.body.reset();
         }
     }
+    cylinder.stage = r.flag("stage").value_or(false);
     return cylinder;
 }
 
@@ -178,5 +186,6 @@ std::size_t std::hash<ostrakel::LoggedCylinder>::operator()(
     ostrakel::hashOptionalDouble(seed, cylinder.startBar);
     ostrakel::hashOptionalDouble(seed, cylinder.endBar);
     ostrakel::hashOptional(seed, cylinder.body);
+    hashCombine(seed, cylinder.stage ? 1u : 0u);
     return seed;
 }

@@ -64,6 +64,8 @@ struct LoggedCylinder {
     std::optional<double> startBar = std::nullopt;
     std::optional<double> endBar = std::nullopt;
     std::optional<CylinderBody> body = std::nullopt;
+    /// Carried as a cave stage: the use says which gas it was, this says how it was carried.
+    bool stage = false;
 
     /// Every default, a new identifier.
     LoggedCylinder();
@@ -73,7 +75,7 @@ struct LoggedCylinder {
                    std::optional<CylinderBody> body_);
 
     /// The plan's enabled cylinders (a catalogue twin set, or a cave plan's backmount twinset,
-    /// as a twin of half the volume), with
+    /// as a twin of half the volume; a cave plan's stages marked as such), with
     /// a 3 L, 200 bar oxygen cylinder first on a rebreather plan that carries none.
     static std::vector<LoggedCylinder> from(const PlanInput& plan);
 
@@ -88,12 +90,13 @@ struct LoggedCylinder {
     friend bool operator==(const LoggedCylinder&, const LoggedCylinder&) = default;
 };
 
-/// Keys in the order id, gas, volumeL, twin, use, then startBar, endBar and body when present.
-/// Throws `EncodingError` on a number that is not finite.
+/// Keys in the order id, gas, volumeL, twin, use, then startBar, endBar and body when present,
+/// and stage only when set (a record without it reads as it always has). Throws
+/// `EncodingError` on a number that is not finite.
 nlohmann::ordered_json toJson(const LoggedCylinder& cylinder);
 /// Every member may be missing or null. A present id, gas, volume, twin flag or pressure of the
 /// wrong kind (or an id that is no identifier) throws `DecodingError` naming it; an unknown use
-/// reads as bottom and an unreadable body as none.
+/// reads as bottom, an unreadable body as none and a stage mark that is not a flag as none.
 LoggedCylinder fromJson(const nlohmann::json& json, std::type_identity<LoggedCylinder>);
 
 } // namespace ostrakel

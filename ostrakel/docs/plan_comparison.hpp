@@ -31,6 +31,10 @@ struct Row {
     std::optional<double> b;
     std::optional<double> depthM;   ///< "stop" rows only
     std::optional<std::string> gas; ///< "gas" rows only
+    /// "gas" rows only: the decimals each plan's gas lines read the gas in ("99 cu ft" stays
+    /// that, never "99.0 cu ft").
+    int digitsA = 0;
+    int digitsB = 0;
 
     /// b − a when both are present.
     std::optional<double> delta() const;
@@ -45,11 +49,22 @@ std::vector<PlanInput> variants(const PlanInput& plan);
 std::string label(const PlanInput& plan);
 /// Minutes held per stop depth, deepest first.
 std::vector<std::pair<double, double>> stops(const PlanResult& result);
-/// Litres per gas name, in order of first use.
-std::vector<std::pair<std::string, double>> gases(const PlanResult& result);
+/// One gas's use over the plan's cylinders.
+struct GasUse {
+    std::string name;
+    double litres = 0;
+    int digits = 0; ///< the most any of its gas lines reads the use in
+    friend bool operator==(const GasUse&, const GasUse&) = default;
+};
+/// Litres per gas name, in order of first use: the sum of the use each cylinder's gas-left line
+/// names, so one cylinder's gas reads here as its line reads it.
+std::vector<GasUse> gases(const PlanInput& plan, const PlanResult& result);
 /// The six totals, then every stop depth of either result (deepest first), then every gas (A's
-/// order, then B's others). Empty when either result failed.
-std::vector<Row> rows(const PlanResult& a, const PlanResult& b);
+/// order, then B's others). Empty when either result failed. When either plan is a cave plan
+/// the time to surface is the one its headline reads: the run time less the route, each in
+/// whole seconds.
+std::vector<Row> rows(const PlanInput& planA, const PlanResult& a, const PlanInput& planB,
+                      const PlanResult& b);
 
 } // namespace PlanComparison
 

@@ -7,6 +7,7 @@
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -235,19 +236,81 @@ std::string title(const PlanComparison::Row& row, bool cave) {
     return I18n::text(ResultGridText::gasRow, row.gas.value_or(""));
 }
 
-std::string value(const PlanComparison::Row& row, std::optional<double> v) {
+namespace {
+
+bool isTime(const PlanComparison::Row& row) {
+    return row.key == "runtime" || row.key == "tts";
+}
+
+bool isHold(const PlanComparison::Row& row) {
+    return row.key == "stopTime" || row.key == "stop";
+}
+
+/// A hold in minutes and seconds with its unit, as the headline names the stops' sum.
+std::string holdWithUnit(double minutes) {
+    return ModelCompareGrid::holdText(minutes) + " " + I18n::text(ScheduleText::minSec);
+}
+
+/// A figure as its cell reads it, on the row's own scale, so a difference of two of them is
+/// the difference of what the reader sees.
+double shownFigure(const PlanComparison::Row& row, double v, bool cave) {
+    if (isTime(row)) {
+        return cave ? static_cast<double>(PlanFormatter::momentSeconds(v)) / 60.0
+                    : static_cast<double>(PlanFormatter::wholeMinutes(v));
+    }
+    if (isHold(row)) {
+        const std::int64_t seconds = PlanFormatter::javaRound(std::max(v, 0.0) * 60);
+        // Under half a second the hold reads in milliseconds, and so does its difference.
+        return seconds == 0 ? v : static_cast<double>(seconds) / 60.0;
+    }
+    if (row.key == "firstStop") {
+        const double shown = roundHalfAway(Units::display(v, UnitQuantity::depth));
+        return std::isfinite(shown) ? Units::metricFromDisplay(shown, UnitQuantity::depth) : v;
+    }
+    if (row.key == "cns") {
+        return static_cast<double>(PlanFormatter::cnsPercent(v));
+    }
+    if (row.key == "otu") {
+        return otuShown(v).value_or(v);
+    }
+    return v;
+}
+
+/// The size of a difference in the row's format; never "—", since both figures are there.
+std::string magnitudeText(const PlanComparison::Row& row, double d, bool cave) {
+    if (isTime(row)) {
+        return cave ? PlanFormatter::momentClock(d) : PlanFormatter::clock(d);
+    }
+    if (isHold(row)) {
+        return holdWithUnit(d);
+    }
+    if (row.key == "firstStop") {
+        return Units::format(d, UnitQuantity::depth);
+    }
+    if (row.key == "cns" || row.key == "otu") {
+        return wholeText(d);
+    }
+    // To the finer of the two gas figures, so "99 cu ft" and "28.7 cu ft" differ by 70.3.
+    const int digits = std::max(row.a ? row.digitsA : 0, row.b ? row.digitsB : 0);
+    return Units::format(d, UnitQuantity::gasVolume, digits);
+}
+
+} // namespace
+
+std::string value(const PlanComparison::Row& row, Side side, bool cave) {
+    const std::optional<double> v = side == Side::a ? row.a : row.b;
     if (!v) {
         return dash;
     }
     const auto& k = row.key;
-    if (k == "runtime" || k == "tts") {
-        return PlanFormatter::clock(*v);
+    if (isTime(row)) {
+        return cave ? PlanFormatter::momentClock(*v) : PlanFormatter::clock(*v);
     }
-    if (k == "stopTime" || k == "stop") {
-        return ModelCompareGrid::holdText(*v);
+    if (isHold(row)) {
+        return holdWithUnit(*v);
     }
     if (k == "firstStop") {
-        return *v > 0 ? Units::number(*v, UnitQuantity::depth) : std::string(dash);
+        return *v > 0 ? Units::format(*v, UnitQuantity::depth) : std::string(dash);
     }
     if (k == "cns") {
         return std::to_string(PlanFormatter::cnsPercent(*v));
@@ -256,35 +319,23 @@ std::string value(const PlanComparison::Row& row, std::optional<double> v) {
         const auto whole = truncatedInt64(*v);
         return whole ? std::to_string(*whole) : std::string(dash);
     }
-    return Units::format(*v, UnitQuantity::gasVolume);
+    return Units::format(*v, UnitQuantity::gasVolume, side == Side::a ? row.digitsA : row.digitsB);
 }
 
-Difference difference(const PlanComparison::Row& row) {
-    if (!row.a || !row.b) {
+Difference difference(const PlanComparison::Row& row, bool cave) {
+    // A stop or a gas one plan lacks is none in it: the column then adds up to the totals.
+    const bool noneIsZero = row.key == "stop" || row.key == "gas";
+    const auto a = noneIsZero && !row.a ? std::optional<double>(0.0) : row.a;
+    const auto b = noneIsZero && !row.b ? std::optional<double>(0.0) : row.b;
+    if (!a || !b || !std::isfinite(*a) || !std::isfinite(*b)) {
         return {dash, Trend::unknown};
     }
-    // The difference of the figures shown, so "111" and "112" differ by 1.
-    const bool otu = row.key == "otu";
-    const auto a = otu ? otuShown(row.a) : row.a;
-    const auto b = otu ? otuShown(row.b) : row.b;
-    if (!a || !b) {
+    // A plan without stops has no first stop to be deeper or shallower than the other's.
+    if (row.key == "firstStop" && !(*a > 0 && *b > 0)) {
         return {dash, Trend::unknown};
     }
-    const double d = *b - *a;
-    // Copied piece by piece: g++ 12 at -O3 misreads an in-place replace as an overflow.
-    const std::string raw = value(row, std::abs(d));
-    const std::string_view mark(dash);
-    std::string shown;
-    shown.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size();) {
-        if (!mark.empty() && raw.compare(i, mark.size(), mark) == 0) {
-            shown.push_back('0');
-            i += mark.size();
-        } else {
-            shown.push_back(raw[i]);
-            ++i;
-        }
-    }
+    const double d = shownFigure(row, *b, cave) - shownFigure(row, *a, cave);
+    const std::string shown = magnitudeText(row, std::abs(d), cave);
     if (d > 1e-9) {
         return {std::string("+").append(shown), Trend::worse};
     }

@@ -113,8 +113,11 @@ namespace TwoPlanText {
 
 /// The row's title; `cave` when either plan is a cave plan.
 std::string title(const PlanComparison::Row& row, bool cave);
-/// The row's value in its format; "—" when absent.
-std::string value(const PlanComparison::Row& row, std::optional<double> v);
+enum class Side { a, b };
+/// One plan's value of the row in its format, with its unit; "—" when absent. With `cave` the
+/// run time and the time to surface read in minutes and seconds, as a cave plan's headline
+/// reads them; a gas reads in the decimals of that plan's gas lines.
+std::string value(const PlanComparison::Row& row, Side side, bool cave);
 
 enum class Trend { worse, better, same, unknown };
 struct Difference {
@@ -122,8 +125,9 @@ struct Difference {
     Trend trend = Trend::unknown;
     friend bool operator==(const Difference&, const Difference&) = default;
 };
-/// B − A with its sign ("+", "−", "±"); "—" when either side is absent.
-Difference difference(const PlanComparison::Row& row);
+/// B − A of the figures shown, with its sign ("+", "−", "±") and unit. A stop or gas only one
+/// plan has counts as none in the other; "—" when a total is absent.
+Difference difference(const PlanComparison::Row& row, bool cave);
 
 } // namespace TwoPlanText
 

@@ -268,6 +268,10 @@ TreeAnswers back(const ModeTree& tree, const PlanInput& opened, const PlanInput&
             if (!same(was->volumeL, now->volumeL)) {
                 a.diluentVolumeL = now->volumeL;
             }
+            if (was->analysisO2 != now->analysisO2 || was->analysisHe != now->analysisHe) {
+                a.diluentO2 = now->analysisO2;
+                a.diluentHe = now->analysisHe;
+            }
         }
     }
     if (tree.mode != ProvMode::rec) {

@@ -567,6 +567,9 @@ std::vector<ManualGas> fromPlan(const PlanInput& input) {
         ManualGas row{c.gas.name()};
         sizeRow(row, c);
         row.startBar = c.startPressureBar;
+        // The mix the diver measured is the one breathed: a row without it plans the label.
+        row.analysisO2 = c.analysisO2;
+        row.analysisHe = c.analysisHe;
         if (bottom) {
             row.role = std::string(ManualGas::roleBottom);
         } else {
@@ -667,9 +670,10 @@ std::vector<ManualGas> seedManual(const ModeTree& tree, const std::vector<Equipm
     return rows;
 }
 
-TreeAnswers withGearDiluent(const ModeTree& tree, TreeAnswers answers,
-                            const std::vector<EquipmentKit>& gear) {
-    if (!Duzedurid::isCcr(tree.mode, answers) || (answers.diluent && answers.diluentVolumeL)) {
+TreeAnswers withGearRebreather(const ModeTree& tree, TreeAnswers answers,
+                               const std::vector<EquipmentKit>& gear) {
+    if (!Duzedurid::isCcr(tree.mode, answers) ||
+        (answers.diluent && answers.diluentVolumeL && answers.o2VolumeL && answers.o2Bar)) {
         return answers;
     }
     for (const auto& kit : gear) {
@@ -688,6 +692,13 @@ TreeAnswers withGearDiluent(const ModeTree& tree, TreeAnswers answers,
         }
         if (!answers.diluentVolumeL && diluent->volumeL > 0) {
             answers.diluentVolumeL = diluent->volumeL;
+        }
+        // The oxygen cylinder comes from the same kit: the loop's two cylinders are one rig.
+        if (!answers.o2VolumeL && kit.oxygenVolume > 0) {
+            answers.o2VolumeL = kit.oxygenVolume;
+        }
+        if (!answers.o2Bar && kit.oxygenPressure > 0) {
+            answers.o2Bar = kit.oxygenPressure;
         }
         return answers;
     }

@@ -131,7 +131,8 @@ bool rowComplete(const ManualGas& row);
 /// No rows, no bottom gas (stages do not count), or an incomplete row.
 bool manualMissing(const std::vector<ManualGas>& rows);
 /// A set stored as one cylinder larger than a row takes comes back as its count and the size
-/// of one; adjacent alike cylinders share a row. A deco row switches where the plan did.
+/// of one; adjacent alike cylinders share a row. A deco row switches where the plan did and
+/// keeps the cylinder's analysed oxygen and helium.
 std::vector<ManualGas> fromPlan(const PlanInput& input);
 /// The cylinder's size as a row holds it: the volume itself when one cylinder of a row may have
 /// it, else the set it reads as (count × size) when each of its cylinders may.
@@ -139,10 +140,11 @@ void sizeRow(ManualGas& row, const Cylinder& cylinder);
 std::vector<Cylinder> gearCylinders(const ModeTree& tree, const std::vector<EquipmentKit>& gear);
 std::vector<ManualGas> seedManual(const ModeTree& tree, const std::vector<EquipmentKit>& gear,
                                   const DiveEnvironment& env);
-/// `answers` with the diluent of the diver's first rebreather kit that has one (its gas, and its
-/// cylinder's volume) where the rebreather tree has none answered; unchanged otherwise.
-TreeAnswers withGearDiluent(const ModeTree& tree, TreeAnswers answers,
-                            const std::vector<EquipmentKit>& gear);
+/// `answers` with the loop of the diver's first rebreather kit that has a diluent (its gas and
+/// its cylinder's volume, the kit's oxygen cylinder's volume and fill) where the rebreather tree
+/// has none answered; unchanged otherwise. A size or fill of zero is none.
+TreeAnswers withGearRebreather(const ModeTree& tree, TreeAnswers answers,
+                               const std::vector<EquipmentKit>& gear);
 /// At decoPpO2 and its allowance, down to the 3 m grid; 0 without oxygen.
 double defaultSwitch(const Gas& gas, const DiveEnvironment& env, double decoPpO2);
 bool setMismatch(double setDepth, double depth);

@@ -36,13 +36,13 @@ template <class V> std::map<std::string, V> byText(const std::map<ProvMode, V>& 
     return out;
 }
 
-/// The cylinders typed by hand and a rebreather's diluent start from the diver's own kit, not
+/// The cylinders typed by hand and a rebreather's loop start from the diver's own kit, not
 /// from an empty list; the recreational mode names its one cylinder otherwise. Rows the diver
 /// entered, even none left after removing them all, are the diver's and stay: `answers` then comes
 /// back as it was.
 TreeAnswers withGearRows(const ModeTree& tree, TreeAnswers answers,
                          const DuzeduridContext& context) {
-    answers = DuzeduridGasFork::withGearDiluent(tree, std::move(answers), context.gear);
+    answers = DuzeduridGasFork::withGearRebreather(tree, std::move(answers), context.gear);
     if (tree.mode == ProvMode::rec || context.gear.empty() ||
         answers.memory(GasBranch::manual).manual ||
         DuzeduridGasFork::gearCylinders(tree, context.gear).empty()) {

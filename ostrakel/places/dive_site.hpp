@@ -45,6 +45,8 @@ struct DiveSite {
     std::optional<std::vector<std::string>> aliases{};
     std::optional<PlaceFix> fix{};
     std::optional<std::vector<PlaceFix>> otherFixes{};
+    /// The diver picked `type`; otherwise it may be only the default a new site starts on.
+    bool typeChosen = false;
 
     bool operator==(const DiveSite&) const = default;
 };

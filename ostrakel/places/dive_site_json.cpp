@@ -100,6 +100,7 @@ DiveSite fromJson(const nlohmann::json& json, std::type_identity<DiveSite>, Date
     }
     site.createdAt = storedSiteDate(r, "createdAt", dates);
     site.updatedAt = storedSiteDate(r, "updatedAt", dates);
+    site.typeChosen = r.flag("typeChosen").value_or(false);
     return site;
 }
 

@@ -63,6 +63,10 @@ nlohmann::ordered_json toJson(const DiveSite& site, DateCoding dates) {
     }
     out["createdAt"] = encodeDate(site.createdAt, dates);
     out["updatedAt"] = encodeDate(site.updatedAt, dates);
+    // Only when set: a reader that does not know the key reads the site as before.
+    if (site.typeChosen) {
+        out["typeChosen"] = true;
+    }
     return out;
 }
 
@@ -174,6 +178,9 @@ std::optional<DiveSite> siteOfItem(const Json& item) {
     if (const auto type = item.find("type");
         type != item.end() && type->is_string() && lowerCased(type->get<std::string>()) == "cave") {
         site.type = SiteType::vizu;
+    }
+    if (const auto chosen = item.find("typeChosen"); chosen != item.end() && chosen->is_boolean()) {
+        site.typeChosen = chosen->get<bool>();
     }
     readEnum(item, "entry", site.entry);
     if (const auto water = item.find("water"); water != item.end() && water->is_string()) {

@@ -17,12 +17,12 @@
 namespace ostrakel {
 
 /// A site's stored form: kept unknown texts written in place of their fields, optional keys
-/// only when present, dates in `dates`' form. Throws `EncodingError` for numbers or dates that
-/// are not finite.
+/// only when present, "typeChosen" only when true, dates in `dates`' form. Throws `EncodingError`
+/// for numbers or dates that are not finite.
 nlohmann::ordered_json toJson(const DiveSite& site, DateCoding dates = DateCoding::store);
 /// The stored form read back: "id" (a UUID) and the position are required; enumerated texts
 /// this build does not know are kept in `unknownRaw`; missing dates are now. A value of the
-/// wrong kind is a `DecodingError`.
+/// wrong kind is a `DecodingError`, except for "typeChosen", which then reads as not chosen.
 DiveSite fromJson(const nlohmann::json& json, std::type_identity<DiveSite>,
                   DateCoding dates = DateCoding::store);
 

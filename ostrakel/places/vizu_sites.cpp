@@ -31,6 +31,11 @@ bool isVizu(const DiveSite& site) {
     if (site.type == SiteType::vizu || site.type == SiteType::cavern) {
         return true;
     }
+    // A type the diver picked stands; a record without the mark may hold only the default
+    // type, so its name still tells.
+    if (site.typeChosen) {
+        return false;
+    }
     try {
         return Patterns::find(siteCaveWords, site.name);
     } catch (const PatternTimeoutError&) {

@@ -10,8 +10,8 @@
 
 namespace ostrakel::VizuSites {
 
-/// A cave or cavern by its type, or by a cave word in its name (any case). A name too long
-/// for the pattern's step limit does not count.
+/// A cave or cavern by its type; else, unless the diver picked the type, by a cave word in its
+/// name (any case). A name too long for the pattern's step limit does not count.
 bool isVizu(const DiveSite& site);
 
 /// The sites that are caves within `radiusKm` of the point, nearest first.

@@ -109,8 +109,7 @@ bool PlanSlateSheet::savePdf(const std::filesystem::path& path, const std::strin
                              bool fails) {
     try {
         // The printed pages, numbered, as a file: what Print would put on paper.
-        std::string pdf =
-            PlanPrint::textDocument(title.empty() ? std::string("Trevanor") : title, text_, true);
+        std::string pdf = PlanPrint::textDocument(PlanPrint::documentTitle(title), text_, true);
         if (fails) {
             auto stamped = ostrakel::PrintFailMark::stamped(pdf, ostrakel::PrintFailMark::text());
             if (!stamped) {

@@ -623,6 +623,9 @@ void DiveLogEditor::showCompareNote() {
                         ostrakel::SiteType::other);
                 }
             }
+            if (const auto* chosen = value.find("typeChosen")) {
+                site.typeChosen = chosen->asBool() && *chosen->asBool();
+            }
             if (ostrakel::VizuSites::isVizu(site)) {
                 vizuSites.push_back(site.name);
             }

@@ -52,6 +52,7 @@ double sizeFill(std::optional<double> startBar) {
 }
 
 constexpr double switchPpO2 = 1.6;
+constexpr int stageText = 1664;
 /// The split line of a dive with no deco gas: the bottom figures only.
 constexpr ostrakel::TextId bottomOnlySplitText{29260};
 const QString orangeStyle = QStringLiteral("color: #d9822b;");
@@ -287,6 +288,12 @@ QWidget* GasUseSection::row(const ostrakel::LoggedCylinder& c, int index) {
         }
     });
     first->addWidget(role);
+    if (c.stage) {
+        // The use is the gas it held; how it was carried is said beside it.
+        auto* stage = gasSecondary(q(text(stageText)), block);
+        stage->setObjectName(stem + "stage");
+        first->addWidget(stage);
+    }
 
     CylinderSizeField::Options sizeOptions;
     sizeOptions.lowerLitres = 0.5;

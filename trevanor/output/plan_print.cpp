@@ -43,7 +43,7 @@ std::string textDocument(std::string_view title, std::string_view text, bool foo
     }
 }
 
-void printText(std::string_view title, std::string_view text, bool fails, QWidget* parent) {
+void printText(std::string_view planName, std::string_view text, bool fails, QWidget* parent) {
     const QString body = qText(text);
     if (body.trimmed().isEmpty()) {
         throw Failure(failedText());
@@ -51,8 +51,9 @@ void printText(std::string_view title, std::string_view text, bool fails, QWidge
     auto pages = std::make_shared<std::vector<QStringList>>(
         TextPages::paginate(body, TextPages::footerBottom));
     auto* printer = new QPrinter(QPrinter::HighResolution);
-    const QString heading = qText(title);
-    printer->setDocName(PlanFileName::printDialogName(title));
+    const QString heading = qText(documentTitle(planName));
+    // The file a print to PDF proposes is named as a saved PDF of the plan, unnamed ones too.
+    printer->setDocName(PlanFileName::printDialogName(planName));
     printer->setPageSize(QPageSize(QPageSize::A4));
     auto* dialog = new QPrintDialog(printer, parent);
     dialog->setObjectName("plan.printDialog");
@@ -93,9 +94,10 @@ void printText(std::string_view title, std::string_view text, bool fails, QWidge
     dialog->open();
 }
 
-void printTextOrAlert(std::string_view title, std::string_view text, bool fails, QWidget* parent) {
+void printTextOrAlert(std::string_view planName, std::string_view text, bool fails,
+                      QWidget* parent) {
     try {
-        printText(title, text, fails, parent);
+        printText(planName, text, fails, parent);
     } catch (const Failure& failure) {
         alertLater(failure.what(), parent);
     }

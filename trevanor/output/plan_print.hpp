@@ -19,13 +19,15 @@ std::string documentTitle(std::string_view planName);
 std::string textDocument(std::string_view title, std::string_view text, bool footer);
 
 /// The print dialog (window-modal, it does not block) for the text's pages with their footer,
-/// each stamped with the fail mark when `fails`. Throws `Failure` ("PRINT_FAILED") at once for a
-/// text that is empty or only white space; a job that cannot be started once the dialog is
-/// accepted is reported with `alertLater` over `parent`.
-void printText(std::string_view title, std::string_view text, bool fails, QWidget* parent);
+/// each stamped with the fail mark when `fails`: the job and its heading bear the plan's
+/// `documentTitle`, and a print to a file proposes the name the plan's saved files take. Throws
+/// `Failure` ("PRINT_FAILED") at once for a text that is empty or only white space; a job that
+/// cannot be started once the dialog is accepted is reported with `alertLater` over `parent`.
+void printText(std::string_view planName, std::string_view text, bool fails, QWidget* parent);
 
 /// `printText`, its refusal shown with `alertLater`.
-void printTextOrAlert(std::string_view title, std::string_view text, bool fails, QWidget* parent);
+void printTextOrAlert(std::string_view planName, std::string_view text, bool fails,
+                      QWidget* parent);
 
 /// The print error alert, shown window-modally without blocking ("plan.print.alert").
 void alertLater(const std::string& error, QWidget* parent);

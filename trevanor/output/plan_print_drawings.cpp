@@ -54,7 +54,8 @@ void printDrawings(const std::vector<ostrakel::VizuDraw::Drawing>& pages, const 
     }
     QPrinter printer(QPrinter::HighResolution);
     const std::string job = title.empty() ? VizuPlaybackText::text("PLAN") : title;
-    printer.setDocName(PlanFileName::printDialogName(job));
+    // A print to PDF proposes the plan's file name, as its saved pages do; the job is named.
+    printer.setDocName(PlanFileName::printDialogName(title));
     printer.setPageSize(
         QPageSize(QSizeF(sheets.front().width, sheets.front().height), QPageSize::Millimeter));
     QPrintDialog dialog(&printer, parent);

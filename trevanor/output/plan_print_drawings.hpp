@@ -19,8 +19,9 @@ public:
 
 /// Asks for a printer and prints one sheet per page, each fitted to the paper and centred
 /// across it; the fail mark is stamped first when `fails`. The job is named `title`, else the
-/// cave plan's word. Throws `Failure` ("PRINT_FAILED") without pages or when a page cannot be
-/// drawn or the printer cannot be started; a cancelled dialog prints nothing.
+/// cave plan's word; a print to a file proposes the name the plan's saved files take. Throws
+/// `Failure` ("PRINT_FAILED") without pages or when a page cannot be drawn or the printer cannot be
+/// started; a cancelled dialog prints nothing.
 void printDrawings(const std::vector<ostrakel::VizuDraw::Drawing>& pages, const std::string& title,
                    bool fails, QWidget* parent);
 

@@ -366,9 +366,10 @@ VizuPrintDocument vizuDocument(const ostrakel::PlanInput& input,
     return doc;
 }
 
-void run(const VizuPrintDocument& document, const std::string& jobTitle, QWidget* parent) {
+void run(const VizuPrintDocument& document, std::string_view planName, const std::string& jobTitle,
+         QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(PlanFileName::printDialogName(jobTitle));
+    printer.setDocName(PlanFileName::printDialogName(planName));
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -80,9 +81,11 @@ VizuPrintDocument vizuDocument(const ostrakel::PlanInput& input,
                                const ostrakel::VizuTrack& track, const std::string& title,
                                const VizuPrintBackdrops& backdrops);
 
-/// Asks for a printer and prints the document under `jobTitle`; a cancelled dialog prints
-/// nothing. Throws `Failure` when the printer cannot be started.
-void run(const VizuPrintDocument& document, const std::string& jobTitle, QWidget* parent);
+/// Asks for a printer, proposing the file the plan named `planName` saves to, and prints the
+/// document under `jobTitle`; a cancelled dialog prints nothing. Throws `Failure` when the
+/// printer cannot be started.
+void run(const VizuPrintDocument& document, std::string_view planName, const std::string& jobTitle,
+         QWidget* parent);
 
 } // namespace PlanPrint
 

@@ -6,7 +6,6 @@
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/gas/gas_rule.hpp"
-#include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/text/units.hpp"
@@ -62,22 +61,20 @@ std::string show(double factor) {
 }
 
 std::string chain(double bottomFactor, double decoFactor, double sacBottom) {
-    namespace WD = ostrakel::WaterDensity;
     using ostrakel::UnitQuantity;
     using ostrakel::UnitSystem;
-    if (!ostrakel::Units::isImperial()) {
-        return ostrakel::OwUiText::text("cpRmvFactors", show(bottomFactor), show(decoFactor),
-                                        WD::decimalText(sacBottom, 1),
-                                        WD::decimalText(bottomFactor * sacBottom, 1));
-    }
-    // The wording names the metric rate unit: the rates and their unit are both converted. The
-    // rate is written with the decimals that make its product read as the rate planned.
+    // The rate is written with the decimals the rate fields and the plan's lines give it (20,
+    // 17.5, 0.706), so that its product reads as the rate planned.
     std::string text = ostrakel::OwUiText::text(
         "cpRmvFactors", show(bottomFactor), show(decoFactor),
         ostrakel::GasRule::baseNumber(sacBottom, bottomFactor),
         ostrakel::GasRule::productNumber(
             sacBottom, bottomFactor,
             ostrakel::GasRule::baseDigits(sacBottom, std::span<const double>(&bottomFactor, 1))));
+    if (!ostrakel::Units::isImperial()) {
+        return text;
+    }
+    // The wording names the metric rate unit: in imperial the unit is converted with the rates.
     const std::string metric = ostrakel::Units::label(UnitQuantity::gasRate, UnitSystem::metric);
     const std::string imperial =
         ostrakel::Units::label(UnitQuantity::gasRate, UnitSystem::imperial);

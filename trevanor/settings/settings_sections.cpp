@@ -187,16 +187,19 @@ BreathingSection::BreathingSection(Store& store, QWidget* parent)
 
 void BreathingSection::refresh() {
     const auto& d = store_.kits().planDefaults();
-    // Each rate with the decimals the texts beside it give it, so the field and the product
-    // read one figure (0.706 cu ft/min, not 0.71, beside "planned as 1.06").
-    const auto digits = [](double rate, double factor) -> std::optional<int> {
-        if (!ostrakel::Units::isImperial()) {
-            return std::nullopt;
+    // Each rate with the decimals the texts beside it and the planners give it, so the field and
+    // the product read one figure: 17.5 L/min, not 18; 0.706 cu ft/min, not 0.71, beside
+    // "planned as 1.06".
+    const auto showDigits = [](NumField* field, double rate, double factor) {
+        const int digits = ostrakel::GasRule::baseDigits(rate, std::span<const double>(&factor, 1));
+        if (ostrakel::Units::isImperial()) {
+            field->setImperialDigits(digits);
+        } else {
+            field->setDigits(digits);
         }
-        return ostrakel::GasRule::baseDigits(rate, std::span<const double>(&factor, 1));
     };
-    bottom_->setImperialDigits(digits(d.sacBottom, d.sacBottomFactor));
-    deco_->setImperialDigits(digits(d.sacDeco, d.sacDecoFactor));
+    showDigits(bottom_, d.sacBottom, d.sacBottomFactor);
+    showDigits(deco_, d.sacDeco, d.sacDecoFactor);
     bottom_->setValue(d.sacBottom);
     bottom_->refresh();
     deco_->setValue(d.sacDeco);

@@ -212,6 +212,12 @@ SiteEditor::SiteEditor(ostrakel::DiveSite site,
     connect(type, &QComboBox::currentIndexChanged, this, [this, type] {
         site_.type = static_cast<ostrakel::SiteType>(type->currentData().toInt());
     });
+    // Picking a type, the one shown included, states it: a reef named "Blue Hole" stays a reef.
+    connect(type, &QComboBox::activated, this, [this, type] {
+        site_.type = static_cast<ostrakel::SiteType>(type->currentData().toInt());
+        site_.typeChosen = true;
+        changed();
+    });
     form->addRow(text(638), type);
     auto* entry = enumPicker(this, "siteEditor.entry", site_.entry);
     connect(entry, &QComboBox::currentIndexChanged, this, [this, entry] {

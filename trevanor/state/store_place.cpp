@@ -95,6 +95,9 @@ std::vector<ostrakel::DiveSite> StorePlace::diveSites() const {
         site.longitude = *longitude;
         site.type = enumOf<ostrakel::SiteType>(value, "type").value_or(site.type);
         site.source = enumOf<ostrakel::SiteSource>(value, "source").value_or(site.source);
+        if (const auto* chosen = value.find("typeChosen")) {
+            site.typeChosen = chosen->asBool() && *chosen->asBool();
+        }
         out.push_back(std::move(site));
     }
     return out;

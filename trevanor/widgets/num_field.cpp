@@ -164,6 +164,14 @@ void NumField::setImperialDigits(std::optional<int> digits) {
     refresh();
 }
 
+void NumField::setDigits(int digits) {
+    if (options_.format.digits == digits) {
+        return;
+    }
+    options_.format.digits = digits;
+    refresh();
+}
+
 void NumField::setValue(double value) {
     const bool changed =
         unknown_ || !(value == value_ || (std::isnan(value) && std::isnan(value_)));

@@ -61,6 +61,9 @@ public:
     /// The decimals in imperial units from now on (nothing: the quantity's own), for a figure
     /// that the texts beside the field write with more decimals than usual.
     void setImperialDigits(std::optional<int> digits);
+    /// The decimals in metric units (and in imperial ones without a quantity or digits of their
+    /// own) from now on; the stepper keeps its increment.
+    void setDigits(int digits);
 
     QLineEdit* lineEdit() const { return edit_; }
     /// The width the label takes; 0 without a label.

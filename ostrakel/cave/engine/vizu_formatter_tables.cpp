@@ -420,7 +420,14 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
         return rows;
     }
     const VizuPlan& plan = *input.vizu;
-    for (const auto& info : result.stages) {
+    // The turn row names the dive turned where its time at the target turns it; its stages are
+    // that dive's too, or a pick-up on the written plan's longer exit stands beside the nearer
+    // turn. That plan keeps the line up to its turn, so its stages and points index the same.
+    const Vizu::VizuResult& dive =
+        result.turn && result.heldTurn && result.heldPlan && !result.heldPlan->error
+            ? *result.heldPlan
+            : result;
+    for (const auto& info : dive.stages) {
         if (!validCylinder(input, info.cylinderIndex)) {
             continue;
         }
@@ -442,11 +449,10 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
         }
         std::string pressure = left(info.actualBar, info.cylinderIndex, false);
         if (info.actualBar < 0 && info.dropPoint >= 0 && !input.isCCR() &&
-            static_cast<std::size_t>(info.dropPoint) < result.points.size()) {
+            static_cast<std::size_t>(info.dropPoint) < dive.points.size()) {
             // Breathed beyond empty before the drop: 0 left, the back gas carrying the rest.
-            std::vector<double> bars =
-                result.points[static_cast<std::size_t>(info.dropPoint)].barIn;
-            const std::int64_t carrier = carriedBars(input, plan, result, bars);
+            std::vector<double> bars = dive.points[static_cast<std::size_t>(info.dropPoint)].barIn;
+            const std::int64_t carrier = carriedBars(input, plan, dive, bars);
             if (carrier >= 0 && static_cast<std::size_t>(carrier) < bars.size() &&
                 static_cast<std::size_t>(info.cylinderIndex) < bars.size()) {
                 pressure = left(bars[static_cast<std::size_t>(info.cylinderIndex)],
@@ -498,10 +504,10 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                 // pressure; this row is the back gas's and names what the back gas holds there.
                 const double rt = turnMin.value_or(result.turn->maxPenetrationRt);
                 double backBar = cyl.startPressureBar;
-                if (result.mainRun) {
+                if (dive.mainRun) {
                     const auto bars =
-                        Vizu::barsAt(input, result.input, VizuRoute::sidemountPair(input, plan),
-                                     *result.mainRun, rt);
+                        Vizu::barsAt(input, dive.input, VizuRoute::sidemountPair(input, plan),
+                                     *dive.mainRun, rt);
                     if (static_cast<std::size_t>(b) < bars.size()) {
                         backBar = bars[static_cast<std::size_t>(b)];
                     }

@@ -46,6 +46,19 @@ void attachHeldPlan(VizuResult& result, HeldPlan held) {
         return;
     }
     result.heldTurn = held.result->turn;
+    if (result.heldTurn && held.result->mainRun) {
+        // That plan turns at its target once the time there is over. Its turn record reaches on
+        // past the target when gas is left there (a scooter or team limit set the turn), and its
+        // minute is then a moment the diver never turns at; the pressures are read at the turn.
+        TurnInfo& turn = *result.heldTurn;
+        const double turnMin = held.result->mainRun->turnTime();
+        if (turn.maxPenetrationRt > turnMin) {
+            turn.maxPenetrationRt = turnMin;
+            turn.maxPenetrationM = std::min(turn.maxPenetrationM, *result.heldTurnM);
+            turn.extraM = 0;
+            turn.extraMin = 0;
+        }
+    }
     result.heldPlan = std::move(held.result);
     if (!result.max || !result.max->dpv || !held.ruleNeedL || !held.ruleHaveL) {
         return;

@@ -39,6 +39,9 @@ struct Row {
     Reach reach = Reach::turn; ///< what `turnM` measures
     /// The row's plan is red from the entry: its turn is there, no distance along the line.
     bool turnsAtEntry = false;
+    /// The row's figures are the plan as written's while the Check turns that plan nearer: its
+    /// turn is named as the written plan's.
+    bool turnAsWritten = false;
     std::optional<double> runtimeMin{};
     std::optional<double> decoMin{};
     std::optional<double> backExitBar{};

@@ -354,11 +354,20 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
     }
     // The back gas the reason names: the donor's, from the scenario's own run.
     row.backExitBar = r.donorBar;
-    // Where the buddy runs out is in the label; the turn is the plan's own.
+    // Where the buddy runs out is in the label; the turn is the plan's own. The scenario is run
+    // on the plan as written, so a plan its time at the target turns nearer names the written
+    // turn, as written: the nearer turn beside these minutes would be two dives in one row.
     const Turn turn = baseTurn(cave, result);
     row.turnM = turn.distanceM;
     row.reach = turn.reach;
     row.turnsAtEntry = turn.atEntry;
+    if (result.heldTurnM && result.turn && turn.reach == Reach::turn && !cave.points.empty()) {
+        const double target = cave.points.back().distanceM;
+        row.turnM =
+            result.turn->beforeTarget ? std::min(target, result.turn->maxPenetrationM) : target;
+        row.turnsAtEntry = false;
+        row.turnAsWritten = true;
+    }
     row.backEndBar = r.donorBar;
     row.error = r.error;
     row.backFill = VizuFormatter::backShortFill(input, cave);

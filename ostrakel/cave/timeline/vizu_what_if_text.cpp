@@ -22,6 +22,7 @@ constexpr TextId uncomputedLine{28982};
 /// {0} the row, {1} its level, {2} why it holds no figures.
 constexpr TextId uncomputedLevelLine{28983};
 constexpr TextId turnAtEntryText{31522};
+constexpr TextId writtenTurnText{31760}; ///< the turn of the plan as written
 
 std::string dash() {
     return VizuExtraText::text("WI_DASH");
@@ -71,7 +72,11 @@ std::string turnText(const Row& row) {
     switch (row.reach) {
     case Reach::turn:
         // A distance of 0 reads as a way to swim; the plan fails before the line starts.
-        return row.turnsAtEntry ? I18n::text(turnAtEntryText) : VizuExtraText::text("WI_TURN", m);
+        if (row.turnsAtEntry) {
+            return I18n::text(turnAtEntryText);
+        }
+        return row.turnAsWritten ? I18n::text(writtenTurnText, m)
+                                 : VizuExtraText::text("WI_TURN", m);
     case Reach::noReturn:
         return I18n::text(reachNoReturn, m);
     case Reach::backAnywhere:

@@ -846,4 +846,81 @@ TEST(PlannerAscent, ImperialStopsEndOnWholeMinutesAndTheTotalsAddUp) {
     }
 }
 
+TEST(PlannerAscent, AStopReachedAtAnySecondOfTheMinuteHoldsMoreThanASliver) {
+    // A stop's first step runs to a whole minute of run time: one reached a few seconds before
+    // the minute was held those seconds alone (0:01 on an imperial schedule) and left, where
+    // one reached a moment later held a minute. Bottoms half a metre apart reach the first stop
+    // at every few seconds of the minute.
+    const tests::ScopedLanguage english("en");
+    constexpr double shortestHoldSec = 10;
+    const auto oc = [](double depthM, PlanSettings settings) {
+        return plan({cylinder(Gas::air, GasRole::bottom, 24), cylinder(ean50, GasRole::deco),
+                     cylinder(oxygen, GasRole::deco, 7)},
+                    {level(depthM, 20)}, std::move(settings));
+    };
+    const auto trimix = [](double depthM, PlanSettings settings) {
+        return plan({cylinder(tx1845, GasRole::bottom, 24), cylinder(ean50, GasRole::deco),
+                     cylinder(oxygen, GasRole::deco, 7)},
+                    {level(depthM + 15, 15)}, std::move(settings));
+    };
+    const auto ccr = [](double depthM, PlanSettings settings) {
+        settings.mode = BreathingMode::ccr;
+        return plan(
+            {cylinder(tx1845, GasRole::diluent, 3), cylinder(ean50, GasRole::bailout, 11.1)},
+            {level(depthM, 25)}, std::move(settings));
+    };
+    struct Dive {
+        const char* name;
+        std::function<PlanInput(double, PlanSettings)> input;
+        PlanSettings settings;
+    };
+    const Dive dives[] = {
+        {"air, EAN50 + O2, GF 30/70", oc, buhlmann(30, 70)},
+        {"trimix, EAN50 + O2, VPM-B", trimix, PlanSettings{}},
+        {"rebreather, GF 30/70", ccr, buhlmann(30, 70)},
+    };
+    struct System {
+        const char* name;
+        UnitSystem units;
+        double ascentRate;
+    } const systems[] = {{"metric", UnitSystem::metric, 9},
+                         {"imperial", UnitSystem::imperial, 30 * 0.3048}};
+    for (const System& system : systems) {
+        const UnitScope units(system.units);
+        int reachedJustBefore = 0;
+        for (const Dive& dive : dives) {
+            for (int k = 0; k < 19; ++k) {
+                const double depthM = 40 + 0.5 * k;
+                PlanSettings settings = dive.settings;
+                settings.ascentRate = system.ascentRate;
+                const PlanResult result = Planning::plan(dive.input(depthM, settings));
+                const std::string name =
+                    std::string(system.name) + ", " + dive.name + ", " + shownDepth(depthM);
+                ASSERT_FALSE(result.error) << name << ": " << *result.error;
+                const std::vector<PlanStep> shown = ScheduleDisplay::steps(result);
+                const ScheduleTimes times = PlanFormatter::scheduleTimes(shown);
+                const double unitsPerSecond =
+                    times.exact ? std::pow(10.0, times.decimals) : 1.0 / 60;
+                for (std::size_t i = 1; i < shown.size(); ++i) {
+                    const PlanStep& row = shown[i];
+                    if (row.kind != StepKind::stop || !(row.durationMin >= 1e-9)) {
+                        continue;
+                    }
+                    const double arrival = shown[i - 1].runtimeMin;
+                    const double beforeMinute = std::ceil(arrival - 1e-6) - arrival;
+                    if (beforeMinute > 1e-6 && beforeMinute < shortestHoldSec / 60) {
+                        ++reachedJustBefore;
+                    }
+                    EXPECT_GE(static_cast<double>(times.durationUnits[i]) / unitsPerSecond,
+                              shortestHoldSec)
+                        << name << ": the stop at " << shownDepth(row.endDepth) << " reads "
+                        << times.duration[i] << " to " << times.runtime[i];
+                }
+            }
+        }
+        // The sweep reaches a stop in the last seconds before a minute in either system.
+        EXPECT_GT(reachedJustBefore, 0) << system.name;
+    }
+}
+
 } // namespace ostrakel_tests::planner_ascent_test_cpp

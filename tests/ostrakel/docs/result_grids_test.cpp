@@ -208,58 +208,226 @@ TEST(ContingencyGrid, NoReserveLevelGivesDashesNotACrash) {
 }
 
 TEST(TwoPlanText, TitlesValuesAndDifferences) {
-    ScopedLanguage en("en");
-    ScopedUnits metric(UnitSystem::metric);
     using Row = PlanComparison::Row;
+    using T = TwoPlanText::Trend;
     struct Case {
         const char* name;
+        UnitSystem units;
+        bool cave;
         Row row;
         const char* a;
         const char* b;
         const char* difference;
-        TwoPlanText::Trend trend;
+        T trend;
     };
+    const auto metric = UnitSystem::metric;
+    const auto imperial = UnitSystem::imperial;
     const Case cases[] = {
         {"longer run time is worse",
+         metric,
+         false,
          {"runtime", 40, 45, {}, {}},
          "40 min",
          "45 min",
          "+5 min",
-         TwoPlanText::Trend::worse},
+         T::worse},
         {"shorter is better",
+         metric,
+         false,
          {"tts", 20, 12, {}, {}},
          "20 min",
          "12 min",
          "\u22128 min",
-         TwoPlanText::Trend::better},
+         T::better},
+        // Whole minutes taken up: 40.1 and 40.9 both read 41 min, and so differ by none.
+        {"times within one shown minute",
+         metric,
+         false,
+         {"runtime", 40.1, 40.9, {}, {}},
+         "41 min",
+         "41 min",
+         "\u00b10 min",
+         T::same},
+        // A cave plan's headline reads its times to the second: so does its comparison.
+        {"cave time to surface",
+         metric,
+         true,
+         {"tts", 39.22, 28.55, {}, {}},
+         "39:13 min:s",
+         "28:33 min:s",
+         "\u221210:40 min:s",
+         T::better},
+        {"cave run time",
+         metric,
+         true,
+         {"runtime", 111.0, 112.5, {}, {}},
+         "111:00 min:s",
+         "112:30 min:s",
+         "+1:30 min:s",
+         T::worse},
         {"equal first stops",
+         metric,
+         false,
          {"firstStop", 9, 9, {}, {}},
-         "9",
-         "9",
-         "\u00b10",
-         TwoPlanText::Trend::same},
+         "9 m",
+         "9 m",
+         "\u00b10 m",
+         T::same},
+        {"deeper first stop",
+         metric,
+         false,
+         {"firstStop", 9, 18, {}, {}},
+         "9 m",
+         "18 m",
+         "+9 m",
+         T::worse},
+        {"first stop in feet",
+         imperial,
+         false,
+         {"firstStop", 9.144, 18.288, {}, {}},
+         "30 ft",
+         "60 ft",
+         "+30 ft",
+         T::worse},
+        // No stop is no depth: never "+9 m" beside a plan that makes none.
+        {"first stop only in B",
+         metric,
+         false,
+         {"firstStop", 0, 9, {}, {}},
+         "\u2014",
+         "9 m",
+         "\u2014",
+         T::unknown},
+        // The stops' sum in minutes and seconds, named so as the headline names it.
+        {"stops' sum",
+         metric,
+         false,
+         {"stopTime", 17 + 1.0 / 3, 21 + 1.0 / 3, {}, {}},
+         "17:20 min:s",
+         "21:20 min:s",
+         "+4:00 min:s",
+         T::worse},
+        // A stop only one plan makes is none in the other: the column adds up to the total.
+        {"stop only in A",
+         metric,
+         false,
+         {"stop", 26 + 2.0 / 3, {}, 3, {}},
+         "26:40 min:s",
+         "\u2014",
+         "\u221226:40 min:s",
+         T::better},
+        {"stop in both",
+         metric,
+         false,
+         {"stop", 3 + 2.0 / 3, 1, 6, {}},
+         "3:40 min:s",
+         "1:00 min:s",
+         "\u22122:40 min:s",
+         T::better},
         {"stop only in B",
+         metric,
+         false,
+         {"stop", {}, 1, 21, {}},
+         "\u2014",
+         "1:00 min:s",
+         "+1:00 min:s",
+         T::worse},
+        {"sub-second stop only in B",
+         metric,
+         false,
          {"stop", {}, 0.005, 6, {}},
          "\u2014",
-         "0:00.300",
+         "0:00.300 min:s",
+         "+0:00.300 min:s",
+         T::worse},
+        {"gas only in B",
+         metric,
+         false,
+         {"gas", {}, 840, {}, "Oxygen"},
          "\u2014",
-         TwoPlanText::Trend::unknown},
+         "840 L",
+         "+840 L",
+         T::worse},
+        // Each side in the decimals of its own gas lines; the difference to the finer.
+        {"gas in cubic feet of two precisions",
+         imperial,
+         false,
+         {"gas",
+          99 * Units::litresPerCubicFoot,
+          28.7 * Units::litresPerCubicFoot,
+          {},
+          "EAN50",
+          0,
+          1},
+         "99 cu ft",
+         "28.7 cu ft",
+         "\u221270.3 cu ft",
+         T::better},
+        {"gas only in A, in whole cubic feet",
+         imperial,
+         false,
+         {"gas", 99 * Units::litresPerCubicFoot, {}, {}, "EAN50", 0, 0},
+         "99 cu ft",
+         "\u2014",
+         "\u221299 cu ft",
+         T::better},
         // As the headline shows the dose: truncated, and the difference of the figures shown.
-        {"otu truncated", {"otu", 10.5, 12.9, {}, {}}, "10", "12", "+2", TwoPlanText::Trend::worse},
+        {"otu truncated", metric, false, {"otu", 10.5, 12.9, {}, {}}, "10", "12", "+2", T::worse},
         {"otu 111.6 and 112.3 differ by one",
+         metric,
+         false,
          {"otu", 111.6, 112.3, {}, {}},
          "111",
          "112",
          "+1",
-         TwoPlanText::Trend::worse},
+         T::worse},
+        // A total either plan lacks has no difference.
+        {"run time absent",
+         metric,
+         false,
+         {"runtime", 40, {}, {}, {}},
+         "40 min",
+         "\u2014",
+         "\u2014",
+         T::unknown},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(TwoPlanText::value(c.row, c.row.a), c.a) << c.name;
-        EXPECT_EQ(TwoPlanText::value(c.row, c.row.b), c.b) << c.name;
-        const auto d = TwoPlanText::difference(c.row);
-        EXPECT_EQ(d.text, c.difference) << c.name;
-        EXPECT_EQ(d.trend, c.trend) << c.name;
+    for (const char* language : {"en", "ru"}) {
+        ScopedLanguage scoped(language);
+        for (const auto& c : cases) {
+            ScopedUnits units(c.units);
+            // The minute and second units are the screen's own; compare the figures in English.
+            const bool english = std::string_view(language) == "en";
+            const std::string name = std::string(c.name) + ", " + language;
+            const auto a = TwoPlanText::value(c.row, TwoPlanText::Side::a, c.cave);
+            const auto b = TwoPlanText::value(c.row, TwoPlanText::Side::b, c.cave);
+            const auto d = TwoPlanText::difference(c.row, c.cave);
+            EXPECT_EQ(d.trend, c.trend) << name;
+            if (english) {
+                EXPECT_EQ(a, c.a) << name;
+                EXPECT_EQ(b, c.b) << name;
+                EXPECT_EQ(d.text, c.difference) << name;
+            } else {
+                // Every figure carries its unit, in the screen's language.
+                const std::string inEnglish[] = {c.a, c.b, c.difference};
+                const std::string russian[] = {a, b, d.text};
+                for (std::size_t i = 0; i < 3; ++i) {
+                    const auto latin = [](const std::string& text) {
+                        return std::count_if(text.begin(), text.end(),
+                                             [](char ch) { return ch >= 'a' && ch <= 'z'; });
+                    };
+                    EXPECT_EQ(latin(russian[i]), 0) << name << ": " << russian[i];
+                    if (latin(inEnglish[i]) > 0) {
+                        EXPECT_TRUE(std::any_of(russian[i].begin(), russian[i].end(),
+                                                [](char ch) { return ch & 0x80; }))
+                            << name << ": " << russian[i] << " has no unit";
+                    }
+                }
+                EXPECT_EQ(d.text == "\u2014", c.trend == T::unknown) << name;
+            }
+        }
     }
+    ScopedLanguage en("en");
+    ScopedUnits metricUnits(metric);
     EXPECT_EQ(TwoPlanText::title(Row{"tts", 1, 2, {}, {}}, false), "TTS");
     EXPECT_NE(TwoPlanText::title(Row{"tts", 1, 2, {}, {}}, true), "TTS");
     EXPECT_EQ(TwoPlanText::title(Row{"stop", 1, 2, 6, {}}, false), "Stop 6 m");

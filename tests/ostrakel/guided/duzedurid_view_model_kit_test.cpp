@@ -1,10 +1,11 @@
 // The guided planner model starting a rebreather interview from the diver's kit: the kit's
-// diluent is the step's answer until the diver picks another.
+// diluent and oxygen cylinder are the step's answers until the diver picks others.
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/json_file_store.hpp"
+#include "tests/support/idle_executor.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,6 @@ namespace ostrakel_tests::duzedurid_view_model_kit_test_cpp {
 namespace {
 
 using namespace ostrakel;
-
-/// Nothing here computes: the work is never run.
-class IdleExecutor : public DuzeduridExecutor {
-public:
-    void main(std::function<void()>) override {}
-    void background(std::function<void()>) override {}
-    void mainAfter(std::chrono::milliseconds, std::function<void()>) override {}
-};
 
 struct Rig {
     tests::TempDir dir;
@@ -44,8 +37,8 @@ struct Rig {
             return context;
         };
         hooks.clock = [] { return Date::fromSecondsSince1970(1'700'000'000); };
-        model =
-            DuzeduridViewModel::create(store, std::move(hooks), std::make_shared<IdleExecutor>());
+        model = DuzeduridViewModel::create(store, std::move(hooks),
+                                           std::make_shared<tests::IdleExecutor>());
     }
 };
 
@@ -54,12 +47,12 @@ EquipmentKit rebreatherKit(const Gas& diluent, double volumeL) {
         "Kit", BreathingMode::ccr,
         {Cylinder(Uuid::random(), diluent, GasRole::diluent, volumeL, 200, true),
          Cylinder(Uuid::random(), Gas::trimix(21, 35), GasRole::bailout, 11.1, 200, true)},
-        3, 200);
+        2, 180);
 }
 
 } // namespace
 
-TEST(DuzeduridViewModel, ARebreatherInterviewStartsOnTheKitsDiluent) {
+TEST(DuzeduridViewModel, ARebreatherInterviewStartsOnTheKitsDiluentAndOxygen) {
     {
         // The rigs share the test's folder: one at a time.
         Rig rig;
@@ -68,6 +61,8 @@ TEST(DuzeduridViewModel, ARebreatherInterviewStartsOnTheKitsDiluent) {
         const auto a = rig.model->tree(ProvMode::ccrTech).answers;
         EXPECT_EQ(a.diluent, std::optional<std::string>("Tx 21/35"));
         EXPECT_EQ(a.diluentVolumeL, std::optional<double>(3));
+        EXPECT_EQ(a.o2VolumeL, std::optional<double>(2));
+        EXPECT_EQ(a.o2Bar, std::optional<double>(180));
     }
 
     // A tree made before the kit was kept takes the kit's diluent on its next visit.

@@ -7,6 +7,7 @@
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "tests/support/idle_executor.hpp"
 #include "tests/support/scoped_globals.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -19,14 +20,6 @@ namespace ostrakel_tests::node_value_test_cpp {
 namespace {
 
 using namespace ostrakel;
-
-/// Nothing runs: the values read only the tree and the context.
-class IdleExecutor : public DuzeduridExecutor {
-public:
-    void main(std::function<void()>) override {}
-    void background(std::function<void()>) override {}
-    void mainAfter(std::chrono::milliseconds, std::function<void()>) override {}
-};
 
 struct Model {
     tests::TempDir dir;
@@ -41,8 +34,8 @@ std::unique_ptr<Model> viewModel() {
         const auto sample = PlanInput::sampleTech();
         return DuzeduridContext(sample.settings, sample.env);
     };
-    m->model =
-        DuzeduridViewModel::create(*m->store, std::move(hooks), std::make_shared<IdleExecutor>());
+    m->model = DuzeduridViewModel::create(*m->store, std::move(hooks),
+                                          std::make_shared<tests::IdleExecutor>());
     return m;
 }
 

@@ -6,6 +6,7 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
@@ -167,7 +168,12 @@ TEST(PlanFiguresAgree, AHeldTurnIsToldWithItsOwnPressureAndMinute) {
             const auto held = checked(heldInput);
             ASSERT_FALSE(held.error) << name << ": " << *held.error;
             ASSERT_TRUE(held.turn) << name;
-            EXPECT_EQ(*result.heldTurn, *held.turn) << name;
+            ASSERT_TRUE(held.mainRun) << name;
+            // That dive turns at its target once the time there is over, though its gas rule
+            // would carry it farther: its pressures are read there, and so is its minute.
+            const double turnMin = std::min(held.turn->maxPenetrationRt, held.mainRun->turnTime());
+            EXPECT_EQ(result.heldTurn->cylinders, held.turn->cylinders) << name;
+            EXPECT_NEAR(result.heldTurn->maxPenetrationRt, turnMin, 1e-6) << name;
 
             const auto heldLine = VizuTrackText::turnLine(heldInput, held);
             const auto line = VizuTrackText::turnLine(plan.input, result);
@@ -186,7 +192,7 @@ TEST(PlanFiguresAgree, AHeldTurnIsToldWithItsOwnPressureAndMinute) {
 
             // Every print that names the turn names its pressure, never the written turn's.
             const auto sheet = VizuSheet::build(plan.input, result);
-            const std::string minute = VizuFormat::turnMinutes(held.turn->maxPenetrationRt);
+            const std::string minute = VizuFormat::turnMinutes(turnMin);
             const std::string turnM = VizuFormat::metres(*result.heldTurnM);
             const std::pair<const char*, std::string> prints[] = {
                 {"slate", VizuInventorySheet::slate(plan.input, result)},
@@ -219,7 +225,7 @@ TEST(PlanFiguresAgree, AHeldTurnIsToldWithItsOwnPressureAndMinute) {
                 ASSERT_FALSE(rows.empty()) << name;
                 const std::string& back = rows.back()[5];
                 // The table names the clock alone, as its other moments stand.
-                EXPECT_TRUE(contains(back, VizuFormat::turnMinute(held.turn->maxPenetrationRt)))
+                EXPECT_TRUE(contains(back, VizuFormat::turnMinute(turnMin)))
                     << name << ": " << back;
                 EXPECT_TRUE(contains(back, heldFigure)) << name << ": " << back;
                 EXPECT_FALSE(contains(back, writtenFigure)) << name << ": " << back;

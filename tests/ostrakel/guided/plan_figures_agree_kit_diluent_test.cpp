@@ -1,5 +1,5 @@
-// The diluent of the diver's rebreather kit is the one the guided rebreather plan breathes until
-// the diver picks another in the step.
+// The diluent and the oxygen cylinder of the diver's rebreather kit are the ones the guided
+// rebreather plan carries until the diver answers others in the step.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/gas/gas_input.hpp"
@@ -22,9 +22,13 @@ EquipmentKit kit(BreathingMode mode, std::vector<Cylinder> cylinders) {
     return EquipmentKit("Kit", mode, std::move(cylinders), 3, 200);
 }
 
-EquipmentKit rebreatherKit(const Gas& diluent, double volumeL) {
-    return kit(BreathingMode::ccr, {cylinder(diluent, GasRole::diluent, volumeL),
-                                    cylinder(Gas::trimix(21, 35), GasRole::bailout, 11.1)});
+EquipmentKit rebreatherKit(const Gas& diluent, double volumeL, double oxygenL = 3,
+                           double oxygenBar = 200) {
+    auto made = kit(BreathingMode::ccr, {cylinder(diluent, GasRole::diluent, volumeL),
+                                         cylinder(Gas::trimix(21, 35), GasRole::bailout, 11.1)});
+    made.oxygenVolume = oxygenL;
+    made.oxygenPressure = oxygenBar;
+    return made;
 }
 
 const Cylinder* diluentOf(const PlanInput& input) {
@@ -96,7 +100,7 @@ TEST(PlanFiguresAgree, TheKitsDiluentIsTheOneTheGuidedRebreatherPlanBreathes) {
             }
             tree.answers.diluent = c.picked;
             tree.answers.diluentVolumeL = c.pickedVolumeL;
-            const auto answers = DuzeduridGasFork::withGearDiluent(tree, tree.answers, c.gear);
+            const auto answers = DuzeduridGasFork::withGearRebreather(tree, tree.answers, c.gear);
             EXPECT_EQ(answers.diluent, c.diluent);
             EXPECT_EQ(answers.diluentVolumeL, c.volumeL);
             if (!c.diluent) {
@@ -113,10 +117,66 @@ TEST(PlanFiguresAgree, TheKitsDiluentIsTheOneTheGuidedRebreatherPlanBreathes) {
     }
     // An open-circuit interview never takes a diluent.
     const auto oc = Duzedurid::newTree(ProvMode::ocTech);
-    const auto answers =
-        DuzeduridGasFork::withGearDiluent(oc, oc.answers, {rebreatherKit(Gas::trimix(21, 35), 3)});
+    const auto answers = DuzeduridGasFork::withGearRebreather(
+        oc, oc.answers, {rebreatherKit(Gas::trimix(21, 35), 3)});
     EXPECT_FALSE(answers.diluent);
     EXPECT_FALSE(answers.diluentVolumeL);
+}
+
+TEST(PlanFiguresAgree, TheKitsOxygenCylinderIsTheOneTheGuidedRebreatherPlanCarries) {
+    struct Case {
+        const char* name;
+        std::vector<EquipmentKit> gear;
+        std::optional<double> answeredL; ///< the size answered in the step
+        std::optional<double> answeredBar;
+        std::optional<double> volumeL; ///< what the step then holds
+        std::optional<double> bar;
+    };
+    const Case cases[] = {
+        {"a 2 L cylinder at 180 bar", {rebreatherKit(Gas::air, 2, 2, 180)}, {}, {}, 2.0, 180.0},
+        {"a 3 L cylinder at 207 bar (3000 psi)",
+         {rebreatherKit(Gas::trimix(21, 35), 3, 3, 206.84)},
+         {},
+         {},
+         3.0,
+         206.84},
+        {"the kit whose diluent is taken",
+         {kit(BreathingMode::ccr, {cylinder(Gas::air, GasRole::diluent, 2, false)}),
+          rebreatherKit(Gas::air, 2, 1.5, 150)},
+         {},
+         {},
+         1.5,
+         150.0},
+        {"a size answered in the step stays, the fill comes from the kit",
+         {rebreatherKit(Gas::air, 2, 2, 180)},
+         3.0,
+         {},
+         3.0,
+         180.0},
+        {"both answered stay", {rebreatherKit(Gas::air, 2, 2, 180)}, 3.0, 200.0, 3.0, 200.0},
+        {"a kit without an oxygen cylinder", {rebreatherKit(Gas::air, 2, 0, 0)}, {}, {}, {}, {}},
+    };
+    for (const auto units : {UnitSystem::metric, UnitSystem::imperial}) {
+        const tests::ScopedUnits scoped(units);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (units == UnitSystem::metric ? " · metric" : " · imperial"));
+            auto tree = Duzedurid::newTree(ProvMode::ccrTech);
+            tree.answers.o2VolumeL = c.answeredL;
+            tree.answers.o2Bar = c.answeredBar;
+            const auto answers = DuzeduridGasFork::withGearRebreather(tree, tree.answers, c.gear);
+            EXPECT_EQ(answers.o2VolumeL, c.volumeL);
+            EXPECT_EQ(answers.o2Bar, c.bar);
+            // The plan carries them: its oxygen cylinder is the kit's.
+            tree.answers = answers;
+            const auto ctx = context(units);
+            const auto input = DuzeduridMapper::input(tree, ctx);
+            EXPECT_DOUBLE_EQ(input.settings.ccrO2CylinderL,
+                             c.volumeL.value_or(ctx.settings.ccrO2CylinderL));
+            EXPECT_DOUBLE_EQ(input.settings.ccrO2CylinderBar,
+                             c.bar.value_or(ctx.settings.ccrO2CylinderBar));
+        }
+    }
 }
 
 } // namespace ostrakel_tests::plan_figures_agree_kit_diluent_test_cpp

@@ -157,8 +157,9 @@ TEST(PlanFiguresAgree, ASetpointSwitchIsMadeAtTheStopItsRowNames) {
             const tests::ScopedLanguage language("en");
             const std::string name = std::to_string(int(switchM)) + " m · " +
                                      (system == UnitSystem::metric ? "metric" : "imperial");
-            // Last stop 3 m: a switch at the last stop itself is made on leaving it.
-            auto tree = rebreather(50, 30, switchM, "zhl");
+            // Last stop 3 m: a switch at the last stop itself is made on leaving it. 35 min at
+            // the bottom: the diver must stop at each switch depth, 21 m as well.
+            auto tree = rebreather(50, 35, switchM, "zhl");
             tree.answers.lastStop = 3;
             const auto run = DuzeduridMapper::run(tree, context(system));
             ASSERT_FALSE(run.result.error) << name;

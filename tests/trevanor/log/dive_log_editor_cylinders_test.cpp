@@ -3,6 +3,9 @@
 
 #include "dive_log_editor_fixture.hpp"
 
+#include "trevanor/log/dive_log_rows.hpp"
+
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/divelog/gas_use.hpp"
@@ -494,6 +497,50 @@ private slots:
                 QVERIFY2(!shown.contains(QString::fromUtf8("\u2014")), qPrintable(where));
                 QVERIFY(e.sheet->findChild<QLabel*>("log.gas.deco.0"));
             }
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
+    void aLoggedStageReopensAsItWasCarried() {
+        // A cave plan's single back cylinder and its stage: after a relaunch the editor shows
+        // the stage as one and the entry as backmount, in the diver's language, and a save
+        // without edits writes the same cylinders back.
+        ostrakel::PlanInput plan = ostrakel::PlanInput::sampleTech();
+        plan.settings.mode = ostrakel::BreathingMode::oc;
+        plan.settings.ocConfiguration = ostrakel::EquipmentConfiguration::backmount;
+        const ostrakel::Cylinder back(ostrakel::Uuid::random(), ostrakel::Gas::air,
+                                      ostrakel::GasRole::bottom, 12, 200, true);
+        const ostrakel::Cylinder stage(ostrakel::Uuid::random(), ostrakel::Gas::nitrox(32),
+                                       ostrakel::GasRole::bottom, 11.1, 200, true);
+        plan.cylinders = {back, stage};
+        ostrakel::VizuPlan cave;
+        cave.stages = {ostrakel::VizuStage{.cylinderId = stage.id.text()}};
+        plan.vizu = cave;
+        const ostrakel::DiveLogEntry logged = ostrakel::DiveLogEntry::from(plan, nullptr);
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            Editor e;
+            e.sheet.reset();
+            e.folders.write("divelog.json",
+                            "[" + ostrakel::toJson(logged, ostrakel::DateCoding::store).dump() +
+                                "]");
+            e.session.start();
+            const auto stored = e.session->diveLog().logEntries();
+            QCOMPARE(stored.size(), std::size_t{1});
+            QVERIFY(stored[0] == logged);
+            QCOMPARE(DiveLogRows::gasesCell(stored[0]), DiveLogRows::gasesCell(logged));
+            e.open(stored[0], false, false);
+            QVERIFY(!e.sheet->findChild<QLabel*>("log.gas.0.stage"));
+            auto* mark = e.find<QLabel>("log.gas.1.stage");
+            QVERIFY2(mark && mark->isVisible(), language);
+            QCOMPARE(mark->text(), QString::fromStdString(ostrakel::I18n::text(1664)));
+            auto* worn = e.find<ChoiceChips>("log.gas.sidemount");
+            QVERIFY(worn);
+            QCOMPARE(worn->selection(), QVariant(false));
+            e.click("log.save");
+            QCOMPARE(e.saved.size(), std::size_t{1});
+            QVERIFY(e.saved.front().cylinders == logged.cylinders);
+            QVERIFY(e.saved.front().configuration == logged.configuration);
         }
         ostrakel::I18n::setLanguage("en");
     }

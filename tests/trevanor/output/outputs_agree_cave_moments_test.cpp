@@ -13,6 +13,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
@@ -22,6 +23,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"

@@ -1,16 +1,21 @@
 // Every output of one plan proposes its file under one name, each with its own extension: the
-// planner's text and slate, their prints, the cave map and the cave slate pages, in either unit
-// system and language, for a sample's name and for one the diver typed.
+// planner's text and slate, their prints, the cave map, the cave slate pages and the guided
+// slate, in either unit system and language, for a sample's name, one the diver typed and none.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/wait_bounds.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/cave/vizu_map_body.hpp"
+#include "trevanor/guided/plan_slate_sheet.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/tech/tech_results.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QAbstractButton>
@@ -122,9 +127,12 @@ private slots:
             auto sample = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
             auto typed = sample;
             typed.name = "Голубая дыра / 30 m";
-            for (const auto& [plan, base] :
-                 {std::pair{sample, QString::fromUtf8(v.sampleBase)},
-                  std::pair{typed, QStringLiteral("Голубая_дыра_30_m")}}) {
+            // Print proposed "Trevanor.pdf" for a plan without a name, Save "plan.pdf".
+            auto unnamed = sample;
+            unnamed.name.clear();
+            for (const auto& [plan, base] : {std::pair{sample, QString::fromUtf8(v.sampleBase)},
+                                             std::pair{typed, QStringLiteral("Голубая_дыра_30_m")},
+                                             std::pair{unnamed, QStringLiteral("plan")}}) {
                 const QString what = QString::fromLatin1(v.name) + ", " + base;
                 session->setTech(plan);
                 QVERIFY2(session.settled(), qPrintable(what));
@@ -175,6 +183,33 @@ private slots:
                     QCOMPARE(proposedBy(pages, o.button),
                              base + QLatin1Char('.') + QLatin1String(o.extension));
                 }
+            }
+        }
+    }
+
+    void theGuidedSlateProposesThePlannersFileName() {
+        const struct {
+            const char* language;
+            std::string name;
+            const char* base;
+        } cases[] = {{"en", "", "plan"},
+                     {"ru", "", "plan"},
+                     {"ru", "Голубая дыра / 30 m", "Голубая_дыра_30_m"}};
+        auto tree = ostrakel::Duzedurid::newTree(ostrakel::ProvMode::ocTech);
+        tree.answers.depth = 30;
+        tree.answers.time = 20;
+        for (const auto& c : cases) {
+            const ScopedLanguage language(c.language);
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            const auto run =
+                ostrakel::DuzeduridMapper::run(tree, session->guided().duzedurid().context());
+            QVERIFY(!run.result.error);
+            PlanSlateSheet sheet(*session.store, run, tree, c.name, {});
+            sheet.show();
+            for (const char* button : {"plan.slatePdf", "plan.slatePrint"}) {
+                QCOMPARE(proposedBy(sheet, button), QString::fromUtf8(c.base) + ".pdf");
             }
         }
     }

@@ -318,7 +318,8 @@ private slots:
             QFile::remove(out);
             printer->setOutputFileName(out);
             emit dialog->accepted();
-            QCOMPARE(printer->docName(), QString::fromUtf8(c.title));
+            const QString job = QString::fromStdString(PlanPrint::documentTitle(c.title));
+            QCOMPARE(printer->docName(), job);
             dialog->close();
             QTRY_VERIFY(topLevel<QPrintDialog>("plan.printDialog") == nullptr);
             QFile file(out);
@@ -328,8 +329,7 @@ private slots:
                 poppler::document::load_from_raw_data(bytes.constData(), int(bytes.size())));
             QVERIFY(doc);
             const auto title = doc->info_key("Title").to_utf8();
-            QCOMPARE(QString::fromUtf8(title.data(), qsizetype(title.size())),
-                     QString::fromUtf8(c.title));
+            QCOMPARE(QString::fromUtf8(title.data(), qsizetype(title.size())), job);
         }
     }
 };

@@ -511,7 +511,11 @@ private slots:
         QVERIFY2(imperial.find("0,706 куб. фт/мин") != std::string::npos, imperial.c_str());
         QVERIFY2(imperial.find("1,06 куб. фт/мин") != std::string::npos, imperial.c_str());
         QVERIFY2(imperial.find("л/мин") == std::string::npos, imperial.c_str());
-        QVERIFY(RmvFactorText::chain(1.5, 2.0, 20).find("20,0 л/мин") != std::string::npos);
+        // Metric rates read as the rate fields show them: 20 and 17,5, never 20,0 beside 20.
+        for (const auto& [rate, shown] : {std::pair{20.0, "20 л/мин"}, {17.5, "17,5 л/мин"}}) {
+            const std::string metric = RmvFactorText::chain(1.5, 2.0, rate);
+            QVERIFY2(metric.find(shown) != std::string::npos, metric.c_str());
+        }
         ostrakel::I18n::setLanguage("en");
 
         RmvFactorFields fields(1.5, 2.0, 15);

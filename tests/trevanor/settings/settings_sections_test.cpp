@@ -156,15 +156,22 @@ private slots:
     void aRateReadsOneFigureInItsFieldAndBesideItsProduct() {
         // The walk: the field read 0.71 cu ft/min beside "an RMV of 0.706 cu ft/min is planned
         // as 1.06", and the planners' line 0.71 again (0.71 × 1.5 makes 1.07).
+        // The metric field read whole litres: 18 beside the planners' 17.5.
+        // 17.5 × 1.5 is 26.25: the line reads 26.3, as the plan's breathing lines round it.
         const struct {
             const char* language;
             ostrakel::UnitSystem units;
+            double bottomLpm;
+            double decoLpm;
             const char* bottom;
             const char* deco;
             const char* product;
-        } cases[] = {{"en", ostrakel::UnitSystem::imperial, "0.706", "0.53", "1.06"},
-                     {"ru", ostrakel::UnitSystem::imperial, "0,706", "0,53", "1,06"},
-                     {"en", ostrakel::UnitSystem::metric, "20", "15", "30"}};
+        } cases[] = {{"en", ostrakel::UnitSystem::imperial, 20, 15, "0.706", "0.53", "1.06"},
+                     {"ru", ostrakel::UnitSystem::imperial, 20, 15, "0,706", "0,53", "1,06"},
+                     {"en", ostrakel::UnitSystem::metric, 20, 15, "20", "15", "30"},
+                     {"en", ostrakel::UnitSystem::metric, 17.5, 12.5, "17.5", "12.5", "26.3"},
+                     {"ru", ostrakel::UnitSystem::metric, 17.5, 12.5, "17,5", "12,5", "26,3"},
+                     {"en", ostrakel::UnitSystem::imperial, 17.5, 12.5, "0.62", "0.44", "0.93"}};
         for (const auto& c : cases) {
             ostrakel::I18n::setLanguage(c.language);
             Folders folders;
@@ -173,9 +180,15 @@ private slots:
             ostrakel::Units::set(c.units);
             session->kits().setUnits(c.units);
             auto defaults = session->kits().planDefaults();
-            defaults.sacBottom = 20;
-            defaults.sacDeco = 15;
+            defaults.sacBottom = c.bottomLpm;
+            defaults.sacDeco = c.decoLpm;
             session->kits().savePlanDefaults(defaults);
+            // The planner breathes the same rates: its line beside the fields must read them so.
+            auto plan = session->tech();
+            plan.settings.sacBottom = c.bottomLpm;
+            plan.settings.sacDeco = c.decoLpm;
+            session->setTech(plan);
+            QVERIFY(session.settled());
             BreathingSection section(*session.store);
             section.show();
             const auto* bottom = section.findChild<NumField*>("settings.sacBottom");
@@ -192,9 +205,7 @@ private slots:
                          chain.contains(QString::fromUtf8(c.product)),
                      qPrintable(chain));
             const QString planners = section.findChild<QLabel*>("settings.plannersRates")->text();
-            if (session->tech().settings.sacBottom == 20) {
-                QVERIFY2(planners.contains(QString::fromUtf8(c.bottom)), qPrintable(planners));
-            }
+            QVERIFY2(planners.contains(QString::fromUtf8(c.bottom)), qPrintable(planners));
         }
         ostrakel::I18n::setLanguage("en");
         ostrakel::Units::set(ostrakel::UnitSystem::metric);

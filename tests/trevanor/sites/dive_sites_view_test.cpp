@@ -17,6 +17,7 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/places/vizu_sites.hpp"
 #include "ostrakel/sites/site_map_snapshots.hpp"
 #include "ostrakel/sites/site_maps_model.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -550,6 +551,31 @@ private slots:
         QVERIFY(poolDrained());
         QVERIFY(!session.store->showMessage());
         QCOMPARE(session.store->siteState().sites().size(), std::size_t{2});
+    }
+
+    void aPickedReefStaysOutOfTheCaves() {
+        // The editor starts a new site on Reef: left there, a cave word in the name still
+        // makes it a cave; picked, even as the one shown, Reef is what the diver said.
+        for (const bool pick : {false, true}) {
+            ostrakel::DiveSite site;
+            site.name = "Blue Hole";
+            site.latitude = 28.57;
+            site.longitude = 34.54;
+            std::optional<ostrakel::DiveSite> saved;
+            trevanor::SiteEditor editor(site, [&saved](const ostrakel::DiveSite& s) { saved = s; });
+            editor.show();
+            auto* type = editor.findChild<QComboBox*>("siteEditor.type");
+            QVERIFY(type);
+            QCOMPARE(type->currentData().toInt(), static_cast<int>(ostrakel::SiteType::reef));
+            if (pick) {
+                emit type->activated(type->currentIndex());
+            }
+            editor.findChild<QPushButton*>("siteEditor.save")->click();
+            QVERIFY(saved);
+            QCOMPARE(saved->type, ostrakel::SiteType::reef);
+            QCOMPARE(saved->typeChosen, pick);
+            QCOMPARE(ostrakel::VizuSites::isVizu(*saved), !pick);
+        }
     }
 
     void editorReturnAppliesCoordinates() {

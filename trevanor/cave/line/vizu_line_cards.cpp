@@ -284,8 +284,9 @@ VizuLinePrintButton::VizuLinePrintButton(VizuWizardContext ctx, std::shared_ptr<
     VizuTallBordered::apply(button_);
     button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(button_);
-    printer_ = [this](const PlanPrint::VizuPrintDocument& document, const std::string& job) {
-        PlanPrint::run(document, job, this);
+    printer_ = [this](const PlanPrint::VizuPrintDocument& document, const std::string& job,
+                      const std::string& planName) {
+        PlanPrint::run(document, planName, job, this);
     };
     connect(button_, &QPushButton::clicked, this, &VizuLinePrintButton::run);
     apply();
@@ -315,7 +316,7 @@ void VizuLinePrintButton::run() {
             PlanPrint::vizuDocument(input, shown_->result(), *shown_->track(), name, backdrops);
         const bool blank = name.find_first_not_of(" \t") == std::string::npos;
         if (printer_) {
-            printer_(document, blank ? VizuPlaybackText::text("PLAN") : name);
+            printer_(document, blank ? VizuPlaybackText::text("PLAN") : name, name);
         }
     } catch (const std::exception& e) {
         note_ = e.what();

@@ -78,7 +78,9 @@ class VizuLinePrintButton : public QWidget {
     Q_OBJECT
 public:
     /// Prints a built document under a job title; the default asks for a printer.
-    using Printer = std::function<void(const PlanPrint::VizuPrintDocument&, const std::string&)>;
+    /// Prints a document under a job title, proposing the file of the plan name it is given.
+    using Printer = std::function<void(const PlanPrint::VizuPrintDocument&, const std::string&,
+                                       const std::string&)>;
 
     VizuLinePrintButton(VizuWizardContext ctx, std::shared_ptr<VizuShown> shown,
                         QWidget* parent = nullptr);

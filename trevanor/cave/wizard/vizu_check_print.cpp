@@ -25,7 +25,7 @@ PlanPrint::VizuPrintDocument document(const Job& job) {
 }
 
 void run(const Job& job, QWidget* parent) {
-    PlanPrint::run(document(job), job.jobTitle, parent);
+    PlanPrint::run(document(job), job.title, job.jobTitle, parent);
 }
 
 } // namespace trevanor::VizuCheckPrint

@@ -70,7 +70,7 @@ NotesView::NotesView(Store& store, QWidget* parent)
         }
     });
     button(ResultWidgets::text(TextId{10600}), "tech.print",
-           [this] { PlanPrint::printTextOrAlert(documentTitle(), text_, false, this); });
+           [this] { PlanPrint::printTextOrAlert(name_, text_, false, this); });
     row->addStretch(1);
 }
 

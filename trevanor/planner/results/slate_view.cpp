@@ -114,7 +114,7 @@ SlateView::SlateView(Store& store, QWidget* parent)
         }
     });
     button(ResultWidgets::text(TextId{10600}), "slate.print",
-           [this] { PlanPrint::printTextOrAlert(documentTitle(), text_, fails_, this); });
+           [this] { PlanPrint::printTextOrAlert(name_, text_, fails_, this); });
     row->addStretch(1);
 }
 

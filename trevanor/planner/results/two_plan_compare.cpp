@@ -236,9 +236,11 @@ void TwoPlanCompare::refresh() {
         [a, planB = *b](const ostrakel::CancellationToken&) {
             return std::pair{ostrakel::Planning::plan(a), ostrakel::Planning::plan(planB)};
         },
-        [this](std::pair<ostrakel::PlanResult, ostrakel::PlanResult> results) {
+        [this,
+         inputs = std::pair{a, *b}](std::pair<ostrakel::PlanResult, ostrakel::PlanResult> results) {
             a_ = std::move(results.first);
             b_ = std::move(results.second);
+            inputs_ = inputs;
             showComparison();
         },
         [](const std::exception_ptr&) {});
@@ -246,7 +248,7 @@ void TwoPlanCompare::refresh() {
 
 void TwoPlanCompare::showComparison() {
     clear(body_);
-    if (a_ && b_ && !a_->error && !b_->error) {
+    if (a_ && b_ && inputs_ && !a_->error && !b_->error) {
         auto* chart = new QChartView(comparisonChart(*a_, *b_), this);
         chart->setObjectName("twoPlanCompare.chart");
         chart->setFixedHeight(220);
@@ -269,20 +271,27 @@ void TwoPlanCompare::showComparison() {
         colour(headB, Colours::orange);
         grid->addWidget(headB, 0, 2, Qt::AlignRight);
         grid->addWidget(bold(label("B − A", holder)), 0, 3, Qt::AlignRight);
-        const auto planBInput = planB();
-        const bool cave =
-            store_.tech().vizu.has_value() || (planBInput && planBInput->vizu.has_value());
+        const auto& [planA, planBInput] = *inputs_;
+        const bool cave = planA.vizu.has_value() || planBInput.vizu.has_value();
         int r = 1;
-        for (const auto& row : ostrakel::PlanComparison::rows(*a_, *b_)) {
-            grid->addWidget(label(qs(ostrakel::TwoPlanText::title(row, cave)), holder), r, 0);
-            auto* va = label(qs(ostrakel::TwoPlanText::value(row, row.a)), holder);
+        for (const auto& row : ostrakel::PlanComparison::rows(planA, *a_, planBInput, *b_)) {
+            auto* title = label(qs(ostrakel::TwoPlanText::title(row, cave)), holder);
+            title->setObjectName(QString("twoPlanCompare.title.%1").arg(r));
+            grid->addWidget(title, r, 0);
+            auto* va =
+                label(qs(ostrakel::TwoPlanText::value(row, ostrakel::TwoPlanText::Side::a, cave)),
+                      holder);
+            va->setObjectName(QString("twoPlanCompare.a.%1").arg(r));
             va->setFont(monospaced(va->font()));
             grid->addWidget(va, r, 1, Qt::AlignRight);
-            auto* vb = label(qs(ostrakel::TwoPlanText::value(row, row.b)), holder);
+            auto* vb =
+                label(qs(ostrakel::TwoPlanText::value(row, ostrakel::TwoPlanText::Side::b, cave)),
+                      holder);
+            vb->setObjectName(QString("twoPlanCompare.b.%1").arg(r));
             vb->setFont(monospaced(vb->font()));
             colour(vb, Colours::orange);
             grid->addWidget(vb, r, 2, Qt::AlignRight);
-            const auto d = ostrakel::TwoPlanText::difference(row);
+            const auto d = ostrakel::TwoPlanText::difference(row, cave);
             auto* vd = bold(label(qs(d.text), holder));
             vd->setObjectName(QString("twoPlanCompare.delta.%1").arg(r));
             using T = ostrakel::TwoPlanText::Trend;

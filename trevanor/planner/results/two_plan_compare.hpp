@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QChartView;
 class QComboBox;
@@ -52,6 +53,9 @@ private:
     std::optional<ostrakel::Uuid> savedId_;
     std::optional<ostrakel::PlanResult> a_;
     std::optional<ostrakel::PlanResult> b_;
+    /// The plans `a_` and `b_` were calculated from; their gas lines read the use as the plans'
+    /// own outputs do.
+    std::optional<std::pair<ostrakel::PlanInput, ostrakel::PlanInput>> inputs_;
     struct Key {
         int source;
         int variant;

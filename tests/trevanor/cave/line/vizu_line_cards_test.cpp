@@ -2,6 +2,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/line/vizu_line_cards.hpp"
 
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 #include "trevanor/texts/vizu_playback_text.hpp"
 
@@ -273,19 +274,23 @@ void VizuLineCardsTest::printButton() {
     QVERIFY(button->isEnabled());
 
     std::string job;
+    std::string fileName;
     std::size_t pages = 0;
-    print->setPrinter([&](const PlanPrint::VizuPrintDocument& doc, const std::string& title) {
+    print->setPrinter([&](const PlanPrint::VizuPrintDocument& doc, const std::string& title,
+                          const std::string& planName) {
         job = title;
+        fileName = PlanFileName::printDialogName(planName).toStdString();
         pages = doc.pageCount();
     });
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(job, VizuPlaybackText::text("PLAN"));
+    // An unnamed plan's print proposes the file its Save proposes, not the title's word.
+    QCOMPARE(fileName, std::string("plan.pdf"));
     QVERIFY(pages > 0);
     QVERIFY(!print->note());
 
-    print->setPrinter([](const PlanPrint::VizuPrintDocument&, const std::string&) {
-        throw PlanPrint::Failure("The printer is gone");
-    });
+    print->setPrinter([](const PlanPrint::VizuPrintDocument&, const std::string&,
+                         const std::string&) { throw PlanPrint::Failure("The printer is gone"); });
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(print->note().value_or(""), std::string("The printer is gone"));
     auto* alert = print->findChild<QMessageBox*>("line.print.alert");

@@ -6,6 +6,7 @@
 #include "trevanor/cave/wizard/vizu_check_step.hpp"
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/output/plan_file_name.hpp"
 #include "trevanor/platform/work_pool.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_playback_text.hpp"
@@ -785,6 +786,8 @@ private slots:
         QCOMPARE(printed, 1);
         QCOMPARE(title, VizuPlaybackText::text("PLAN"));
         QCOMPARE(documentTitle, std::string("  "));
+        // The print proposes the file an unnamed plan saves to, not the title's word.
+        QCOMPARE(PlanFileName::printDialogName(documentTitle), QStringLiteral("plan.pdf"));
         QCOMPARE(rig.page->printNote(), std::optional<std::string>("printer on fire"));
         auto* alert = rig.child<QMessageBox>("vizu.print.alert");
         QVERIFY(alert && alert->isVisible());
