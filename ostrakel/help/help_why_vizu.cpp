@@ -316,15 +316,15 @@ Chain vizu(const Vizu::VizuResult& result) {
         turnReason(items, *track, result, cave);
         const std::size_t before = items.size();
         backGasReason(items, *track, input);
-        // The back gas is the plan as written's; beside a dive the check turns short of its
-        // target each figure names the plan it is of.
+        outOfGasReason(items, result, cave);
+        // The back gas and the buddy out-of-gas case are the plan as written's; beside a dive
+        // the check turns short of its target each figure names the plan it is of.
         if (const auto written = VizuWrittenPlan::target(result)) {
             for (auto item = items.begin() + static_cast<std::ptrdiff_t>(before);
                  item != items.end(); ++item) {
                 item->text = I18n::text(writtenReasonText, item->text, *written);
             }
         }
-        outOfGasReason(items, result, cave);
         lostStageReasons(items, result, input, cave);
     } else {
         bailoutReasons(items, result, input, cave);

@@ -100,8 +100,10 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
                                     const std::vector<Vizu::CylinderTurn>* cylinders = nullptr);
 std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result);
 std::optional<std::string> outOfGasLine(const PlanInput& input, const Vizu::VizuResult& result);
+/// `written`: the written target of a plan told beside the dive turned short of it, named after
+/// the donor's figure.
 std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row,
-                    bool ok);
+                    bool ok, const std::optional<std::string>& written = std::nullopt);
 std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuResult& result);
 /// In, out, after the exit and the whole dive; a held plan's
 /// `VizuTimePresentation::heldTimesLine` after them.

@@ -6,6 +6,7 @@
 #include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
@@ -56,6 +57,7 @@ constexpr TextId bottomTimeLevelsText{30894};
 
 constexpr TextId errorLine{292};
 constexpr TextId maxPenAtLineEnd{23700}; ///< 3 arguments
+constexpr TextId writtenPlanText{31646}; ///< {0} a line's words, {1} the written target
 constexpr TextId pairCarriedText{29670}; ///< the stage
 constexpr TextId heldTurnText{30590};    ///< the turn with the time at the target counted
 
@@ -291,7 +293,7 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
 }
 
 std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row,
-                    bool ok) {
+                    bool ok, const std::optional<std::string>& written) {
     // The donor's gas left is taken down, as the what-if row and the donor table read it.
     const double d = row.donorBar.value_or(0);
     const std::string name = Vizu::scenarioName(plan, row);
@@ -308,6 +310,11 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
         // At or above the floor: the words say so, whatever the mark after them.
         main = VizuExtraText::text("OOG_LINE_FLOOR_OK", name,
                                    GasWords::left(d, backShortFill(input, plan)), floorText);
+    }
+    // The scenario is run on the plan as written: beside a dive turned short it names that plan,
+    // as its warning does.
+    if (written) {
+        main = I18n::text(writtenPlanText, main, *written);
     }
     std::optional<std::string> stageText;
     // A stage breathed empty is back gas drawn, already in the donor's figure: told once there.
@@ -359,9 +366,10 @@ std::optional<std::string> outOfGasLine(const PlanInput& input, const Vizu::Vizu
     }
     const bool allOk = std::all_of(rows.begin(), rows.end(), [](const auto& r) { return r.ok; });
     if (allOk && w->margin >= 0.1) {
-        return I18n::text(VizuText::oogOk) + " · " + oogText(input, *input.vizu, *w, true);
+        return I18n::text(VizuText::oogOk) + " · " +
+               oogText(input, *input.vizu, *w, true, VizuWrittenPlan::target(result));
     }
-    return oogText(input, *input.vizu, *w, w->ok);
+    return oogText(input, *input.vizu, *w, w->ok, VizuWrittenPlan::target(result));
 }
 
 namespace {

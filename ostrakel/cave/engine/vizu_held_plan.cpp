@@ -1,7 +1,10 @@
 // The plan a checked cave plan is turned at when its time at the target turns it short.
 #include "ostrakel/cave/engine/vizu_held_plan.hpp"
 
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
+#include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/caveplan/vizu_max_text.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -39,6 +42,33 @@ void replaceExitRule(std::vector<PlanWarning>& warnings, const std::optional<Pla
     }
 }
 
+/// {0} a warning's words, {1} the target of the plan as written.
+constexpr TextId writtenWarningText{31646};
+
+/// The buddy out-of-gas case is run on the plan as written: beside the dive turned short its
+/// donor's figure names that plan. The label is kept as a catalogue text around the warning's
+/// own kept form, so every language shows it, and the stored text stays a plain sentence.
+void labelWrittenDonor(VizuResult& result) {
+    if (!VizuWrittenPlan::target(result) || !result.outOfGas || !result.input.vizu) {
+        return;
+    }
+    const VizuPlan& cave = *result.input.vizu;
+    const auto worst = std::ranges::find_if(*result.outOfGas, &ScenarioRow::worst);
+    if (worst == result.outOfGas->end()) {
+        return;
+    }
+    const auto donor = donorBelowFloor(result.input, cave, *worst);
+    const WarningArg target = WarningArg::format("metres", cave.points.back().distanceM);
+    for (PlanWarning& warning : result.warnings) {
+        const bool ofDonor =
+            (donor && warning.text == donor->text) || warning.textId == VizuText::a5;
+        if (ofDonor) {
+            warning = PlanWarning(warning.severity, writtenWarningText,
+                                  std::vector<WarningArg>{warning.kept(), target});
+        }
+    }
+}
+
 } // namespace
 
 void attachHeldPlan(VizuResult& result, HeldPlan held) {
@@ -60,6 +90,7 @@ void attachHeldPlan(VizuResult& result, HeldPlan held) {
         }
     }
     result.heldPlan = std::move(held.result);
+    labelWrittenDonor(result);
     if (!result.max || !result.max->dpv || !held.ruleNeedL || !held.ruleHaveL) {
         return;
     }

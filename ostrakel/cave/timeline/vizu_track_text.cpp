@@ -45,6 +45,8 @@ constexpr TextId pickupWord{2710};
 constexpr TextId writtenBelowReserve{31640};
 constexpr TextId writtenEmpty{31641};
 constexpr TextId writtenReserveKept{31642};
+/// {0} a line's words, {1} the written target.
+constexpr TextId writtenLineText{31646};
 
 /// A shortage taken up to the next whole unit shown.
 std::string shortage(double bar) {
@@ -244,6 +246,11 @@ std::vector<Line> summary(const VizuTrack& track) {
         case VizuTrack::RedSource::allGas:
             text = I18n::text(VizuGasText::redGas, distance, clock);
             break;
+        }
+        // The red zone is the plan as written's, where its gas rule runs out; the dive turned
+        // short of it has none of its own to tell.
+        if (const auto written = VizuWrittenPlan::target(track.result())) {
+            text = I18n::text(writtenLineText, text, *written);
         }
         out.push_back({std::move(text), WarningSeverity::danger});
         if (auto note = feetGridNote(track.result())) {
