@@ -348,9 +348,11 @@ DuzeduridContext DuzeduridViewModel::context() const {
     };
     c.bailoutChoices = bailoutChoices_;
     for (const auto& [mode, id] : savedIdFor_) {
-        const auto plan = std::find_if(plans->begin(), plans->end(), [&](const PlanInput& p) {
-            return DuzeduridStore::sameId(DuzeduridStore::key(p.id), id);
-        });
+        // A structured binding is named through its own capture: older clang captures none.
+        const auto plan =
+            std::find_if(plans->begin(), plans->end(), [&saved = id](const PlanInput& p) {
+                return DuzeduridStore::sameId(DuzeduridStore::key(p.id), saved);
+            });
         if (plan == plans->end()) {
             continue;
         }

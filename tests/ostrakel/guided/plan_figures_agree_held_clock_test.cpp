@@ -1,17 +1,12 @@
 // Cave plans their time at the target turns short of the target: every output names the turn of
 // the dive turned there at the moment that dive turns, and a what-if row told on the plan as
 // written names the written plan's turn with its minutes.
-#include "tests/ostrakel/guided/plan_figures_references.hpp"
+#include "tests/ostrakel/guided/plan_figures_held.hpp"
 
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
-#include "ostrakel/store/plan_record_codec.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <fstream>
 
 namespace ostrakel_tests::plan_figures_agree_held_clock_test_cpp {
 
@@ -20,25 +15,6 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 using VizuWhatIf::Kind;
-
-/// The walked plan ridden on a slow scooter of a short burn time: the battery turns the dive
-/// while gas is left there.
-PlanInput ridden(PlanInput plan, double speedMpm, double burnMin) {
-    VizuPlan cave = *plan.vizu;
-    cave.dpv = VizuDpv{};
-    cave.dpv->speedMpm = speedMpm;
-    cave.dpv->burnMin = burnMin;
-    return VizuEdit::recompiled(plan, cave);
-}
-
-/// A line whose stage is carried in and picked up again on the way out, 10 min at the target.
-PlanInput carriedStageHeld() {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) +
-                     "/plan_record/walked_cave_carried_stage.json");
-    PlanInput input = planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
-    input.vizu.mutate().targetHoldMin = 10;
-    return input;
-}
 
 /// The walked plan with its EAN50 left at the entry, picked up there on the way out.
 PlanInput decoGasAtTheEntry(PlanInput plan) {
@@ -88,13 +64,6 @@ std::optional<double> clockMinutes(const std::string& text) {
         }
     }
     return minutes / 60;
-}
-
-const VizuWhatIf::Row& rowOf(const VizuWhatIf::Table& table, Kind kind) {
-    const auto it =
-        std::ranges::find_if(table.rows, [kind](const auto& r) { return r.kind == kind; });
-    EXPECT_NE(it, table.rows.end()) << rawValue(kind);
-    return *it;
 }
 
 TEST(PlanFiguresAgree, AHeldTurnIsNamedAtTheMomentTheDiveTurnedThereTurns) {

@@ -1,7 +1,7 @@
 // Cave plans with time at the target: a what-if row and the sheet's reach turn where the Check
 // turns the changed plan, that time held there, and the buddy out-of-gas case reads one donor
 // pressure on every output.
-#include "tests/ostrakel/guided/plan_figures_references.hpp"
+#include "tests/ostrakel/guided/plan_figures_held.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
@@ -9,13 +9,7 @@
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/help/help_why.hpp"
-#include "ostrakel/store/plan_record_codec.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
-#include "tests/support/checkout_paths.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <fstream>
 
 namespace ostrakel_tests::plan_figures_agree_held_turn_test_cpp {
 
@@ -34,15 +28,6 @@ PlanInput walkedHeld() {
     return turn ? VizuEdit::makeTarget(held, *turn) : held;
 }
 
-/// A plan whose turn rock bottom sets, with 10 min at the target.
-PlanInput rockBottomHeld() {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) +
-                     "/plan_record/walked_cave_carried_stage.json");
-    PlanInput input = planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
-    input.vizu.mutate().targetHoldMin = 10;
-    return input;
-}
-
 struct Plan {
     const char* name;
     PlanInput input;
@@ -50,15 +35,8 @@ struct Plan {
 
 const std::vector<Plan>& heldPlans() {
     static const std::vector<Plan> plans{{"thirds, turned as the Check said", walkedHeld()},
-                                         {"rock bottom", rockBottomHeld()}};
+                                         {"rock bottom", carriedStageHeld()}};
     return plans;
-}
-
-const VizuWhatIf::Row& rowOf(const VizuWhatIf::Table& table, Kind kind) {
-    const auto it =
-        std::ranges::find_if(table.rows, [kind](const auto& r) { return r.kind == kind; });
-    EXPECT_NE(it, table.rows.end()) << rawValue(kind);
-    return *it;
 }
 
 struct Changed {
@@ -110,7 +88,7 @@ TEST(PlanFiguresAgree, ARedPlanWithTimeAtTheTargetNamesTheChecksTurnEverywhere) 
     // The walk read "red from 282 m" on the headline and the As planned row while the Check
     // said "Turn earlier, at 202 m": the headline took the line's red start, the hold left out.
     const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
-                          {"rock bottom", rockBottomHeld()}};
+                          {"rock bottom", carriedStageHeld()}};
     for (const auto& variant : variants()) {
         const tests::ScopedUnits units(variant.units);
         const tests::ScopedLanguage language(variant.language);
@@ -153,7 +131,7 @@ TEST(PlanFiguresAgree, AHeldTurnIsToldWithItsOwnPressureAndMinute) {
     // at 17 min": 153 bar is the gauge where the plan as written turns, at 249 m, without its
     // time at the target. Turned at 189 m with that time held there, the dive turns on 134 bar.
     const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
-                          {"rock bottom", rockBottomHeld()}};
+                          {"rock bottom", carriedStageHeld()}};
     std::size_t differing = 0;
     for (const auto& variant : variants()) {
         const tests::ScopedUnits units(variant.units);
@@ -346,7 +324,7 @@ TEST(PlanFiguresAgree, TheAsPlannedRowOfAHeldPlanTellsTheDiveTurnedThere) {
     // is the exit of the dive to 250 m; turned at 189 m, the time at the target held there, the
     // dive exits with 100 bar.
     const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
-                          {"rock bottom", rockBottomHeld()}};
+                          {"rock bottom", carriedStageHeld()}};
     eachHeld(plans, [](const Plan& plan, const std::string& name, const Vizu::VizuResult& result,
                        const VizuWhatIf::Table& table) {
         const auto& base = rowOf(table, Kind::base);
@@ -379,7 +357,7 @@ TEST(PlanFiguresAgree, AHeldPlanNamesOneRunTimeForTheDiveTurnedThere) {
     // The headline read "Dive time 50:00" where the As planned row read "run time 42:00": the
     // headline timed the dive to 250 m, the row the dive turned at 189 m as the Check says.
     const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
-                          {"rock bottom", rockBottomHeld()},
+                          {"rock bottom", carriedStageHeld()},
                           {"scooter", ostrakel::testing::scooterLine(60, 10)}};
     eachHeld(plans, [](const Plan& plan, const std::string& name, const Vizu::VizuResult& result,
                        const VizuWhatIf::Table& table) {
@@ -446,7 +424,7 @@ TEST(PlanFiguresAgree, AHeldPlansGasLeftIsNamedAsThePlanAsWrittens) {
     // 189 m as the Check turns it. Each print names the plan its gas left is of; the plan turned
     // there on its own is not held and keeps the plain heading.
     const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
-                          {"rock bottom", rockBottomHeld()}};
+                          {"rock bottom", carriedStageHeld()}};
     eachHeld(plans, [](const Plan& plan, const std::string& name, const Vizu::VizuResult& result,
                        const VizuWhatIf::Table& table) {
         const auto lines =
@@ -501,7 +479,7 @@ TEST(PlanFiguresAgree, AHeldPlansBackGasEndIsNamedAsThePlanAsWrittens) {
     // to 250 m, 100 bar the dive turned at 189 m. Each names the plan it is of; the plan turned
     // there on its own is not held and keeps the plain words.
     const Plan plans[] = {{"thirds", ostrakel::testing::heldAtTheTarget()},
-                          {"rock bottom", rockBottomHeld()},
+                          {"rock bottom", carriedStageHeld()},
                           {"scooter", ostrakel::testing::scooterLine(60, 10)}};
     const auto backGas = [](const HelpWhy::Chain& chain) {
         std::vector<std::string> texts;

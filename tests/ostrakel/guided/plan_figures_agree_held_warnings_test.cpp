@@ -1,18 +1,12 @@
 // Cave plans their time at the target turns short of the target: a warning whose figure is the
 // plan as written's names that plan on every output; a plan that is not held keeps its words.
-#include "tests/ostrakel/guided/plan_figures_references.hpp"
+#include "tests/ostrakel/guided/plan_figures_held.hpp"
 
 #include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/cave/engine/vizu_written_plan.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/help/help_why.hpp"
-#include "ostrakel/store/plan_record_codec.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
-#include "tests/support/checkout_paths.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <fstream>
 
 namespace ostrakel_tests::plan_figures_agree_held_warnings_test_cpp {
 
@@ -24,22 +18,6 @@ using namespace ostrakel_tests::plan_figures;
 constexpr TextId writtenLabel{31646};
 constexpr TextId writtenTurn{31760};
 
-PlanInput ridden(PlanInput plan, double speedMpm, double burnMin) {
-    VizuPlan cave = *plan.vizu;
-    cave.dpv = VizuDpv{};
-    cave.dpv->speedMpm = speedMpm;
-    cave.dpv->burnMin = burnMin;
-    return VizuEdit::recompiled(plan, cave);
-}
-
-PlanInput rockBottomHeld() {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) +
-                     "/plan_record/walked_cave_carried_stage.json");
-    PlanInput input = planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
-    input.vizu.mutate().targetHoldMin = 10;
-    return input;
-}
-
 struct Plan {
     const char* name;
     PlanInput input;
@@ -48,7 +26,7 @@ struct Plan {
 const std::vector<Plan>& heldPlans() {
     static const std::vector<Plan> plans{
         {"thirds", ostrakel::testing::heldAtTheTarget()},
-        {"rock bottom", rockBottomHeld()},
+        {"rock bottom", carriedStageHeld()},
         {"thirds on a scooter", ridden(ostrakel::testing::heldAtTheTarget(), 15, 30)}};
     return plans;
 }

@@ -1,7 +1,7 @@
 // The what-if rows of cave plans by thirds, by rock bottom, with a stage and as through-trips:
 // a row names the figure the plan names where nothing it changes moves it, and says why it needs
 // more gas where less decompression does.
-#include "tests/ostrakel/guided/plan_figures_references.hpp"
+#include "tests/ostrakel/guided/plan_figures_held.hpp"
 
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
@@ -91,13 +91,6 @@ const std::vector<Plan>& throughTrips() {
          }()},
     };
     return plans;
-}
-
-const VizuWhatIf::Row& rowOf(const VizuWhatIf::Table& table, Kind kind) {
-    const auto it =
-        std::ranges::find_if(table.rows, [kind](const auto& r) { return r.kind == kind; });
-    EXPECT_NE(it, table.rows.end()) << rawValue(kind);
-    return *it;
 }
 
 TEST(PlanFiguresAgree, AFartherTargetKeepsTheTurnOfTheWayAlreadyPlanned) {
